@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/Clock.h"
+#include "platform/Messages.h"
+#include "platform/MidiOutput.h"
+#include "platform/SettingsStore.h"
+#include "shell/Program.h"
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+// What every command of the command-line companion runs in: the program-wide state read
+// from the user's settings, messages on standard error, no MIDI device.
+class CliContext {
+public:
+    CliContext();
+    Program& Prog() { return *program_; }
+    ConsoleMessages& Messages() { return messages_; }
+
+private:
+    ConsoleMessages messages_;
+    IniSettingsStore settings_;
+    SystemClock clock_;
+    NoMidiOutput midi_;
+    std::unique_ptr<Program> program_;
+};
+
+// Writes output to a file (atomically) or to standard output; false after a message.
+bool WriteCliOutput(const QString& outPath, const QByteArray& bytes);
+
+// A command: its arguments after the command name; returns the exit status.
+using CliCommandFn = int (*)(const QStringList& args);
+
+struct CliCommand {
+    const char* Name;
+    const char* Usage;
+    CliCommandFn Run;
+};

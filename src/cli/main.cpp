@@ -1,0 +1,54 @@
+#include "cli/CliContext.h"
+
+#include <QGuiApplication>
+#include <cstdio>
+#include <cstring>
+#include <iterator>
+
+namespace {
+
+// The commands; each lives in a file of its own under cli/.
+const CliCommand kCommands[] = {
+    {"help", "melvano-cli --help", nullptr},
+};
+
+void PrintHelp()
+{
+    std::printf("melvano-cli %s: the headless companion of Melvano Manager.\n\n", MELVANO_VERSION);
+    std::printf("Usage:\n");
+    for (const CliCommand& c : kCommands)
+        std::printf("  %s\n", c.Usage);
+    std::printf("  melvano-cli --version\n\n");
+    std::printf("Settings and data are those of the desktop program; XDG_CONFIG_HOME and\n"
+                "MELVANO_HOME move them. Messages go to standard error.\n");
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    // Fonts and PDF output need a GUI application, never a display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setApplicationName(QStringLiteral("MelvanoManager"));
+    QGuiApplication::setApplicationVersion(QStringLiteral(MELVANO_VERSION));
+
+    QStringList args = QGuiApplication::arguments();
+    args.removeFirst();
+    if (args.isEmpty() || args[0] == QLatin1String("--help") || args[0] == QLatin1String("-h") ||
+        args[0] == QLatin1String("help")) {
+        PrintHelp();
+        return args.isEmpty() ? 2 : 0;
+    }
+    if (args[0] == QLatin1String("--version")) {
+        std::printf("melvano-cli %s\n", MELVANO_VERSION);
+        return 0;
+    }
+    const QString name = args.takeFirst();
+    for (const CliCommand& c : kCommands)
+        if (c.Run && name == QLatin1String(c.Name))
+            return c.Run(args);
+    std::fprintf(stderr, "Unknown command: %s (see melvano-cli --help)\n", qPrintable(name));
+    return 2;
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QtGlobal>
+
+// The millisecond clock behind waiting and the timing counters. Tests replace it so that
+// timing is exact and instant.
+class Clock {
+public:
+    virtual ~Clock() = default;
+    virtual qint64 NowMs() = 0;
+    // Lets pending user-interface events run for at most this long, then returns.
+    virtual void RunEventsFor(qint64 ms) = 0;
+};
+
+// The system's monotonic clock; waits in the event loop so the windows stay responsive.
+class SystemClock : public Clock {
+public:
+    SystemClock();
+    qint64 NowMs() override;
+    void RunEventsFor(qint64 ms) override;
+
+private:
+    qint64 startNs_;
+};
+
+// A clock that moves only when told to, or when somebody waits on it.
+class ManualClock : public Clock {
+public:
+    qint64 NowMs() override { return now_; }
+    void RunEventsFor(qint64 ms) override { now_ += ms > 0 ? ms : 1; }
+    void Advance(qint64 ms) { now_ += ms; }
+    void Set(qint64 ms) { now_ = ms; }
+
+private:
+    qint64 now_ = 0;
+};

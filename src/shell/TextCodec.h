@@ -1,0 +1,19 @@
+#pragma once
+
+#include "song/Song.h"
+
+#include <QByteArray>
+#include <QString>
+
+// File bytes to text and back. Valid UTF-8 is UTF-8 (a byte-order mark is noted and left
+// out of the text); anything else is Windows-1252, its five undefined bytes kept as the
+// control characters of the same value so that every byte survives a round trip.
+struct DecodedText {
+    QString Text;
+    TextEncoding Encoding = TextEncoding::Utf8;
+};
+
+DecodedText DecodeText(const QByteArray& bytes);
+// Text that Windows-1252 cannot hold is written as UTF-8 rather than lost.
+QByteArray EncodeText(const QString& text, TextEncoding encoding);
+bool FitsWindows1252(const QString& text);

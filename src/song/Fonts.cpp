@@ -1,0 +1,55 @@
+#include "song/Fonts.h"
+
+void Fonts::Create(const QString& pSource, const QString& pName, qint16 pSize, bool pBold,
+                   bool pItalic, quint32 pColor)
+{
+    Source = pSource;
+    Name = pName;
+    Size = pSize;
+    Bold = pBold;
+    Italic = pItalic;
+    Color = pColor;
+}
+
+const QStringList& StyleNames()
+{
+    static const QStringList names{
+        QStringLiteral("Title"),     QStringLiteral("SubTitle"), QStringLiteral("Lyric"),
+        QStringLiteral("Chord"),     QStringLiteral("Comment"),  QStringLiteral("Tablature"),
+        QStringLiteral("Header"),    QStringLiteral("Footer"),   QStringLiteral("Control")};
+    return names;
+}
+
+Fonts* FontStyles::Find(const QString& source)
+{
+    for (Fonts& f : Items)
+        if (f.Source.compare(source, Qt::CaseInsensitive) == 0)
+            return &f;
+    return nullptr;
+}
+
+const Fonts* FontStyles::Find(const QString& source) const
+{
+    return const_cast<FontStyles*>(this)->Find(source);
+}
+
+Fonts& FontStyles::operator[](const QString& source)
+{
+    if (Fonts* f = Find(source))
+        return *f;
+    // Every style the program asks for is created at load; an unknown one is made empty
+    // rather than crashing on a damaged collection.
+    Fonts f;
+    f.Source = source;
+    f.Name = QStringLiteral("Arial");
+    Items.append(f);
+    return Items.last();
+}
+
+const Fonts& FontStyles::operator[](const QString& source) const
+{
+    if (const Fonts* f = Find(source))
+        return *f;
+    static const Fonts fallback{QString(), QStringLiteral("Arial"), 10, false, false, 0};
+    return fallback;
+}

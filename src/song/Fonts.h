@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+// A named font style ("Title", "Lyric", "Chord" ...).
+class Fonts {
+public:
+    QString Source;
+    QString Name;
+    qint16 Size = 10;
+    bool Bold = false;
+    bool Italic = false;
+    quint32 Color = 0; // red in the lowest byte
+
+    void Create(const QString& pSource, const QString& pName, qint16 pSize, bool pBold,
+                bool pItalic, quint32 pColor);
+    void GetFromActive(const Fonts& active) { *this = active; }
+    void SetToActive(Fonts& active) const { active = *this; }
+
+    bool operator==(const Fonts&) const = default;
+};
+
+// The nine style names, in the order songs hold and write them.
+const QStringList& StyleNames();
+
+// A song's styles, keyed by Source without regard to case, in creation order.
+class FontStyles {
+public:
+    QList<Fonts> Items;
+
+    Fonts* Find(const QString& source);
+    const Fonts* Find(const QString& source) const;
+    // The style of that name; the names used by the program always exist.
+    Fonts& operator[](const QString& source);
+    const Fonts& operator[](const QString& source) const;
+    void Clear() { Items.clear(); }
+    void Add(const Fonts& style) { Items.append(style); }
+
+    bool operator==(const FontStyles&) const = default;
+};

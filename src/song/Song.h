@@ -1,0 +1,113 @@
+#pragma once
+
+#include "song/Fonts.h"
+#include "song/Modos.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <memory>
+
+// Line kinds. Codes are those the song format and the editor use.
+enum LineKind : quint8 {
+    LtChordDef = 1,     // only while one text line is read
+    LtModeDef = 2,      // only while one text line is read
+    LtLyric = 5,
+    LtComment = 6,
+    LtStartBlock = 8,
+    LtEndBlock = 9,
+    LtNewPage = 10,
+    LtColumnBreak = 11,
+    LtStartChorus = 21,
+    LtEndChorus = 22,
+    LtStartBridge = 31,
+    LtEndBridge = 32,
+    LtStartTab = 41,
+    LtEndTab = 42,
+    LtTwoColumnOn = 101,
+    LtTwoColumnOff = 102,
+};
+
+// A chord over a lyric line: the text between "[" and "]", exactly as written, and the
+// number of lyric characters before it.
+struct ChordMark {
+    QString Chord;
+    qint16 Position = 0;
+
+    bool operator==(const ChordMark&) const = default;
+};
+
+struct SongLine {
+    quint8 LineType = LtLyric;
+    QString Text;
+    QList<ChordMark> Chords; // in non-decreasing Position order
+
+    bool operator==(const SongLine&) const = default;
+};
+
+// A guitar fingering. Frets[n] is string n (1 highest .. 6 lowest); index 0 is unused.
+// -1 is a string not played, 0 open.
+struct ChordDef {
+    QString Name;
+    qint16 BaseFret = 0;
+    std::array<qint16, 7> Frets{0, 0, 0, 0, 0, 0, 0};
+
+    bool operator==(const ChordDef&) const = default;
+};
+
+// Text encodings a song file can come in; it is written back in the same one.
+enum class TextEncoding { Utf8, Utf8Bom, Windows1252 };
+
+// One song, as its window holds it. A plain value; numbers passed to its operations
+// (line, mark, entry) count from 1 as the user-facing lists do.
+class Song {
+public:
+    Song();
+
+    QString SongTitle;
+    QString SongSubTitle;
+    QList<SongLine> Lines;
+    QList<ChordDef> ChordDefs;
+    // Shared with SharedFontStyles while this song is the active one.
+    std::shared_ptr<FontStyles> Styles;
+
+    qint16 MargenL = 800, MargenR = 600, MargenT = 1000, MargenB = 1000;
+    qint16 PrintOrientation = 1;
+    qint16 ChordSize = 1;
+    qint16 ChordPosition = 1;
+    bool PrintChordsFlag = true;
+    bool PrintMajorFlag = true;
+    bool PrintMinorFlag = true;
+    bool PrintSeventhFlag = true;
+    bool PrintBemolFlag = true;
+    bool PrintBassNotRootFlag = true;
+
+    bool Modificada = false;
+    QStringList LastChords;
+    qint16 ActiveLine = 0, ActiveChord = 0, ActiveLineU = 0, ActiveChordU = 0;
+    bool LooksLikeSong = true;
+    bool InTabSection = false;
+    bool DefineOrderNew = false;
+
+    // How the file was read, so that saving keeps it.
+    TextEncoding Encoding = TextEncoding::Utf8;
+
+    SongLine& LineAt(int lineNo) { return Lines[lineNo - 1]; }
+    const SongLine& LineAt(int lineNo) const { return Lines[lineNo - 1]; }
+
+    void ModificaTextoAcorde(int lineNo, int markNo, const QString& text);
+    void EliminaAcorde(int lineNo, int markNo);
+    void LastChordsAdd(const QString& name);
+
+    int ChordDefDim() const { return int(ChordDefs.size()); }
+    void ChordDefInit() { ChordDefs.clear(); }
+    // Inserts a copy of the exchange slot after entry p; p is cut to the count.
+    void ChordDefInsert(int& p, const ChordDef& active);
+    // Appends "NewChord" and returns it for the exchange slot.
+    ChordDef ChordDefNew();
+    // Removes entry i; the exchange slot takes the entry now at that place, if any.
+    void ChordDefRemove(int i, ChordDef& active);
+    ChordDef ChordDefSetToActive(int i) const { return ChordDefs[i - 1]; }
+    void ChordDefGetFromActive(int i, const ChordDef& active) { ChordDefs[i - 1] = active; }
+};

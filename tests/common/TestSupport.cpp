@@ -1,0 +1,59 @@
+#include "TestSupport.h"
+
+#include "shell/MainModule.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+
+TestProgram::TestProgram(int midiDevices) : Midi(midiDevices)
+{
+    Midi.SetTimeSource(&Time);
+    P = std::make_unique<Program>(Program::Services{&Msg, &Settings, &Time, &Midi});
+    P->ProgramFolder = Folder.path();
+    MainModule::ReadStartUpSettings(*P);
+}
+
+QByteArray ReadBytes(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return f.readAll();
+}
+
+void WriteBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(bytes);
+}
+
+QString CorpusDir(const QString& sub)
+{
+    const QString dir = QDir(QStringLiteral(MELVANO_CORPUS_DIR)).filePath(sub);
+    return QFileInfo(dir).isDir() ? QDir(dir).absolutePath() : QString();
+}
+
+QString TestDataPath(const QString& name)
+{
+    return QDir(QStringLiteral(MELVANO_TEST_DATA_DIR)).filePath(name);
+}
+
+CliResult RunCli(const QStringList& args, const QByteArray& input)
+{
+    QProcess process;
+    process.start(QStringLiteral(MELVANO_CLI_PATH), args);
+    CliResult r;
+    if (!process.waitForStarted(10000))
+        return r;
+    if (!input.isEmpty())
+        process.write(input);
+    process.closeWriteChannel();
+    process.waitForFinished(300000);
+    r.ExitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    r.Out = process.readAllStandardOutput();
+    r.Err = process.readAllStandardError();
+    return r;
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/Clock.h"
+#include "platform/Messages.h"
+#include "platform/MidiOutput.h"
+#include "platform/SettingsStore.h"
+#include "shell/Program.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+#include <memory>
+
+// A whole program for one test: recorded messages, settings in memory, a clock that moves
+// only when waited on, a recording MIDI output and a fresh program folder.
+struct TestProgram {
+    explicit TestProgram(int midiDevices = 0);
+
+    RecordingMessages Msg;
+    MemorySettingsStore Settings;
+    ManualClock Time;
+    RecordingMidiOutput Midi;
+    QTemporaryDir Folder;
+    std::unique_ptr<Program> P;
+
+    QString Path(const QString& name) const { return Folder.filePath(name); }
+};
+
+QByteArray ReadBytes(const QString& path);
+void WriteBytes(const QString& path, const QByteArray& bytes);
+// The shared corpus of real songs, or empty when this machine has none.
+QString CorpusDir(const QString& sub = QString());
+QString TestDataPath(const QString& name);
+// Runs the command-line companion; standard output and error are returned separately.
+struct CliResult {
+    int ExitCode = -1;
+    QByteArray Out;
+    QByteArray Err;
+};
+CliResult RunCli(const QStringList& args, const QByteArray& input = QByteArray());

@@ -1,0 +1,3 @@
+#include "TestSupport.h"
+#include <gtest/gtest.h>
+TEST(Smoke, ProgramStarts) { TestProgram t; EXPECT_EQ(t.P->ChordNotation, "C"); }
