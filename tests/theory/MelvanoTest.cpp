@@ -1,6 +1,7 @@
 #include "theory/Melvano.h"
 
 #include "platform/Messages.h"
+#include "QtPrinters.h"
 
 #include <gtest/gtest.h>
 
