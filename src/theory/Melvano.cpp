@@ -9,6 +9,10 @@ namespace Melvano {
 
 namespace {
 
+// How a bar-line token is bracketed: as a chord, or as a text label.
+enum class BarTokens { LetterChords, LetterOrSolfegeChords };
+QString BarLineToBrackets(const QString& line, BarTokens tokens);
+
 const char* const kLetterNames[2][12] = {
     {"C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"},
     {"C", "Db", "D", "Eb", "E", "F", "Gb", "G", "Ab", "A", "Bb", "B"},
@@ -272,7 +276,7 @@ void TextToLetters(QString& text, Messages& messages)
         } else {
             // Solfège tokens between bar signs are chords here, not text labels.
             const QString bracketed = line.contains(QLatin1Char('|'))
-                ? BarLineToChords(line, BarTokens::LetterOrSolfegeChords)
+                ? BarLineToBrackets(line, BarTokens::LetterOrSolfegeChords)
                 : line;
             out += LineToLetters(bracketed, messages);
         }
@@ -315,7 +319,14 @@ QString MergeChordLine(const QString& chordLine, const QString& lyricLine)
     return TrimBlanksRight(out);
 }
 
-QString BarLineToChords(const QString& line, BarTokens tokens)
+QString BarLineToChords(const QString& line)
+{
+    return BarLineToBrackets(line, BarTokens::LetterChords);
+}
+
+namespace {
+
+QString BarLineToBrackets(const QString& line, BarTokens tokens)
 {
     qsizetype lead = 0;
     while (lead < line.size() && line[lead] == kBlank)
@@ -347,6 +358,8 @@ QString BarLineToChords(const QString& line, BarTokens tokens)
         r.chop(kBarLabel.size());
     return line.left(lead) + r;
 }
+
+} // namespace
 
 bool IsTextLabel(const QString& chordText)
 {

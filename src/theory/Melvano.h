@@ -38,10 +38,9 @@ void TextToLetters(QString& text, Messages& messages);
 // A chord line over its lyric line as one line with bracketed chords.
 QString MergeChordLine(const QString& chordLine, const QString& lyricLine);
 
-// How a bar-line token is bracketed: as a chord, or as a text label.
-enum class BarTokens { LetterChords, LetterOrSolfegeChords };
-// | C  G | Am | as bracketed chords, with every bar sign kept as the text label ['|].
-QString BarLineToChords(const QString& line, BarTokens tokens = BarTokens::LetterChords);
+// | C  G | Am | as bracketed chords, with every bar sign kept as the text label ['|];
+// tokens that do not start with a letter A-G become text labels.
+QString BarLineToChords(const QString& line);
 
 // A bracketed item is a text label, never a chord, when it starts with an apostrophe or
 // does not parse as a chord.

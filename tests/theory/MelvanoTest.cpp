@@ -253,7 +253,6 @@ TEST(BarLineToChords, BracketsTokensAndBars)
         SCOPED_TRACE(c.In);
         EXPECT_EQ(BarLineToChords(c.In), c.Out);
     }
-    EXPECT_EQ(BarLineToChords("|Do Re|", BarTokens::LetterOrSolfegeChords), "['|][Do] [Re]['|]");
 }
 
 TEST(TextLabels, RuleAndShownText)
