@@ -89,10 +89,16 @@ QString SolfegeToLetters(const QString& text)
 {
     const qsizetype slash = text.indexOf(QLatin1Char('/'));
     const QString rootPart = slash < 0 ? text : text.left(slash);
-    const QString bassPart = slash < 0 ? QString() : text.mid(slash + 1);
+    QString bassPart = slash < 0 ? QString() : text.mid(slash + 1);
     QString result;
     if (const Syllable* root = SyllableAt(rootPart))
         result = QLatin1String(root->Letter) + rootPart.mid(root->Length);
+    // A number after the "/" belongs to the type (Do6/9, Do6/9/Mi) and is kept.
+    if (!result.isEmpty() && !bassPart.isEmpty() && bassPart[0].isDigit()) {
+        const qsizetype next = bassPart.indexOf(QLatin1Char('/'));
+        result += QLatin1Char('/') + (next < 0 ? bassPart : bassPart.left(next));
+        bassPart = next < 0 ? QString() : bassPart.mid(next + 1);
+    }
     if (!bassPart.isEmpty()) {
         if (const Syllable* bass = SyllableAt(bassPart))
             result += QLatin1Char('/') + QLatin1String(bass->Letter) + bassPart.mid(bass->Length);

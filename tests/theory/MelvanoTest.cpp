@@ -160,6 +160,8 @@ TEST(ChordToLetters, SolfegeToLetters)
         {"Sol/Si", "Do", "G/B"}, {"Do/Xy", "Do", "C"}, {"Xy", "Do", ""}, {"Xy/Si", "Do", "/B"},
         {"DO", "Do", "C"},     {"mi", "Do", "E"},   {"Fa#/Do#", "Do", "F#/C#"},
         {"Sib7/Fa", "Do", "Bb7/F"}, {"G7", "Do", ""}, {"", "Do", ""}, {"S", "Do", ""},
+        // A number after the "/" is part of the type, not a lost bass.
+        {"Do6/9", "Do", "C6/9"}, {"Re6/9/Fa#", "Do", "D6/9/F#"}, {"Xy/9", "Do", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.In) + " in " + c.Notation);
@@ -175,6 +177,7 @@ TEST(TextToLetters, ConvertsBracketedChordsLineByLine)
         QStringList Messages;
     } cases[] = {
         {"[Do]Noche de [Sol7/Si]paz", "[C]Noche de [G7/B]paz\r\n", {}},
+        {"[Fa6/9]x", "[F6/9]x\r\n", {}},
         {"[ La m ]x", "[A m]x\r\n", {}},
         {"[Xyz]abc", "[Xyz]abc\r\n", {"Invalid Chord: Xyz"}},
         {"a[]b", "a[]b\r\n", {"Invalid Chord: "}},
