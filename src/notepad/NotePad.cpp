@@ -1,0 +1,154 @@
+#include "notepad/NotePad.h"
+
+#include "shell/Utiles.h"
+#include "theory/Melvano.h"
+
+namespace NotePad {
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+// A selection that a stale caret left past the end of the text never reads beyond it.
+void ClampSelection(TextTools::TextBox& b)
+{
+    b.SelStart = qBound<qsizetype>(0, b.SelStart, b.Text.size());
+    b.SelLength = qBound<qsizetype>(0, b.SelLength, b.Text.size() - b.SelStart);
+}
+
+// Replaces the selection and leaves the caret after the new text.
+void ReplaceSelection(TextTools::TextBox& b, const QString& replacement)
+{
+    ClampSelection(b);
+    b.Text.replace(b.SelStart, b.SelLength, replacement);
+    b.SelStart += replacement.size();
+    b.SelLength = 0;
+}
+
+QString Selected(const TextTools::TextBox& b)
+{
+    return b.Text.mid(b.SelStart, b.SelLength);
+}
+
+} // namespace
+
+void RecordUndo(NotePadState& s)
+{
+    s.NoteUndoText = s.Box.Text;
+    s.NoteUndoCaret = s.Box.SelStart;
+    s.NoteUndoAvailable = true;
+}
+
+void Undo(NotePadState& s)
+{
+    if (!s.NoteUndoAvailable)
+        return;
+    s.Box.Text = s.NoteUndoText;
+    s.Box.SelStart = qBound<qsizetype>(0, s.NoteUndoCaret, s.Box.Text.size());
+    s.Box.SelLength = 0;
+    s.NoteUndoAvailable = false;
+}
+
+void ApplyDirective(NotePadState& s, Directive d)
+{
+    RecordUndo(s);
+    ClampSelection(s.Box);
+    const QString inner = Selected(s.Box).trimmed();
+    QString text;
+    switch (d) {
+    case Directive::Title: text = QStringLiteral("{t:") + inner + QLatin1Char('}'); break;
+    case Directive::SubTitle: text = QStringLiteral("{st:") + inner + QLatin1Char('}'); break;
+    case Directive::Comment: text = QStringLiteral("{c:") + inner + QLatin1Char('}'); break;
+    case Directive::CommentItalic: text = QStringLiteral("{ci:") + inner + QLatin1Char('}'); break;
+    case Directive::StartOfTab: text = QStringLiteral("{sot}") + kCrLf; break;
+    case Directive::EndOfTab: text = QStringLiteral("{eot}") + kCrLf; break;
+    case Directive::StartOfChorus: text = QStringLiteral("{soc}") + kCrLf; break;
+    case Directive::EndOfChorus: text = QStringLiteral("{eoc}") + kCrLf; break;
+    case Directive::StartOfBridge: text = QStringLiteral("{sob}") + kCrLf; break;
+    case Directive::EndOfBridge: text = QStringLiteral("{eob}") + kCrLf; break;
+    }
+    ReplaceSelection(s.Box, text);
+}
+
+QString Cut(NotePadState& s)
+{
+    RecordUndo(s);
+    ClampSelection(s.Box);
+    const QString taken = Selected(s.Box);
+    ReplaceSelection(s.Box, QString());
+    return taken;
+}
+
+QString Copy(NotePadState& s)
+{
+    RecordUndo(s);
+    ClampSelection(s.Box);
+    return Selected(s.Box);
+}
+
+void Paste(NotePadState& s, const QString& clipboardText)
+{
+    RecordUndo(s);
+    ReplaceSelection(s.Box, clipboardText);
+}
+
+void Delete(NotePadState& s)
+{
+    ClampSelection(s.Box);
+    TextTools::TextBox& b = s.Box;
+    if (b.SelStart >= b.Text.size())
+        return;
+    if (b.SelLength == 0) {
+        const bool crLf = b.Text[b.SelStart] == QLatin1Char('\r') && b.SelStart + 1 < b.Text.size() &&
+                          b.Text[b.SelStart + 1] == QLatin1Char('\n');
+        b.SelLength = crLf ? 2 : 1;
+    }
+    RecordUndo(s);
+    ReplaceSelection(b, QString());
+}
+
+void SelectAll(NotePadState& s)
+{
+    s.Box.SelStart = 0;
+    s.Box.SelLength = s.Box.Text.size();
+}
+
+void LfToCrLf(NotePadState& s)
+{
+    RecordUndo(s);
+    s.Box.Text = Utiles::LineEndsToCrLf(s.Box.Text);
+    ClampSelection(s.Box);
+}
+
+void DoToC(NotePadState& s, Messages& messages)
+{
+    RecordUndo(s);
+    Melvano::TextToLetters(s.Box.Text, messages);
+    ClampSelection(s.Box);
+}
+
+void ConvertChordLines(NotePadState& s)
+{
+    RecordUndo(s);
+    s.Box = TextTools::ConvertChordLines(s.Box);
+}
+
+void Filter(NotePadState& s, Messages& messages)
+{
+    RecordUndo(s);
+    s.Box = TextTools::FilterChars(s.Box, messages);
+}
+
+void IndentLeft(NotePadState& s)
+{
+    RecordUndo(s);
+    s.Box = TextTools::IndentLeft(s.Box);
+}
+
+void IndentRight(NotePadState& s)
+{
+    RecordUndo(s);
+    s.Box = TextTools::IndentRight(s.Box);
+}
+
+} // namespace NotePad
