@@ -75,6 +75,8 @@ public:
     Modos ActiveMode;
     ModeCollection ModeTable;
     Song DictionaryWindow;
+    // Set once "Chords.dat" has been read; an unread dictionary is never written back.
+    bool DictionaryLoaded = false;
     std::shared_ptr<FontStyles> SharedFontStyles;
     QList<SongLine> LineClipboard;
     int DialogResult = 0;

@@ -54,16 +54,20 @@ TextFile ReadTextFile(const QString& path, Messages& messages)
     return result;
 }
 
+QByteArray TextFileBytes(const QString& text, TextEncoding encoding)
+{
+    if (text.endsWith(kCrLf))
+        return EncodeText(text, encoding);
+    return EncodeText(text + kCrLf, encoding);
+}
+
 bool WriteTextFile(const QString& path, const QString& text, TextEncoding encoding,
                    Messages& messages)
 {
-    QString full = text;
-    if (!full.endsWith(kCrLf))
-        full += kCrLf;
     QSaveFile file(path);
     bool ok = file.open(QIODevice::WriteOnly);
     if (ok) {
-        const QByteArray bytes = EncodeText(full, encoding);
+        const QByteArray bytes = TextFileBytes(text, encoding);
         ok = file.write(bytes) == bytes.size();
         ok = ok && file.commit();
     }

@@ -2,6 +2,7 @@
 
 #include "song/Song.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -28,6 +29,9 @@ TextFile ReadTextFile(const QString& path, Messages& messages);
 // atomically: a failed write leaves the old file whole, is reported, and returns false.
 bool WriteTextFile(const QString& path, const QString& text, TextEncoding encoding,
                    Messages& messages);
+
+// The bytes WriteTextFile writes for the text.
+QByteArray TextFileBytes(const QString& text, TextEncoding encoding);
 
 // Lines end at CR, LF or CR LF; text after the last line end is a line only when not empty.
 QStringList SplitLines(const QString& text);

@@ -53,3 +53,19 @@ const Fonts& FontStyles::operator[](const QString& source) const
     static const Fonts fallback{QString(), QStringLiteral("Arial"), 10, false, false, 0};
     return fallback;
 }
+
+const QList<StyleDefault>& StyleDefaults()
+{
+    static const QList<StyleDefault> defaults{
+        {"Title", "Comic Sans MS", 20, true, false, 0},
+        {"SubTitle", "Comic Sans MS", 16, true, false, 0},
+        {"Lyric", "Comic Sans MS", 10, false, false, 0},
+        {"Chord", "Arial", 8, false, true, 255},
+        {"Comment", "Comic Sans MS", 8, false, false, 16711680},
+        {"Tablature", "Courier New", 10, false, false, 65280},
+        {"Header", "Comic Sans MS", 10, true, false, 0},
+        {"Footer", "Comic Sans MS", 10, true, false, 0},
+        {"Control", "MS Sans Serif", 8, false, false, 16711680},
+    };
+    return defaults;
+}

@@ -24,6 +24,17 @@ public:
 // The nine style names, in the order songs hold and write them.
 const QStringList& StyleNames();
 
+// The built-in defaults of the nine styles, in their order.
+struct StyleDefault {
+    const char* Source;
+    const char* Face;
+    qint16 Size;
+    bool Bold;
+    bool Italic;
+    quint32 Color;
+};
+const QList<StyleDefault>& StyleDefaults();
+
 // A song's styles, keyed by Source without regard to case, in creation order.
 class FontStyles {
 public:

@@ -1,6 +1,15 @@
 #include "song/Song.h"
 
-Song::Song() : Styles(std::make_shared<FontStyles>()) {}
+Song::Song() : Styles(std::make_shared<FontStyles>())
+{
+    // The built-in styles, so that a song is whole before any settings are read.
+    for (const StyleDefault& d : StyleDefaults()) {
+        Fonts f;
+        f.Create(QString::fromLatin1(d.Source), QString::fromLatin1(d.Face), d.Size, d.Bold,
+                 d.Italic, d.Color);
+        Styles->Add(f);
+    }
+}
 
 void Song::ModificaTextoAcorde(int lineNo, int markNo, const QString& text)
 {

@@ -27,6 +27,9 @@ enum LineKind : quint8 {
     LtEndTab = 42,
     LtTwoColumnOn = 101,
     LtTwoColumnOff = 102,
+    // A directive line the program does not take in (unknown, malformed or invalid): kept
+    // exactly as it stood so that saving writes it back; layout draws nothing for it.
+    LtDirective = 200,
 };
 
 // A chord over a lyric line: the text between "[" and "]", exactly as written, and the

@@ -1,0 +1,387 @@
+#include "song/SongFormat.h"
+
+#include "platform/Messages.h"
+#include "shell/Numbers.h"
+#include "shell/Utiles.h"
+
+#include <QHash>
+#include <cmath>
+#include <limits>
+#include <optional>
+
+namespace Melvano {
+// The bar-line conversion of the chord-symbol module: "| C G | Am |" to bracketed items.
+QString BarLineToChords(const QString& line);
+} // namespace Melvano
+
+namespace {
+
+const QChar kBlank = QLatin1Char(' ');
+
+// Blanks are spaces only: tabs are expanded before anything is trimmed.
+QString TrimBlanks(const QString& s)
+{
+    qsizetype b = 0, e = s.size();
+    while (b < e && s[b] == kBlank)
+        ++b;
+    while (e > b && s[e - 1] == kBlank)
+        --e;
+    return b == 0 && e == s.size() ? s : s.mid(b, e - b);
+}
+
+QStringList Words(const QString& s)
+{
+    return s.split(kBlank, Qt::SkipEmptyParts);
+}
+
+enum class Directive {
+    Title, SubTitle, Comment, Soc, Eoc, Sob, Eob, SoBlk, EoBlk, Sot, Eot, TcOn, TcOff, NewPage,
+    ColumnBreak, Define, Chord, NewDefine, OldDefine, Mode, Font, LeftMargin, RightMargin,
+    TopMargin, BottomMargin, Orientation, ChordsSize, ChordsPosition, PrintChords, PrintMajor,
+    PrintMinor, PrintSeventh, PrintBemol, PrintBassNotRoot
+};
+
+const QHash<QString, Directive>& DirectiveNames()
+{
+    static const QHash<QString, Directive> names{
+        {"t", Directive::Title}, {"title", Directive::Title},
+        {"st", Directive::SubTitle}, {"subtitle", Directive::SubTitle},
+        {"c", Directive::Comment}, {"comment", Directive::Comment},
+        {"soc", Directive::Soc}, {"start_of_chorus", Directive::Soc},
+        {"eoc", Directive::Eoc}, {"end_of_chorus", Directive::Eoc},
+        {"sob", Directive::Sob}, {"start_of_bridge", Directive::Sob},
+        {"eob", Directive::Eob}, {"end_of_bridge", Directive::Eob},
+        {"soblk", Directive::SoBlk}, {"start_of_block", Directive::SoBlk},
+        {"eoblk", Directive::EoBlk}, {"end_of_block", Directive::EoBlk},
+        {"sot", Directive::Sot}, {"start_of_tab", Directive::Sot},
+        {"eot", Directive::Eot}, {"end_of_tab", Directive::Eot},
+        {"tcon", Directive::TcOn}, {"two_column_on", Directive::TcOn},
+        {"tcoff", Directive::TcOff}, {"two_column_off", Directive::TcOff},
+        {"np", Directive::NewPage}, {"new_page", Directive::NewPage},
+        {"cb", Directive::ColumnBreak}, {"column_break", Directive::ColumnBreak},
+        {"define", Directive::Define}, {"chord", Directive::Chord},
+        {"new_define", Directive::NewDefine}, {"old_define", Directive::OldDefine},
+        {"mode", Directive::Mode}, {"font", Directive::Font},
+        {"left_margin", Directive::LeftMargin}, {"right_margin", Directive::RightMargin},
+        {"top_margin", Directive::TopMargin}, {"botton_margin", Directive::BottomMargin},
+        {"print_orientation", Directive::Orientation}, {"chords_size", Directive::ChordsSize},
+        {"chords_position", Directive::ChordsPosition},
+        {"print_chords", Directive::PrintChords}, {"print_major", Directive::PrintMajor},
+        {"print_minor", Directive::PrintMinor}, {"print_seventh", Directive::PrintSeventh},
+        {"print_bemol", Directive::PrintBemol},
+        {"print_bass_not_root", Directive::PrintBassNotRoot},
+    };
+    return names;
+}
+
+SongLine Marker(quint8 type, const char* caption)
+{
+    SongLine l;
+    l.LineType = type;
+    l.Text = QString::fromLatin1(caption);
+    return l;
+}
+
+// A {define:} or {chord:} argument; nothing when invalid.
+std::optional<ChordDef> ParseDefine(const QString& argument, bool orderNew)
+{
+    const QString a = TrimBlanks(argument);
+    const qsizetype space = a.indexOf(kBlank);
+    if (space < 0)
+        return std::nullopt;
+    QList<qint16> values;
+    for (const QString& word : Words(a.mid(space + 1))) {
+        const QString w = word.toLower();
+        if (w.contains(QLatin1String("fret")))
+            continue;
+        values.append(w == QLatin1String("x") ? qint16(-1) : NumberToInt16(w));
+        if (values.size() > 7)
+            return std::nullopt;
+    }
+    if (values.size() != 7)
+        return std::nullopt;
+    ChordDef def;
+    def.Name = a.left(space);
+    const int base = orderNew ? values[6] : values[0];
+    const int first = orderNew ? 0 : 1; // values[first] is string 6
+    def.BaseFret = ClampToInt16(qint64(base) - 1);
+    for (int k = 0; k < 6; ++k)
+        def.Frets[6 - k] = values[first + k];
+    return def;
+}
+
+// A {mode:} argument: "names" "description" intervals. Nothing when invalid.
+struct ModeDef {
+    QStringList Names;
+    QString Description;
+    std::array<qint16, 8> Intervals{-1, -1, -1, -1, -1, -1, -1, -1};
+};
+
+std::optional<ModeDef> ParseModeDef(const QString& argument)
+{
+    const QString a = TrimBlanks(argument);
+    if (!a.startsWith(QLatin1Char('"')))
+        return std::nullopt;
+    const qsizetype q1 = a.indexOf(QLatin1Char('"'), 1);
+    if (q1 < 0)
+        return std::nullopt;
+    ModeDef def;
+    def.Names = Words(a.mid(1, q1 - 1).toLower());
+    if (def.Names.isEmpty())
+        return std::nullopt;
+    const QString rest = TrimBlanks(a.mid(q1 + 1));
+    if (!rest.startsWith(QLatin1Char('"')))
+        return std::nullopt;
+    const qsizetype q2 = rest.indexOf(QLatin1Char('"'), 1);
+    if (q2 < 0)
+        return std::nullopt;
+    def.Description = rest.mid(1, q2 - 1);
+    const QStringList words = Words(rest.mid(q2 + 1));
+    for (int k = 0; k < words.size() && k < 8; ++k) {
+        def.Intervals[k] = InvParse(words[k]);
+        if (def.Intervals[k] < 0)
+            return std::nullopt;
+    }
+    return def;
+}
+
+class Reader {
+public:
+    Reader(Song& song, ModeCollection& modes, Messages& messages)
+        : song_(song), modes_(modes), msg_(messages)
+    {
+    }
+
+    void ReadLine(const QString& original)
+    {
+        QString line = original;
+        Utiles::ExpandTabs(line);
+        const QString trimmed = TrimBlanks(line);
+        if (trimmed.startsWith(QLatin1Char('{'))) {
+            if (!ReadDirective(line))
+                Append(Marker(LtDirective, ""), original);
+            return;
+        }
+        if (!song_.InTabSection && trimmed.startsWith(QLatin1Char('|')))
+            line = Melvano::BarLineToChords(line);
+        if (song_.InTabSection) {
+            SongLine l;
+            l.Text = line;
+            song_.Lines.append(std::move(l));
+        } else {
+            song_.Lines.append(ParseLyricLine(line));
+        }
+    }
+
+private:
+    void Append(SongLine line, const QString& text)
+    {
+        line.Text = text;
+        song_.Lines.append(std::move(line));
+    }
+
+    // False when the line is not taken in: unknown, malformed or invalid.
+    bool ReadDirective(const QString& line)
+    {
+        const QString body = line.contains(QLatin1Char('}')) ? line.mid(1, line.size() - 2)
+                                                             : line.mid(1);
+        const QString text = TrimBlanks(body);
+        const qsizetype colon = text.indexOf(QLatin1Char(':'));
+        const QString name = (colon < 0 ? text : TrimBlanks(text.left(colon))).toLower();
+        const QString arg = colon < 0 ? QString() : TrimBlanks(text.mid(colon + 1));
+        const auto found = DirectiveNames().constFind(name);
+        if (found == DirectiveNames().constEnd())
+            return false;
+        return Apply(*found, arg);
+    }
+
+    bool Apply(Directive d, const QString& arg)
+    {
+        Song& s = song_;
+        switch (d) {
+        case Directive::Title: s.SongTitle = arg; return true;
+        case Directive::SubTitle: s.SongSubTitle = arg; return true;
+        case Directive::Comment: Append(Marker(LtComment, ""), arg); return true;
+        case Directive::SoBlk: Append(Marker(LtStartBlock, ""), arg); return true;
+        case Directive::Soc: s.Lines.append(Marker(LtStartChorus, "Start of Chorus")); return true;
+        case Directive::Eoc: s.Lines.append(Marker(LtEndChorus, "End of Chorus")); return true;
+        case Directive::Sob: s.Lines.append(Marker(LtStartBridge, "Start of Bridge")); return true;
+        case Directive::Eob: s.Lines.append(Marker(LtEndBridge, "End of Bridge")); return true;
+        case Directive::EoBlk: s.Lines.append(Marker(LtEndBlock, "End of Block")); return true;
+        case Directive::Sot:
+            s.Lines.append(Marker(LtStartTab, "Start of Tab"));
+            s.InTabSection = true;
+            return true;
+        case Directive::Eot:
+            s.Lines.append(Marker(LtEndTab, "End of Tab"));
+            s.InTabSection = false;
+            return true;
+        case Directive::TcOn: s.Lines.append(Marker(LtTwoColumnOn, "Two Column On")); return true;
+        case Directive::TcOff: s.Lines.append(Marker(LtTwoColumnOff, "Two Column Off")); return true;
+        case Directive::NewPage: s.Lines.append(Marker(LtNewPage, "New Page")); return true;
+        case Directive::ColumnBreak: s.Lines.append(Marker(LtColumnBreak, "Column Break")); return true;
+        case Directive::Chord:
+            s.DefineOrderNew = true;
+            return Define(arg);
+        case Directive::Define: return Define(arg);
+        case Directive::NewDefine: s.DefineOrderNew = true; return true;
+        case Directive::OldDefine: s.DefineOrderNew = false; return true;
+        case Directive::Mode: return Mode(arg);
+        case Directive::Font: return FontFromStr(*s.Styles, arg, msg_);
+        case Directive::LeftMargin: s.MargenL = NumberToInt16(arg); return true;
+        case Directive::RightMargin: s.MargenR = NumberToInt16(arg); return true;
+        case Directive::TopMargin: s.MargenT = NumberToInt16(arg); return true;
+        case Directive::BottomMargin: s.MargenB = NumberToInt16(arg); return true;
+        case Directive::Orientation: s.PrintOrientation = NumberToInt16(arg); return true;
+        case Directive::ChordsSize: s.ChordSize = NumberToInt16(arg); return true;
+        case Directive::ChordsPosition: s.ChordPosition = NumberToInt16(arg); return true;
+        case Directive::PrintChords: s.PrintChordsFlag = arg == QLatin1String("yes"); return true;
+        case Directive::PrintMajor: s.PrintMajorFlag = arg == QLatin1String("yes"); return true;
+        case Directive::PrintMinor: s.PrintMinorFlag = arg == QLatin1String("yes"); return true;
+        case Directive::PrintSeventh: s.PrintSeventhFlag = arg == QLatin1String("yes"); return true;
+        case Directive::PrintBemol: s.PrintBemolFlag = arg == QLatin1String("yes"); return true;
+        case Directive::PrintBassNotRoot:
+            s.PrintBassNotRootFlag = arg == QLatin1String("yes");
+            return true;
+        }
+        return false;
+    }
+
+    bool Define(const QString& arg)
+    {
+        const std::optional<ChordDef> def = ParseDefine(arg, song_.DefineOrderNew);
+        if (!def) {
+            msg_.Show(QStringLiteral("Invalid Define: ") + arg);
+            return false;
+        }
+        song_.ChordDefs.append(*def);
+        song_.LastChordsAdd(def->Name);
+        return true;
+    }
+
+    bool Mode(const QString& arg)
+    {
+        const std::optional<ModeDef> def = ParseModeDef(arg);
+        if (!def) {
+            msg_.Show(QStringLiteral("Invalid Mode: ") + arg);
+            return false;
+        }
+        // The table keeps one mode per name: the first definition wins, the line stays.
+        if (!modes_.ModeNameFree(def->Names[0]))
+            return false;
+        modes_.AddMode(def->Names[0], def->Description, def->Intervals);
+        for (qsizetype k = 1; k < def->Names.size(); ++k)
+            modes_.AddModeSynonym(def->Names[k], def->Names[0]);
+        return true;
+    }
+
+    Song& song_;
+    ModeCollection& modes_;
+    Messages& msg_;
+};
+
+// Stores a value that must fit; false when it does not.
+template <class T>
+bool FitNumber(const QString& field, T& out)
+{
+    const double r = std::nearbyint(ReadNumber(field));
+    if (r < double(std::numeric_limits<T>::min()) || r > double(std::numeric_limits<T>::max()))
+        return false;
+    out = T(r);
+    return true;
+}
+
+} // namespace
+
+SongLine ParseLyricLine(const QString& line)
+{
+    SongLine result;
+    result.Text.reserve(line.size());
+    QString chord;
+    bool inChord = false;
+    int p = 0;
+    for (const QChar c : line) {
+        if (!inChord) {
+            if (c == QLatin1Char('[')) {
+                inChord = true;
+                chord.clear();
+            } else {
+                result.Text.append(c);
+                ++p;
+            }
+        } else if (c == QLatin1Char(']')) {
+            // Positions are 16-bit; chords beyond that stand at the last position.
+            result.Chords.append(ChordMark{chord, ClampToInt16(p)});
+            inChord = false;
+        } else {
+            chord.append(c);
+        }
+    }
+    if (inChord) // an unclosed "[" keeps its text
+        result.Text += QLatin1Char('[') + chord;
+    return result;
+}
+
+bool FontFromStr(FontStyles& styles, const QString& text, Messages& messages)
+{
+    QString rest = text;
+    if (QStringLiteral("012345678").contains(Utiles::FirstField(rest)))
+        rest = Utiles::RestField(rest);
+    auto take = [&rest]() {
+        const QString field = Utiles::FirstField(rest);
+        rest = Utiles::RestField(rest);
+        return field;
+    };
+    const QString source = take();
+    const QString name = take();
+    const QString size = take();
+    const QString color = take();
+    const QString bold = take();
+    const QString italic = take();
+    Fonts* style = styles.Find(source);
+    if (!style) {
+        messages.Show(QStringLiteral("Invalid Font ") + source);
+        return false;
+    }
+    style->Name = name;
+    if (!FitNumber(size, style->Size))
+        return true;
+    qint32 c = 0;
+    if (!FitNumber(color, c))
+        return true;
+    style->Color = quint32(c);
+    style->Bold = bold == QLatin1String("true");
+    style->Italic = italic == QLatin1String("true");
+    return true;
+}
+
+qint16 InvParse(const QString& text)
+{
+    static const QHash<QString, qint16> table = [] {
+        QHash<QString, qint16> t;
+        const char* const also[24] = {
+            "",                  "#1 2b b2",  "",        "2# #2 b3", "", "", "4# #4 b5", "",
+            "#5 6b b6",          "",          "6# #6 b7", "",        "", "8# #8 b9", "",
+            "#9 10b b10",        "",          "",        "#11 12b b12", "", "12# #12 b13", "",
+            "#13 14b b14",       ""};
+        for (qint16 v = 0; v < 24; ++v) {
+            t.insert(IntervalName(v), v);
+            for (const QString& w : QString::fromLatin1(also[v]).split(kBlank, Qt::SkipEmptyParts))
+                t.insert(w, v);
+        }
+        return t;
+    }();
+    return table.value(TrimBlanks(text).toLower(), -1);
+}
+
+void StringToLinesRec(Song& song, const QString& text, ModeCollection& modeTable,
+                      Messages& messages)
+{
+    const QStringList lines = Utiles::SplitLines(text);
+    song.Lines.clear();
+    song.Lines.reserve(lines.size());
+    song.InTabSection = false;
+    Reader reader(song, modeTable, messages);
+    for (const QString& line : lines)
+        reader.ReadLine(line);
+}

@@ -1,0 +1,256 @@
+#include "TestSupport.h"
+
+#include "QStringPrint.h"
+#include "song/SongFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+TEST(SongFile, FirstUseCreatesTheDefaultSongOnce)
+{
+    TestProgram t;
+    Song song;
+    EXPECT_TRUE(LoadFile(song, *t.P));
+    EXPECT_EQ(t.Msg.Texts(), QStringList{"Default.mlv file created.\r\n"
+                                         "Page setup will be saved in each Song File.\r\n"
+                                         "For New Song, Default.mlv setup will be used."});
+    EXPECT_TRUE(t.P->PendingFileName.isEmpty());
+    EXPECT_EQ(song.SongTitle, "(title)");
+    EXPECT_EQ(song.SongSubTitle, "(subtitle)");
+    ASSERT_EQ(song.Lines.size(), 1);
+    EXPECT_EQ(song.Lines[0].Text, "Write your lyrics here");
+    EXPECT_TRUE(song.LooksLikeSong);
+    EXPECT_EQ(t.P->SharedFontStyles, song.Styles);
+    const QByteArray written = ReadBytes(t.P->DefaultSongFile());
+    EXPECT_TRUE(written.startsWith("{t:(title)}\r\n{st:(subtitle)}\r\n{chords_size: 1}\r\n"));
+    EXPECT_TRUE(written.endsWith("{print_orientation: 1}\r\n[C]Write your [F]lyrics [G7]here\r\n"));
+
+    t.Msg.Clear();
+    Song next;
+    EXPECT_TRUE(LoadFile(next, *t.P));
+    EXPECT_TRUE(t.Msg.Texts().isEmpty());
+    EXPECT_EQ(next.Lines, song.Lines);
+}
+
+TEST(SongFile, ADefaultSongThatCannotBeWrittenIsNotReportedAsCreated)
+{
+    TestProgram t;
+    t.P->ProgramFolder = t.Path("missing/folder");
+    Song song;
+    EXPECT_TRUE(LoadFile(song, *t.P));
+    ASSERT_EQ(t.Msg.Texts().size(), 1);
+    EXPECT_FALSE(t.Msg.Texts()[0].contains("created"));
+    EXPECT_EQ(song.SongTitle, "(title)");
+}
+
+TEST(SongFile, LoadDefaultsComeFromTheSettings)
+{
+    TestProgram t;
+    t.Settings.Save("Margins", "LeftMargin", "50");
+    t.Settings.Save("Margins", "RightMargin", "700");
+    t.Settings.Save("Margins", "BottonMargin", "200");
+    t.Settings.Save("SongFonts", "FontBoldLyric", " TRUE ");
+    t.Settings.Save("SongFonts", "FontItalicLyric", "yes");
+    t.Settings.Save("SongFonts", "FontSizeChord", "9.5");
+    t.Settings.Save("SongFonts", "FontNameChord", "Liberation Sans");
+    t.Settings.Save("SongFonts", "FontColorChord", "65280");
+    Song song;
+    song.ChordSize = 2;
+    song.ChordDefs.append(ChordDef{"X", 0, {}});
+    song.LastChords << "X";
+    song.PrintBemolFlag = false;
+    ResetToLoadDefaults(song, t.Settings);
+    EXPECT_EQ(song.MargenL, 100);
+    EXPECT_EQ(song.MargenR, 700);
+    EXPECT_EQ(song.MargenT, 1000);
+    EXPECT_EQ(song.MargenB, 360);
+    EXPECT_EQ(song.ChordSize, 1);
+    EXPECT_TRUE(song.PrintBemolFlag);
+    EXPECT_TRUE(song.ChordDefs.isEmpty());
+    EXPECT_TRUE(song.LastChords.isEmpty());
+    ASSERT_EQ(song.Styles->Items.size(), 9);
+    QStringList order;
+    for (const Fonts& f : song.Styles->Items)
+        order << f.Source;
+    EXPECT_EQ(order, StyleNames());
+    const Fonts& lyric = (*song.Styles)["Lyric"];
+    EXPECT_TRUE(lyric.Bold);
+    EXPECT_FALSE(lyric.Italic);
+    const Fonts& chord = (*song.Styles)["Chord"];
+    EXPECT_EQ(chord.Name, "Liberation Sans");
+    EXPECT_EQ(chord.Size, 10); // 9.5 rounds to even
+    EXPECT_EQ(chord.Color, 65280u);
+    EXPECT_TRUE(chord.Italic);
+    EXPECT_EQ((*song.Styles)["Tablature"].Name, "Courier New");
+}
+
+TEST(SongFile, LoadAndSaveKeepTheFileAsItWas)
+{
+    TestProgram t;
+    const QString path = t.Path("song.mlv");
+    // Windows-1252 text comes back in Windows-1252.
+    const QByteArray original = "{t:Canci\xf3n}\r\n[C]Coraz\xf3n [G]m\xedo\r\n{key: C}\r\n";
+    WriteBytes(path, original);
+    t.P->PendingFileName = path;
+    Song song;
+    ASSERT_TRUE(LoadFile(song, *t.P));
+    EXPECT_EQ(song.SongTitle, QString::fromUtf8("Canción"));
+    EXPECT_EQ(song.Encoding, TextEncoding::Windows1252);
+    EXPECT_EQ(t.P->PendingFileName, path);
+    EXPECT_TRUE(song.LooksLikeSong);
+    t.P->WritePageSetup = false;
+    ASSERT_TRUE(SaveFile(song, *t.P));
+    EXPECT_EQ(ReadBytes(path), original);
+}
+
+TEST(SongFile, LooksLikeSong)
+{
+    const struct {
+        const char* Text;
+        bool Expected;
+    } cases[] = {{"{t:x}", true}, {"{ t:x}", true}, {"{st:x}", true}, {"{ s", true},
+                 {"{T:x}", false}, {"C  G\nla la", false}, {"", false}, {"{c:x}", false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(TextLooksLikeSong(QString::fromUtf8(c.Text)), c.Expected) << c.Text;
+}
+
+TEST(SongFile, AnUnreadableFileIsNotTakenAsTheSongsFile)
+{
+    TestProgram t;
+    const QString folder = t.Path("a-folder");
+    QDir().mkpath(folder);
+    t.P->PendingFileName = folder;
+    Song song;
+    EXPECT_FALSE(LoadFile(song, *t.P));
+    EXPECT_EQ(t.Msg.Texts().size(), 1);
+    EXPECT_TRUE(song.Lines.isEmpty());
+    EXPECT_TRUE(song.LooksLikeSong);
+}
+
+TEST(SongFile, SaveWithoutAFileName)
+{
+    TestProgram t;
+    Song song;
+    t.P->PendingFileName.clear();
+    EXPECT_FALSE(SaveFile(song, *t.P));
+    EXPECT_EQ(t.Msg.Texts(), QStringList{"File Name missing"});
+}
+
+TEST(SongFile, SaveAsMovesTheSongOnlyWhenTheWriteSucceeds)
+{
+    TestProgram t;
+    Song song;
+    StringToLinesRec(song, "[C]la", *t.P);
+    song.Modificada = true;
+    t.P->PendingFileName = "before.mlv";
+
+    EXPECT_FALSE(SaveSongFileAs(song, *t.P, t.Path("no/such/folder/x.mlv")));
+    EXPECT_TRUE(song.Modificada);
+    EXPECT_EQ(t.P->PendingFileName, "before.mlv");
+    EXPECT_EQ(t.Msg.Texts().size(), 1);
+
+    const QString path = t.Path("x.mlv");
+    EXPECT_TRUE(SaveSongFileAs(song, *t.P, path));
+    EXPECT_FALSE(song.Modificada);
+    EXPECT_EQ(t.P->PendingFileName, path);
+    EXPECT_TRUE(ReadBytes(path).endsWith("\r\n[C]la\r\n"));
+}
+
+TEST(SongFile, SaveDefaultFileKeepsTheSongAndWritesItsSettingsWithTheTemplate)
+{
+    TestProgram t;
+    Song song;
+    StringToLinesRec(song, "{t:Mine}\n{define: G 1 3 2 0 0 0 3}\n{left_margin:1440}\n[Am]own line",
+                     *t.P);
+    t.P->PendingFileName = "mine.mlv";
+    const Song before = song;
+    ASSERT_TRUE(SaveDefaultFile(song, *t.P));
+    EXPECT_EQ(song.Lines, before.Lines);
+    EXPECT_EQ(song.SongTitle, "Mine");
+    EXPECT_EQ(song.ChordDefs, before.ChordDefs);
+    EXPECT_EQ(t.P->PendingFileName, "mine.mlv");
+    const QString text = QString::fromUtf8(ReadBytes(t.P->DefaultSongFile()));
+    EXPECT_TRUE(text.startsWith("{t:(title)}\r\n{st:(subtitle)}\r\n"));
+    EXPECT_TRUE(text.contains("{left_margin: 1440}\r\n"));
+    EXPECT_TRUE(text.contains("{chord: G 3 2 0 0 0 3 1}\r\n"));
+    EXPECT_TRUE(text.endsWith("[C]Write your [F]lyrics [G7]here\r\n"));
+    EXPECT_FALSE(text.contains("own line"));
+}
+
+TEST(SongFile, DictionaryLoadAndSave)
+{
+    TestProgram t;
+    WriteBytes(t.P->DictionaryFile(), "{mode: \"maj major\" \"major triad\" 1 3 5}\r\n"
+                                      "{mode: \"m min\" \"minor triad\" 1 3b 5}\r\n"
+                                      "{chord: C -1 3 2 0 1 0 1}\r\n");
+    auto shared = std::make_shared<FontStyles>();
+    t.P->SharedFontStyles = shared;
+    t.P->PendingFileName = "song.mlv";
+    ASSERT_TRUE(LoadDictionary(*t.P));
+    EXPECT_EQ(t.P->ModeTable.Count(), 2);
+    ASSERT_EQ(t.P->DictionaryWindow.ChordDefs.size(), 1);
+    EXPECT_EQ(t.P->DictionaryWindow.ChordDefs[0].Frets[5], 3);
+    EXPECT_EQ(t.P->PendingFileName, "song.mlv");
+    EXPECT_EQ(t.P->SharedFontStyles, shared);
+
+    t.P->ModeTable.AddMode("7", "dominant seventh", {0, 4, 7, 10, -1, -1, -1, -1});
+    t.P->DictionaryWindow.ChordDefs.append(ChordDef{"G", 0, {0, 3, 0, 0, 0, 2, 3}});
+    ASSERT_TRUE(SaveDictionary(*t.P));
+    EXPECT_EQ(ReadBytes(t.P->DictionaryFile()), "{mode: \"maj major\" \"major triad\" 1 3 5}\r\n"
+                                                "{mode: \"m min\" \"minor triad\" 1 3b 5}\r\n"
+                                                "{mode: \"7\" \"dominant seventh\" 1 3 5 7b}\r\n"
+                                                "{chord: C -1 3 2 0 1 0 1}\r\n"
+                                                "{chord: G 3 2 0 0 0 3 1}\r\n");
+    EXPECT_TRUE(t.P->WriteBody);
+    EXPECT_TRUE(t.P->WritePageSetup);
+    EXPECT_FALSE(t.P->WriteModes);
+    EXPECT_EQ(t.P->PendingFileName, "song.mlv");
+}
+
+TEST(SongFile, AnUnreadDictionaryIsNeverOverwritten)
+{
+    TestProgram t;
+    QDir().mkpath(t.P->DictionaryFile()); // a folder where the file should be
+    EXPECT_FALSE(LoadDictionary(*t.P));
+    EXPECT_FALSE(SaveDictionary(*t.P));
+    EXPECT_TRUE(QFileInfo(t.P->DictionaryFile()).isDir());
+}
+
+TEST(SongModel, ChordDefinitionListAndLastChords)
+{
+    Song song;
+    song.ChordDefs = {ChordDef{"A", 0, {0, 1, 1, 1, 1, 1, 1}}, ChordDef{"B", 0, {0, 2, 2, 2, 2, 2, 2}}};
+    const ChordDef active{"N", 3, {0, 9, 8, 7, 6, 5, 4}};
+    int p = 1;
+    song.ChordDefInsert(p, active);
+    EXPECT_EQ(song.ChordDefs[1], active);
+    EXPECT_EQ(song.ChordDefs[2].Frets[1], 2);
+    p = 10;
+    song.ChordDefInsert(p, active);
+    EXPECT_EQ(p, 3);
+    EXPECT_EQ(song.ChordDefs.size(), 4);
+
+    ChordDef slot;
+    song.ChordDefRemove(4, slot);
+    EXPECT_EQ(slot, song.ChordDefs[2]);
+    Song one;
+    one.ChordDefs = {active};
+    ChordDef kept{"K", 0, {}};
+    one.ChordDefRemove(1, kept);
+    EXPECT_EQ(kept.Name, "K");
+    EXPECT_TRUE(one.ChordDefs.isEmpty());
+
+    Song last;
+    for (const char* name : {"Am", "C", "am", "Am"})
+        last.LastChordsAdd(name);
+    EXPECT_EQ(last.LastChords, (QStringList{"C", "am", "Am"}));
+
+    SongLine line;
+    line.Chords = {{"C", 0}};
+    last.Lines = {line};
+    last.EliminaAcorde(1, 1);
+    EXPECT_TRUE(last.Lines[0].Chords.isEmpty());
+    EXPECT_TRUE(last.Modificada);
+}

@@ -1,0 +1,354 @@
+#include "TestSupport.h"
+
+#include "QStringPrint.h"
+#include "song/SongFormat.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Read {
+    Song S;
+    ModeCollection Modes;
+    RecordingMessages Msg;
+
+    explicit Read(const QString& text, bool orderNew = false)
+    {
+        S.DefineOrderNew = orderNew;
+        StringToLinesRec(S, text, Modes, Msg);
+    }
+    QString Written(WriterSwitches sw = {true, false, false}) const
+    {
+        return LinesToString(S, Modes, sw);
+    }
+};
+
+QString Marks(const SongLine& l)
+{
+    QStringList parts;
+    for (const ChordMark& m : l.Chords)
+        parts << m.Chord + QLatin1Char('@') + QString::number(m.Position);
+    return parts.join(QLatin1Char(' '));
+}
+
+// One line of text read alone: its kind, text and marks.
+struct LineCase {
+    const char* Input;
+    int Type;
+    const char* Text;
+    const char* MarkList;
+};
+
+} // namespace
+
+TEST(SongReader, SingleLines)
+{
+    const LineCase cases[] = {
+        {"[C]Write your [F]lyrics [G7]here", LtLyric, "Write your lyrics here", "C@0 F@11 G7@18"},
+        {"{SOC}", LtStartChorus, "Start of Chorus", ""},
+        {"{ soc }", LtStartChorus, "Start of Chorus", ""},
+        {"{eoc}", LtEndChorus, "End of Chorus", ""},
+        {"{start_of_bridge}", LtStartBridge, "Start of Bridge", ""},
+        {"{eob}", LtEndBridge, "End of Bridge", ""},
+        {"{soblk: Intro }", LtStartBlock, "Intro", ""},
+        {"{eoblk}", LtEndBlock, "End of Block", ""},
+        {"{tcon}", LtTwoColumnOn, "Two Column On", ""},
+        {"{two_column_off}", LtTwoColumnOff, "Two Column Off", ""},
+        {"{np}", LtNewPage, "New Page", ""},
+        {"{cb}", LtColumnBreak, "Column Break", ""},
+        {"{c: a comment }", LtComment, "a comment", ""},
+        {"{comment:a}b}", LtComment, "a}b", ""},
+        // Directive lines the program does not take in stay as they stood.
+        {"{soc} ", LtDirective, "{soc} ", ""},
+        {"  {soc}", LtDirective, "  {soc}", ""},
+        {"{ci:text}", LtDirective, "{ci:text}", ""},
+        {"{key: G}", LtDirective, "{key: G}", ""},
+        {"{", LtDirective, "{", ""},
+        {"{\tcapo: 2}", LtDirective, "{\tcapo: 2}", ""},
+        // Lyric lines.
+        {"Hello [G", LtLyric, "Hello [G", ""},
+        {"[C]a [G", LtLyric, "a [G", "C@0"},
+        {"a]b[[C]c", LtLyric, "a]bc", "[C@3"},
+        {"[]x", LtLyric, "x", "@0"},
+        {"\t[C]x", LtLyric, "        x", "C@8"},
+        {"\r\n", LtLyric, "", ""},
+        {"[ 'Intro ]la", LtLyric, "la", " 'Intro @0"},
+    };
+    for (const LineCase& c : cases) {
+        SCOPED_TRACE(c.Input);
+        Read r(QString::fromUtf8(c.Input));
+        ASSERT_EQ(r.S.Lines.size(), 1);
+        EXPECT_EQ(r.S.Lines[0].LineType, c.Type);
+        EXPECT_EQ(r.S.Lines[0].Text, QString::fromUtf8(c.Text));
+        EXPECT_EQ(Marks(r.S.Lines[0]), QString::fromUtf8(c.MarkList));
+        EXPECT_TRUE(r.Msg.Texts().isEmpty());
+    }
+}
+
+TEST(SongReader, DirectiveLinesAreWrittenBackInPlace)
+{
+    const QString text = "{t:Song}\r\n{artist: Someone}\r\n[C]la\r\n  {soc}\r\n{ci:x} \r\n{key:G}\r\n";
+    Read r(text);
+    EXPECT_EQ(r.Written(), text);
+}
+
+TEST(SongReader, TitleAndSubtitle)
+{
+    const struct {
+        const char* Input;
+        const char* Title;
+        const char* SubTitle;
+    } cases[] = {
+        {"{t:My Song", "My Song", ""},
+        {"{t:My Song} ", "My Song}", ""},
+        {"{title: A }\n{subtitle:B}", "A", "B"},
+        {"{t:First}\n{t:Second}", "Second", ""},
+        {"{ST:x}", "", "x"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Input);
+        Read r(QString::fromUtf8(c.Input));
+        EXPECT_EQ(r.S.SongTitle, QString::fromUtf8(c.Title));
+        EXPECT_EQ(r.S.SongSubTitle, QString::fromUtf8(c.SubTitle));
+        EXPECT_TRUE(r.S.Lines.isEmpty());
+    }
+}
+
+TEST(SongReader, PageSettingNumbersAndFlags)
+{
+    const struct {
+        const char* Input;
+        qint16 Song::*Field;
+        qint16 Expected;
+    } numbers[] = {
+        {"{left_margin:2.5}", &Song::MargenL, 2},
+        {"{left_margin:3.5}", &Song::MargenL, 4},
+        {"{left_margin:abc}", &Song::MargenL, 0},
+        {"{right_margin: 99999}", &Song::MargenR, 32767},
+        {"{top_margin:-99999}", &Song::MargenT, -32768},
+        {"{botton_margin:720}", &Song::MargenB, 720},
+        {"{print_orientation:2}", &Song::PrintOrientation, 2},
+        {"{chords_size:0}", &Song::ChordSize, 0},
+        {"{chords_position:0}\n{chords_position:2}", &Song::ChordPosition, 2},
+    };
+    for (const auto& c : numbers) {
+        SCOPED_TRACE(c.Input);
+        Read r(QString::fromUtf8(c.Input));
+        EXPECT_EQ(r.S.*c.Field, c.Expected);
+        EXPECT_TRUE(r.S.Lines.isEmpty());
+    }
+    const struct {
+        const char* Input;
+        bool Song::*Field;
+        bool Expected;
+    } flags[] = {
+        {"{print_chords:Yes}", &Song::PrintChordsFlag, false},
+        {"{print_chords:yes}", &Song::PrintChordsFlag, true},
+        {"{print_major:no}", &Song::PrintMajorFlag, false},
+        {"{print_minor:}", &Song::PrintMinorFlag, false},
+        {"{print_seventh: yes }", &Song::PrintSeventhFlag, true},
+        {"{print_bemol:0}", &Song::PrintBemolFlag, false},
+        {"{print_bass_not_root:YES}", &Song::PrintBassNotRootFlag, false},
+    };
+    for (const auto& c : flags) {
+        SCOPED_TRACE(c.Input);
+        Read r(QString::fromUtf8(c.Input));
+        EXPECT_EQ(r.S.*c.Field, c.Expected);
+    }
+}
+
+TEST(SongReader, ChordDefinitions)
+{
+    const ChordDef g{"G", 0, {0, 3, 0, 0, 0, 2, 3}};
+    const struct {
+        const char* Input;
+        bool OrderNew;
+        ChordDef Expected;
+    } cases[] = {
+        {"{define: G base-fret 1 frets 3 2 0 0 0 3}", false, g},
+        {"{define: G 1 3 2 0 0 0 3}", false, g},
+        {"{chord: G 3 2 0 0 0 3 1}", false, g},
+        {"{define: G 3 2 0 0 0 3 1}", true, g},
+        {"{define: D X x 0 2 3 2 1}", true, {"D", 0, {0, 2, 3, 2, 0, -1, -1}}},
+        {"{define: Big 99999 1 1 1 1 1 -99999}", false, {"Big", 32766, {0, -32768, 1, 1, 1, 1, 1}}},
+        {"{define: Low -40000 0 0 0 0 0 0}", false, {"Low", -32768, {0, 0, 0, 0, 0, 0, 0}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Input);
+        Read r(QString::fromUtf8(c.Input), c.OrderNew);
+        ASSERT_EQ(r.S.ChordDefs.size(), 1);
+        const ChordDef& d = r.S.ChordDefs[0];
+        EXPECT_EQ(d.Name, c.Expected.Name);
+        EXPECT_EQ(d.BaseFret, c.Expected.BaseFret);
+        for (int s = 1; s <= 6; ++s)
+            EXPECT_EQ(d.Frets[s], c.Expected.Frets[s]) << "string " << s;
+        EXPECT_EQ(r.S.LastChords, QStringList{c.Expected.Name});
+        EXPECT_TRUE(r.S.Lines.isEmpty());
+    }
+}
+
+TEST(SongReader, NewDefineOrderFollowsDirectives)
+{
+    Read r("{new_define}\n{define: G 1 3 2 0 0 0 3}\n{old_define}\n{define: H 1 3 2 0 0 0 3}");
+    ASSERT_EQ(r.S.ChordDefs.size(), 2);
+    EXPECT_EQ(r.S.ChordDefs[0].BaseFret, 2);
+    EXPECT_EQ(r.S.ChordDefs[0].Frets[6], 1);
+    EXPECT_EQ(r.S.ChordDefs[0].Frets[1], 0);
+    EXPECT_EQ(r.S.ChordDefs[1].BaseFret, 0);
+    EXPECT_EQ(r.S.ChordDefs[1].Frets[6], 3);
+    EXPECT_FALSE(r.S.DefineOrderNew);
+    Read chord("{chord: G 3 2 0 0 0 3 1}");
+    EXPECT_TRUE(chord.S.DefineOrderNew);
+}
+
+TEST(SongReader, InvalidDefinitionsAreReportedAndKept)
+{
+    const struct {
+        const char* Input;
+        const char* Message;
+    } cases[] = {
+        {"{define: D x x 0 2 3 2}", "Invalid Define: D x x 0 2 3 2"},
+        {"{define:G}", "Invalid Define: G"},
+        {"{chord: E 0 2 2 1 0 0 1 1}", "Invalid Define: E 0 2 2 1 0 0 1 1"},
+        {"{define: A 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21 22 23 24 25 26 27 28 29 "
+         "30 31 32 33 34 35 36 37 38 39 40}",
+         "Invalid Define: A 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21 22 23 24 25 26 27 "
+         "28 29 30 31 32 33 34 35 36 37 38 39 40"},
+        {"{mode: dorian \"x\" 1}", "Invalid Mode: dorian \"x\" 1"},
+        {"{mode: \"dorian\" x 1}", "Invalid Mode: \"dorian\" x 1"},
+        {"{mode: \"  \" \"x\" 1}", "Invalid Mode: \"  \" \"x\" 1"},
+        {"{mode: \"dorian\" \"x 1}", "Invalid Mode: \"dorian\" \"x 1"},
+        {"{mode: \"dorian\" \"x\" 1 3 9x}", "Invalid Mode: \"dorian\" \"x\" 1 3 9x"},
+        {"{font:Foo,Arial,9,0,false,false}", "Invalid Font Foo"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Input);
+        const QString line = QString::fromUtf8(c.Input);
+        Read r(line);
+        EXPECT_EQ(r.Msg.Texts(), QStringList{QString::fromUtf8(c.Message)});
+        EXPECT_TRUE(r.S.ChordDefs.isEmpty());
+        EXPECT_EQ(r.Modes.Count(), 0);
+        ASSERT_EQ(r.S.Lines.size(), 1);
+        EXPECT_EQ(r.S.Lines[0].LineType, LtDirective);
+        EXPECT_EQ(r.Written(), line + "\r\n");
+    }
+}
+
+TEST(SongReader, ModeDefinitions)
+{
+    Read r("{mode: \"Dorian\" \"minor with major sixth\" 1 2 b3 4 5 6 b7}\n"
+           "{mode: \"m7b5 M7-5 half-dim\" \"half diminished\" 1 3b 5b 7b}\n"
+           "{mode: \"none\" \"\"}\n"
+           "{mode: \"wide\" \"thirty\" 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21 22 "
+           "23 24 25 26 27 28 29 30}");
+    ASSERT_EQ(r.Modes.Count(), 4);
+    const Modos& dorian = r.Modes.Modes[0];
+    EXPECT_EQ(dorian.Nombre, "dorian");
+    EXPECT_EQ(dorian.Descripcion, "minor with major sixth");
+    EXPECT_EQ(dorian.GetNumInv(), 7);
+    const qint16 expected[8] = {0, 2, 3, 5, 7, 9, 10, -1};
+    for (int k = 0; k < 8; ++k)
+        EXPECT_EQ(dorian.GetInv(k), expected[k]);
+    EXPECT_EQ(r.Modes.Modes[1].Sinonimos(), (QStringList{"m7-5", "half-dim"}));
+    EXPECT_EQ(r.Modes.Modes[2].GetNumInv(), 0);
+    EXPECT_EQ(r.Modes.Modes[3].GetNumInv(), 8);
+    EXPECT_EQ(r.Modes.Modes[3].GetInv(7), 12);
+    EXPECT_TRUE(r.S.Lines.isEmpty());
+    EXPECT_TRUE(r.Msg.Texts().isEmpty());
+}
+
+TEST(SongReader, DuplicateModeNameIsIgnoredSilentlyAndKeptAsLine)
+{
+    Read r("{mode: \"maj major\" \"major triad\" 1 3 5}\n{mode: \"MAJ\" \"other\" 1 4 5}");
+    ASSERT_EQ(r.Modes.Count(), 1);
+    EXPECT_EQ(r.Modes.Modes[0].Descripcion, "major triad");
+    EXPECT_EQ(r.Modes.Modes[0].GetInv(1), 4);
+    EXPECT_TRUE(r.Msg.Texts().isEmpty());
+    ASSERT_EQ(r.S.Lines.size(), 1);
+    EXPECT_EQ(r.S.Lines[0].Text, "{mode: \"MAJ\" \"other\" 1 4 5}");
+}
+
+TEST(SongReader, FontDirectives)
+{
+    Read r("{font:3,Chord,Times,9,65280,true,false}\n{font:lyric, Serif , 12 , 7 ,false,true}\n"
+           "{font:,Title,Big,99999,5,true,true}\n{font:Comment,C,9,99999999999,true,true}");
+    const Fonts& chord = (*r.S.Styles)["Chord"];
+    EXPECT_EQ(chord.Name, "Times");
+    EXPECT_EQ(chord.Size, 9);
+    EXPECT_EQ(chord.Color, 65280u);
+    EXPECT_TRUE(chord.Bold);
+    EXPECT_FALSE(chord.Italic);
+    const Fonts& lyric = (*r.S.Styles)["Lyric"];
+    EXPECT_EQ(lyric.Source, "Lyric");
+    EXPECT_EQ(lyric.Name, "Serif");
+    EXPECT_EQ(lyric.Size, 12);
+    EXPECT_TRUE(lyric.Italic);
+    // A size that does not fit: the name is taken, the rest is left as it was.
+    const Fonts& title = (*r.S.Styles)["Title"];
+    EXPECT_EQ(title.Name, "Big");
+    EXPECT_EQ(title.Size, 20);
+    const Fonts& comment = (*r.S.Styles)["Comment"];
+    EXPECT_EQ(comment.Size, 9);
+    EXPECT_EQ(comment.Color, 16711680u);
+    EXPECT_FALSE(comment.Bold);
+    EXPECT_TRUE(r.S.Lines.isEmpty());
+    EXPECT_TRUE(r.Msg.Texts().isEmpty());
+}
+
+TEST(SongReader, TabSections)
+{
+    Read r("{sot}\n[C]e|---|\n| C | G |\n{c:in tab}\n{eot}\n[C]x");
+    ASSERT_EQ(r.S.Lines.size(), 6);
+    EXPECT_EQ(r.S.Lines[1].Text, "[C]e|---|");
+    EXPECT_TRUE(r.S.Lines[1].Chords.isEmpty());
+    EXPECT_EQ(r.S.Lines[2].Text, "| C | G |");
+    EXPECT_EQ(r.S.Lines[3].LineType, LtComment);
+    EXPECT_EQ(r.S.Lines[5].Text, "x");
+    EXPECT_EQ(Marks(r.S.Lines[5]), "C@0");
+    EXPECT_FALSE(r.S.InTabSection);
+}
+
+TEST(SongReader, LineEnds)
+{
+    const struct {
+        const char* Input;
+        int Count;
+    } cases[] = {
+        {"a\r\nb", 2}, {"a\r\n", 1}, {"a\r\n\r\n", 2}, {"a\rb\nc", 3}, {"a\n\rb", 3}, {"", 0},
+        {"\r\n", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Input);
+        EXPECT_EQ(Read(QString::fromUtf8(c.Input)).S.Lines.size(), c.Count);
+    }
+}
+
+TEST(SongReader, ChordsBeyondSixteenBitsStandAtTheLastPosition)
+{
+    const QString text = QString(40000, QLatin1Char('a')) + "[C]b[G]";
+    Read r(text);
+    ASSERT_EQ(r.S.Lines.size(), 1);
+    EXPECT_EQ(Marks(r.S.Lines[0]), "C@32767 G@32767");
+    Read again(r.Written());
+    EXPECT_EQ(again.S.Lines, r.S.Lines);
+}
+
+TEST(InvParse, AllNamesAndSpellings)
+{
+    const QStringList written{"1",  "1#", "2",  "3b",  "3",  "4",   "5b",  "5",
+                              "5#", "6",  "7b", "7",   "8",  "9b",  "9",   "9#",
+                              "10", "11", "11#", "12", "13b", "13", "13#", "14"};
+    for (int v = 0; v < 24; ++v) {
+        EXPECT_EQ(InvParse(written[v]), v);
+        EXPECT_EQ(IntervalName(v), written[v]);
+    }
+    const struct {
+        const char* Text;
+        int Value;
+    } also[] = {{"#1", 1},  {"2b", 1},   {"b2", 1},   {"2#", 3},   {" B3 ", 3}, {"#4", 6},
+                {"b5", 6},  {"#5", 8},   {"b6", 8},   {"#6", 10},  {"b7", 10},  {"8#", 13},
+                {"b9", 13}, {"#9", 15},  {"b10", 15}, {"#11", 18}, {"b12", 18}, {"#12", 20},
+                {"b13", 20}, {"#13", 22}, {"B14", 22}, {"15", -1},  {"", -1},    {"3bb", -1}};
+    for (const auto& a : also)
+        EXPECT_EQ(InvParse(QString::fromUtf8(a.Text)), a.Value) << a.Text;
+}
