@@ -3,16 +3,12 @@
 #include "platform/Messages.h"
 #include "shell/Numbers.h"
 #include "shell/Utiles.h"
+#include "theory/Melvano.h"
 
 #include <QHash>
 #include <cmath>
 #include <limits>
 #include <optional>
-
-namespace Melvano {
-// The bar-line conversion of the chord-symbol module: "| C G | Am |" to bracketed items.
-QString BarLineToChords(const QString& line);
-} // namespace Melvano
 
 namespace {
 

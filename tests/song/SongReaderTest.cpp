@@ -352,3 +352,14 @@ TEST(InvParse, AllNamesAndSpellings)
     for (const auto& a : also)
         EXPECT_EQ(InvParse(QString::fromUtf8(a.Text)), a.Value) << a.Text;
 }
+
+TEST(SongReader, BarLinesBecomeChordsOutsideTabSections)
+{
+    Read r("|C  G7| Am |\n  | D |\n{sot}\n|C|");
+    ASSERT_EQ(r.S.Lines.size(), 4);
+    EXPECT_EQ(r.S.Lines[0].Text, "    ");
+    EXPECT_EQ(Marks(r.S.Lines[0]), "'|@0 C@0 G7@2 '|@2 Am@3 '|@4");
+    EXPECT_EQ(LyricLineToString(r.S.Lines[0]), "['|][C]  [G7]['|] [Am] ['|]");
+    EXPECT_EQ(Marks(r.S.Lines[1]), "'|@2 D@3 '|@4");
+    EXPECT_EQ(r.S.Lines[3].Text, "|C|");
+}
