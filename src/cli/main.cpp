@@ -1,4 +1,5 @@
 #include "cli/CliContext.h"
+#include "cli/SongCommands.h"
 
 #include <QGuiApplication>
 #include <cstdio>
@@ -10,6 +11,9 @@ namespace {
 // The commands; each lives in a file of its own under cli/.
 const CliCommand kCommands[] = {
     {"help", "melvano-cli --help", nullptr},
+    {"format", "melvano-cli format SONG [-o OUT]", RunFormat},
+    {"transpose", "melvano-cli transpose N SONG [-o OUT]", RunTranspose},
+    {"letters", "melvano-cli letters SONG [-o OUT]", RunLetters},
 };
 
 void PrintHelp()

@@ -1,0 +1,55 @@
+#include "cli/SongCliSupport.h"
+
+#include "cli/CliContext.h"
+#include "shell/Utiles.h"
+#include "song/SongFile.h"
+
+#include <QFileInfo>
+#include <cstdio>
+
+std::optional<SongCommandArgs> ParseSongCommandArgs(const QStringList& args, int positional,
+                                                    const char* usage)
+{
+    SongCommandArgs parsed;
+    for (int k = 0; k < args.size(); ++k) {
+        if (args[k] == QLatin1String("-o") && k + 1 < args.size() && parsed.OutPath.isEmpty()) {
+            parsed.OutPath = args[++k];
+            continue;
+        }
+        parsed.Positional << args[k];
+    }
+    if (parsed.Positional.size() != positional) {
+        std::fprintf(stderr, "Usage: %s\n", usage);
+        return std::nullopt;
+    }
+    return parsed;
+}
+
+bool CheckInputFile(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        std::fprintf(stderr, "File not Found: %s\n", qPrintable(path));
+        return false;
+    }
+    if (!info.isFile()) {
+        std::fprintf(stderr, "%s is not a file.\n", qPrintable(path));
+        return false;
+    }
+    return true;
+}
+
+bool LoadSongForCli(Song& song, Program& program, const QString& path)
+{
+    // A missing file would be created empty by the reader; the command line refuses it.
+    if (!CheckInputFile(path))
+        return false;
+    program.PendingFileName = path;
+    return LoadFile(song, program);
+}
+
+int WriteSongOutput(const Song& song, Program& program, const QString& outPath)
+{
+    const QByteArray bytes = Utiles::TextFileBytes(LinesToString(song, program), song.Encoding);
+    return WriteCliOutput(outPath, bytes) ? 0 : 1;
+}

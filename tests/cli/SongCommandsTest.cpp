@@ -1,0 +1,118 @@
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Each command runs on an empty settings store and program folder.
+struct CliFolder {
+    QTemporaryDir Dir;
+    CliFolder()
+    {
+        QDir(Dir.path()).mkpath("config");
+        QDir(Dir.path()).mkpath("home");
+        qputenv("XDG_CONFIG_HOME", Dir.filePath("config").toLocal8Bit());
+        qputenv("MELVANO_HOME", Dir.filePath("home").toLocal8Bit());
+    }
+    QString Path(const QString& name) const { return Dir.filePath(name); }
+};
+
+const QByteArray kPageSetup =
+    "{chords_size: 1}\r\n{chords_position: 1}\r\n{print_chords:yes}\r\n{print_major:yes}\r\n"
+    "{print_minor:yes}\r\n{print_seventh:yes}\r\n{print_bemol:yes}\r\n"
+    "{print_bass_not_root:yes}\r\n"
+    "{font:Title,Comic Sans MS, 20, 0,true,false}\r\n"
+    "{font:SubTitle,Comic Sans MS, 16, 0,true,false}\r\n"
+    "{font:Lyric,Comic Sans MS, 10, 0,false,false}\r\n"
+    "{font:Chord,Arial, 8, 255,false,true}\r\n"
+    "{font:Comment,Comic Sans MS, 8, 16711680,false,false}\r\n"
+    "{font:Tablature,Courier New, 10, 65280,false,false}\r\n"
+    "{font:Header,Comic Sans MS, 10, 0,true,false}\r\n"
+    "{font:Footer,Comic Sans MS, 10, 0,true,false}\r\n"
+    "{font:Control,MS Sans Serif, 8, 16711680,false,false}\r\n"
+    "{left_margin: 800}\r\n{right_margin: 600}\r\n{top_margin: 1000}\r\n"
+    "{botton_margin: 1000}\r\n{print_orientation: 1}\r\n";
+
+} // namespace
+
+TEST(SongCommands, FormatAndTranspose)
+{
+    CliFolder f;
+    const QString song = f.Path("song.cho");
+    WriteBytes(song, "{title: Hi}\n{define: D x x 0 2 3 2}\n[Bb]Hello [G7/B]world ['Intro]\n{key: C}");
+
+    CliResult formatted = RunCli({"format", song});
+    EXPECT_EQ(formatted.ExitCode, 0);
+    EXPECT_EQ(formatted.Out, "{t:Hi}\r\n" + kPageSetup +
+                                 "{define: D x x 0 2 3 2}\r\n[Bb]Hello [G7/B]world ['Intro]\r\n"
+                                 "{key: C}\r\n");
+    EXPECT_TRUE(formatted.Err.contains("Invalid Define: D x x 0 2 3 2"));
+
+    const QString out = f.Path("out.mlv");
+    CliResult transposed = RunCli({"transpose", "2", song, "-o", out});
+    EXPECT_EQ(transposed.ExitCode, 0);
+    EXPECT_TRUE(transposed.Out.isEmpty());
+    EXPECT_TRUE(ReadBytes(out).endsWith("{define: D x x 0 2 3 2}\r\n"
+                                        "[C]Hello [A7/C#]world ['Intro]\r\n{key: C}\r\n"));
+
+    // Formatting a formatted song changes nothing.
+    CliResult again = RunCli({"format", out});
+    EXPECT_EQ(again.Out, ReadBytes(out));
+}
+
+TEST(SongCommands, Letters)
+{
+    CliFolder f;
+    const QString song = f.Path("sol.cho");
+    WriteBytes(song, "{title: Do Re Mi}\n[Do]Noche de [Sol7/Si]paz\n| Lam  Fa |\n[Xyz]");
+    CliResult r = RunCli({"letters", song});
+    EXPECT_EQ(r.ExitCode, 0);
+    EXPECT_EQ(r.Out, "{title: Do Re Mi}\r\n[C]Noche de [G7/B]paz\r\n['|] [Am]  [F] ['|]\r\n[Xyz]\r\n");
+    EXPECT_TRUE(r.Err.contains("Invalid Chord: Xyz"));
+}
+
+TEST(SongCommands, UnreadableInputAndBadArguments)
+{
+    CliFolder f;
+    const struct {
+        QStringList Args;
+        int Exit;
+    } cases[] = {
+        {{"format", f.Path("missing.cho")}, 1},
+        {{"format", f.Path("")}, 1},
+        {{"letters", f.Path("missing.cho")}, 1},
+        {{"transpose", "1", f.Path("missing.cho")}, 1},
+        {{"format"}, 2},
+        {{"transpose", "x", f.Path("a")}, 2},
+        {{"transpose", "1"}, 2},
+    };
+    for (const auto& c : cases) {
+        CliResult r = RunCli(c.Args);
+        EXPECT_EQ(r.ExitCode, c.Exit) << c.Args.join(' ').toStdString();
+        EXPECT_TRUE(r.Out.isEmpty());
+        EXPECT_FALSE(r.Err.isEmpty());
+    }
+    EXPECT_FALSE(QFile::exists(f.Path("missing.cho")));
+}
+
+// The command line writes what the song reader and writer make of each real song.
+TEST(SongCommands, FormatIsIdempotentOnRealSongs)
+{
+    const QString dir = CorpusDir("cho");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "no corpus on this machine";
+    CliFolder f;
+    const QStringList names = QDir(dir).entryList(QDir::Files, QDir::Name);
+    // A spread of songs; the in-process corpus test reads every one.
+    for (qsizetype k = 0; k < names.size(); k += 25) {
+        SCOPED_TRACE(names[k].toStdString());
+        CliResult first = RunCli({"format", QDir(dir).filePath(names[k])});
+        ASSERT_EQ(first.ExitCode, 0);
+        const QString out = f.Path("once.mlv");
+        WriteBytes(out, first.Out);
+        CliResult second = RunCli({"format", out});
+        EXPECT_EQ(second.Out, first.Out);
+    }
+}
