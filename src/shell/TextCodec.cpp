@@ -69,7 +69,10 @@ QByteArray EncodeText(const QString& text, TextEncoding encoding)
         QByteArray bytes(text.size(), Qt::Uninitialized);
         for (qsizetype i = 0; i < text.size(); ++i)
             bytes[i] = char(Windows1252Byte(text[i].unicode()));
-        return bytes;
+        // Bytes that happen to be valid UTF-8 would read back as other text ("Ã©" as "é"):
+        // such a text is written as UTF-8 instead.
+        if (DecodeText(bytes).Text == text)
+            return bytes;
     }
     QStringEncoder encoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
     QByteArray bytes = encoder.encode(text);

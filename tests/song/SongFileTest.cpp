@@ -254,3 +254,21 @@ TEST(SongModel, ChordDefinitionListAndLastChords)
     EXPECT_TRUE(last.Lines[0].Chords.isEmpty());
     EXPECT_TRUE(last.Modificada);
 }
+
+TEST(SongFile, WindowsTextThatWouldReadAsUtf8IsSavedAsUtf8)
+{
+    TestProgram t;
+    const QString path = t.Path("mojibake.mlv");
+    // "{np:\xff}" makes the file Windows-1252; it is not written back, and what remains
+    // ("\xc3\xa9") would read as UTF-8 "é" if it were written byte for byte.
+    WriteBytes(path, "{np:\xff}\r\n\xc3\xa9\r\n");
+    t.P->PendingFileName = path;
+    Song song;
+    ASSERT_TRUE(LoadFile(song, *t.P));
+    EXPECT_EQ(song.Encoding, TextEncoding::Windows1252);
+    ASSERT_TRUE(SaveFile(song, *t.P));
+    Song again;
+    ASSERT_TRUE(LoadFile(again, *t.P));
+    EXPECT_EQ(again.Lines, song.Lines);
+    EXPECT_EQ(again.Lines[1].Text, QString::fromUtf8("Ã©"));
+}
