@@ -1,0 +1,139 @@
+#include "TestSupport.h"
+
+#include "QStringPrint.h"
+#include "song/SongFile.h"
+#include "theory/Melvano.h"
+
+#include <QFile>
+#include <QSet>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString ShippedDictionary()
+{
+    return QStringLiteral(MELVANO_SOURCE_DATA_DIR "/Chords.dat");
+}
+
+struct Shipped {
+    Song Dictionary;
+    ModeCollection Modes;
+    RecordingMessages Msg;
+
+    Shipped()
+    {
+        QFile f(ShippedDictionary());
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        StringToLinesRec(Dictionary, QString::fromUtf8(f.readAll()), Modes, Msg);
+    }
+
+    const Modos* ModeFor(const QString& kind) const
+    {
+        for (const Modos& m : Modes.Modes)
+            if (m.Answers(kind))
+                return &m;
+        return nullptr;
+    }
+};
+
+const std::array<qint16, 7> kOpenStrings{0, 28, 23, 19, 14, 9, 4};
+
+} // namespace
+
+TEST(DictionaryFile, ReadsWithoutComplaintAndWritesBackUnchanged)
+{
+    Shipped s;
+    EXPECT_TRUE(s.Msg.Texts().isEmpty()) << s.Msg.Texts().join('\n').toStdString();
+    EXPECT_TRUE(s.Dictionary.Lines.isEmpty());
+
+    TestProgram t;
+    QFile::remove(t.P->DictionaryFile());
+    ASSERT_TRUE(QFile::copy(ShippedDictionary(), t.P->DictionaryFile()));
+    ASSERT_TRUE(LoadDictionary(*t.P));
+    ASSERT_TRUE(SaveDictionary(*t.P));
+    EXPECT_EQ(ReadBytes(t.P->DictionaryFile()), ReadBytes(ShippedDictionary()));
+}
+
+TEST(DictionaryFile, ChordTypesComeFirstInOrderAndNamesAreUnambiguous)
+{
+    Shipped s;
+    const QStringList chordTypes{"maj",  "m",    "7",    "maj7", "m7",    "dim",   "dim7", "aug",
+                                 "m7b5", "sus2", "sus4", "7sus4", "6",    "m6",    "6/9",  "9",
+                                 "m9",   "maj9", "add9", "madd9", "11",   "m11",   "13",   "7b9",
+                                 "7#9",  "7b5",  "7#5",  "mmaj7", "5"};
+    ASSERT_GE(s.Modes.Count(), chordTypes.size() + 12);
+    for (qsizetype k = 0; k < chordTypes.size(); ++k)
+        EXPECT_EQ(s.Modes.Modes[k].Nombre, chordTypes[k]);
+    for (const char* scale : {"ionian", "dorian", "phrygian", "lydian", "mixolydian", "aeolian",
+                              "locrian", "harmonic-minor", "melodic-minor", "major-pentatonic",
+                              "minor-pentatonic", "minor-blues"})
+        EXPECT_NE(s.Modes.Find(scale), nullptr) << scale;
+    EXPECT_EQ(s.Modes.Find("ionian")->GetNumInv(), 7);
+
+    // Every name and synonym belongs to one mode only, and survives the chord parser as it
+    // stands (a capital "M" would become "maj").
+    QSet<QString> seen;
+    for (const Modos& m : s.Modes.Modes) {
+        QStringList names = m.Sinonimos();
+        names.prepend(m.Nombre);
+        for (const QString& name : names) {
+            EXPECT_FALSE(seen.contains(name)) << name.toStdString();
+            seen.insert(name);
+            EXPECT_EQ(Melvano::ParseChord("C" + name).Kind, name) << name.toStdString();
+        }
+    }
+}
+
+TEST(DictionaryFile, EveryFingeringSoundsItsChord)
+{
+    Shipped s;
+    const QList<ChordDef>& defs = s.Dictionary.ChordDefs;
+    EXPECT_GE(defs.size(), 250);
+    QSet<QString> covered;
+    for (const ChordDef& def : defs) {
+        SCOPED_TRACE(def.Name.toStdString());
+        const ChordSymbol chord = Melvano::ParseChord(def.Name);
+        ASSERT_TRUE(chord.IsValid());
+        const Modos* mode = s.ModeFor(chord.Kind);
+        ASSERT_NE(mode, nullptr);
+        QSet<int> tones;
+        for (int k = 0; k < mode->GetNumInv(); ++k)
+            tones.insert((chord.Tone + mode->GetInv(k)) % 12);
+        const bool slash = def.Name.contains('/') && chord.Bass != chord.Tone;
+
+        QList<int> sounded; // lowest string first
+        int lowFret = 99, highFret = 0;
+        for (int string = 6; string >= 1; --string) {
+            const int fret = def.Frets[string];
+            if (fret < 0)
+                continue;
+            EXPECT_FALSE(fret == 0 && def.BaseFret > 0) << "open string above the nut";
+            sounded << (kOpenStrings[string] + def.BaseFret + fret) % 12;
+            if (fret > 0) {
+                lowFret = qMin(lowFret, fret);
+                highFret = qMax(highFret, fret);
+            }
+        }
+        ASSERT_GE(sounded.size(), 2);
+        for (int pc : sounded)
+            EXPECT_TRUE(tones.contains(pc) || (slash && pc == chord.Bass)) << "pitch class " << pc;
+        EXPECT_EQ(sounded.first(), slash ? chord.Bass : chord.Tone);
+        EXPECT_TRUE(sounded.contains(chord.Tone));
+        EXPECT_LE(highFret - lowFret, 3);
+        // Small chords sound every tone but perhaps the fifth.
+        if (mode->GetNumInv() <= 4)
+            for (int k = 1; k < mode->GetNumInv(); ++k)
+                if (mode->GetInv(k) != 7)
+                    EXPECT_TRUE(sounded.contains((chord.Tone + mode->GetInv(k)) % 12))
+                        << "interval " << IntervalName(mode->GetInv(k)).toStdString();
+        if (!slash)
+            covered.insert(QString::number(chord.Tone) + mode->Nombre);
+    }
+    for (int root = 0; root < 12; ++root)
+        for (const char* kind : {"maj", "m", "7", "maj7", "m7", "sus4", "dim", "aug", "m7b5", "9"})
+            EXPECT_TRUE(covered.contains(QString::number(root) + kind)) << root << kind;
+    for (const char* name : {"C/G", "D/F#", "G/B", "Am/G"})
+        EXPECT_TRUE(std::any_of(defs.begin(), defs.end(),
+                                [&](const ChordDef& d) { return d.Name == name; }))
+            << name;
+}
