@@ -1,6 +1,6 @@
 #include "app/MessageBoxMessages.h"
 #include "platform/Clock.h"
-#include "platform/MidiOutput.h"
+#include "midi/SystemMidiOutput.h"
 #include "platform/SettingsStore.h"
 #include "shell/MainModule.h"
 #include "shell/Program.h"
@@ -18,8 +18,8 @@ int main(int argc, char* argv[])
     MessageBoxMessages messages;
     IniSettingsStore settings;
     SystemClock clock;
-    NoMidiOutput midi;
-    Program program({&messages, &settings, &clock, &midi});
+    std::unique_ptr<MidiOutput> midi = CreateSystemMidiOutput(settings);
+    Program program({&messages, &settings, &clock, midi.get()});
     if (!settings.Problem().isEmpty())
         messages.Show(settings.Problem(), Messages::Buttons::OK, Messages::Icon::Exclamation);
 

@@ -1,5 +1,6 @@
 #include "cli/CliContext.h"
 
+#include "midi/SystemMidiOutput.h"
 #include "shell/MainModule.h"
 
 #include <QFile>
@@ -8,7 +9,8 @@
 
 CliContext::CliContext()
 {
-    program_ = std::make_unique<Program>(Program::Services{&messages_, &settings_, &clock_, &midi_});
+    midi_ = CreateSystemMidiOutput(settings_);
+    program_ = std::make_unique<Program>(Program::Services{&messages_, &settings_, &clock_, midi_.get()});
     if (!settings_.Problem().isEmpty())
         messages_.Show(settings_.Problem());
     program_->ProgramFolder = MainModule::ResolveProgramFolder();

@@ -11,7 +11,8 @@
 #include <memory>
 
 // What every command of the command-line companion runs in: the program-wide state read
-// from the user's settings, messages on standard error, no MIDI device.
+// from the user's settings, messages on standard error, the system's MIDI outputs (none is
+// opened unless a command asks).
 class CliContext {
 public:
     CliContext();
@@ -22,7 +23,7 @@ private:
     ConsoleMessages messages_;
     IniSettingsStore settings_;
     SystemClock clock_;
-    NoMidiOutput midi_;
+    std::unique_ptr<MidiOutput> midi_;
     std::unique_ptr<Program> program_;
 };
 

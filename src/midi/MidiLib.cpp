@@ -1,11 +1,15 @@
 #include "midi/MidiLib.h"
 
+#include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "platform/MidiOutput.h"
 #include "platform/SettingsStore.h"
 #include "shell/MainModule.h"
 #include "shell/Numbers.h"
 #include "shell/Program.h"
+#include "shell/Utiles.h"
+
+#include <algorithm>
 
 namespace MidiLib {
 
@@ -41,8 +45,11 @@ void MidiOpen(Program& p, int device)
 
 void MidiClose(Program& p)
 {
+    if (p.MidiIsOpen)
+        p.Midi().SendShort(p.MidiHandle, MidiPack(0xB0, 123, 0, 0)); // all notes off, channel 0
     p.Midi().Close(p.MidiHandle);
     p.MidiIsOpen = false;
+    p.MidiHandle = 0;
 }
 
 quint32 MidiPack(quint8 b0, quint8 b1, quint8 b2, quint8 b3)
@@ -52,14 +59,30 @@ quint32 MidiPack(quint8 b0, quint8 b1, quint8 b2, quint8 b3)
 
 void MidiSend(Program& p, quint32 message)
 {
+    if (!p.MidiIsOpen)
+        return;
     const int code = p.Midi().SendShort(p.MidiHandle, message);
-    if (code > 0)
-        MidiShowError(p, code);
+    if (code <= 0)
+        return;
+    MidiShowError(p, code);
+    p.Midi().Close(p.MidiHandle);
+    p.MidiIsOpen = false;
+    p.MidiHandle = 0;
+}
+
+void MidiNoteOn(Program& p, quint8 channel, quint8 note, quint8 velocity)
+{
+    MidiSend(p, MidiPack(quint8(0x90 + (channel & 0x0F)), note & 0x7F, velocity & 0x7F, 0));
+}
+
+void MidiProgram(Program& p, quint8 channel, qint16 program)
+{
+    MidiSend(p, MidiPack(quint8(0xC0 + (channel & 0x0F)), quint8(qBound(0, int(program), 127)), 0, 0));
 }
 
 void MidiShowError(Program& p, int code)
 {
-    p.Msg().Show(p.Midi().ErrorText(code).left(100));
+    p.Msg().Show(p.Midi().ErrorText(code));
 }
 
 void LoadInstrumentNames(Program& p)
@@ -95,6 +118,122 @@ void LoadInstrumentNames(Program& p)
         p.InstrumentNames.append(QString::fromLatin1(name));
 }
 
+QList<NoteEvent> BuildChordEvents(const QList<int>& midiNotes, int sustainMs, int stepMs)
+{
+    QList<NoteEvent> events;
+    qint64 t = 0;
+    for (int note : midiNotes) {
+        events.append({note, 127, t});
+        events.append({note, 0, t + sustainMs});
+        t += stepMs;
+    }
+    // Stable, like the neighbour-exchanging sort that moves an event only past a strictly
+    // later one: at equal times a note-off made earlier still comes first.
+    std::stable_sort(events.begin(), events.end(),
+                     [](const NoteEvent& a, const NoteEvent& b) { return a.TimeMs < b.TimeMs; });
+    return events;
+}
+
+ChordTiming CurrentChordTiming(const Program& p)
+{
+    const bool guitar = p.Instrument == QLatin1String("Guitar");
+    ChordTiming t;
+    t.SustainMs = qBound(0, int(guitar ? p.GuitarSustain : p.PianoSustain), kMaxSustainMs);
+    t.StepMs = qBound(0, int(guitar ? p.GuitarDelay : p.PianoDelay), kMaxDelayMs);
+    t.Patch = qBound(0, int(guitar ? p.GuitarPatch : p.PianoPatch), 127);
+    return t;
+}
+
+QList<int> DiagramMidiNotes(const Program& p)
+{
+    QList<int> notes;
+    for (int i = 1; i <= 10; ++i) {
+        const int note = p.DiagramNotes[i] + kNoteBase;
+        if (p.DiagramNotes[i] >= 0 && note <= 127)
+            notes.append(note);
+    }
+    return notes;
+}
+
+QList<TimedMessage> ChordMessages(const Program& p)
+{
+    const ChordTiming timing = CurrentChordTiming(p);
+    QList<TimedMessage> messages{{0, MidiPack(0xC0, quint8(timing.Patch), 0, 0)}};
+    for (const NoteEvent& e : BuildChordEvents(DiagramMidiNotes(p), timing.SustainMs, timing.StepMs))
+        messages.append({e.TimeMs, MidiPack(0x90, quint8(e.Note), quint8(e.Velocity), 0)});
+    return messages;
+}
+
+namespace {
+
+// Sends the events on their schedule. Each wait runs to the event's own time from the start,
+// so that late wake-ups do not add up over a chord.
+void PlayEvents(Program& p, const QList<NoteEvent>& events, qint64 endMs = 0)
+{
+    Clock& clock = p.Time();
+    const qint64 start = clock.NowMs();
+    for (const NoteEvent& e : events) {
+        Utiles::WaitMs(clock, start + e.TimeMs - clock.NowMs());
+        MidiNoteOn(p, 0, quint8(e.Note), quint8(e.Velocity));
+    }
+    if (endMs > 0)
+        Utiles::WaitMs(clock, start + endMs - clock.NowMs());
+}
+
+} // namespace
+
+void PlayChord(Program& p)
+{
+    const ChordTiming timing = CurrentChordTiming(p);
+    ++p.PlayBusy;
+    if (p.MidiIsOpen) {
+        MidiProgram(p, 0, qint16(timing.Patch));
+        PlayEvents(p, BuildChordEvents(DiagramMidiNotes(p), timing.SustainMs, timing.StepMs));
+    }
+    --p.PlayBusy;
+}
+
+void PlayNote(Program& p, int midiNote, bool piano)
+{
+    if (!p.MidiIsOpen || midiNote < 0 || midiNote > 127)
+        return;
+    const int sustain = qBound(0, int(piano ? p.PianoSustain : p.GuitarSustain), kMaxSustainMs);
+    ++p.PlayBusy;
+    if (piano)
+        MidiProgram(p, 0, p.PianoPatch);
+    PlayEvents(p, {{midiNote, 127, 0}, {midiNote, 0, sustain}});
+    --p.PlayBusy;
+}
+
+void PlayPianoKeys(Program& p, const QList<int>& midiNotes)
+{
+    if (!p.MidiIsOpen)
+        return;
+    QList<int> notes;
+    for (int note : midiNotes)
+        if (note >= 0 && note <= 127)
+            notes.append(note);
+    const int sustain = qBound(0, int(p.PianoSustain), kMaxSustainMs);
+    ++p.PlayBusy;
+    MidiProgram(p, 0, p.PianoPatch);
+    // The keys still take their 100 ms each when the notes are shorter than that.
+    PlayEvents(p, BuildChordEvents(notes, sustain, kPianoKeyStepMs), qint64(notes.size()) * kPianoKeyStepMs);
+    --p.PlayBusy;
+}
+
+void ReadMidiSettings(Program& p)
+{
+    SettingsStore& s = p.Settings();
+    const QString midi = QStringLiteral("Midi");
+    p.MidiDevice = MainModule::IntegerSetting(s, midi, QStringLiteral("MidiDev"), 0);
+    p.GuitarPatch = MainModule::IntegerSetting(s, midi, QStringLiteral("GuitarPatch"), 24);
+    p.PianoPatch = MainModule::IntegerSetting(s, midi, QStringLiteral("PianoPatch"), 0);
+    if (p.GuitarPatch < 0 || p.GuitarPatch > 127)
+        p.GuitarPatch = 24;
+    if (p.PianoPatch < 0 || p.PianoPatch > 127)
+        p.PianoPatch = 0;
+}
+
 void StartUp(Program& p)
 {
     SettingsStore& s = p.Settings();
@@ -106,9 +245,7 @@ void StartUp(Program& p)
         p.MidiHandle = 0;
     if (p.MidiHandle != 0)
         MidiClose(p);
-    p.MidiDevice = MainModule::IntegerSetting(s, midi, QStringLiteral("MidiDev"), 0);
-    p.GuitarPatch = MainModule::IntegerSetting(s, midi, QStringLiteral("GuitarPatch"), 24);
-    p.PianoPatch = MainModule::IntegerSetting(s, midi, QStringLiteral("PianoPatch"), 0);
+    ReadMidiSettings(p);
     if (count > 0)
         MidiOpen(p, p.MidiDevice);
     if (!p.MidiIsOpen)
