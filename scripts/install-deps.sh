@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev libbenchmark-dev
-  librtmidi-dev libfluidsynth-dev libasound2-dev fluidsynth timgm6mb-soundfont
+  librtmidi-dev libfluidsynth-dev libasound2-dev libglib2.0-dev fluidsynth timgm6mb-soundfont
   fonts-liberation2 fonts-dejavu-core fonts-comic-neue
   poppler-utils xvfb xauth
   clang libclang-rt-14-dev

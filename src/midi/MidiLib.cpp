@@ -174,6 +174,8 @@ void PlayEvents(Program& p, const QList<NoteEvent>& events, qint64 endMs = 0)
     const qint64 start = clock.NowMs();
     for (const NoteEvent& e : events) {
         Utiles::WaitMs(clock, start + e.TimeMs - clock.NowMs());
+        if (!p.MidiIsOpen)
+            return; // the device failed or was closed meanwhile
         MidiNoteOn(p, 0, quint8(e.Note), quint8(e.Velocity));
     }
     if (endMs > 0)

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QtEndian>
 #include <fluidsynth.h>
+#include <glib.h>
 #include <algorithm>
 #include <mutex>
 
@@ -47,6 +48,22 @@ fluid_settings_t* NewSettings(const QString& audioDriver)
     if (!audioDriver.isEmpty())
         fluid_settings_setstr(settings, "audio.driver", audioDriver.toLatin1().constData());
     return settings;
+}
+
+void IgnoreGLibLog(const gchar*, GLogLevelFlags, const gchar*, gpointer) {}
+
+bool LoadSoundFont(fluid_synth_t* synth, const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    if (!fluid_is_soundfont(name.constData()))
+        return false;
+    // After the SoundFont loader gives up on a damaged file, the DLS loader tries it and
+    // complains through GLib on standard error; the message we show says it all.
+    const GLogFunc old = g_log_set_default_handler(IgnoreGLibLog, nullptr);
+    const bool ok = fluid_synth_sfload(synth, name.constData(), 1) != FLUID_FAILED;
+    g_log_set_default_handler(old, nullptr);
+    TakeLastError();
+    return ok;
 }
 
 } // namespace
@@ -103,12 +120,9 @@ std::unique_ptr<Synthesizer> Synthesizer::Create(const QString& soundFont, const
     s->synth_ = new_fluid_synth(s->settings_);
     if (!s->synth_)
         return fail(QStringLiteral("The built-in synthesizer cannot start: %1").arg(TakeLastError()));
-    if (!fluid_is_soundfont(QFile::encodeName(soundFont).constData()) ||
-        fluid_synth_sfload(s->synth_, QFile::encodeName(soundFont).constData(), 1) == FLUID_FAILED) {
-        const QString detail = TakeLastError();
-        return fail(QStringLiteral("The SoundFont \"%1\" cannot be loaded%2").arg(soundFont,
-                    detail.isEmpty() ? QStringLiteral(": it is not a SoundFont file.") : QStringLiteral(": ") + detail));
-    }
+    if (!LoadSoundFont(s->synth_, soundFont))
+        return fail(QStringLiteral("The SoundFont \"%1\" cannot be loaded: it is damaged or is not "
+                                   "a SoundFont file.").arg(soundFont));
     if (!audioDriver.isEmpty()) {
         s->driver_ = new_fluid_audio_driver(s->settings_, s->synth_);
         if (!s->driver_)
