@@ -166,20 +166,20 @@ QList<TimedMessage> ChordMessages(const Program& p)
 
 namespace {
 
-// Sends the events on their schedule. Each wait runs to the event's own time from the start,
-// so that late wake-ups do not add up over a chord.
+// Sends the events on their schedule. Each wait runs to the event's own time from the start
+// (WaitMs with a deadline), so that late wake-ups do not add up over a chord.
 void PlayEvents(Program& p, const QList<NoteEvent>& events, qint64 endMs = 0)
 {
     Clock& clock = p.Time();
     const qint64 start = clock.NowMs();
     for (const NoteEvent& e : events) {
-        Utiles::WaitMs(clock, start + e.TimeMs - clock.NowMs());
+        Utiles::WaitUntilMs(clock, start + e.TimeMs);
         if (!p.MidiIsOpen)
             return; // the device failed or was closed meanwhile
         MidiNoteOn(p, 0, quint8(e.Note), quint8(e.Velocity));
     }
     if (endMs > 0)
-        Utiles::WaitMs(clock, start + endMs - clock.NowMs());
+        Utiles::WaitUntilMs(clock, start + endMs);
 }
 
 } // namespace

@@ -23,14 +23,31 @@ qint64 SystemClock::NowMs()
 
 void SystemClock::RunEventsFor(qint64 ms)
 {
-    if (ms <= 0)
+    if (ms > 0)
+        RunEventsUntil(NowMs() + ms);
+}
+
+void SystemClock::RunEventsUntil(qint64 readingMs)
+{
+    // Wake when the reading becomes readingMs, not some whole number of milliseconds after a
+    // moment inside the current one: waits then land on schedule instead of up to 1 ms off.
+    const qint64 targetNs = startNs_ + readingMs * 1000000;
+    if (targetNs <= MonotonicNs())
         return;
-    if (!QCoreApplication::instance()) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-        return;
+    if (QCoreApplication::instance()) {
+        // A precise timer wakes the loop shortly before the target; events that arrive
+        // meanwhile are handled. The last stretch is slept, so that a repaint started just
+        // before the target cannot make the wake-up late.
+        constexpr qint64 kGuardMs = 2;
+        const qint64 wholeMs = (targetNs - MonotonicNs()) / 1000000 - kGuardMs;
+        if (wholeMs > 0) {
+            QEventLoop loop;
+            QTimer::singleShot(std::chrono::milliseconds(wholeMs), Qt::PreciseTimer, &loop,
+                               &QEventLoop::quit);
+            loop.exec();
+        }
     }
-    // A precise timer wakes the loop on time; events that arrive meanwhile are handled.
-    QEventLoop loop;
-    QTimer::singleShot(std::chrono::milliseconds(ms), Qt::PreciseTimer, &loop, &QEventLoop::quit);
-    loop.exec();
+    const qint64 restNs = targetNs - MonotonicNs();
+    if (restNs > 0)
+        std::this_thread::sleep_for(std::chrono::nanoseconds(restNs));
 }

@@ -10,6 +10,14 @@ public:
     virtual qint64 NowMs() = 0;
     // Lets pending user-interface events run for at most this long, then returns.
     virtual void RunEventsFor(qint64 ms) = 0;
+    // The same up to the moment the reading becomes readingMs: a deadline, so that a pause
+    // between reading the clock and waiting does not move it.
+    virtual void RunEventsUntil(qint64 readingMs)
+    {
+        const qint64 left = readingMs - NowMs();
+        if (left > 0)
+            RunEventsFor(left);
+    }
 };
 
 // The system's monotonic clock; waits in the event loop so the windows stay responsive.
@@ -18,6 +26,7 @@ public:
     SystemClock();
     qint64 NowMs() override;
     void RunEventsFor(qint64 ms) override;
+    void RunEventsUntil(qint64 readingMs) override;
 
 private:
     qint64 startNs_;

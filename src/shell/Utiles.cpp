@@ -127,13 +127,13 @@ QString RestField(const QString& text)
 
 void WaitMs(Clock& clock, qint64 ms)
 {
-    const qint64 start = clock.NowMs();
-    for (;;) {
-        const qint64 left = ms - (clock.NowMs() - start);
-        if (left <= 0)
-            return;
-        clock.RunEventsFor(left);
-    }
+    WaitUntilMs(clock, clock.NowMs() + ms);
+}
+
+void WaitUntilMs(Clock& clock, qint64 readingMs)
+{
+    while (clock.NowMs() < readingMs)
+        clock.RunEventsUntil(readingMs);
 }
 
 QString FolderExists(const QString& path)

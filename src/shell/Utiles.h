@@ -45,6 +45,9 @@ QString FirstField(const QString& text);
 QString RestField(const QString& text);
 // Returns when the clock has advanced by at least ms, letting events run meanwhile.
 void WaitMs(Clock& clock, qint64 ms);
+// Returns when the clock reads at least readingMs, letting events run meanwhile; for
+// schedules, whose times must not drift by the moments spent between waits.
+void WaitUntilMs(Clock& clock, qint64 readingMs);
 // The folder's name when the path is a folder, else empty.
 QString FolderExists(const QString& path);
 qint16 MeasureTextHeight(Surface& surface, const QString& sample, const QString& face,
