@@ -134,13 +134,29 @@ QList<NoteEvent> BuildChordEvents(const QList<int>& midiNotes, int sustainMs, in
     return events;
 }
 
+namespace {
+// A patch setting outside the MIDI programs plays the instrument's default.
+int PatchToPlay(int patch, int fallback)
+{
+    return patch >= 0 && patch <= 127 ? patch : fallback;
+}
+int GuitarPatchToPlay(const Program& p)
+{
+    return PatchToPlay(p.GuitarPatch, 24);
+}
+int PianoPatchToPlay(const Program& p)
+{
+    return PatchToPlay(p.PianoPatch, 0);
+}
+} // namespace
+
 ChordTiming CurrentChordTiming(const Program& p)
 {
     const bool guitar = p.Instrument == QLatin1String("Guitar");
     ChordTiming t;
     t.SustainMs = qBound(0, int(guitar ? p.GuitarSustain : p.PianoSustain), kMaxSustainMs);
     t.StepMs = qBound(0, int(guitar ? p.GuitarDelay : p.PianoDelay), kMaxDelayMs);
-    t.Patch = qBound(0, int(guitar ? p.GuitarPatch : p.PianoPatch), 127);
+    t.Patch = guitar ? GuitarPatchToPlay(p) : PianoPatchToPlay(p);
     return t;
 }
 
@@ -202,7 +218,7 @@ void PlayNote(Program& p, int midiNote, bool piano)
     const int sustain = qBound(0, int(piano ? p.PianoSustain : p.GuitarSustain), kMaxSustainMs);
     ++p.PlayBusy;
     if (piano)
-        MidiProgram(p, 0, p.PianoPatch);
+        MidiProgram(p, 0, qint16(PianoPatchToPlay(p)));
     PlayEvents(p, {{midiNote, 127, 0}, {midiNote, 0, sustain}});
     --p.PlayBusy;
 }
@@ -217,7 +233,7 @@ void PlayPianoKeys(Program& p, const QList<int>& midiNotes)
             notes.append(note);
     const int sustain = qBound(0, int(p.PianoSustain), kMaxSustainMs);
     ++p.PlayBusy;
-    MidiProgram(p, 0, p.PianoPatch);
+    MidiProgram(p, 0, qint16(PianoPatchToPlay(p)));
     // The keys still take their 100 ms each when the notes are shorter than that.
     PlayEvents(p, BuildChordEvents(notes, sustain, kPianoKeyStepMs), qint64(notes.size()) * kPianoKeyStepMs);
     --p.PlayBusy;
@@ -230,10 +246,6 @@ void ReadMidiSettings(Program& p)
     p.MidiDevice = MainModule::IntegerSetting(s, midi, QStringLiteral("MidiDev"), 0);
     p.GuitarPatch = MainModule::IntegerSetting(s, midi, QStringLiteral("GuitarPatch"), 24);
     p.PianoPatch = MainModule::IntegerSetting(s, midi, QStringLiteral("PianoPatch"), 0);
-    if (p.GuitarPatch < 0 || p.GuitarPatch > 127)
-        p.GuitarPatch = 24;
-    if (p.PianoPatch < 0 || p.PianoPatch > 127)
-        p.PianoPatch = 0;
 }
 
 void StartUp(Program& p)

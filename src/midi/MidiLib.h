@@ -68,7 +68,8 @@ void PlayNote(Program& p, int midiNote, bool piano);
 // PianoSustain.
 void PlayPianoKeys(Program& p, const QList<int>& midiNotes);
 
-// "MidiDev", "GuitarPatch" and "PianoPatch"; a patch outside 0..127 takes its default.
+// "MidiDev", "GuitarPatch" and "PianoPatch", as stored. A patch outside 0..127 plays the
+// instrument's default (24, 0).
 void ReadMidiSettings(Program& p);
 // Start-up: closes a handle a previous run left open, reads the device and the patches,
 // opens the device when there is one and notes the handle in "LastHandle".

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QtEndian>
+#include <alsa/asoundlib.h>
 #include <fluidsynth.h>
 #include <glib.h>
 #include <algorithm>
@@ -23,10 +24,15 @@ void KeepError(int level, const char* message, void*)
     gLastError = QString::fromLocal8Bit(message).trimmed();
 }
 
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
 void QuietLogs()
 {
     static std::once_flag once;
     std::call_once(once, [] {
+        // ALSA prints its own complaints when there is no sound card; the caller decides
+        // what the user needs to hear about it.
+        snd_lib_error_set_handler(IgnoreAlsaError);
         for (int level = 0; level < LAST_LOG_LEVEL; ++level)
             fluid_set_log_function(level, KeepError, nullptr);
     });

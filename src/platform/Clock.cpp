@@ -38,7 +38,7 @@ void SystemClock::RunEventsUntil(qint64 readingMs)
         // A precise timer wakes the loop shortly before the target; events that arrive
         // meanwhile are handled. The last stretch is slept, so that a repaint started just
         // before the target cannot make the wake-up late.
-        constexpr qint64 kGuardMs = 2;
+        constexpr qint64 kGuardMs = 5;
         const qint64 wholeMs = (targetNs - MonotonicNs()) / 1000000 - kGuardMs;
         if (wholeMs > 0) {
             QEventLoop loop;

@@ -74,7 +74,7 @@ TEST(MidiStartUp, SettingsAndTheirBadValues)
     } cases[] = {
         {nullptr, nullptr, nullptr, 0, 24, 0},
         {"-1", "0", "127", -1, 0, 127},
-        {"3", "500", "-3", 3, 24, 0},
+        {"3", "500", "-3", 3, 500, -3}, // kept as stored; playback falls back to the defaults
         {"x", "junk", "", 0, 0, 0}, // text that is no number reads as 0
     };
     for (const Case& c : cases) {

@@ -110,14 +110,23 @@ TEST(PlayChord, StrayTimingsAreKeptWithinBounds)
     }
 }
 
-TEST(PlayChord, PatchIsSentWithinTheMidiRange)
+TEST(PlayChord, PatchOutsideTheMidiProgramsPlaysTheDefault)
 {
-    for (auto [patch, expected] : {std::pair{500, "prog 127 @0"}, {-3, "prog 0 @0"}, {127, "prog 127 @0"}}) {
+    for (auto [patch, expected] : {std::pair{500, "prog 24 @0"}, {-3, "prog 24 @0"}, {127, "prog 127 @0"}}) {
         Playing t;
         t.P->GuitarPatch = qint16(patch);
         t.SetNotes({});
         EXPECT_EQ(t.Play(), QStringList({expected}));
     }
+    Playing piano;
+    piano.P->PianoPatch = 300;
+    PlayNote(*piano.P, 60, true);
+    EXPECT_EQ(Described(piano.Midi.Messages()), QStringList({"prog 0 @0", "on 60 @0", "off 60 @300"}));
+
+    Playing direct; // MidiProgram itself never sends a data byte above 127
+    MidiProgram(*direct.P, 0, 500);
+    MidiProgram(*direct.P, 0, -3);
+    EXPECT_EQ(Described(direct.Midi.Messages()), QStringList({"prog 127 @0", "prog 0 @0"}));
 }
 
 TEST(PlayChord, NothingIsSentWithoutAnOpenDevice)
