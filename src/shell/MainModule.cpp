@@ -132,7 +132,7 @@ void StartUpBeforeWindow(Program& p, const QString& commandLine)
 void StartUpAfterWindow(Program& p)
 {
     MidiLib::StartUp(p);
-    p.LineClipboard.clear();
+    p.LineClipboard = SongLine{0, {}, {}};
 }
 
 } // namespace MainModule

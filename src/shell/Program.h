@@ -78,7 +78,8 @@ public:
     // Set once "Chords.dat" has been read; an unread dictionary is never written back.
     bool DictionaryLoaded = false;
     std::shared_ptr<FontStyles> SharedFontStyles;
-    QList<SongLine> LineClipboard;
+    // One line shared by every song window; type 0 while nothing was copied.
+    SongLine LineClipboard{0, {}, {}};
     int DialogResult = 0;
     QString DialogText;
 
