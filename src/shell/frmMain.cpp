@@ -1,43 +1,548 @@
 #include "shell/frmMain.h"
 
+#include "app/Icons.h"
+#include "app/QtCommonDialog.h"
+#include "editor/frmSong.h"
 #include "midi/MidiLib.h"
+#include "platform/Messages.h"
 #include "platform/SettingsStore.h"
+#include "shell/MainModule.h"
 #include "shell/Program.h"
+#include "shell/frmAbout.h"
+#include "song/SongFile.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
+#include <QDesktopServices>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QMimeData>
+#include <QStatusBar>
+#include <QToolBar>
 
 frmMain::frmMain(Program& program, QWidget* parent)
-    : QMainWindow(parent), program_(program), area_(new QMdiArea(this))
+    : QMainWindow(parent), program_(program), area_(new QMdiArea(this)),
+      dialog_(std::make_unique<QtCommonDialog>(this))
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Melvano Manager"));
+    setWindowIcon(Icons::Icon(QStringLiteral("program")));
     setCentralWidget(area_);
+    setAcceptDrops(true);
+    area_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    area_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    connect(area_, &QMdiArea::subWindowActivated, this, &frmMain::SongActivated);
     resize(1024, 768);
     CreateMenus();
+    CreateToolbar();
+    CreateStatusBar();
+}
+
+frmMain::~frmMain()
+{
+    // The song windows' menus may stand in the menu bar; they are not its to delete.
+    menuBar()->clear();
+    qDeleteAll(mainMenus_);
+}
+
+void frmMain::SetDialogo(std::unique_ptr<CommonDialog> dialog)
+{
+    dialog_ = std::move(dialog);
+}
+
+QAction* frmMain::Action(const QString& objectName) const
+{
+    for (QMenu* menu : mainMenus_)
+        for (QAction* action : menu->actions())
+            if (action->objectName() == objectName)
+                return action;
+    return nullptr;
+}
+
+QAction* frmMain::Button(const QString& objectName) const
+{
+    for (QAction* action : toolbar_->actions())
+        if (action->objectName() == objectName)
+            return action;
+    return nullptr;
 }
 
 void frmMain::CreateMenus()
 {
-    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
-    QAction* exit = file->addAction(QStringLiteral("E&xit"));
-    exit->setObjectName(QStringLiteral("mnuFExit"));
-    connect(exit, &QAction::triggered, this, &QWidget::close);
+    auto add = [](QMenu* menu, const QString& name, const QString& text) {
+        QAction* action = menu->addAction(text);
+        action->setObjectName(name);
+        return action;
+    };
+    auto* file = new QMenu(QStringLiteral("&File"));
+    file->setObjectName(QStringLiteral("mnuFile"));
+    connect(add(file, QStringLiteral("mnuFNew"), QStringLiteral("&New")), &QAction::triggered, this,
+            [this] { NewSongWindow(); });
+    connect(add(file, QStringLiteral("mnuFOpen"), QStringLiteral("&Open ...")), &QAction::triggered,
+            this, [this] { OpenSongFile(QString()); });
+    file->addSeparator();
+    connect(add(file, QStringLiteral("mnuFExit"), QStringLiteral("E&xit")), &QAction::triggered, this,
+            &QWidget::close);
+    recentSeparator_ = file->addSeparator();
+    recentSeparator_->setVisible(false);
+    for (int k = 1; k <= 4; ++k) {
+        QAction* entry = add(file, QStringLiteral("mnuFRecent%1").arg(k), QString());
+        entry->setVisible(false);
+        connect(entry, &QAction::triggered, this, [this, entry] {
+            OpenSongWindow(entry->text());
+            RefreshRecentFileMenus();
+        });
+        recent_ << entry;
+    }
+
+    auto* view = new QMenu(QStringLiteral("&View"));
+    view->setObjectName(QStringLiteral("mnuView"));
+    toolbarAction_ = add(view, QStringLiteral("mnuVToolbar"), QStringLiteral("&Toolbar"));
+    toolbarAction_->setCheckable(true);
+    toolbarAction_->setChecked(true);
+    connect(toolbarAction_, &QAction::triggered, this, [this] {
+        toolbarAction_->setChecked(!toolbarAction_->isChecked());
+        ToggleToolbar(nullptr);
+    });
+
+    auto* help = new QMenu(QStringLiteral("&Help"));
+    help->setObjectName(QStringLiteral("mnuHelp"));
+    connect(add(help, QStringLiteral("mnuHTopics"), QStringLiteral("&Help Topics")), &QAction::triggered,
+            this, &frmMain::HelpTopics);
+    connect(add(help, QStringLiteral("mnuHWebSite"), QStringLiteral("&Melvano Manager Web Site")),
+            &QAction::triggered, this, &frmMain::ProductWebSite);
+    connect(add(help, QStringLiteral("mnuHOlga"), QStringLiteral("&OLGA Web Site (Thousands of Songs)")),
+            &QAction::triggered, this, &frmMain::OlgaWebSite);
+    connect(add(help, QStringLiteral("mnuHAbout"), QStringLiteral("&About")), &QAction::triggered,
+            this, &frmMain::ShowAbout);
+
+    mainMenus_ = {file, view, help};
+    ShowMenusOf(nullptr);
+}
+
+void frmMain::CreateToolbar()
+{
+    toolbar_ = addToolBar(QStringLiteral("Toolbar"));
+    toolbar_->setObjectName(QStringLiteral("Toolbar"));
+    toolbar_->setMovable(false);
+    toolbar_->setIconSize(QSize(24, 24));
+    auto button = [this](const QString& name, const QString& picture, const QString& tip, bool songButton) {
+        QAction* action = toolbar_->addAction(Icons::Icon(picture), tip);
+        action->setObjectName(name);
+        action->setToolTip(tip);
+        if (songButton)
+            songButtons_ << action;
+        return action;
+    };
+    // The song buttons act on the active song window's commands of the same name.
+    auto onSong = [this](const char* command) {
+        return [this, command] {
+            if (frmSong* song = ActiveForm())
+                if (QAction* action = song->Action(QString::fromLatin1(command)))
+                    action->trigger();
+        };
+    };
+    connect(button(QStringLiteral("bNew"), QStringLiteral("new"), QStringLiteral("New Song"), false),
+            &QAction::triggered, this, [this] { NewSongWindow(); });
+    connect(button(QStringLiteral("bOpen"), QStringLiteral("open"), QStringLiteral("Open Song"), false),
+            &QAction::triggered, this, [this] { OpenSongFile(QString()); });
+    connect(button(QStringLiteral("bSave"), QStringLiteral("save"), QStringLiteral("Save Song"), true),
+            &QAction::triggered, this, onSong("mnuFSave"));
+    toolbar_->addSeparator();
+    connect(button(QStringLiteral("bCut"), QStringLiteral("cut"), QStringLiteral("Cut"), true),
+            &QAction::triggered, this, onSong("mnuECut"));
+    connect(button(QStringLiteral("bCopy"), QStringLiteral("copy"), QStringLiteral("Copy"), true),
+            &QAction::triggered, this, onSong("mnuECopy"));
+    connect(button(QStringLiteral("bPaste"), QStringLiteral("paste"), QStringLiteral("Paste"), true),
+            &QAction::triggered, this, onSong("mnuEPaste"));
+    QAction* undo = button(QStringLiteral("bUndo"), QStringLiteral("undo"), QStringLiteral("Undo"), true);
+    undo->setEnabled(false);
+    connect(undo, &QAction::triggered, this, onSong("mnuEUndo"));
+    toolbar_->addSeparator();
+    connect(button(QStringLiteral("bGuitar"), QStringLiteral("guitar"), QStringLiteral("Select Guitar"), true),
+            &QAction::triggered, this, [this] { SelectInstrument(QStringLiteral("Guitar")); });
+    connect(button(QStringLiteral("bPiano"), QStringLiteral("piano"), QStringLiteral("Select Piano"), true),
+            &QAction::triggered, this, [this] { SelectInstrument(QStringLiteral("Piano")); });
+    toolbar_->addSeparator();
+    connect(button(QStringLiteral("bSalir"), QStringLiteral("exit"), QStringLiteral("Exit Program"), false),
+            &QAction::triggered, this, &QWidget::close);
+    for (QAction* action : songButtons_)
+        action->setVisible(false);
+}
+
+void frmMain::CreateStatusBar()
+{
+    panel1_ = new QLabel(this);
+    panel1_->setObjectName(QStringLiteral("Panel1"));
+    panel1_->setMinimumWidth(160);
+    panel2_ = new QLabel(this);
+    panel2_->setObjectName(QStringLiteral("Panel2"));
+    statusBar()->addWidget(panel1_);
+    statusBar()->addWidget(panel2_);
+}
+
+void frmMain::ShowInstrument()
+{
+    panel1_->setText(program_.ChordNotation == QLatin1String("C") ? QStringLiteral("C D E ...")
+                                                                   : QStringLiteral("Do Re Mi ..."));
+    const bool piano = program_.Instrument == QLatin1String("Piano");
+    panel2_->setPixmap(Icons::Picture(piano ? QStringLiteral("piano") : QStringLiteral("guitar"), 20));
+    panel2_->setToolTip(piano ? QStringLiteral("Piano") : QStringLiteral("Guitar"));
+}
+
+void frmMain::SelectInstrument(const QString& instrument)
+{
+    program_.Instrument = instrument;
+    ShowInstrument();
+    program_.Settings().Save(QStringLiteral("Public"), QStringLiteral("Instrument"), instrument);
 }
 
 void frmMain::Load()
 {
+    ShowInstrument();
     show();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const QString first = program_.PendingFileName;
+    frmSong* song = CreateSongWindow(slots_.FindFreeWindowSlot());
+    if (!song->LoadHandler() && !first.isEmpty()) {
+        // The command-line file could not be read: start with the default song instead.
+        program_.PendingFileName.clear();
+        song->LoadHandler();
+        song->SetCaption(FileOpen::UntitledCaption(song->WindowNumber()));
+    }
+    SubWindowOf(song)->showMaximized();
+    song->ResizePage();
+    program_.PendingFileName = program_.DictionaryFile();
+    LoadDictionary(program_);
+    RefreshRecentFileMenus();
+    program_.FontScaleDiv = 1.0;
+    program_.FontScaleMul = 1;
+    QApplication::restoreOverrideCursor();
+}
+
+frmSong* frmMain::CreateSongWindow(int number)
+{
+    auto* song = new frmSong(program_, this);
+    song->SetWindowNumber(number);
+    song->SetCaption(FileOpen::UntitledCaption(number));
+    QMdiSubWindow* sub = area_->addSubWindow(song);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->setWindowIcon(Icons::Icon(QStringLiteral("new")));
+    sub->resize(std::max(400, area_->width() * 3 / 4), std::max(300, area_->height() * 3 / 4));
+    connect(song, &frmSong::UndoEnabledChanged, this, [this, song](bool enabled) {
+        if (ActiveForm() == song || !ActiveForm())
+            Button(QStringLiteral("bUndo"))->setEnabled(enabled);
+    });
+    return song;
+}
+
+frmSong* frmMain::OpenSongFile(const QString& path)
+{
+    QString name = path;
+    if (name.isEmpty()) {
+        name = AskOpenFileName();
+        if (name.isEmpty())
+            return nullptr; // a cancelled dialog is silent
+    }
+    const QString problem = FileOpen::CannotOpenReason(name);
+    if (!problem.isEmpty()) {
+        program_.Msg().Show(problem, Messages::Buttons::OK, Messages::Icon::Exclamation, windowTitle());
+        return nullptr;
+    }
+    frmSong* song = OpenSongWindow(name);
+    if (!song)
+        return nullptr;
+    NoteRecentFile(name);
+    ButtonsShow();
+    return song;
+}
+
+frmSong* frmMain::OpenSongWindow(const QString& path)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    program_.PendingFileName = path;
+    const int number = slots_.FindFreeWindowSlot();
+    frmSong* song = CreateSongWindow(number);
+    const bool read = song->LoadHandler();
+    if (!read) {
+        // Nothing was read (a message said why): no window stands for that file.
+        QMdiSubWindow* sub = SubWindowOf(song);
+        area_->removeSubWindow(sub);
+        sub->deleteLater();
+        slots_.FreeSlot(number);
+        if (!slots_.AnySongWindowOpen())
+            ButtonsHide();
+        QApplication::restoreOverrideCursor();
+        return nullptr;
+    }
+    QMdiSubWindow* sub = SubWindowOf(song);
+    sub->show();
+    area_->setActiveSubWindow(sub);
+    song->ResizePage();
+    song->Model().Modificada = false;
+    QApplication::restoreOverrideCursor();
+    return song;
+}
+
+frmSong* frmMain::NewSongWindow()
+{
+    program_.PendingFileName.clear();
+    const int number = slots_.FindFreeWindowSlot();
+    frmSong* song = CreateSongWindow(number);
+    song->LoadHandler();
+    song->SetCaption(FileOpen::UntitledCaption(number));
+    QMdiSubWindow* sub = SubWindowOf(song);
+    sub->show();
+    area_->setActiveSubWindow(sub);
+    song->ResizePage();
+    ButtonsShow();
+    return song;
+}
+
+QString frmMain::AskOpenFileName()
+{
+    return dialog_->ShowOpen(QStringLiteral("Open"), QDir::currentPath(), FileOpen::SongFilter());
+}
+
+QString frmMain::AskSaveFileName(const QString& proposed)
+{
+    return dialog_->ShowSave(QStringLiteral("Save As"), proposed, program_.ProgramFolder,
+                             FileOpen::SongFilter(), QStringLiteral("TXT"));
+}
+
+bool frmMain::IsRecentFile(const QString& path) const
+{
+    QStringList captions;
+    for (const QAction* entry : recent_)
+        if (entry->isVisible())
+            captions << entry->text();
+    return FileOpen::IsRecentFile(captions, path);
+}
+
+void frmMain::NoteRecentFile(const QString& path)
+{
+    if (!IsRecentFile(path))
+        FileOpen::AddRecentFile(program_.Settings(), path);
+    RefreshRecentFileMenus();
+}
+
+void frmMain::RefreshRecentFileMenus()
+{
+    const QStringList files = FileOpen::RecentFiles(program_.Settings());
+    auto fill = [&files](QAction* separator, const QList<QAction*>& entries) {
+        if (files.isEmpty())
+            return;
+        separator->setVisible(true);
+        for (int k = 0; k < files.size() && k < entries.size(); ++k) {
+            entries[k]->setText(files[k]);
+            entries[k]->setVisible(true);
+        }
+    };
+    fill(recentSeparator_, recent_);
+    for (frmSong* song : SongWindows())
+        fill(song->RecentSeparator(), song->RecentActions());
+}
+
+void frmMain::ButtonsShow()
+{
+    for (QAction* action : songButtons_)
+        action->setVisible(true);
+}
+
+void frmMain::ButtonsHide()
+{
+    for (QAction* action : songButtons_)
+        action->setVisible(false);
+}
+
+void frmMain::ToggleToolbar(frmSong* window)
+{
+    QAction* check = window ? window->ToolbarAction() : toolbarAction_;
+    check->setChecked(!check->isChecked());
+    if (window)
+        toolbarAction_->setChecked(check->isChecked());
+    toolbar_->setVisible(check->isChecked());
+}
+
+QList<frmSong*> frmMain::SongWindows() const
+{
+    QList<frmSong*> songs;
+    for (QMdiSubWindow* sub : area_->subWindowList())
+        if (auto* song = qobject_cast<frmSong*>(sub->widget()))
+            songs << song;
+    return songs;
+}
+
+QMdiSubWindow* frmMain::SubWindowOf(const frmSong* song) const
+{
+    for (QMdiSubWindow* sub : area_->subWindowList())
+        if (sub->widget() == song)
+            return sub;
+    return nullptr;
+}
+
+frmSong* frmMain::ActiveForm() const
+{
+    QMdiSubWindow* sub = area_->currentSubWindow();
+    if (!sub)
+        sub = area_->activeSubWindow();
+    return sub ? qobject_cast<frmSong*>(sub->widget()) : nullptr;
+}
+
+void frmMain::ShowMenusOf(frmSong* song)
+{
+    if (song == shownMenusOf_ && !menuBar()->actions().isEmpty())
+        return;
+    shownMenusOf_ = song;
+    menuBar()->clear();
+    for (QMenu* menu : song ? song->Menus() : mainMenus_)
+        menuBar()->addMenu(menu);
+}
+
+void frmMain::SongActivated(QMdiSubWindow* window)
+{
+    auto* song = window ? qobject_cast<frmSong*>(window->widget()) : nullptr;
+    if (!song) {
+        // The frame losing the focus is no reason to change the menus.
+        if (SongWindows().isEmpty())
+            ShowMenusOf(nullptr);
+        return;
+    }
+    ShowMenusOf(song);
+    Button(QStringLiteral("bUndo"))->setEnabled(song->UndoEnabled());
+    song->Activated();
+}
+
+void frmMain::SongWindowClosed(frmSong* song)
+{
+    slots_.FreeSlot(song->WindowNumber());
+    if (shownMenusOf_ == song) {
+        shownMenusOf_ = nullptr;
+        menuBar()->clear();
+    }
+    // The window is still in the list until it is deleted.
+    QList<frmSong*> others = SongWindows();
+    others.removeAll(song);
+    if (others.isEmpty()) {
+        ShowMenusOf(nullptr);
+        ButtonsHide();
+        RefreshRecentFileMenus();
+    } else {
+        ShowMenusOf(ActiveForm() != song && ActiveForm() ? ActiveForm() : others.constLast());
+    }
+}
+
+void frmMain::Cascade()
+{
+    area_->cascadeSubWindows();
+}
+
+void frmMain::Tile()
+{
+    // Horizontal tiling: the windows stacked one above the other, each across the frame.
+    const QList<QMdiSubWindow*> windows = area_->subWindowList();
+    QList<QMdiSubWindow*> shown;
+    for (QMdiSubWindow* sub : windows)
+        if (!sub->isMinimized() && !sub->isHidden())
+            shown << sub;
+    if (shown.isEmpty())
+        return;
+    const int h = area_->viewport()->height() / int(shown.size());
+    int y = 0;
+    for (QMdiSubWindow* sub : shown) {
+        sub->showNormal();
+        sub->setGeometry(0, y, area_->viewport()->width(), h);
+        y += h;
+    }
+}
+
+void frmMain::ArrangeIcons()
+{
+    // The minimized windows line up along the bottom of the frame.
+    int x = 0;
+    for (QMdiSubWindow* sub : area_->subWindowList()) {
+        if (!sub->isMinimized())
+            continue;
+        const QSize size = sub->size();
+        sub->move(x, area_->viewport()->height() - size.height());
+        x += size.width();
+    }
+}
+
+QString frmMain::HelpFile()
+{
+    return QDir(MainModule::InstalledDataFolder()).filePath(QStringLiteral("help/Melvano.html"));
+}
+
+QUrl frmMain::OlgaAddress()
+{
+    return QUrl(QStringLiteral("http://www.olga.net/"));
+}
+
+void frmMain::OpenUrl(const QUrl& url)
+{
+    if (!QDesktopServices::openUrl(url))
+        program_.Msg().Show(QStringLiteral("The browser could not be started for ") + url.toString(),
+                            Messages::Buttons::OK, Messages::Icon::Exclamation, windowTitle());
+}
+
+void frmMain::HelpTopics()
+{
+    if (!QFileInfo::exists(HelpFile())) {
+        program_.Msg().Show(QStringLiteral("The help file ") + HelpFile() + QStringLiteral(" is missing."),
+                            Messages::Buttons::OK, Messages::Icon::Exclamation, windowTitle());
+        return;
+    }
+    OpenUrl(QUrl::fromLocalFile(HelpFile()));
+}
+
+void frmMain::ProductWebSite()
+{
+    // The product has no site of its own yet; its help page stands in.
+    HelpTopics();
+}
+
+void frmMain::OlgaWebSite()
+{
+    OpenUrl(OlgaAddress());
+}
+
+void frmMain::ShowAbout()
+{
+    frmAbout about(this);
+    about.exec();
+}
+
+void frmMain::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void frmMain::dropEvent(QDropEvent* event)
+{
+    const QList<QUrl> urls = event->mimeData()->urls();
+    event->acceptProposedAction();
+    for (const QUrl& url : urls)
+        if (url.isLocalFile())
+            OpenSongFile(url.toLocalFile());
 }
 
 void frmMain::closeEvent(QCloseEvent* event)
 {
-    area_->closeAllSubWindows();
-    if (!area_->subWindowList().isEmpty()) {
-        event->ignore();
-        return;
+    for (frmSong* song : SongWindows()) {
+        QMdiSubWindow* sub = SubWindowOf(song);
+        if (!sub->close()) {
+            event->ignore();
+            return;
+        }
     }
     SaveOnExit();
     event->accept();
@@ -45,6 +550,7 @@ void frmMain::closeEvent(QCloseEvent* event)
 
 void frmMain::SaveOnExit()
 {
+    SaveDictionary(program_);
     SettingsStore& s = program_.Settings();
     s.Save(QStringLiteral("Public"), QStringLiteral("DefDir"), QDir::currentPath());
     s.Save(QStringLiteral("Public"), QStringLiteral("Modo Acordes"), program_.ChordNotation);

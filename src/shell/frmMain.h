@@ -1,29 +1,114 @@
 #pragma once
 
+#include "shell/FileOpen.h"
+
+#include <QList>
 #include <QMainWindow>
+#include <QUrl>
+#include <memory>
 
-class QMdiArea;
+class CommonDialog;
 class Program;
+class QAction;
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QToolBar;
+class frmSong;
 
-// The main window: a frame that holds the song windows.
+// The main window: a frame that holds the song windows, with the toolbar, the status bar,
+// the recent files and the common dialog of the program.
 class frmMain : public QMainWindow {
     Q_OBJECT
 public:
     explicit frmMain(Program& program, QWidget* parent = nullptr);
+    ~frmMain() override;
 
-    // The load handler: shows the window; the song windows and the dictionary come with
-    // the document.
+    // The load handler: shows the window, opens the first song window (the command-line
+    // song or the default song) and reads the chord dictionary.
     void Load();
     QMdiArea* Area() const { return area_; }
 
+    // Opening and creating song windows.
+    frmSong* OpenSongFile(const QString& path);
+    frmSong* OpenSongWindow(const QString& path);
+    frmSong* NewSongWindow();
+    QString AskSaveFileName(const QString& proposed);
+    QString AskOpenFileName();
+
+    // The recent files, shown in this window's File menu and in every song window's.
+    bool IsRecentFile(const QString& path) const;
+    void NoteRecentFile(const QString& path);
+    void RefreshRecentFileMenus();
+
+    void ButtonsShow();
+    void ButtonsHide();
+    // Flips the window's "&Toolbar" check (null: this window's); the toolbar follows it.
+    void ToggleToolbar(frmSong* window);
+
+    // The active song window, or null.
+    frmSong* ActiveForm() const;
+    QList<frmSong*> SongWindows() const;
+    QMdiSubWindow* SubWindowOf(const frmSong* song) const;
+    bool AnySongWindowOpen() const { return slots_.AnySongWindowOpen(); }
+
+    CommonDialog& Dialogo() { return *dialog_; }
+    void SetDialogo(std::unique_ptr<CommonDialog> dialog);
+
+    // Commands the song windows share with this one.
+    void Cascade();
+    void Tile();
+    void ArrangeIcons();
+    void HelpTopics();
+    void ProductWebSite();
+    void OlgaWebSite();
+    void ShowAbout();
+    static QString HelpFile();
+    static QUrl OlgaAddress();
+
+    // A song window tells the frame that it has closed.
+    void SongWindowClosed(frmSong* song);
+
+    // Controls, for the song windows and for tests.
+    QToolBar* Toolbar() const { return toolbar_; }
+    QAction* Button(const QString& objectName) const;
+    QAction* Action(const QString& objectName) const;
+    QList<QAction*> RecentActions() const { return recent_; }
+    QAction* RecentSeparator() const { return recentSeparator_; }
+    QLabel* StatusPanel(int k) const { return k == 1 ? panel1_ : panel2_; }
+    QList<QMenu*> MainMenus() const { return mainMenus_; }
+
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void CreateMenus();
+    void CreateToolbar();
+    void CreateStatusBar();
+    void ShowInstrument();
+    void SelectInstrument(const QString& instrument);
+    void ShowMenusOf(frmSong* song);
+    void SongActivated(QMdiSubWindow* window);
+    frmSong* CreateSongWindow(int number);
+    void OpenUrl(const QUrl& url);
     // The exit sequence after every song window has agreed to close.
     void SaveOnExit();
 
     Program& program_;
     QMdiArea* area_;
+    std::unique_ptr<CommonDialog> dialog_;
+    FileOpen::WindowSlots slots_;
+    QToolBar* toolbar_ = nullptr;
+    QLabel* panel1_ = nullptr;
+    QLabel* panel2_ = nullptr;
+    QList<QMenu*> mainMenus_;
+    QList<QAction*> songButtons_;
+    QList<QAction*> recent_;
+    QAction* recentSeparator_ = nullptr;
+    QAction* toolbarAction_ = nullptr;
+    frmSong* shownMenusOf_ = nullptr;
+    bool exiting_ = false;
 };

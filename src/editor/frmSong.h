@@ -1,0 +1,188 @@
+#pragma once
+
+#include "editor/EditorState.h"
+#include "song/Song.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QLineF>
+#include <QList>
+#include <QWidget>
+#include <memory>
+#include <vector>
+
+class PageBox;
+class Program;
+class QAction;
+class QKeyEvent;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QScrollBar;
+class QTimer;
+class frmMain;
+
+// A song window: the song as an editable page of line boxes with their chord labels.
+// The window owns its song; the line operations it calls are those of LineOps.
+class frmSong : public QWidget {
+    Q_OBJECT
+public:
+    frmSong(Program& program, frmMain* owner, QWidget* parent = nullptr);
+    ~frmSong() override;
+
+    Song& Model() { return song_; }
+    const Song& Model() const { return song_; }
+    EditorState& State() { return state_; }
+    const EditorState& State() const { return state_; }
+
+    // The window number given by the main window (its tag); 0 before it has one.
+    int WindowNumber() const { return windowNumber_; }
+    void SetWindowNumber(int number) { windowNumber_ = number; }
+    QString Caption() const;
+    void SetCaption(const QString& caption);
+
+    // Load and save. LoadHandler is false when the file could not be read (a message was
+    // shown); the window then must not stay open under that path.
+    bool LoadHandler();
+    void Activated();
+    void mnuFSave_Click();
+    void mnuFSaveAs_Click();
+    bool SaveSongFile();
+    bool SaveSongFileAs(const QString& path);
+    // Asks the close question; true when the window may close.
+    bool QueryClose();
+
+    // The page.
+    void PaintPage();
+    void PaintTextLine(int i, int b, double x, double& y);
+    void DelayPaintPage(int ms);
+    void ResizePage();
+
+    // The line keys and operations, by box.
+    void BackSpace(int b);
+    void Delete(int b);
+    void InsertCR(int b);
+    void UpKey(int b);
+    void DownKey(int b);
+    void PageUp();
+    void PageDown();
+    void DeleteLine(int b);
+    void BackUpLinea();
+
+    // The Edit menu.
+    void mnuEUndo_Click();
+    void mnuECut_Click();
+    void mnuECopy_Click();
+    void mnuEPaste_Click();
+    void mnuEDelete_Click();
+    void mnuEDeleteLine_Click();
+
+    // Called by the boxes.
+    bool BoxKey(PageBox* box, QKeyEvent* event);
+    void BoxGotFocus(PageBox* box);
+    void BoxEdited(PageBox* box);
+
+    // What the page shows, for the main window and for tests.
+    PageBox* tTitle() const { return tTitle_; }
+    PageBox* tSubTitle() const { return tSubTitle_; }
+    PageBox* T(int b) const; // 1-based; null when the page has no such box
+    int BoxesLoaded() const { return int(boxes_.size()); }
+    int BoxesUsed() const { return boxesUsed_; }
+    QLabel* L(int k) const;  // 1-based
+    int LabelsUsed() const { return labelsUsed_; }
+    const QList<QLineF>& Ln() const { return segments_; } // twips, three per bracket
+    QLineF Line1() const { return rule_; }                // twips
+    QScrollBar* VS() const { return vs_; }
+    QTimer* Timer() const { return timer_; }
+    bool UndoEnabled() const;
+    QList<QMenu*> Menus() const { return menus_; }
+    QAction* Action(const QString& objectName) const;
+    QMenu* FileMenu() const { return fileMenu_; }
+    QList<QAction*> RecentActions() const { return recent_; }
+    QAction* RecentSeparator() const { return recentSeparator_; }
+    QAction* ToolbarAction() const { return toolbarAction_; }
+
+    double TwipsPerPixel() const;
+    int ToPixels(double twips) const;
+    double ToTwips(double pixels) const;
+
+signals:
+    void UndoEnabledChanged(bool enabled);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // One named style as the page uses it.
+    struct PageStyle {
+        QString Name;
+        QFont Font;
+        QFontMetricsF Metrics{QFont()};
+        QColor Color;
+        double HeightTw = 0;
+    };
+
+    void CreateElements();
+    void CreateMenus();
+    QAction* AddAction(QMenu* menu, const QString& name, const QString& text,
+                       const QKeySequence& shortcut = QKeySequence());
+    void SetUndoEnabled(bool enabled);
+    void RefreshStyles();
+    const PageStyle* Style(const QString& name) const;
+    void ApplyBoxStyle(PageBox* box, const PageStyle* style);
+    void PlaceLabel(QLabel* label, const PageStyle* style, const QString& caption,
+                    double left, double top, double widthTw);
+    PageBox* EnsureBox(int b);
+    QLabel* EnsureLabel(int k);
+    void FocusBox(int b, int caret);
+    bool MayTakeFocus() const;
+    void SetTopLine(int topLine);
+    void ShowLine(PageBox* box, int caret);
+    int BoxLine(int b) const;
+    int Caret(int b) const;
+    void AfterKey(int b, const struct KeyOutcome& outcome);
+    void CopyTitleBoxesToSong();
+    void ToggleToolbarOnLoad();
+    PageBox* ActiveTitleBox() const;
+    void TitleCut(PageBox* box, bool toClipboard);
+    void PasteIntoTitle(PageBox* box);
+
+    Program& program_;
+    frmMain* owner_;
+    Song song_;
+    EditorState state_;
+    UndoSnapshot undo_;
+    int windowNumber_ = 0;
+    bool painting_ = false;
+    bool loading_ = false;
+
+    PageBox* tTitle_ = nullptr;
+    PageBox* tSubTitle_ = nullptr;
+    PageBox* focusHolder_ = nullptr;
+    std::vector<PageBox*> boxes_;
+    std::vector<QLabel*> labels_;
+    QLabel* labelTemplate_ = nullptr;
+    QList<QLineF> segments_;
+    QLineF rule_;
+    QScrollBar* vs_ = nullptr;
+    QTimer* timer_ = nullptr;
+    QPushButton* cLogRep_ = nullptr;
+    int boxesUsed_ = 0;
+    int labelsUsed_ = 0;
+    bool paintInTab_ = false;
+    bool paintTabPending_ = false;
+
+    std::vector<std::unique_ptr<PageStyle>> styles_;
+    QList<Fonts> stylesSeen_;
+    const PageStyle* windowStyle_ = nullptr;
+
+    QList<QMenu*> menus_;
+    QMenu* fileMenu_ = nullptr;
+    QList<QAction*> recent_;
+    QAction* recentSeparator_ = nullptr;
+    QAction* toolbarAction_ = nullptr;
+    QAction* undoAction_ = nullptr;
+    QAction* printActionsAt_ = nullptr; // the separator after the print entries
+};

@@ -1,0 +1,73 @@
+#include "editor/frmSongBoxes.h"
+
+#include "editor/frmSong.h"
+
+#include <QKeyEvent>
+
+namespace {
+
+// The Edit menu's shortcuts; the box must not take them for its own editing.
+bool IsEditShortcut(const QKeyEvent* key)
+{
+    const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+    if (key->key() == Qt::Key_Delete && mods == Qt::NoModifier)
+        return true;
+    if (mods != Qt::ControlModifier)
+        return false;
+    switch (key->key()) {
+    case Qt::Key_Z:
+    case Qt::Key_X:
+    case Qt::Key_C:
+    case Qt::Key_V:
+    case Qt::Key_Y:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+PageBox::PageBox(frmSong* owner, int index, QWidget* parent)
+    : QLineEdit(parent), owner_(owner), index_(index)
+{
+    setFrame(false);
+    setTextMargins(0, 0, 0, 0);
+    // Files dropped on the page go to the main window; text is never dropped into a line.
+    setAcceptDrops(false);
+    setContextMenuPolicy(Qt::NoContextMenu);
+    // Whatever else edits the text (middle-click paste, input methods) is followed too.
+    connect(this, &QLineEdit::textEdited, this, [this] { owner_->BoxEdited(this); });
+}
+
+bool PageBox::event(QEvent* event)
+{
+    if (event->type() == QEvent::ShortcutOverride && IsEditShortcut(static_cast<QKeyEvent*>(event))) {
+        event->ignore();
+        return true;
+    }
+    // Tab is a key of the line, not a move to the next control.
+    if (event->type() == QEvent::KeyPress && index_ > 0) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+            keyPressEvent(key);
+            return true;
+        }
+    }
+    return QLineEdit::event(event);
+}
+
+void PageBox::keyPressEvent(QKeyEvent* event)
+{
+    if (owner_->BoxKey(this, event)) {
+        event->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void PageBox::focusInEvent(QFocusEvent* event)
+{
+    QLineEdit::focusInEvent(event);
+    owner_->BoxGotFocus(this);
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QLineEdit>
+
+class frmSong;
+
+// A borderless one-line box of the song page: a line box (index 1, 2, ...) or one of the
+// title boxes (index 0). Keys that change a line reach the song window first, so that the
+// chord marks move with the text; the Edit shortcuts go to the window's menu.
+class PageBox : public QLineEdit {
+    Q_OBJECT
+public:
+    PageBox(frmSong* owner, int index, QWidget* parent);
+
+    int Index() const { return index_; }
+    // The song line this box shows; 0 when it shows none.
+    int LineNo = 0;
+    // The style the box wears now, so that an unchanged style costs nothing.
+    const void* StyleKey = nullptr;
+
+protected:
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+
+private:
+    frmSong* owner_;
+    int index_;
+};

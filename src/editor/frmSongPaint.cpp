@@ -1,0 +1,371 @@
+// The page of a song window: boxes, chord labels and brackets laid out from the model.
+#include "editor/frmSong.h"
+
+#include "editor/LineOps.h"
+#include "editor/PageView.h"
+#include "editor/frmSongBoxes.h"
+#include "shell/Numbers.h"
+#include "shell/Program.h"
+#include "song/SongFile.h"
+
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTimer>
+#include <cmath>
+
+namespace {
+
+// Rounding as everywhere in the editor: halves to even.
+double Round(double value)
+{
+    return std::nearbyint(value);
+}
+
+// Counters of the timing report.
+enum TimerIndex { kPage = 0, kPrintLine = 1, kSetLabel = 3, kSetText = 4, kDrawLines = 5, kSetLabelProp = 6 };
+
+} // namespace
+
+double frmSong::TwipsPerPixel() const
+{
+    const int dpi = logicalDpiY();
+    return 1440.0 / (dpi > 0 ? dpi : 96);
+}
+
+int frmSong::ToPixels(double twips) const
+{
+    return int(std::lround(twips / TwipsPerPixel()));
+}
+
+double frmSong::ToTwips(double pixels) const
+{
+    return pixels * TwipsPerPixel();
+}
+
+void frmSong::RefreshStyles()
+{
+    const FontStyles& fonts = *song_.Styles;
+    if (!styles_.empty() && stylesSeen_ == fonts.Items)
+        return;
+    stylesSeen_ = fonts.Items;
+    styles_.clear();
+    windowStyle_ = nullptr;
+    for (const Fonts& f : fonts.Items) {
+        auto style = std::make_unique<PageStyle>();
+        style->Name = f.Source;
+        style->Font = PageView::StyleFont(f);
+        style->Metrics = QFontMetricsF(style->Font, this);
+        style->Color = PageView::StyleColor(f);
+        style->HeightTw = Round(ToTwips(style->Metrics.height()));
+        styles_.push_back(std::move(style));
+    }
+    // The boxes and labels take their fonts again.
+    for (PageBox* box : boxes_)
+        box->StyleKey = nullptr;
+    tTitle_->StyleKey = tSubTitle_->StyleKey = nullptr;
+    for (QLabel* label : labels_)
+        label->setProperty("styleKey", QVariant());
+}
+
+const frmSong::PageStyle* frmSong::Style(const QString& name) const
+{
+    for (const auto& style : styles_)
+        if (style->Name.compare(name, Qt::CaseInsensitive) == 0)
+            return style.get();
+    return styles_.empty() ? nullptr : styles_.front().get();
+}
+
+void frmSong::ApplyBoxStyle(PageBox* box, const PageStyle* style)
+{
+    if (!style || box->StyleKey == style)
+        return;
+    box->StyleKey = style;
+    box->setFont(style->Font);
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Text, style->Color);
+    palette.setColor(QPalette::Base, Qt::white);
+    box->setPalette(palette);
+}
+
+PageBox* frmSong::EnsureBox(int b)
+{
+    while (int(boxes_.size()) < b) {
+        auto* box = new PageBox(this, int(boxes_.size()) + 1, this);
+        box->hide();
+        boxes_.push_back(box);
+    }
+    return boxes_[b - 1];
+}
+
+QLabel* frmSong::EnsureLabel(int k)
+{
+    while (int(labels_.size()) < k) {
+        auto* label = new QLabel(this);
+        label->setAutoFillBackground(false);
+        label->setTextFormat(Qt::PlainText);
+        label->hide();
+        labels_.push_back(label);
+    }
+    return labels_[k - 1];
+}
+
+void frmSong::PlaceLabel(QLabel* label, const PageStyle* style, const QString& caption,
+                         double left, double top, double widthTw)
+{
+    if (label->property("styleKey").value<const void*>() != style) {
+        label->setProperty("styleKey", QVariant::fromValue<const void*>(style));
+        label->setFont(style->Font);
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, style->Color);
+        label->setPalette(palette);
+    }
+    if (label->text() != caption)
+        label->setText(caption);
+    const QRect rect(ToPixels(left), ToPixels(top), ToPixels(widthTw), ToPixels(style->HeightTw));
+    if (label->geometry() != rect)
+        label->setGeometry(rect);
+    if (label->isHidden())
+        label->show();
+}
+
+void frmSong::PaintPage()
+{
+    if (!program_.PagePaintEnabled)
+        return;
+    Clock& clock = program_.Time();
+    program_.Timers.TimerStart(kPage, clock);
+    if (windowNumber_ == 0) {
+        program_.Timers.TimerStop(kPage, clock);
+        return;
+    }
+    painting_ = true;
+    const bool titleHadFocus = tTitle_->hasFocus() || tSubTitle_->hasFocus();
+    RefreshStyles();
+
+    // Title block and rule.
+    const double innerWidth = ToTwips(width());
+    const double innerHeight = ToTwips(height());
+    const PageStyle* title = Style(QStringLiteral("Title"));
+    const PageStyle* subTitle = Style(QStringLiteral("SubTitle"));
+    ApplyBoxStyle(tTitle_, title);
+    ApplyBoxStyle(tSubTitle_, subTitle);
+    const double titleHeight = title->HeightTw;
+    const double subTitleHeight = subTitle->HeightTw;
+    tTitle_->setGeometry(0, 0, width(), ToPixels(titleHeight));
+    tSubTitle_->setGeometry(0, ToPixels(titleHeight), width(), ToPixels(subTitleHeight));
+    const double ruleY = subTitleHeight + titleHeight + 200;
+    rule_ = QLineF(0, ruleY, innerWidth, ruleY);
+    const int vsTop = ToPixels(ruleY + 10);
+    vs_->setGeometry(width() - vs_->sizeHint().width(), vsTop, vs_->sizeHint().width(),
+                     std::max(0, height() - vsTop));
+
+    if (song_.Lines.isEmpty())
+        song_.Lines.append(SongLine());
+
+    labelsUsed_ = 0;
+    boxesUsed_ = 0;
+    segments_.clear();
+    paintTabPending_ = false;
+    paintInTab_ = false;
+    double y = Round(ruleY + 100);
+    double left = 600;
+    windowStyle_ = Style(QStringLiteral("Lyric"));
+    const int count = int(song_.Lines.size());
+    int lastShown = count;
+    for (int i = 1; i <= count; ++i) {
+        const int kind = song_.Lines[i - 1].LineType;
+        const PageView::KindLook look = PageView::LookOfKind(kind);
+        if (look.Known) {
+            left = look.Left;
+            windowStyle_ = Style(look.Style);
+        }
+        if (kind == LtStartTab)
+            paintTabPending_ = true;
+        else if (kind == LtEndTab)
+            paintInTab_ = false;
+        if (paintInTab_)
+            windowStyle_ = Style(QStringLiteral("Tablature"));
+        if (i >= state_.TopLine) {
+            ++boxesUsed_;
+            PaintTextLine(i, boxesUsed_, left, y);
+            if (innerHeight - 500 <= y) {
+                lastShown = i;
+                break;
+            }
+        }
+        if (paintTabPending_) {
+            paintTabPending_ = false;
+            paintInTab_ = true;
+        }
+    }
+    state_.LastShownLine = lastShown;
+
+    // What this paint did not use is hidden, never destroyed.
+    for (int k = labelsUsed_; k < int(labels_.size()); ++k)
+        if (!labels_[k]->isHidden())
+            labels_[k]->hide();
+    for (int b = boxesUsed_; b < int(boxes_.size()); ++b) {
+        // A hidden box would pass the focus on, maybe into another window.
+        if (boxes_[b]->hasFocus())
+            focusHolder_->setFocus(Qt::OtherFocusReason);
+        boxes_[b]->LineNo = 0;
+        if (!boxes_[b]->isHidden())
+            boxes_[b]->hide();
+    }
+    update();
+
+    const QSignalBlocker block(vs_);
+    vs_->setMaximum(std::max(count, 1));
+    vs_->setValue(state_.TopLine);
+    vs_->setVisible(state_.TopLine > 1 || state_.LastShownLine < count);
+
+    if (state_.CurrentBox == 0 && boxesUsed_ >= 1)
+        state_.CurrentBox = 1;
+    state_.CurrentBox = std::min(state_.CurrentBox, state_.LastShownLine - state_.TopLine + 1);
+    while (state_.CurrentBox >= 1 && (state_.CurrentBox > boxesUsed_ || T(state_.CurrentBox)->isHidden()))
+        --state_.CurrentBox;
+    if (state_.CurrentBox > 0) {
+        PageBox* box = T(state_.CurrentBox);
+        box->setEnabled(true);
+        // A title box the user is typing in keeps the focus.
+        if (MayTakeFocus() && !titleHadFocus)
+            box->setFocus(Qt::OtherFocusReason);
+    }
+    state_.CollectChords = false;
+    painting_ = false;
+    program_.Timers.TimerStop(kPage, clock);
+}
+
+void frmSong::PaintTextLine(int i, int b, double x, double& y)
+{
+    Clock& clock = program_.Time();
+    program_.Timers.TimerStart(kPrintLine, clock);
+    const SongLine& line = song_.Lines[i - 1];
+    const PageStyle* lineStyle = windowStyle_;
+    const bool withChords = line.LineType == LtLyric && !paintInTab_;
+    double rowMiddle = y;
+    if (withChords) {
+        program_.Timers.TimerStart(kSetLabel, clock);
+        double right = 0;
+        const PageStyle* lastLabelStyle = Style(QStringLiteral("Chord"));
+        for (const ChordMark& mark : line.Chords) {
+            ++labelsUsed_;
+            QLabel* label = EnsureLabel(labelsUsed_);
+            const PageView::LabelCaption caption =
+                PageView::CaptionOfMark(mark.Chord, program_.ChordNotation);
+            if (!caption.IsText && state_.CollectChords)
+                song_.LastChordsAdd(mark.Chord);
+            const PageStyle* style = Style(caption.IsText ? QStringLiteral("Comment") : QStringLiteral("Chord"));
+            program_.Timers.TimerStart(kSetLabelProp, clock);
+            const QString before = line.Text.left(std::max<int>(mark.Position, 0));
+            double left = x + ToTwips(lineStyle->Metrics.horizontalAdvance(before)) + 30;
+            left = std::max(left, right);
+            const double width = ToTwips(std::ceil(style->Metrics.horizontalAdvance(caption.Caption))) + 60;
+            PlaceLabel(label, style, caption.Caption, left, y, width);
+            right = left + width;
+            lastLabelStyle = style;
+            program_.Timers.TimerStop(kSetLabelProp, clock);
+        }
+        rowMiddle = y + lastLabelStyle->HeightTw / 2;
+        if (!line.Chords.isEmpty())
+            y += Round(0.95 * lastLabelStyle->HeightTw);
+        program_.Timers.TimerStop(kSetLabel, clock);
+    }
+
+    program_.Timers.TimerStart(kSetText, clock);
+    PageBox* box = EnsureBox(b);
+    box->LineNo = i;
+    ApplyBoxStyle(box, lineStyle);
+    box->setEnabled(true);
+    box->setReadOnly(!LineOps::IsEditableKind(line.LineType));
+    const double boxHeight = lineStyle->HeightTw;
+    const int vsWidth = vs_->sizeHint().width();
+    const QRect rect(ToPixels(x), ToPixels(y),
+                     std::max(0, ToPixels(ToTwips(width()) - x - 100) - vsWidth), ToPixels(boxHeight));
+    if (box->geometry() != rect)
+        box->setGeometry(rect);
+    if (box->text() != line.Text) {
+        box->setText(line.Text);
+        box->setCursorPosition(0);
+    }
+    if (box->isHidden())
+        box->show();
+    program_.Timers.TimerStop(kSetText, clock);
+
+    if (withChords && !line.Chords.isEmpty()) {
+        program_.Timers.TimerStart(kDrawLines, clock);
+        const double boxMiddle = y + Round(boxHeight / 2);
+        const double xo = std::max(10.0, x - 100);
+        const double xi = x - 10;
+        segments_ << QLineF(xo, rowMiddle, xi, rowMiddle) << QLineF(xo, rowMiddle, xo, boxMiddle)
+                  << QLineF(xo, boxMiddle, xi, boxMiddle);
+        program_.Timers.TimerStop(kDrawLines, clock);
+    }
+    y += Round(boxHeight);
+    program_.Timers.TimerStop(kPrintLine, clock);
+}
+
+void frmSong::DelayPaintPage(int ms)
+{
+    timer_->stop();
+    timer_->setInterval(ms);
+    timer_->start();
+}
+
+void frmSong::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::white);
+    const double k = 1.0 / TwipsPerPixel();
+    painter.setPen(QPen(Qt::black, 0));
+    painter.drawLine(QLineF(rule_.p1() * k, rule_.p2() * k));
+    painter.setPen(QPen(QColor(128, 128, 128), 0));
+    for (const QLineF& segment : segments_)
+        painter.drawLine(QLineF(segment.p1() * k, segment.p2() * k));
+}
+
+void frmSong::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    ResizePage();
+}
+
+void frmSong::ResizePage()
+{
+    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if ((sub && sub->isMinimized()) || (window() && window()->isMinimized()))
+        return;
+    if (windowNumber_ == 0 || styles_.empty()) {
+        PaintPage();
+        if (styles_.empty())
+            return;
+    }
+    const double titleBlock = Round(ToTwips(tSubTitle_->height()) + ToTwips(tTitle_->height()));
+    FontsToPublic(song_, program_);
+    PaintPage();
+    const PageStyle* current = windowStyle_ ? windowStyle_ : Style(QStringLiteral("Lyric"));
+    const double lineHeight = current->HeightTw > 0 ? current->HeightTw : 240;
+    const double visible = Round((ToTwips(height()) - titleBlock - 100 - 500) / lineHeight);
+    const QSignalBlocker block(vs_);
+    vs_->setMaximum(std::max(int(song_.Lines.size()), 1));
+    vs_->setPageStep(std::max(1, int(Round(visible * 0.6))));
+    vs_->setSingleStep(1);
+}
+
+void frmSong::SetTopLine(int topLine)
+{
+    state_.TopLine = std::clamp(topLine, 1, std::max(1, int(song_.Lines.size())));
+    PaintPage();
+}
+
+bool frmSong::MayTakeFocus() const
+{
+    // Giving focus to a box of a window in the background would bring it to the front.
+    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (sub && sub->mdiArea())
+        return sub->mdiArea()->activeSubWindow() == sub;
+    return true;
+}
