@@ -53,6 +53,7 @@ void frmSong::CreateElements()
     focusHolder_->lower();
     labelTemplate_ = new QLabel(this);
     labelTemplate_->hide();
+    setMinimumHeight(ToPixels(2500));
 
     vs_ = new QScrollBar(Qt::Vertical, this);
     vs_->setObjectName(QStringLiteral("VS"));

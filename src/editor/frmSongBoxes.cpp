@@ -3,6 +3,7 @@
 #include "editor/frmSong.h"
 
 #include <QKeyEvent>
+#include <limits>
 
 namespace {
 
@@ -33,6 +34,8 @@ PageBox::PageBox(frmSong* owner, int index, QWidget* parent)
 {
     setFrame(false);
     setTextMargins(0, 0, 0, 0);
+    // A line is never cut to the default 32767 characters.
+    setMaxLength(std::numeric_limits<int>::max());
     // Files dropped on the page go to the main window; text is never dropped into a line.
     setAcceptDrops(false);
     setContextMenuPolicy(Qt::NoContextMenu);

@@ -163,17 +163,29 @@ void frmSong::BoxEdited(PageBox* box)
     const QString after = box->text();
     if (before == after)
         return;
-    // The change as one replacement: what lies between the common start and end.
-    qsizetype prefix = 0;
-    const qsizetype shorter = std::min(before.size(), after.size());
-    while (prefix < shorter && before[prefix] == after[prefix])
-        ++prefix;
-    qsizetype suffix = 0;
-    while (suffix < shorter - prefix &&
-           before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix])
-        ++suffix;
-    LineOps::ReplaceText(line, int(prefix), int(before.size() - prefix - suffix),
-                         after.mid(prefix, after.size() - prefix - suffix));
+    // The change as one replacement. The caret, which stands after what was inserted or
+    // where text was removed, tells which of several equal letters went.
+    const qsizetype delta = after.size() - before.size();
+    const qsizetype caret = box->cursorPosition();
+    const qsizetype start = delta > 0 ? caret - delta : caret;
+    if (start >= 0 && start <= std::min(before.size(), after.size()) &&
+        QStringView(before).left(start) == QStringView(after).left(start) &&
+        QStringView(before).mid(start + std::max<qsizetype>(-delta, 0)) ==
+            QStringView(after).mid(start + std::max<qsizetype>(delta, 0))) {
+        LineOps::ReplaceText(line, int(start), int(std::max<qsizetype>(-delta, 0)),
+                             after.mid(start, std::max<qsizetype>(delta, 0)));
+    } else {
+        qsizetype prefix = 0;
+        const qsizetype shorter = std::min(before.size(), after.size());
+        while (prefix < shorter && before[prefix] == after[prefix])
+            ++prefix;
+        qsizetype suffix = 0;
+        while (suffix < shorter - prefix &&
+               before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix])
+            ++suffix;
+        LineOps::ReplaceText(line, int(prefix), int(before.size() - prefix - suffix),
+                             after.mid(prefix, after.size() - prefix - suffix));
+    }
     song_.Modificada = true;
     state_.CurrentBox = box->Index();
     DelayPaintPage(100);

@@ -1,0 +1,408 @@
+// The main window: song windows, menus, toolbar, recent files, files dropped, exit.
+#include "WindowFixture.h"
+
+#include "shell/FileOpen.h"
+#include "shell/frmAbout.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QDropEvent>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QScrollBar>
+#include <QTimer>
+#include <QToolBar>
+
+namespace {
+
+QStringList MenuTitles(const frmMain& main)
+{
+    QStringList titles;
+    for (QAction* action : main.menuBar()->actions())
+        titles << action->text();
+    return titles;
+}
+
+QStringList Entries(const QList<QMenu*>& menus)
+{
+    QStringList entries;
+    for (QMenu* menu : menus)
+        for (QAction* action : menu->actions())
+            if (!action->isSeparator() && !action->text().isEmpty())
+                entries << action->text();
+    return entries;
+}
+
+QStringList Captions(const frmMain& main)
+{
+    QStringList captions;
+    for (frmSong* song : main.SongWindows())
+        captions << song->Caption();
+    return captions;
+}
+
+QStringList VisibleRecent(const QList<QAction*>& entries)
+{
+    QStringList shown;
+    for (QAction* entry : entries)
+        if (entry->isVisible())
+            shown << entry->text();
+    return shown;
+}
+
+} // namespace
+
+TEST(MainWindow, TheMenuBarShowsTheMenusOfTheActiveWindow)
+{
+    WindowFixture w;
+    EXPECT_EQ(MenuTitles(*w.Main), (QStringList{QStringLiteral("&File"), QStringLiteral("&View"), QStringLiteral("&Help")}));
+    EXPECT_EQ(Entries(w.Main->MainMenus()),
+              (QStringList{QStringLiteral("&New"), QStringLiteral("&Open ..."), QStringLiteral("E&xit"),
+                           QStringLiteral("&Toolbar"), QStringLiteral("&Help Topics"),
+                           QStringLiteral("&Melvano Manager Web Site"),
+                           QStringLiteral("&OLGA Web Site (Thousands of Songs)"), QStringLiteral("&About")}));
+    frmSong* song = w.Main->NewSongWindow();
+    EXPECT_EQ(MenuTitles(*w.Main), (QStringList{QStringLiteral("&File"), QStringLiteral("&Edit"), QStringLiteral("&View"),
+                                                QStringLiteral("&Window"), QStringLiteral("&Help")}));
+    const QStringList entries = Entries(song->Menus());
+    for (const char* entry : {"&Close", "&Save", "Save &As...", "&Undo", "Cu&t", "&Copy", "&Paste",
+                              "D&elete", "Delete Line", "&Cascade", "&Tile", "&Arrange Icons"})
+        EXPECT_TRUE(entries.contains(QString::fromLatin1(entry))) << entry;
+    // What later work brings is not offered before it does something.
+    for (const char* absent : {"&Insert", "&Album", "&Tools", "Pa&ge Setup ...", "Prin&tPreview",
+                               "&Replace Chords ...", "&Transpose ...", "Te&xt Format ...", "&Options ..."})
+        EXPECT_FALSE(entries.contains(QString::fromLatin1(absent)) || MenuTitles(*w.Main).contains(QString::fromLatin1(absent)))
+            << absent;
+    song->Model().Modificada = false;
+    w.Main->SubWindowOf(song)->close();
+    EXPECT_EQ(MenuTitles(*w.Main), (QStringList{QStringLiteral("&File"), QStringLiteral("&View"), QStringLiteral("&Help")}));
+}
+
+TEST(MainWindow, WindowNumbersAreReusedAndTheSongButtonsFollow)
+{
+    WindowFixture w;
+    QAction* save = w.Main->Button(QStringLiteral("bSave"));
+    EXPECT_FALSE(save->isVisible());
+    frmSong* first = w.Main->NewSongWindow();
+    // The first new song creates the default song file and says so once.
+    EXPECT_TRUE(QFile::exists(w.T.Path(QStringLiteral("Default.mlv"))));
+    EXPECT_EQ(w.T.Msg.Texts().size(), 1);
+    EXPECT_EQ(first->tTitle()->text(), QStringLiteral("(title)"));
+    w.Main->NewSongWindow();
+    EXPECT_EQ(Captions(*w.Main), (QStringList{QStringLiteral("Untitled:1"), QStringLiteral("Untitled:2")}));
+    EXPECT_TRUE(save->isVisible());
+    EXPECT_TRUE(w.Main->Toolbar()->isVisible());
+    EXPECT_TRUE(w.Main->SubWindowOf(first)->close());
+    QApplication::processEvents();
+    w.Main->NewSongWindow();
+    EXPECT_TRUE(Captions(*w.Main).contains(QStringLiteral("Untitled:1")));
+    EXPECT_EQ(w.T.Msg.Texts().size(), 1);
+    for (frmSong* song : w.Main->SongWindows())
+        w.Main->SubWindowOf(song)->close();
+    QApplication::processEvents();
+    EXPECT_FALSE(save->isVisible());
+    EXPECT_FALSE(w.Main->AnySongWindowOpen());
+}
+
+TEST(MainWindow, RecentFilesKeepTheirOrderAndDropTheOldest)
+{
+    WindowFixture w;
+    QStringList paths;
+    for (const char* name : {"a.mlv", "b.mlv", "c.mlv", "d.mlv", "e.mlv"})
+        paths << w.Write(QString::fromLatin1(name), QStringLiteral("{t:x}\nla\n"));
+    for (int k = 0; k < 4; ++k)
+        ASSERT_NE(w.Main->OpenSongFile(paths[k]), nullptr);
+    EXPECT_EQ(VisibleRecent(w.Main->RecentActions()), (QStringList{paths[3], paths[2], paths[1], paths[0]}));
+    w.Main->OpenSongFile(paths[1]); // already listed: no change of order
+    EXPECT_EQ(VisibleRecent(w.Main->RecentActions()), (QStringList{paths[3], paths[2], paths[1], paths[0]}));
+    frmSong* song = w.Main->OpenSongFile(paths[4]);
+    ASSERT_NE(song, nullptr);
+    const QStringList expected = {paths[4], paths[3], paths[2], paths[1]};
+    EXPECT_EQ(VisibleRecent(w.Main->RecentActions()), expected);
+    EXPECT_EQ(VisibleRecent(song->RecentActions()), expected);
+    EXPECT_TRUE(song->RecentSeparator()->isVisible());
+    EXPECT_EQ(w.T.Settings.Get(QStringLiteral("Recent Files"), QStringLiteral("RecentFile4"), QString()), paths[1]);
+    // A recent entry opens its file.
+    const int before = int(w.Main->SongWindows().size());
+    song->RecentActions()[3]->trigger();
+    EXPECT_EQ(w.Main->SongWindows().size(), before + 1);
+    EXPECT_EQ(w.Main->ActiveForm()->Caption(), paths[1]);
+}
+
+TEST(MainWindow, DroppedFilesOpenInDropOrder)
+{
+    WindowFixture w;
+    QList<QUrl> urls;
+    QStringList paths;
+    for (int k = 1; k <= 3; ++k) {
+        paths << w.Write(QStringLiteral("drop%1.cho").arg(k), QStringLiteral("{t:Drop %1}\n[C]la\n").arg(k));
+        urls << QUrl::fromLocalFile(paths.last());
+    }
+    urls << QUrl::fromLocalFile(w.T.Folder.path()); // a folder: a message, nothing opens
+    QMimeData data;
+    data.setUrls(urls);
+    QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w.Main.get(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w.Main.get(), &drop);
+    EXPECT_EQ(Captions(*w.Main), paths);
+    EXPECT_EQ(w.T.Msg.Texts().size(), 1);
+    EXPECT_TRUE(w.T.Msg.Texts().first().contains(QStringLiteral("is a folder")));
+}
+
+TEST(MainWindow, FilesThatCannotBeOpenedGetAMessageAndNoWindow)
+{
+    WindowFixture w;
+    const QString big = w.T.Path(QStringLiteral("big.mlv"));
+    {
+        QFile file(big);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.resize(10 * 1024 * 1024);
+    }
+    EXPECT_EQ(w.Main->OpenSongFile(big), nullptr);
+    EXPECT_EQ(w.T.Msg.Texts(), QStringList{QStringLiteral("The file is too large to open.")});
+    EXPECT_TRUE(w.Main->SongWindows().isEmpty());
+    EXPECT_FALSE(w.Main->Button(QStringLiteral("bSave"))->isVisible());
+    EXPECT_TRUE(VisibleRecent(w.Main->RecentActions()).isEmpty());
+    // A cancelled open dialog is silent.
+    w.T.Msg.Clear();
+    EXPECT_EQ(w.Main->OpenSongFile(QString()), nullptr);
+    EXPECT_EQ(w.Dialog->Opens, 1);
+    EXPECT_TRUE(w.T.Msg.Texts().isEmpty());
+    // Bytes that are no text still open, as text, without harm.
+    QByteArray binary;
+    for (int k = 0; k < 4096; ++k)
+        binary.append(char(k * 37 % 256));
+    WriteBytes(w.T.Path(QStringLiteral("noise.bin")), binary);
+    frmSong* song = w.Main->OpenSongFile(w.T.Path(QStringLiteral("noise.bin")));
+    ASSERT_NE(song, nullptr);
+    EXPECT_GE(song->BoxesUsed(), 1);
+}
+
+TEST(MainWindow, ABigSongOpensAndScrolls)
+{
+    WindowFixture w;
+    QString text = QStringLiteral("{t:Long}\n");
+    for (int i = 1; i <= 20000; ++i)
+        text += QStringLiteral("[C]line %1 of the [G]long song\n").arg(i);
+    text += QString(50000, QLatin1Char('x')) + QStringLiteral("[Am]\n");
+    frmSong* song = w.Open(text);
+    ASSERT_NE(song, nullptr);
+    EXPECT_EQ(song->Model().Lines.size(), 20001);
+    song->VS()->setValue(song->VS()->maximum());
+    EXPECT_EQ(song->T(1)->text().size(), 50000);
+    EXPECT_EQ(song->LabelsUsed(), 1);
+    // Editing the long line keeps all of it.
+    song->T(1)->setFocus();
+    song->T(1)->setCursorPosition(10);
+    QTest::keyClicks(song->T(1), QStringLiteral("ab"));
+    QTest::keyClick(song->T(1), Qt::Key_Backspace, Qt::ControlModifier);
+    EXPECT_EQ(song->Model().Lines.last().Text.size(), 50000 + 2 - 12); // the word of x and ab
+    EXPECT_EQ(song->T(1)->text(), song->Model().Lines.last().Text);
+}
+
+TEST(MainWindow, TheCloseQuestionAndItsAnswers)
+{
+    WindowFixture w;
+    const QString path = w.Write(QStringLiteral("song.mlv"), QStringLiteral("{t:Song}\n[C]la la\n"));
+    frmSong* song = w.Main->OpenSongFile(path);
+    ASSERT_NE(song, nullptr);
+    QMdiSubWindow* sub = w.Main->SubWindowOf(song);
+    // Unchanged: no question.
+    song->Model().Modificada = false;
+    EXPECT_TRUE(song->QueryClose());
+    EXPECT_TRUE(w.T.Msg.Texts().isEmpty());
+    song->Model().Modificada = true;
+    w.T.Msg.ScriptAnswer(Messages::Answer::Cancel);
+    EXPECT_FALSE(sub->close());
+    ASSERT_EQ(w.T.Msg.All().size(), 1);
+    const RecordingMessages::Shown& asked = w.T.Msg.All().first();
+    EXPECT_EQ(asked.Text, QStringLiteral("The text in [") + path +
+                              QStringLiteral("] has changed.\r\nDo you want to save the changes?"));
+    EXPECT_EQ(asked.ButtonSet, Messages::Buttons::YesNoCancel);
+    EXPECT_EQ(asked.IconKind, Messages::Icon::Exclamation);
+    EXPECT_EQ(asked.Title, QStringLiteral("Melvano Manager"));
+    // Yes saves under the window's file and closes.
+    song->Model().Lines[0].Text = QStringLiteral("changed");
+    w.T.Msg.ScriptAnswer(Messages::Answer::Yes);
+    EXPECT_TRUE(sub->close());
+    EXPECT_TRUE(QString::fromUtf8(ReadBytes(path)).contains(QStringLiteral("[C]changed")));
+    // No closes without saving.
+    song = w.Main->OpenSongFile(path);
+    song->Model().Lines[0].Text = QStringLiteral("lost on purpose");
+    song->Model().Modificada = true;
+    w.T.Msg.ScriptAnswer(Messages::Answer::No);
+    EXPECT_TRUE(w.Main->SubWindowOf(song)->close());
+    EXPECT_FALSE(QString::fromUtf8(ReadBytes(path)).contains(QStringLiteral("lost")));
+}
+
+TEST(MainWindow, AFailedOrCancelledSaveKeepsTheWindowAndItsChanges)
+{
+    WindowFixture w;
+    // Untitled, Yes, and the save dialog cancelled: the window stays.
+    frmSong* untitled = w.Main->NewSongWindow();
+    untitled->Model().Modificada = true;
+    w.T.Msg.ScriptAnswer(Messages::Answer::Yes);
+    EXPECT_FALSE(w.Main->SubWindowOf(untitled)->close());
+    EXPECT_EQ(w.Dialog->Proposed, QStringList{QStringLiteral("untitled.txt")});
+    EXPECT_TRUE(untitled->Model().Modificada);
+    // A file that cannot be written: the error is shown and nothing changes.
+    const QString blocked = w.T.Path(QStringLiteral("no/such/folder/song.mlv"));
+    w.Dialog->Answers << blocked;
+    w.T.Msg.Clear();
+    w.T.Msg.ScriptAnswer(Messages::Answer::Yes);
+    EXPECT_FALSE(w.Main->SubWindowOf(untitled)->close());
+    EXPECT_EQ(untitled->Caption(), QStringLiteral("Untitled:1"));
+    EXPECT_TRUE(untitled->Model().Modificada);
+    ASSERT_EQ(w.T.Msg.Texts().size(), 2);
+    EXPECT_TRUE(w.T.Msg.Texts()[1].contains(QStringLiteral("cannot be written")));
+    // The same for "&Save" itself.
+    w.Dialog->Answers << blocked;
+    untitled->Action(QStringLiteral("mnuFSave"))->trigger();
+    EXPECT_EQ(untitled->Caption(), QStringLiteral("Untitled:1"));
+    EXPECT_TRUE(untitled->Model().Modificada);
+    untitled->Model().Modificada = false;
+}
+
+TEST(MainWindow, SaveAndSaveAsWriteTheSongAndNameTheWindow)
+{
+    WindowFixture w;
+    frmSong* song = w.Main->NewSongWindow();
+    w.Main->SubWindowOf(song)->showMaximized();
+    WindowFixture::Settle();
+    song->tTitle()->setText(QStringLiteral("My Song"));
+    PageBox* box = song->T(1);
+    box->setFocus();
+    box->setCursorPosition(0);
+    QTest::keyClicks(box, QStringLiteral("Oh "));
+    const QString path = w.T.Path(QStringLiteral("mine.mlv"));
+    w.Dialog->Answers << path;
+    song->Action(QStringLiteral("mnuFSave"))->trigger();
+    EXPECT_EQ(w.Dialog->Proposed, QStringList{QString()});
+    EXPECT_EQ(song->Caption(), path);
+    EXPECT_FALSE(song->Model().Modificada);
+    const QString saved = QString::fromUtf8(ReadBytes(path));
+    EXPECT_TRUE(saved.contains(QStringLiteral("{t:My Song}"))) << saved.toStdString();
+    EXPECT_TRUE(saved.contains(QStringLiteral("Oh [C]Write your"))) << saved.toStdString();
+    // Saving again writes to the same file without asking.
+    song->Model().Modificada = true;
+    song->Action(QStringLiteral("mnuFSave"))->trigger();
+    EXPECT_EQ(w.Dialog->Proposed.size(), 1);
+    // Save As proposes the window's file and lists the new one among the recent files.
+    const QString other = w.T.Path(QStringLiteral("other.mlv"));
+    w.Dialog->Answers << other;
+    song->Action(QStringLiteral("mnuFSaveAs"))->trigger();
+    EXPECT_EQ(w.Dialog->Proposed.last(), path);
+    EXPECT_EQ(song->Caption(), other);
+    EXPECT_EQ(VisibleRecent(w.Main->RecentActions()).value(0), other);
+    EXPECT_EQ(ReadBytes(other), ReadBytes(path));
+}
+
+TEST(MainWindow, ExitAsksEveryWindowAndStopsAtCancel)
+{
+    WindowFixture w;
+    frmSong* a = w.Main->NewSongWindow();
+    frmSong* b = w.Main->NewSongWindow();
+    a->Model().Modificada = true;
+    b->Model().Modificada = true;
+    w.T.Msg.ScriptAnswer(Messages::Answer::No);
+    w.T.Msg.ScriptAnswer(Messages::Answer::Cancel);
+    EXPECT_FALSE(w.Main->close());
+    EXPECT_TRUE(w.Main->isVisible());
+    QApplication::processEvents();
+    EXPECT_EQ(w.Main->SongWindows().size(), 1);
+    EXPECT_FALSE(w.T.Settings.Has(QStringLiteral("Public"), QStringLiteral("DefDir")));
+    // Then everything closes; the settings of the exit are written.
+    w.T.P->ChordNotation = QStringLiteral("Do");
+    w.T.Msg.ScriptAnswer(Messages::Answer::No);
+    EXPECT_TRUE(w.Main->close());
+    EXPECT_EQ(w.T.Settings.Get(QStringLiteral("Public"), QStringLiteral("Modo Acordes"), QString()),
+              QStringLiteral("Do"));
+    EXPECT_EQ(w.T.Settings.Get(QStringLiteral("Public"), QStringLiteral("DefDir"), QString()), QDir::currentPath());
+    EXPECT_EQ(w.T.Settings.Get(QStringLiteral("Midi"), QStringLiteral("LastHandle"), QString()), QStringLiteral("0"));
+}
+
+TEST(MainWindow, LoadOpensTheCommandLineSongAndTheDictionary)
+{
+    WindowFixture w;
+    WriteBytes(w.T.Path(QStringLiteral("Chords.dat")),
+               "{mode: \"maj major\" \"major chord\" 1 3 5}\r\n{define: C 1 x 3 2 0 1 0}\r\n");
+    w.T.P->PendingFileName = w.Write(QStringLiteral("start.cho"), QStringLiteral("{t:Start}\n[G]go\n"));
+    w.Main->Load();
+    ASSERT_EQ(w.Main->SongWindows().size(), 1);
+    frmSong* song = w.Main->SongWindows().first();
+    EXPECT_EQ(song->Caption(), w.T.Path(QStringLiteral("start.cho")));
+    EXPECT_EQ(song->WindowNumber(), 1);
+    EXPECT_EQ(song->tTitle()->text(), QStringLiteral("Start"));
+    EXPECT_FALSE(song->Model().Modificada);
+    EXPECT_EQ(w.T.P->DictionaryWindow.ChordDefs.size(), 1);
+    EXPECT_EQ(w.Main->StatusPanel(1)->text(), QStringLiteral("C D E ..."));
+}
+
+TEST(MainWindow, ToolbarAndInstrumentButtons)
+{
+    WindowFixture w;
+    frmSong* song = w.Main->NewSongWindow();
+    EXPECT_TRUE(song->ToolbarAction()->isChecked());
+    song->ToolbarAction()->trigger();
+    EXPECT_FALSE(w.Main->Toolbar()->isVisible());
+    EXPECT_FALSE(song->ToolbarAction()->isChecked());
+    EXPECT_FALSE(w.Main->Action(QStringLiteral("mnuVToolbar"))->isChecked());
+    song->ToolbarAction()->trigger();
+    EXPECT_TRUE(w.Main->Toolbar()->isVisible());
+    w.Main->Button(QStringLiteral("bPiano"))->trigger();
+    EXPECT_EQ(w.T.P->Instrument, QStringLiteral("Piano"));
+    EXPECT_EQ(w.T.Settings.Get(QStringLiteral("Public"), QStringLiteral("Instrument"), QString()),
+              QStringLiteral("Piano"));
+    EXPECT_EQ(w.Main->StatusPanel(2)->toolTip(), QStringLiteral("Piano"));
+    w.Main->Button(QStringLiteral("bGuitar"))->trigger();
+    EXPECT_EQ(w.T.P->Instrument, QStringLiteral("Guitar"));
+    for (const char* name : {"bNew", "bOpen", "bSave", "bCut", "bCopy", "bPaste", "bUndo", "bGuitar", "bPiano", "bSalir"})
+        EXPECT_NE(w.Main->Button(QString::fromLatin1(name)), nullptr) << name;
+    EXPECT_EQ(w.Main->Button(QStringLiteral("bNew"))->toolTip(), QStringLiteral("New Song"));
+    EXPECT_EQ(w.Main->Button(QStringLiteral("bSalir"))->toolTip(), QStringLiteral("Exit Program"));
+}
+
+TEST(MainWindow, HelpOpensThePagesInTheBrowserAndTheAboutBox)
+{
+    WindowFixture w;
+    UrlRecorder recorder;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &recorder, "Open");
+    QDesktopServices::setUrlHandler(QStringLiteral("http"), &recorder, "Open");
+    w.Main->Action(QStringLiteral("mnuHTopics"))->trigger();
+    w.Main->Action(QStringLiteral("mnuHWebSite"))->trigger();
+    w.Main->Action(QStringLiteral("mnuHOlga"))->trigger();
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+    ASSERT_EQ(recorder.Urls.size(), 3);
+    EXPECT_EQ(recorder.Urls[0], QUrl::fromLocalFile(frmMain::HelpFile()));
+    EXPECT_EQ(recorder.Urls[1], recorder.Urls[0]);
+    EXPECT_EQ(recorder.Urls[2], QUrl(QStringLiteral("http://www.olga.net/")));
+    EXPECT_TRUE(w.T.Msg.Texts().isEmpty());
+    // The help page speaks of every directive the reader knows.
+    const QString help = QString::fromUtf8(ReadBytes(frmMain::HelpFile()));
+    for (const char* directive : {"title", "subtitle", "comment", "start_of_chorus", "end_of_chorus",
+                                  "start_of_bridge", "end_of_bridge", "start_of_block", "end_of_block",
+                                  "start_of_tab", "end_of_tab", "two_column_on", "two_column_off",
+                                  "new_page", "column_break", "define", "chord", "new_define",
+                                  "old_define", "mode", "font", "left_margin", "right_margin",
+                                  "top_margin", "botton_margin", "print_orientation", "chords_size",
+                                  "chords_position", "print_chords", "print_major", "print_minor",
+                                  "print_seventh", "print_bemol", "print_bass_not_root"})
+        EXPECT_TRUE(help.contains(QStringLiteral("{") + QString::fromLatin1(directive))) << directive;
+    QString shown;
+    QTimer::singleShot(0, [&shown] {
+        if (auto* about = qobject_cast<frmAbout*>(QApplication::activeModalWidget())) {
+            shown = about->Label()->text();
+            about->accept();
+        }
+    });
+    w.Main->Action(QStringLiteral("mnuHAbout"))->trigger();
+    EXPECT_EQ(shown, QStringLiteral(" Melvano Manager   version 3.5"));
+}
