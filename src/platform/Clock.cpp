@@ -47,7 +47,12 @@ void SystemClock::RunEventsUntil(qint64 readingMs)
             loop.exec();
         }
     }
-    const qint64 restNs = targetNs - MonotonicNs();
+    // Sleep to a millisecond before the target and spin the rest: waking from a sleep can
+    // take longer than that on a busy machine, the spin costs at most 1 ms of processor.
+    constexpr qint64 kSpinNs = 1000000;
+    const qint64 restNs = targetNs - MonotonicNs() - kSpinNs;
     if (restNs > 0)
         std::this_thread::sleep_for(std::chrono::nanoseconds(restNs));
+    while (MonotonicNs() < targetNs) {
+    }
 }
