@@ -6,21 +6,26 @@
 
 namespace PageView {
 
+QString SlotName(StyleSlot slot)
+{
+    static const char* const names[SlotCount] = {"Title",   "SubTitle",  "Lyric", "Chord",
+                                                  "Comment", "Tablature", "Control"};
+    return QString::fromLatin1(names[slot]);
+}
+
 KindLook LookOfKind(int lineType)
 {
-    const QString control = QStringLiteral("Control");
     switch (lineType) {
     case LtLyric:
-        return {true, 600, QStringLiteral("Lyric"), true};
+        return {true, 600, SlotLyric, true};
     case LtComment:
-        return {true, 600, QStringLiteral("Comment"), true};
+        return {true, 600, SlotComment, true};
     case LtStartBlock:
-        return {true, 200, control, true};
-    case LtEndBlock:
-        return {true, 200, control, false};
+        return {true, 200, SlotControl, true};
     case LtNewPage:
     case LtColumnBreak:
-        return {true, 200, QStringLiteral("Comment"), false};
+        return {true, 200, SlotComment, false};
+    case LtEndBlock:
     case LtStartChorus:
     case LtEndChorus:
     case LtStartBridge:
@@ -30,7 +35,7 @@ KindLook LookOfKind(int lineType)
     case LtTwoColumnOn:
     case LtTwoColumnOff:
     case kPreservedDirective:
-        return {true, 200, control, false};
+        return {true, 200, SlotControl, false};
     default:
         return {};
     }

@@ -13,10 +13,14 @@ namespace PageView {
 // The line kind that keeps a directive line the program does not take in.
 constexpr int kPreservedDirective = LtDirective;
 
+// The styles the page uses.
+enum StyleSlot { SlotTitle, SlotSubTitle, SlotLyric, SlotChord, SlotComment, SlotTablature, SlotControl, SlotCount };
+QString SlotName(StyleSlot slot);
+
 struct KindLook {
     bool Known = false; // other kinds keep the left edge and style of the line before
     int Left = 0;
-    QString Style;
+    StyleSlot Style = SlotLyric;
     bool Editable = false;
 };
 

@@ -50,6 +50,7 @@ void frmSong::CreateElements()
     focusHolder_ = new PageBox(this, -1, this);
     focusHolder_->setObjectName(QStringLiteral("T0"));
     focusHolder_->setGeometry(0, 0, 1, 1);
+    focusHolder_->setFocusPolicy(Qt::NoFocus);
     focusHolder_->lower();
     labelTemplate_ = new QLabel(this);
     labelTemplate_->hide();
@@ -248,7 +249,7 @@ void frmSong::Activated()
     program_.FontScaleDiv = 1.0;
     program_.FontScaleMul = 1;
     FontsToPublic(song_, program_);
-    if (state_.CurrentBox > 0 && state_.LyricFocus)
+    if (state_.CurrentBox > 0 && state_.LyricFocus && !isAncestorOf(QApplication::focusWidget()))
         FocusBox(state_.CurrentBox, Caret(state_.CurrentBox));
 }
 

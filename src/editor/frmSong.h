@@ -1,13 +1,16 @@
 #pragma once
 
 #include "editor/EditorState.h"
+#include "editor/PageView.h"
 #include "song/Song.h"
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QLineF>
 #include <QList>
 #include <QWidget>
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -102,6 +105,9 @@ public:
     QAction* RecentSeparator() const { return recentSeparator_; }
     QAction* ToolbarAction() const { return toolbarAction_; }
 
+    // How many times the page was laid out; a burst of typing costs one.
+    int PaintCount() const { return paintCount_; }
+
     double TwipsPerPixel() const;
     int ToPixels(double twips) const;
     double ToTwips(double pixels) const;
@@ -112,6 +118,7 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -122,6 +129,7 @@ private:
         QFontMetricsF Metrics{QFont()};
         QColor Color;
         double HeightTw = 0;
+        QHash<QString, double> Widths; // of label captions, twips
     };
 
     void CreateElements();
@@ -132,8 +140,9 @@ private:
     void RefreshStyles();
     const PageStyle* Style(const QString& name) const;
     void ApplyBoxStyle(PageBox* box, const PageStyle* style);
-    void PlaceLabel(QLabel* label, const PageStyle* style, const QString& caption,
-                    double left, double top, double widthTw);
+    void PlaceLabel(int k, const PageStyle* style, const QString& caption, double left,
+                    double top, double widthTw);
+    double CaptionWidth(PageStyle* style, const QString& caption);
     PageBox* EnsureBox(int b);
     QLabel* EnsureLabel(int k);
     void FocusBox(int b, int caret);
@@ -156,6 +165,7 @@ private:
     UndoSnapshot undo_;
     int windowNumber_ = 0;
     bool painting_ = false;
+    int paintCount_ = 0;
     bool loading_ = false;
 
     PageBox* tTitle_ = nullptr;
@@ -175,8 +185,11 @@ private:
     bool paintTabPending_ = false;
 
     std::vector<std::unique_ptr<PageStyle>> styles_;
+    PageStyle* MutableSlot(PageView::StyleSlot slot) { return const_cast<PageStyle*>(slots_[slot]); }
     QList<Fonts> stylesSeen_;
     const PageStyle* windowStyle_ = nullptr;
+    std::array<const PageStyle*, PageView::SlotCount> slots_{};
+    std::vector<const PageStyle*> labelStyles_;
 
     QList<QMenu*> menus_;
     QMenu* fileMenu_ = nullptr;

@@ -13,6 +13,8 @@
 #include <QMdiSubWindow>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTextLayout>
+#include <QWheelEvent>
 #include <QTimer>
 #include <cmath>
 
@@ -62,12 +64,13 @@ void frmSong::RefreshStyles()
         style->HeightTw = Round(ToTwips(style->Metrics.height()));
         styles_.push_back(std::move(style));
     }
+    for (int k = 0; k < PageView::SlotCount; ++k)
+        slots_[k] = Style(PageView::SlotName(PageView::StyleSlot(k)));
     // The boxes and labels take their fonts again.
     for (PageBox* box : boxes_)
         box->StyleKey = nullptr;
     tTitle_->StyleKey = tSubTitle_->StyleKey = nullptr;
-    for (QLabel* label : labels_)
-        label->setProperty("styleKey", QVariant());
+    std::fill(labelStyles_.begin(), labelStyles_.end(), nullptr);
 }
 
 const frmSong::PageStyle* frmSong::Style(const QString& name) const
@@ -108,15 +111,28 @@ QLabel* frmSong::EnsureLabel(int k)
         label->setTextFormat(Qt::PlainText);
         label->hide();
         labels_.push_back(label);
+        labelStyles_.push_back(nullptr);
     }
     return labels_[k - 1];
 }
 
-void frmSong::PlaceLabel(QLabel* label, const PageStyle* style, const QString& caption,
-                         double left, double top, double widthTw)
+double frmSong::CaptionWidth(PageStyle* style, const QString& caption)
 {
-    if (label->property("styleKey").value<const void*>() != style) {
-        label->setProperty("styleKey", QVariant::fromValue<const void*>(style));
+    auto found = style->Widths.constFind(caption);
+    if (found != style->Widths.constEnd())
+        return *found;
+    // The label sizes itself to whole pixels.
+    const double width = ToTwips(std::ceil(style->Metrics.horizontalAdvance(caption)));
+    style->Widths.insert(caption, width);
+    return width;
+}
+
+void frmSong::PlaceLabel(int k, const PageStyle* style, const QString& caption, double left,
+                         double top, double widthTw)
+{
+    QLabel* label = labels_[k - 1];
+    if (labelStyles_[k - 1] != style) {
+        labelStyles_[k - 1] = style;
         label->setFont(style->Font);
         QPalette palette = label->palette();
         palette.setColor(QPalette::WindowText, style->Color);
@@ -142,14 +158,15 @@ void frmSong::PaintPage()
         return;
     }
     painting_ = true;
+    ++paintCount_;
     const bool titleHadFocus = tTitle_->hasFocus() || tSubTitle_->hasFocus();
     RefreshStyles();
 
     // Title block and rule.
     const double innerWidth = ToTwips(width());
     const double innerHeight = ToTwips(height());
-    const PageStyle* title = Style(QStringLiteral("Title"));
-    const PageStyle* subTitle = Style(QStringLiteral("SubTitle"));
+    const PageStyle* title = slots_[PageView::SlotTitle];
+    const PageStyle* subTitle = slots_[PageView::SlotSubTitle];
     ApplyBoxStyle(tTitle_, title);
     ApplyBoxStyle(tSubTitle_, subTitle);
     const double titleHeight = title->HeightTw;
@@ -172,7 +189,7 @@ void frmSong::PaintPage()
     paintInTab_ = false;
     double y = Round(ruleY + 100);
     double left = 600;
-    windowStyle_ = Style(QStringLiteral("Lyric"));
+    windowStyle_ = slots_[PageView::SlotLyric];
     const int count = int(song_.Lines.size());
     int lastShown = count;
     for (int i = 1; i <= count; ++i) {
@@ -180,14 +197,14 @@ void frmSong::PaintPage()
         const PageView::KindLook look = PageView::LookOfKind(kind);
         if (look.Known) {
             left = look.Left;
-            windowStyle_ = Style(look.Style);
+            windowStyle_ = slots_[look.Style];
         }
         if (kind == LtStartTab)
             paintTabPending_ = true;
         else if (kind == LtEndTab)
             paintInTab_ = false;
         if (paintInTab_)
-            windowStyle_ = Style(QStringLiteral("Tablature"));
+            windowStyle_ = slots_[PageView::SlotTablature];
         if (i >= state_.TopLine) {
             ++boxesUsed_;
             PaintTextLine(i, boxesUsed_, left, y);
@@ -250,21 +267,31 @@ void frmSong::PaintTextLine(int i, int b, double x, double& y)
     if (withChords) {
         program_.Timers.TimerStart(kSetLabel, clock);
         double right = 0;
-        const PageStyle* lastLabelStyle = Style(QStringLiteral("Chord"));
+        const PageStyle* lastLabelStyle = slots_[PageView::SlotChord];
+        // One layout of the line measures every mark's place, as the box draws the text.
+        QTextLayout layout;
+        QTextLine textLine;
+        if (!line.Chords.isEmpty()) {
+            layout.setText(line.Text);
+            layout.setFont(lineStyle->Font);
+            layout.beginLayout();
+            textLine = layout.createLine();
+            layout.endLayout();
+        }
         for (const ChordMark& mark : line.Chords) {
             ++labelsUsed_;
-            QLabel* label = EnsureLabel(labelsUsed_);
+            EnsureLabel(labelsUsed_);
             const PageView::LabelCaption caption =
                 PageView::CaptionOfMark(mark.Chord, program_.ChordNotation);
             if (!caption.IsText && state_.CollectChords)
                 song_.LastChordsAdd(mark.Chord);
-            const PageStyle* style = Style(caption.IsText ? QStringLiteral("Comment") : QStringLiteral("Chord"));
+            PageStyle* style = MutableSlot(caption.IsText ? PageView::SlotComment : PageView::SlotChord);
             program_.Timers.TimerStart(kSetLabelProp, clock);
-            const QString before = line.Text.left(std::max<int>(mark.Position, 0));
-            double left = x + ToTwips(lineStyle->Metrics.horizontalAdvance(before)) + 30;
+            const int position = std::clamp<int>(mark.Position, 0, int(line.Text.size()));
+            double left = x + ToTwips(textLine.cursorToX(position)) + 30;
             left = std::max(left, right);
-            const double width = ToTwips(std::ceil(style->Metrics.horizontalAdvance(caption.Caption))) + 60;
-            PlaceLabel(label, style, caption.Caption, left, y, width);
+            const double width = CaptionWidth(style, caption.Caption) + 60;
+            PlaceLabel(labelsUsed_, style, caption.Caption, left, y, width);
             right = left + width;
             lastLabelStyle = style;
             program_.Timers.TimerStop(kSetLabelProp, clock);
@@ -327,6 +354,15 @@ void frmSong::paintEvent(QPaintEvent*)
         painter.drawLine(QLineF(segment.p1() * k, segment.p2() * k));
 }
 
+void frmSong::wheelEvent(QWheelEvent* event)
+{
+    // The wheel anywhere on the page moves it three lines a notch, as the scroll bar would.
+    const int lines = -event->angleDelta().y() * 3 / 120;
+    if (lines != 0 && vs_->isVisible())
+        vs_->setValue(vs_->value() + lines);
+    event->accept();
+}
+
 void frmSong::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
@@ -346,7 +382,7 @@ void frmSong::ResizePage()
     const double titleBlock = Round(ToTwips(tSubTitle_->height()) + ToTwips(tTitle_->height()));
     FontsToPublic(song_, program_);
     PaintPage();
-    const PageStyle* current = windowStyle_ ? windowStyle_ : Style(QStringLiteral("Lyric"));
+    const PageStyle* current = windowStyle_ ? windowStyle_ : slots_[PageView::SlotLyric];
     const double lineHeight = current->HeightTw > 0 ? current->HeightTw : 240;
     const double visible = Round((ToTwips(height()) - titleBlock - 100 - 500) / lineHeight);
     const QSignalBlocker block(vs_);

@@ -24,6 +24,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
 
@@ -207,7 +208,10 @@ void frmMain::SelectInstrument(const QString& instrument)
 void frmMain::Load()
 {
     ShowInstrument();
-    show();
+    // The whole screen, also where no window manager maximizes.
+    if (QScreen* screen = this->screen())
+        setGeometry(screen->availableGeometry());
+    showMaximized();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const QString first = program_.PendingFileName;
     frmSong* song = CreateSongWindow(slots_.FindFreeWindowSlot());

@@ -139,7 +139,7 @@ TEST(MainWindow, DroppedFilesOpenInDropOrder)
     WindowFixture w;
     QList<QUrl> urls;
     QStringList paths;
-    for (int k = 1; k <= 3; ++k) {
+    for (int k = 1; k <= 20; ++k) {
         paths << w.Write(QStringLiteral("drop%1.cho").arg(k), QStringLiteral("{t:Drop %1}\n[C]la\n").arg(k));
         urls << QUrl::fromLocalFile(paths.last());
     }

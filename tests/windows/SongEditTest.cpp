@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QScrollBar>
 #include <QTimer>
+#include <QWheelEvent>
 
 namespace {
 
@@ -52,6 +53,7 @@ TEST(SongEdit, TypingMovesTheChordsAndRepaintsOnceAfterTheBurst)
     PageBox* box = Caret(song, 1, 6);
     EXPECT_TRUE(song->State().LyricFocus);
     const int labelBefore = song->L(2)->x();
+    const int paints = song->PaintCount();
     QTest::keyClicks(box, QStringLiteral("big "));
     EXPECT_EQ(Lines(song), QStringList{QStringLiteral("[C]Hello big [G]world")});
     EXPECT_EQ(box->text(), QStringLiteral("Hello big world"));
@@ -61,7 +63,9 @@ TEST(SongEdit, TypingMovesTheChordsAndRepaintsOnceAfterTheBurst)
     EXPECT_TRUE(song->Timer()->isActive());
     EXPECT_EQ(song->Timer()->interval(), 100);
     EXPECT_EQ(song->L(2)->x(), labelBefore);
+    EXPECT_EQ(song->PaintCount(), paints);
     QTRY_VERIFY_WITH_TIMEOUT(!song->Timer()->isActive(), 1000);
+    EXPECT_EQ(song->PaintCount(), paints + 1);
     EXPECT_GT(song->L(2)->x(), labelBefore);
 }
 
@@ -137,6 +141,11 @@ TEST(SongEdit, ArrowsMoveTheFocusAndScrollAtTheEdges)
     EXPECT_EQ(song->State().TopLine, 1 + song->VS()->pageStep());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageUp);
     EXPECT_EQ(song->State().TopLine, 1);
+    // The mouse wheel over the page moves it three lines a notch.
+    QWheelEvent wheel(QPointF(5, 5), song->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(song, &wheel);
+    EXPECT_EQ(song->State().TopLine, 4);
 }
 
 TEST(SongEdit, CutAndPasteCarryChordsAcrossLinesAndUndoPutsThemBack)
