@@ -35,13 +35,41 @@ QColor ColorFromRgb(quint32 rgb, bool monochrome)
 }
 
 template <class Base>
-PainterSurfaceImpl<Base>::PainterSurfaceImpl(QPaintDevice* device)
-    : device_(device), ownPainter_(std::make_unique<QPainter>())
+PainterSurfaceImpl<Base>::PainterSurfaceImpl(QPaintDevice* device, bool beginLazily)
+    : device_(device), lazy_(beginLazily), ownPainter_(std::make_unique<QPainter>())
 {
     painter_ = ownPainter_.get();
-    painter_->begin(device_);
     ResetGeometry();
-    ApplyFont();
+    if (!lazy_)
+        StartPainter();
+}
+
+template <class Base>
+bool PainterSurfaceImpl<Base>::BeginPainting()
+{
+    if (!painter_)
+        return false;
+    if (painter_->isActive())
+        return true;
+    if (!lazy_)
+        return false;
+    return StartPainter();
+}
+
+template <class Base>
+bool PainterSurfaceImpl<Base>::StartPainter()
+{
+    if (!device_ || !ownPainter_)
+        return false;
+    if (!painter_->begin(device_)) {
+        beginFailed_ = true;
+        return false;
+    }
+    // A page layout may have changed while nothing was painted.
+    ResetGeometry();
+    painter_->setFont(CurrentFont());
+    painter_->setRenderHint(QPainter::Antialiasing, true);
+    return true;
 }
 
 template <class Base>
@@ -52,7 +80,6 @@ PainterSurfaceImpl<Base>::PainterSurfaceImpl(QPainter* painter, QSize devicePixe
     scaleWidth_ = devicePixels_.width() * kTwipsPerInch / dpiX_;
     scaleHeight_ = devicePixels_.height() * kTwipsPerInch / dpiY_;
     SetScale(scaleWidth_, scaleHeight_);
-    ApplyFont();
 }
 
 template <class Base>
@@ -95,10 +122,16 @@ void PainterSurfaceImpl<Base>::SetScale(double width, double height)
         return;
     scaleWidth_ = width;
     scaleHeight_ = height;
-    if (!Ready())
+    ApplyTransform();
+}
+
+template <class Base>
+void PainterSurfaceImpl<Base>::ApplyTransform()
+{
+    if (!Painting())
         return;
     QTransform t;
-    t.scale(devicePixels_.width() / width, devicePixels_.height() / height);
+    t.scale(devicePixels_.width() / scaleWidth_, devicePixels_.height() / scaleHeight_);
     painter_->setWorldTransform(t);
 }
 
@@ -114,12 +147,32 @@ QFont PainterSurfaceImpl<Base>::MakeFont() const
     return f;
 }
 
+// Fonts are made when first used after a change: a style selects face, size, bold and
+// italic one after the other, and only the last combination is ever measured or drawn.
 template <class Base>
 void PainterSurfaceImpl<Base>::ApplyFont()
 {
-    font_ = MakeFont();
-    if (Ready())
-        painter_->setFont(font_);
+    fontDirty_ = true;
+}
+
+template <class Base>
+const QFont& PainterSurfaceImpl<Base>::CurrentFont()
+{
+    if (fontDirty_) {
+        font_ = MakeFont();
+        metrics_.emplace(font_);
+        fontDirty_ = false;
+        if (Painting())
+            painter_->setFont(font_);
+    }
+    return font_;
+}
+
+template <class Base>
+const QFontMetricsF& PainterSurfaceImpl<Base>::Metrics()
+{
+    CurrentFont();
+    return *metrics_;
 }
 
 template <class Base>
@@ -153,14 +206,14 @@ void PainterSurfaceImpl<Base>::SetFontItalic(bool italic)
 template <class Base>
 double PainterSurfaceImpl<Base>::TextWidth(const QString& text)
 {
-    return QFontMetricsF(font_).horizontalAdvance(text);
+    return Metrics().horizontalAdvance(text);
 }
 
 template <class Base>
 double PainterSurfaceImpl<Base>::TextHeight(const QString& text)
 {
     Q_UNUSED(text);
-    return QFontMetricsF(font_).lineSpacing();
+    return Metrics().lineSpacing();
 }
 
 template <class Base>
@@ -176,8 +229,9 @@ QPen PainterSurfaceImpl<Base>::MakePen() const
 template <class Base>
 void PainterSurfaceImpl<Base>::Print(const QString& text, bool lineBreak)
 {
-    const QFontMetricsF fm(font_);
-    if (Ready() && !text.isEmpty()) {
+    const QFontMetricsF& fm = Metrics();
+    if (!text.isEmpty() && Ready()) {
+        painter_->setFont(font_);
         painter_->setPen(ColorFromRgb(foreColor_, monochrome_));
         painter_->drawText(QPointF(pos_.x(), pos_.y() + fm.ascent()), text);
     }
@@ -247,7 +301,7 @@ void PainterSurfaceImpl<Base>::Circle(double cx, double cy, double radius)
 template <class Base>
 void PainterSurfaceImpl<Base>::Cls()
 {
-    if (Ready())
+    if (Painting())
         painter_->fillRect(QRectF(0, 0, scaleWidth_, scaleHeight_), Qt::white);
     pos_ = QPointF(0, 0);
 }
@@ -256,27 +310,43 @@ template class PainterSurfaceImpl<Surface>;
 template class PainterSurfaceImpl<PrinterSurface>;
 
 PagedSurface::PagedSurface(QPagedPaintDevice* device)
-    : PainterSurfaceImpl<PrinterSurface>(device), paged_(device)
+    : PainterSurfaceImpl<PrinterSurface>(device, true), paged_(device)
 {
     orientation_ = paged_->pageLayout().orientation() == QPageLayout::Landscape ? 2 : 1;
 }
 
 void PagedSurface::NewPage()
 {
-    paged_->newPage();
+    // A page is a page even when nothing was drawn on it yet.
+    if (BeginPainting()) {
+        paged_->newPage();
+        ResetGeometry();
+    }
     ++page_;
+    ++pagesPrinted_;
     SetCurrentX(0);
     SetCurrentY(0);
 }
 
 void PagedSurface::EndDoc()
 {
-    EndPainting();
+    if (Painting()) {
+        ++pagesPrinted_;
+        EndPainting();
+    }
+    page_ = 1;
+    SetCurrentX(0);
+    SetCurrentY(0);
 }
 
 void PagedSurface::KillDoc()
 {
+    if (Painting())
+        DiscardDocument();
     EndPainting();
+    page_ = 1;
+    SetCurrentX(0);
+    SetCurrentY(0);
 }
 
 void PagedSurface::SetOrientation(int orientation)
@@ -285,4 +355,10 @@ void PagedSurface::SetOrientation(int orientation)
     paged_->setPageOrientation(orientation_ == 2 ? QPageLayout::Landscape
                                                  : QPageLayout::Portrait);
     ResetGeometry();
+}
+
+void PagedSurface::SetColorMode(bool color)
+{
+    SetMonochrome(!color);
+    ApplyColorMode(color);
 }

@@ -4,9 +4,11 @@
 
 #include <QColor>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPointF>
 #include <memory>
+#include <optional>
 
 class QPaintDevice;
 class QPagedPaintDevice;
@@ -19,8 +21,10 @@ QColor ColorFromRgb(quint32 rgb, bool monochrome = false);
 template <class Base>
 class PainterSurfaceImpl : public Base {
 public:
-    // Paints on a device (image, PDF, printer, widget); the painter is opened here.
-    explicit PainterSurfaceImpl(QPaintDevice* device);
+    // Paints on a device (image, PDF, printer, widget). The painter is opened here, or, with
+    // beginLazily, at the first drawing (a printer starts a job only when something is drawn;
+    // measuring alone never does).
+    explicit PainterSurfaceImpl(QPaintDevice* device, bool beginLazily = false);
     // Paints with a painter somebody else opened (a widget's paint event), on an area of
     // the given size in device pixels.
     PainterSurfaceImpl(QPainter* painter, QSize devicePixels, double dpiX, double dpiY);
@@ -67,9 +71,17 @@ public:
     void SetScale(double width, double height) override;
 
     QPainter* Painter() { return painter_; }
-    // Ends painting on a device opened by this surface; later drawing is ignored.
+    // Ends painting on a device opened by this surface. Later drawing is ignored, or, on a
+    // lazily begun surface, begins painting again.
     void EndPainting();
 
+protected:
+    // True while the painter paints; on a lazily begun surface the first call begins it.
+    bool BeginPainting();
+    bool Painting() const { return painter_ && painter_->isActive(); }
+public:
+    // The device refused to start painting (an unwritable file, a printer gone).
+    bool BeginFailed() const { return beginFailed_; }
 protected:
     void SetMonochrome(bool monochrome) { monochrome_ = monochrome; }
     bool Monochrome() const { return monochrome_; }
@@ -80,10 +92,16 @@ protected:
 private:
     QFont MakeFont() const;
     void ApplyFont();
+    const QFont& CurrentFont();
+    const QFontMetricsF& Metrics();
     QPen MakePen() const;
-    bool Ready() const { return painter_ && painter_->isActive(); }
+    void ApplyTransform();
+    bool StartPainter();
+    bool Ready() { return BeginPainting(); }
 
     QPaintDevice* device_ = nullptr;
+    bool lazy_ = false;
+    bool beginFailed_ = false;
     QPainter* painter_ = nullptr;
     std::unique_ptr<QPainter> ownPainter_;
     QSize devicePixels_;
@@ -94,6 +112,8 @@ private:
     double fontSize_ = 10;
     bool bold_ = false, italic_ = false;
     QFont font_;
+    bool fontDirty_ = true;
+    std::optional<QFontMetricsF> metrics_;
     quint32 foreColor_ = 0;
     int drawStyle_ = Surface::Solid;
     int drawWidth_ = 1;
@@ -108,7 +128,9 @@ extern template class PainterSurfaceImpl<PrinterSurface>;
 
 using PainterSurface = PainterSurfaceImpl<Surface>;
 
-// A printer surface over a paged device: a PDF writer or a system printer.
+// A printer surface over a paged device: a PDF writer or a system printer. The document
+// starts with the first drawing; EndDoc finishes it (the file is written, the job is sent),
+// KillDoc discards it, and drawing after either starts a new document from page 1.
 class PagedSurface : public PainterSurfaceImpl<PrinterSurface> {
 public:
     explicit PagedSurface(QPagedPaintDevice* device);
@@ -119,11 +141,23 @@ public:
     void KillDoc() override;
     void SetOrientation(int orientation) override;
     int Orientation() const override { return orientation_; }
-    void SetColorMode(bool color) override { SetMonochrome(!color); }
+    void SetColorMode(bool color) override;
     bool ColorMode() const override { return !Monochrome(); }
+
+    // Pages finished by NewPage or EndDoc since the surface was made, over all documents.
+    qint64 PagesPrinted() const { return pagesPrinted_; }
+
+protected:
+    // Discards the document in progress (abort the job, remove the half-written file);
+    // called while still painting. Ending the painter is left to the caller.
+    virtual void DiscardDocument() {}
+    // The device's own colour setting, where it has one.
+    virtual void ApplyColorMode(bool color) { Q_UNUSED(color); }
+    QPagedPaintDevice* Paged() { return paged_; }
 
 private:
     QPagedPaintDevice* paged_;
     int page_ = 1;
     int orientation_ = 1;
+    qint64 pagesPrinted_ = 0;
 };

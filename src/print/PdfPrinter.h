@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/PainterSurface.h"
+
+#include <QPageSize>
+#include <QString>
+#include <memory>
+
+class QPdfWriter;
+
+// The page size named "A4", "Letter", "Legal", "A5" ... (any case), or nothing.
+std::optional<QPageSize> PageSizeFromName(const QString& name);
+// The system's paper: /etc/papersize when it names one, else Letter in the US locale, A4
+// elsewhere.
+QPageSize SystemPageSize();
+
+namespace detail {
+// Holds the writer so that it is made before, and outlives, the surface painting on it.
+struct PdfWriterHolder {
+    explicit PdfWriterHolder(const QString& path);
+    ~PdfWriterHolder();
+    std::unique_ptr<QPdfWriter> Writer;
+};
+} // namespace detail
+
+// A printer that writes a PDF file, fonts embedded, over the whole page (no margins of its
+// own). The file is written when the document ends; a discarded document leaves no file.
+class PdfPrinter : private detail::PdfWriterHolder, public PagedSurface {
+public:
+    PdfPrinter(const QString& path, const QPageSize& pageSize, int orientation = 1);
+    ~PdfPrinter() override;
+
+    QString FileName() const { return path_; }
+    void SetDocumentTitle(const QString& title);
+
+protected:
+    void DiscardDocument() override;
+
+private:
+    QString path_;
+};

@@ -1,0 +1,432 @@
+// The renderer half of PrettyPrint: markup executed on a target surface, kept in step with
+// the measuring surface, broken into pages and columns.
+
+#include "print/PrettyPrint.h"
+
+#include "platform/Messages.h"
+#include "platform/Surface.h"
+#include "print/FontScale.h"
+#include "print/PrintChordModule.h"
+#include "shell/Numbers.h"
+#include "shell/Program.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const Fonts& StyleOf(const Song& song, const QString& name)
+{
+    static const FontStyles empty;
+    return song.Styles ? std::as_const(*song.Styles)[name] : empty[name];
+}
+
+int Whole(double v)
+{
+    return RoundToInt32(v);
+}
+
+} // namespace
+
+void PrettyPrint::RenderMarkupLine(Surface& target, Surface& measure, const QString& line)
+{
+    const double y0 = measure.CurrentY();
+    const int ml = song_.MargenL, mr = song_.MargenR;
+    ColumnX = FirstColumn ? ml : Whole(ml + (target.ScaleWidth() - ml - mr) / 2.0);
+    target.SetCurrentX(ColumnX);
+    measure.SetCurrentX(ColumnX);
+    Centre = false;
+    NewPageRequested = false;
+    ColumnBreakRequested = false;
+    target.SetFontBold(false);
+    target.SetFontItalic(false);
+    measure.SetFontBold(false);
+    measure.SetFontItalic(false);
+
+    QStringView s(line);
+    qsizetype l;
+    while ((l = s.indexOf(QLatin1Char('<'))) >= 0) {
+        const QString before = s.left(l).toString();
+        if (Centre) {
+            const double c = ColumnX + (measure.ScaleWidth() - mr - ColumnX) / 2.0;
+            target.SetCurrentX(c - measure.TextWidth(before) / 2.0);
+        }
+        target.Print(before, false);
+        const qsizetype g = s.indexOf(QLatin1Char('>'), l + 1);
+        if (g >= 0) {
+            ApplyTag(target, measure, s.mid(l + 1, g - l - 1).trimmed().toString());
+            s = s.mid(g + 1);
+        } else {
+            p_.Msg().Show(QStringLiteral("Error falta >"));
+            s = s.mid(l + 1);
+        }
+    }
+    const QString rest = s.toString();
+    if (Centre) {
+        const double c = ColumnX + (target.ScaleWidth() - mr - ColumnX) / 2.0;
+        target.SetCurrentX(c - target.TextWidth(rest) / 2.0);
+    }
+    target.Print(rest, false);
+    MaxLineHeight = std::max(MaxLineHeight, Whole(measure.CurrentY() - y0));
+}
+
+void PrettyPrint::ApplyTag(Surface& target, Surface& measure, const QString& content)
+{
+    QString c = content;
+    const bool closing = c.startsWith(QLatin1Char('/'));
+    if (closing)
+        c.remove(0, 1);
+    const qsizetype colon = c.indexOf(QLatin1Char(':'));
+    const QString name = (colon < 0 ? c : c.left(colon)).trimmed().toUpper();
+    const QString arg = colon < 0 ? QString() : c.mid(colon + 1).trimmed();
+    const double value = ReadNumber(arg);
+
+    if (name == QLatin1String("CR")) {
+        RightmostX = std::max(RightmostX, Whole(target.CurrentX()));
+        target.SetCurrentX(ColumnX);
+        measure.SetCurrentX(ColumnX);
+    } else if (name == QLatin1String("LF")) {
+        double y;
+        if (closing) {
+            y = measure.CurrentY() - LastLineFeed;
+        } else {
+            const double factor = arg.isEmpty() ? 1.0 : value;
+            LastLineFeed = Whole(measure.TextHeight(QStringLiteral("Hola")) * factor);
+            y = measure.CurrentY() + LastLineFeed;
+        }
+        target.SetCurrentY(y);
+        measure.SetCurrentY(y);
+    } else if (name == QLatin1String("B")) {
+        target.SetFontBold(!closing);
+        measure.SetFontBold(!closing);
+    } else if (name == QLatin1String("I")) {
+        target.SetFontItalic(!closing);
+        measure.SetFontItalic(!closing);
+    } else if (name == QLatin1String("FONTNAME") || name == QLatin1String("FN")) {
+        target.SetFontName(arg);
+        measure.SetFontName(arg);
+    } else if (name == QLatin1String("FONTSIZE") || name == QLatin1String("FS")) {
+        BaseFontSize = Whole(value);
+        target.SetFontSize(ScaledFontSize(p_, value));
+        measure.SetFontSize(value);
+    } else if (name == QLatin1String("FONTCOLOR") || name == QLatin1String("FC")) {
+        const bool black = PageFromPrinter && !p_.ColorPrintingFlag;
+        target.SetForeColor(black ? 0 : quint32(std::clamp<double>(value, 0, 0xFFFFFF)));
+    } else if (name == QLatin1String("SUBSCRIPT") || name == QLatin1String("S-")) {
+        if (closing) {
+            target.SetFontSize(ScaledFontSize(p_, BaseFontSize));
+            target.SetCurrentY(target.CurrentY() - ScriptShift);
+        } else {
+            target.SetFontSize(ScaledFontSize(p_, BaseFontSize * 0.8));
+            ScriptShift = Whole(target.TextHeight(QStringLiteral("0"))) / 3;
+            target.SetCurrentY(target.CurrentY() + ScriptShift);
+        }
+    } else if (name == QLatin1String("SUPERSCRIPT") || name == QLatin1String("S+")) {
+        if (closing) {
+            target.SetCurrentY(target.CurrentY() + ScriptShift);
+        } else {
+            ScriptShift = Whole(target.TextHeight(QStringLiteral("0"))) / 3;
+            target.SetCurrentY(target.CurrentY() - ScriptShift);
+        }
+    } else if (name == QLatin1String("NP")) {
+        NewPageRequested = true;
+    } else if (name == QLatin1String("CB")) {
+        ColumnBreakRequested = true;
+    } else if (name == QLatin1String("CENTER") || name == QLatin1String("C")) {
+        Centre = true;
+    } else if (name == QLatin1String("TCON")) {
+        ColumnTopY = Whole(target.CurrentY());
+        TwoColumn = true;
+    } else if (name == QLatin1String("TCOFF")) {
+        TwoColumn = false;
+    } else if (name == QLatin1String("SOC")) {
+        OpenBar(target, QStringLiteral(" Chorus "));
+    } else if (name == QLatin1String("SOB")) {
+        OpenBar(target, QStringLiteral(" Bridge "));
+    } else if (name == QLatin1String("SOBLK")) {
+        OpenBar(target, QLatin1Char(' ') + arg + QLatin1Char(' '));
+    } else if (name == QLatin1String("EOC") || name == QLatin1String("EOB") ||
+               name == QLatin1String("EOBLK")) {
+        CloseBar(target);
+    }
+}
+
+void PrettyPrint::OpenBar(Surface& target, const QString& label)
+{
+    const double x0 = Whole(target.CurrentX()), y0 = Whole(target.CurrentY());
+    if (InSection)
+        CloseBar(target);
+    InSection = true;
+    const int h = Whole(target.TextHeight(QStringLiteral("0")));
+    const int yMid = Whole(y0 + h / 2);
+    target.Line(ColumnX - 100, yMid, ColumnX + 1000, yMid);
+    target.SetCurrentY(target.CurrentY() - h / 2);
+    target.Print(label, false);
+    const double x = target.CurrentX();
+    target.Line(x, yMid, x + 1000, yMid);
+    target.Line(ColumnX - 100, yMid, ColumnX - 100, yMid + 1.5 * h);
+    target.SetCurrentX(x0);
+    target.SetCurrentY(y0);
+}
+
+void PrettyPrint::CloseBar(Surface& target)
+{
+    if (InSection) {
+        const double x0 = Whole(target.CurrentX()), y0 = Whole(target.CurrentY());
+        const int h = Whole(target.TextHeight(QStringLiteral("0")));
+        const int yMid = Whole(y0 + h / 2);
+        target.Line(ColumnX - 100, yMid - 1.5 * h, ColumnX - 100, yMid);
+        target.Line(ColumnX - 100, yMid, ColumnX + 1000, yMid);
+        target.SetCurrentX(x0);
+        target.SetCurrentY(y0);
+    }
+    InSection = false;
+}
+
+void PrettyPrint::SetTargetFont(Surface& target, const QString& styleName) const
+{
+    const Fonts& f = StyleOf(song_, styleName);
+    target.SetFontName(f.Name);
+    target.SetFontSize(ScaledFontSize(p_, f.Size));
+    target.SetFontBold(f.Bold);
+    target.SetFontItalic(f.Italic);
+    target.SetForeColor(f.Color);
+}
+
+void PrettyPrint::DrawHeader(Surface& target, Surface& measure)
+{
+    const int ml = song_.MargenL, mr = song_.MargenR, mt = song_.MargenT;
+    SetTargetFont(target, QStringLiteral("Header"));
+    target.SetDrawStyle(Surface::Solid);
+    target.SetFillStyle(Surface::FillSolid);
+    target.SetCurrentX(ml);
+    target.SetCurrentY(mt - mt / 4);
+    target.LineRel(measure.ScaleWidth() - mr - ml, 0);
+    for (Surface* s : {&target, &measure}) {
+        s->SetCurrentX(ml);
+        s->SetCurrentY(mt);
+    }
+}
+
+void PrettyPrint::DrawFooter(Surface& target, Surface& measure)
+{
+    const int ml = song_.MargenL, mr = song_.MargenR, mb = song_.MargenB;
+    const double yr = Whole(measure.ScaleHeight()) - mb + mb / 4;
+    const double w = measure.ScaleWidth() - mr - ml;
+    SetTargetFont(target, QStringLiteral("Footer"));
+    target.SetDrawStyle(Surface::Solid);
+    target.Line(ml, yr, ml + w, yr);
+    target.SetCurrentX(ml);
+    target.SetCurrentY(yr + 100);
+    target.Print(PrintTitle + QStringLiteral(" - ") + PrintSubTitle, true);
+    target.SetCurrentX(measure.ScaleWidth() - mr - target.TextWidth(QStringLiteral("Page    ")));
+    target.SetCurrentY(yr + 100);
+    target.Print(QStringLiteral("Page "), false);
+    int page = 0;
+    if (PageFromPrinter) {
+        if (auto* printer = dynamic_cast<PrinterSurface*>(&target))
+            page = printer->Page();
+        else if (auto* m = dynamic_cast<PrinterSurface*>(&measure))
+            page = m->Page();
+    } else if (PageFromCounter) {
+        page = PreviewPage;
+    }
+    target.Print(PageFromPrinter || PageFromCounter ? QString::number(page) : QString(), true);
+}
+
+void PrettyPrint::PrintChordDiagrams(Surface& target, Surface& measure)
+{
+    const Song& song = song_;
+    for (int i = NextDiagram; i < UsedChordCount(); ++i) {
+        ChordSymbol& c = UsedChords[i];
+        bool print = true;
+        if ((c.Kind == QLatin1String("maj") && !song.PrintMajorFlag) ||
+            (c.Kind == QLatin1String("m") && !song.PrintMinorFlag) ||
+            (c.Kind == QLatin1String("7") && !song.PrintSeventhFlag))
+            print = false;
+        const bool accidental = c.Tone == 1 || c.Tone == 3 || c.Tone == 6 || c.Tone == 8 || c.Tone == 10;
+        if (accidental && song.PrintBemolFlag)
+            print = true;
+        if (c.Bass != c.Tone && song.PrintBassNotRootFlag)
+            print = true;
+        if (!song.PrintChordsFlag)
+            print = false;
+        if (print)
+            c.PrintDiagram = true;
+    }
+
+    const DiagramSizes& size = p_.Diagram;
+    const double width = measure.ScaleWidth(), height = measure.ScaleHeight();
+    const double rightLimit = width - song.MargenR - size.CellWidth;
+    double x0, y;
+    if (song.ChordPosition == 0) {
+        x0 = std::max<double>(RightmostX + 300, width - song.MargenR - 2 * 1.2 * size.CellWidth);
+        y = song.MargenT + 1.2 * size.CellHeight;
+    } else {
+        x0 = song.MargenL;
+        y = BottomY + 300;
+    }
+    // Text reaching into the right margin leaves no room beside it: a diagram there would
+    // be off the paper, so they go below the text.
+    if (song.ChordPosition == 0 && x0 > rightLimit) {
+        x0 = song.MargenL;
+        y = BottomY + 300;
+    }
+    target.SetForeColor(0);
+    double x = x0;
+    for (int i = NextDiagram; i < UsedChordCount(); ++i) {
+        if (!UsedChords[i].PrintDiagram)
+            continue;
+        if (x > rightLimit) {
+            y += 1.4 * size.CellHeight;
+            x = x0;
+        }
+        if (y > height - song.MargenB - size.CellHeight) {
+            NextDiagram = i;
+            return;
+        }
+        target.SetCurrentX(x);
+        target.SetCurrentY(y);
+        PrintChordModule::DrawChordDiagram(p_, target, UsedChords[i], &song_);
+        x += 1.2 * size.CellWidth;
+    }
+    NextDiagram = UsedChordCount();
+}
+
+bool PrettyPrint::PageIsFull(Surface& measure) const
+{
+    return measure.CurrentY() >= measure.ScaleHeight() - song_.MargenB - MaxLineHeight ||
+           (TwoColumn && ColumnBreakRequested && FirstColumn) || NewPageRequested;
+}
+
+void PrettyPrint::StartPageState()
+{
+    BottomY = ColumnTopY;
+    RightmostX = ColumnX;
+    FirstColumn = true;
+}
+
+void PrettyPrint::PrintSongPages(PrinterSurface& printer, const Song& song)
+{
+    InSection = false;
+    PageFromPrinter = true;
+    PageFromCounter = false;
+    p_.FontScaleMul = 1;
+    p_.FontScaleDiv = 1.0;
+    PrintChordModule::SetDiagramSize(p_, song.ChordSize);
+    BuildSongMarkup(printer, song);
+    DrawHeader(printer, printer);
+    MaxLineHeight = 0;
+    BottomY = ColumnTopY;
+    ColumnX = song_.MargenL;
+    RightmostX = song_.MargenL;
+    FirstColumn = true;
+    NextDiagram = 0;
+
+    const bool diagrams = !p_.LyricsOnly;
+    for (const QString& line : std::as_const(MarkupLines)) {
+        RenderMarkupLine(printer, printer, line);
+        if (!PageIsFull(printer))
+            continue;
+        if (ColumnBreakRequested && FirstColumn && TwoColumn) {
+            BottomY = Whole(printer.CurrentY());
+            printer.SetCurrentX(song_.MargenL);
+            printer.SetCurrentY(ColumnTopY);
+            FirstColumn = false;
+        } else {
+            BottomY = std::max(BottomY, Whole(printer.CurrentY()));
+            if (diagrams)
+                PrintChordDiagrams(printer, printer);
+            DrawFooter(printer, printer);
+            printer.NewPage();
+            DrawHeader(printer, printer);
+            StartPageState();
+        }
+        ColumnBreakRequested = false;
+        NewPageRequested = false;
+    }
+    BottomY = std::max(BottomY, Whole(printer.CurrentY()));
+    if (diagrams)
+        PrintChordDiagrams(printer, printer);
+    DrawFooter(printer, printer);
+    // At most one more page for the diagrams that did not fit.
+    if (diagrams && NextDiagram < UsedChordCount()) {
+        printer.NewPage();
+        DrawHeader(printer, printer);
+        BottomY = ColumnTopY;
+        PrintChordDiagrams(printer, printer);
+        DrawFooter(printer, printer);
+    }
+}
+
+bool PrettyPrint::RenderPreviewPage(Surface& picture, PrinterSurface& printer, int k)
+{
+    PreviewPage = k;
+    picture.Cls();
+    int page = 1;
+    bool last = false;
+    DrawHeader(picture, printer);
+    FirstColumn = true;
+    ColumnTopY = song_.MargenT;
+    ColumnX = song_.MargenL;
+    BottomY = ColumnTopY;
+    RightmostX = ColumnX;
+    MaxLineHeight = 0;
+    NextDiagram = 0;
+    InSection = false;
+    TwoColumn = false;
+    const bool diagrams = !p_.LyricsOnly;
+
+    for (qsizetype i = 0; i < MarkupLines.size(); ++i) {
+        RenderMarkupLine(picture, printer, MarkupLines[i]);
+        if (!PageIsFull(printer))
+            continue;
+        if (ColumnBreakRequested && FirstColumn && TwoColumn) {
+            BottomY = Whole(picture.CurrentY());
+            for (Surface* s : {static_cast<Surface*>(&picture), static_cast<Surface*>(&printer)}) {
+                s->SetCurrentX(song_.MargenL);
+                s->SetCurrentY(ColumnTopY);
+            }
+            FirstColumn = false;
+        } else {
+            BottomY = std::max(BottomY, Whole(picture.CurrentY()));
+            if (diagrams)
+                PrintChordDiagrams(picture, printer);
+            DrawFooter(picture, printer);
+            printer.KillDoc();
+            printer.EndDoc();
+            ++page;
+            if (i == MarkupLines.size() - 1)
+                last = true;
+            if (page > k)
+                return last;
+            picture.Cls();
+            DrawHeader(picture, printer);
+            StartPageState();
+        }
+        ColumnBreakRequested = false;
+        NewPageRequested = false;
+    }
+    printer.KillDoc();
+    printer.EndDoc();
+    BottomY = std::max(BottomY, Whole(picture.CurrentY()));
+    if (diagrams)
+        PrintChordDiagrams(picture, printer);
+    DrawFooter(picture, printer);
+    printer.KillDoc();
+    printer.EndDoc();
+    if (!diagrams || NextDiagram >= UsedChordCount()) {
+        last = true;
+    } else if (k >= page + 1) {
+        picture.Cls();
+        DrawHeader(picture, printer);
+        RightmostX = ColumnX;
+        BottomY = ColumnTopY;
+        PrintChordDiagrams(picture, printer);
+        DrawFooter(picture, printer);
+        printer.KillDoc();
+        printer.EndDoc();
+        last = true;
+    }
+    return last;
+}

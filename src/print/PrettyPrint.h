@@ -1,0 +1,89 @@
+#pragma once
+
+#include "song/Song.h"
+#include "theory/Melvano.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class Program;
+class PrinterSurface;
+class Surface;
+
+// One print or preview run of a song: the page markup built from the song (layout), and
+// the renderer that executes it page by page on a target surface while measuring on the
+// printer, with the used-chord diagrams at each page foot.
+//
+// The markup is a string per output line of text runs and tags ("<CR><LF>", "<FS:12>",
+// "<SOC>" ...). Song text goes into it unescaped: a "<" in a lyric starts a tag.
+class PrettyPrint {
+public:
+    explicit PrettyPrint(Program& program);
+
+    // Layout state (rebuilt by BuildSongMarkup). Lists count from 0 here.
+    QStringList MarkupLines;
+    QList<ChordSymbol> UsedChords;
+    int UsedChordCount() const { return int(UsedChords.size()); }
+    QString PrintTitle, PrintSubTitle;
+    int ColumnTopY = 0;
+    bool InSection = false;
+    bool TwoColumn = false;
+    int BottomY = 0;
+    int RightmostX = 0;
+    int NextDiagram = 0; // index in UsedChords of the next diagram to draw
+
+    // Renderer state.
+    int ColumnX = 0;
+    bool FirstColumn = true;
+    bool Centre = false;
+    bool NewPageRequested = false;
+    bool ColumnBreakRequested = false;
+    int LastLineFeed = 0;
+    int ScriptShift = 0;
+    int BaseFontSize = 0;
+    int MaxLineHeight = 0;
+    bool PageFromPrinter = false;
+    bool PageFromCounter = false;
+    int PreviewPage = 1;
+
+    // The markup that selects a whole named style of the song.
+    QString StyleTag(const QString& styleName) const;
+    // Sets the surface's font and colour to a named style, unscaled.
+    void ApplyStyle(Surface& surface, const QString& styleName) const;
+    void AddUsedChord(const ChordSymbol& chord);
+    static QString JoinChords(const QString& row, const QString& separator);
+
+    // Builds the markup and the used chords of a song, measuring on the surface. The song
+    // is kept (by value) for the run: margins, styles, diagram settings, definitions.
+    void BuildSongMarkup(Surface& measure, const Song& song);
+
+    void RenderMarkupLine(Surface& target, Surface& measure, const QString& line);
+    void ApplyTag(Surface& target, Surface& measure, const QString& content);
+    void DrawHeader(Surface& target, Surface& measure);
+    void DrawFooter(Surface& target, Surface& measure);
+    // The remaining used-chord diagrams that fit on this page.
+    void PrintChordDiagrams(Surface& target, Surface& measure);
+
+    // The print run: builds the markup and prints every page of the song on the printer,
+    // from its current page on. The caller starts and ends the document.
+    void PrintSongPages(PrinterSurface& printer, const Song& song);
+    // Draws page k (from 1) of the markup last built on the picture, measuring on the
+    // printer; true when k is the last page. The picture's scale must be the printer's page
+    // in twips. PageFromPrinter/PageFromCounter and the font scale are the caller's.
+    bool RenderPreviewPage(Surface& picture, PrinterSurface& printer, int k);
+
+    const Song& CurrentSong() const { return song_; }
+
+private:
+    QString ChordLyricMarkup(Surface& measure, const SongLine& line);
+    QString MarkupFor(Surface& measure, const SongLine& line, bool& inTab);
+    void SetTargetFont(Surface& target, const QString& styleName) const;
+    void OpenBar(Surface& target, const QString& label);
+    void CloseBar(Surface& target);
+    bool PageIsFull(Surface& measure) const;
+    void StartPageState();
+
+    Program& p_;
+    Song song_;
+};

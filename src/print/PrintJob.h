@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+class PrinterSurface;
+class Program;
+class Song;
+
+// A print job: songs printed one after the other into one printer document, each from a
+// new page, as the print command prints one song and an album prints its list.
+class PrintJob {
+public:
+    // Discards whatever the printer had pending and sets its colour mode.
+    PrintJob(Program& program, PrinterSurface& printer);
+    // The song's pages, in its own orientation, from a new page unless it is the first.
+    void AddSong(const Song& song);
+    // Ends the document: the pages go to the printer or the file.
+    void Finish();
+    int Songs() const { return songs_; }
+
+private:
+    Program& p_;
+    PrinterSurface& printer_;
+    int songs_ = 0;
+};
+
+// The print command of a song window.
+void PrintSong(Program& program, PrinterSurface& printer, const Song& song);

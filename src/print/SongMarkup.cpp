@@ -1,0 +1,191 @@
+// The layout half of PrettyPrint: a song's lines turned into page markup, with each chord
+// row spaced over its lyric by widths measured on the surface the song is laid out for.
+
+#include "platform/Messages.h"
+#include "platform/Surface.h"
+#include "print/PrettyPrint.h"
+#include "shell/Program.h"
+
+#include <cmath>
+
+namespace {
+
+// A long run of blanks in one step; a chord far to the right of a tiny chord font would
+// otherwise grow the row one character at a time.
+constexpr int kMaxBlanksPerGap = 20000;
+
+const Fonts& StyleOf(const Song& song, const QString& name)
+{
+    static const FontStyles empty;
+    return song.Styles ? std::as_const(*song.Styles)[name] : empty[name];
+}
+
+double RoundedWidth(Surface& s, const QString& text)
+{
+    return std::round(s.TextWidth(text));
+}
+
+} // namespace
+
+PrettyPrint::PrettyPrint(Program& program) : p_(program) {}
+
+QString PrettyPrint::StyleTag(const QString& styleName) const
+{
+    const Fonts& f = StyleOf(song_, styleName);
+    QString tag;
+    tag.reserve(64 + f.Name.size());
+    tag += QStringLiteral("<FN:") + f.Name + QStringLiteral(">");
+    tag += QStringLiteral("<FC:") + QString::number(f.Color) + QStringLiteral(">");
+    tag += QStringLiteral("<FS:") + QString::number(f.Size) + QStringLiteral(">");
+    tag += f.Bold ? QStringLiteral("<B>") : QStringLiteral("</B>");
+    tag += f.Italic ? QStringLiteral("<I>") : QStringLiteral("</I>");
+    return tag;
+}
+
+void PrettyPrint::ApplyStyle(Surface& surface, const QString& styleName) const
+{
+    const Fonts& f = StyleOf(song_, styleName);
+    surface.SetFontName(f.Name);
+    surface.SetFontSize(f.Size);
+    surface.SetFontBold(f.Bold);
+    surface.SetFontItalic(f.Italic);
+    surface.SetForeColor(f.Color);
+}
+
+void PrettyPrint::AddUsedChord(const ChordSymbol& chord)
+{
+    for (const ChordSymbol& c : UsedChords)
+        if (c.Kind == chord.Kind && c.Tone == chord.Tone && c.Bass == chord.Bass)
+            return;
+    ChordSymbol added = chord;
+    added.PrintDiagram = false;
+    UsedChords.append(added);
+}
+
+QString PrettyPrint::JoinChords(const QString& row, const QString& separator)
+{
+    const QString trimmed = row.trimmed();
+    QString out;
+    bool inBlanks = false;
+    for (QChar ch : trimmed) {
+        if (ch == QLatin1Char(' ')) {
+            if (!inBlanks)
+                out += separator;
+            inBlanks = true;
+        } else {
+            out += ch;
+            inBlanks = false;
+        }
+    }
+    return out;
+}
+
+void PrettyPrint::BuildSongMarkup(Surface& measure, const Song& song)
+{
+    song_ = song;
+    MarkupLines.clear();
+    UsedChords.clear();
+    PrintTitle.clear();
+    PrintSubTitle.clear();
+    InSection = false;
+    TwoColumn = false;
+    ColumnTopY = song.MargenT;
+    bool inTab = false;
+
+    PrintTitle = song.SongTitle;
+    MarkupLines << StyleTag(QStringLiteral("Title")) + QStringLiteral("<C>") + PrintTitle +
+                       QStringLiteral("<CR><LF>");
+    PrintSubTitle = song.SongSubTitle;
+    MarkupLines << StyleTag(QStringLiteral("SubTitle")) + QStringLiteral("<C>") + PrintSubTitle +
+                       QStringLiteral("<CR><LF>");
+    for (const SongLine& line : song.Lines) {
+        if (line.Text.trimmed().startsWith(QLatin1Char('#')))
+            continue;
+        if (line.LineType == LtStartTab || line.LineType == LtEndTab) {
+            inTab = line.LineType == LtStartTab;
+            continue;
+        }
+        MarkupLines << MarkupFor(measure, line, inTab);
+    }
+    // Closes a bar left open at the end of the song.
+    MarkupLines << StyleTag(QStringLiteral("Comment")) + QStringLiteral("<EOBLK>");
+}
+
+QString PrettyPrint::MarkupFor(Surface& measure, const SongLine& line, bool& inTab)
+{
+    const QString comment = StyleTag(QStringLiteral("Comment"));
+    const QString crlf = QStringLiteral("<CR><LF>");
+    switch (line.LineType) {
+    case LtComment: return comment + line.Text + crlf;
+    case LtNewPage: return comment + QStringLiteral("<NP>");
+    case LtColumnBreak: return comment + QStringLiteral("<CB>");
+    case LtStartChorus: return comment + QStringLiteral("<SOC>") + crlf;
+    case LtEndChorus: return comment + QStringLiteral("<EOC>") + crlf;
+    case LtStartBridge: return comment + QStringLiteral("<SOB>") + crlf;
+    case LtEndBridge: return comment + QStringLiteral("<EOB>") + crlf;
+    case LtStartBlock: return comment + QStringLiteral("<SOBLK:") + line.Text + QStringLiteral(">") + crlf;
+    case LtEndBlock: return comment + QStringLiteral("<EOBLK>") + crlf;
+    case LtTwoColumnOn: return comment + QStringLiteral("<TCOn>");
+    case LtTwoColumnOff: return comment + QStringLiteral("<TCOff>");
+    case LtLyric:
+        if (inTab)
+            return StyleTag(QStringLiteral("Tablature")) + line.Text + QStringLiteral("<CR><LF> ");
+        return ChordLyricMarkup(measure, line);
+    default: return QString();
+    }
+}
+
+QString PrettyPrint::ChordLyricMarkup(Surface& measure, const SongLine& line)
+{
+    const QString& lyric = line.Text;
+    QString row;
+    double rowWidth = 0; // kept as the row grows: measuring the whole row per chord is quadratic
+    for (const ChordMark& mark : line.Chords) {
+        const QString& t = mark.Chord;
+        QString shown;
+        const ChordSymbol chord = Melvano::ParseChord(t);
+        if (t.startsWith(QLatin1Char('\''))) {
+            shown = t.mid(1);
+        } else if (!chord.IsValid()) {
+            shown = t;
+        } else {
+            AddUsedChord(chord);
+            shown = Melvano::ChordToText(chord, p_.ChordNotation);
+            if (shown.isEmpty())
+                p_.Msg().Show(QStringLiteral("Invalid Chord: ") + t);
+        }
+        const int k = mark.Position < 0 ? 0 : mark.Position;
+        ApplyStyle(measure, QStringLiteral("Lyric"));
+        const double wL = RoundedWidth(measure, lyric.left(k));
+        ApplyStyle(measure, QStringLiteral("Chord"));
+        const double ws = RoundedWidth(measure, QStringLiteral(" "));
+        const double wR = std::round(rowWidth);
+        int blanks = 0;
+        if (wL != 0) {
+            const double d = wL - wR;
+            if (d < 0 || ws <= 0)
+                blanks = 1;
+            else
+                blanks = int(std::min<double>(std::floor(d / ws), kMaxBlanksPerGap));
+        }
+        const QString piece = QString(blanks, QLatin1Char(' ')) + shown + QLatin1Char(' ');
+        row += piece;
+        rowWidth += measure.TextWidth(piece);
+    }
+
+    const QString lyricTag = StyleTag(QStringLiteral("Lyric"));
+    const QString chordTag = StyleTag(QStringLiteral("Chord"));
+    const QString end = QStringLiteral("<CR><LF> ");
+    const bool lyricsOnly = p_.LyricsOnly, chordsOnly = p_.ChordsOnly;
+    if (!row.isEmpty()) {
+        if (chordsOnly)
+            return chordTag + JoinChords(row, QStringLiteral(" - ")) + end;
+        if (lyricsOnly)
+            return lyricTag + lyric + end;
+        return chordTag + QStringLiteral("<LF:0.75>") + lyricTag + lyric + chordTag +
+               QStringLiteral("<CR></LF>") + row + QStringLiteral("<LF:0.75>") + lyricTag + end;
+    }
+    if (chordsOnly && !lyricsOnly)
+        return QString();
+    return lyricTag + lyric + end;
+}

@@ -1,0 +1,180 @@
+// The song-to-markup layout: markup text, chord spacing by measured widths, used chords.
+
+#include "PrintTestSupport.h"
+#include "TestSupport.h"
+#include "print/PrettyPrint.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Recorded metrics: a 10-point lyric character is 100 twips, an 8-point chord one 80.
+struct MarkupFixture : ::testing::Test {
+    TestProgram t;
+    RecordingSurface measure;
+    PrettyPrint pp{*t.P};
+
+    QStringList Build(const Song& song)
+    {
+        pp.BuildSongMarkup(measure, song);
+        return pp.MarkupLines;
+    }
+    QString Tag(const QString& style) const { return pp.StyleTag(style); }
+};
+
+TEST_F(MarkupFixture, StyleTagSpellsEveryFieldInOrder)
+{
+    Song song = MakeSong({});
+    SetStyle(song, QStringLiteral("Lyric"), QStringLiteral("Arial"), 12, 255, true, false);
+    pp.BuildSongMarkup(measure, song);
+    EXPECT_EQ(pp.StyleTag(QStringLiteral("Lyric")), "<FN:Arial><FC:255><FS:12><B></I>");
+    EXPECT_EQ(pp.StyleTag(QStringLiteral("Chord")), "<FN:Arial><FC:255><FS:8></B><I>");
+}
+
+TEST_F(MarkupFixture, EmptySongGivesTitleSubtitleAndClosingLine)
+{
+    const QStringList m = Build(MakeSong({}, QString(), QString()));
+    ASSERT_EQ(m.size(), 3);
+    EXPECT_EQ(m[0], Tag("Title") + "<C><CR><LF>");
+    EXPECT_EQ(m[1], Tag("SubTitle") + "<C><CR><LF>");
+    EXPECT_EQ(m[2], Tag("Comment") + "<EOBLK>");
+    EXPECT_EQ(pp.UsedChordCount(), 0);
+}
+
+TEST_F(MarkupFixture, ChordRowIsSpacedOverItsSyllables)
+{
+    const QStringList m = Build(MakeSong({QStringLiteral("[C]Hello t[G7]here")}));
+    ASSERT_EQ(m.size(), 4);
+    // G7 stands over "h" (7 characters in, 700 twips); the row "C " is 160 wide, so
+    // (700 - 160) / 80 = 6 blanks go before it.
+    const QString row = QStringLiteral("C ") + QString(6, ' ') + QStringLiteral("G7 ");
+    EXPECT_EQ(m[2], Tag("Chord") + "<LF:0.75>" + Tag("Lyric") + "Hello there" + Tag("Chord") +
+                        "<CR></LF>" + row + "<LF:0.75>" + Tag("Lyric") + "<CR><LF> ");
+    EXPECT_EQ(m[1], Tag("SubTitle") + "<C>Sub<CR><LF>");
+    EXPECT_EQ(pp.PrintTitle, "Title");
+    EXPECT_EQ(pp.PrintSubTitle, "Sub");
+}
+
+TEST_F(MarkupFixture, ChordRowsOfCrowdedChords)
+{
+    struct Case {
+        const char* Line;
+        int ChordSize;
+        const char* Row;
+    } cases[] = {
+        {"[C][G]Hello", 8, "C G "},          // both at 0: no blanks before either
+        {"Hel[C][G]lo", 8, "   C  G "},      // same position: one blank more
+        {"[Am7]H[D]ello", 8, "Am7  D "},     // the row is already past the syllable
+        {"He[Xyz]llo", 8, "  Xyz "},         // a text label is spaced like a chord
+        {"Hello[C]", 8, "      C "},         // after the last character: 500 / 80
+        {"Hel[C]lo", 20, " C "},             // 300 / 200: fractions of a blank dropped
+    };
+    for (const Case& c : cases) {
+        Song song = MakeSong({QString::fromUtf8(c.Line)});
+        SetStyle(song, QStringLiteral("Chord"), QStringLiteral("Arial"), c.ChordSize, 255);
+        const QStringList m = Build(song);
+        const qsizetype start = m[2].indexOf(QLatin1String("<CR></LF>")) + 9;
+        const qsizetype end = m[2].indexOf(QLatin1String("<LF:0.75>"), start);
+        EXPECT_EQ(m[2].mid(start, end - start), QString::fromUtf8(c.Row)) << c.Line;
+    }
+}
+
+TEST_F(MarkupFixture, LabelsChordsAndNotation)
+{
+    t.P->ChordNotation = QStringLiteral("Do");
+    const QStringList m = Build(MakeSong({QStringLiteral("[\'Intro][Xyz][Bb][F#7/C#]abcd")}));
+    EXPECT_TRUE(m[2].contains(QLatin1String("Intro Xyz Sib Fa#7/Do# ")));
+    ASSERT_EQ(pp.UsedChordCount(), 2);
+    EXPECT_EQ(pp.UsedChords[0].Tone, 10);
+    EXPECT_EQ(pp.UsedChords[1].Bass, 1);
+    EXPECT_FALSE(pp.UsedChords[0].PrintDiagram);
+}
+
+TEST_F(MarkupFixture, UsedChordsAreDistinctByToneBassAndKind)
+{
+    Build(MakeSong({QStringLiteral("[C]a [C]b [C/E]c"), QStringLiteral("[A#]x [Bb]y [Bbm]z [CM]w")}));
+    ASSERT_EQ(pp.UsedChordCount(), 4);
+    EXPECT_EQ(Melvano::ChordToText(pp.UsedChords[0], "C"), "C");
+    EXPECT_EQ(Melvano::ChordToText(pp.UsedChords[1], "C"), "C/E");
+    EXPECT_EQ(Melvano::ChordToText(pp.UsedChords[2], "C"), "A#"); // first spelling kept
+    EXPECT_EQ(Melvano::ChordToText(pp.UsedChords[3], "C"), "Bbm");
+}
+
+TEST_F(MarkupFixture, DirectiveLinesAndTabs)
+{
+    const QStringList m = Build(MakeSong({QStringLiteral("{c:Slowly}"), QStringLiteral("{soc}"),
+                                          QStringLiteral("{eoc}"), QStringLiteral("{sob}"),
+                                          QStringLiteral("{eob}"), QStringLiteral("{soblk:Intro}"),
+                                          QStringLiteral("{eoblk}"), QStringLiteral("{np}"),
+                                          QStringLiteral("{cb}"), QStringLiteral("{tcon}"),
+                                          QStringLiteral("{tcoff}"), QStringLiteral("{sot}"),
+                                          QStringLiteral("e|--[C]-3-|"), QStringLiteral("{eot}")}));
+    const QString c = Tag("Comment");
+    const QStringList expected{c + "Slowly<CR><LF>",   c + "<SOC><CR><LF>",
+                               c + "<EOC><CR><LF>",    c + "<SOB><CR><LF>",
+                               c + "<EOB><CR><LF>",    c + "<SOBLK:Intro><CR><LF>",
+                               c + "<EOBLK><CR><LF>",  c + "<NP>",
+                               c + "<CB>",             c + "<TCOn>",
+                               c + "<TCOff>",          Tag("Tablature") + "e|---3-|<CR><LF> ",
+                               c + "<EOBLK>"};
+    EXPECT_EQ(m.mid(2), expected);
+    EXPECT_EQ(pp.UsedChordCount(), 0) << "chords inside a tab are ignored";
+}
+
+TEST_F(MarkupFixture, HashLinesLeaveNothingWhateverTheirKind)
+{
+    Song song = MakeSong({QStringLiteral("  # a note [C]"), QStringLiteral("{c:# hidden}"),
+                          QStringLiteral("kept")});
+    const QStringList m = Build(song);
+    ASSERT_EQ(m.size(), 4);
+    EXPECT_EQ(m[2], Tag("Lyric") + "kept<CR><LF> ");
+    EXPECT_EQ(pp.UsedChordCount(), 0);
+}
+
+TEST_F(MarkupFixture, LyricsOnlyAndChordsOnly)
+{
+    const Song song = MakeSong({QStringLiteral("[C]one   [G]two"), QStringLiteral("plain")});
+    Build(song);
+    struct Case {
+        bool Lyrics, Chords;
+        QString WithChords, Plain;
+    } cases[] = {
+        {true, false, Tag("Lyric") + "one   two<CR><LF> ", Tag("Lyric") + "plain<CR><LF> "},
+        {false, true, Tag("Chord") + "C - G<CR><LF> ", QString()},
+        {true, true, Tag("Chord") + "C - G<CR><LF> ", Tag("Lyric") + "plain<CR><LF> "},
+    };
+    for (const Case& c : cases) {
+        t.P->LyricsOnly = c.Lyrics;
+        t.P->ChordsOnly = c.Chords;
+        const QStringList m = Build(song);
+        ASSERT_EQ(m.size(), 5);
+        EXPECT_EQ(m[2], c.WithChords) << c.Lyrics << c.Chords;
+        EXPECT_EQ(m[3], c.Plain) << c.Lyrics << c.Chords;
+        EXPECT_EQ(pp.UsedChordCount(), 2) << "diagrams still know the chords";
+    }
+}
+
+TEST_F(MarkupFixture, JoinChords)
+{
+    EXPECT_EQ(PrettyPrint::JoinChords(QStringLiteral("C   G7  Am "), QStringLiteral(" - ")),
+              "C - G7 - Am");
+    EXPECT_EQ(PrettyPrint::JoinChords(QStringLiteral("  "), QStringLiteral(" - ")), "");
+}
+
+TEST_F(MarkupFixture, RebuildKeepsNothingOfTheLastBuild)
+{
+    Build(MakeSong({QStringLiteral("[C]a [D]b")}));
+    pp.InSection = true;
+    pp.TwoColumn = true;
+    Song other = MakeSong({QStringLiteral("x")}, QStringLiteral("Other"), QString());
+    other.MargenT = 1234;
+    const QStringList m = Build(other);
+    EXPECT_EQ(m.size(), 4);
+    EXPECT_EQ(pp.UsedChordCount(), 0);
+    EXPECT_FALSE(pp.InSection);
+    EXPECT_FALSE(pp.TwoColumn);
+    EXPECT_EQ(pp.ColumnTopY, 1234);
+    EXPECT_EQ(pp.PrintSubTitle, "");
+}
+
+} // namespace

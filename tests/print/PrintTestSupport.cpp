@@ -1,0 +1,123 @@
+#include "PrintTestSupport.h"
+
+namespace {
+struct StyleDefault {
+    const char* Source;
+    const char* Face;
+    qint16 Size;
+    bool Bold, Italic;
+    quint32 Color;
+};
+const StyleDefault kStyles[] = {
+    {"Title", "Comic Sans MS", 20, true, false, 0},
+    {"SubTitle", "Comic Sans MS", 16, true, false, 0},
+    {"Lyric", "Comic Sans MS", 10, false, false, 0},
+    {"Chord", "Arial", 8, false, true, 255},
+    {"Comment", "Comic Sans MS", 8, false, false, 16711680},
+    {"Tablature", "Courier New", 10, false, false, 65280},
+    {"Header", "Comic Sans MS", 10, true, false, 0},
+    {"Footer", "Comic Sans MS", 10, true, false, 0},
+    {"Control", "MS Sans Serif", 8, false, false, 16711680},
+};
+} // namespace
+
+void AddDefaultStyles(Song& song)
+{
+    song.Styles->Clear();
+    for (const StyleDefault& d : kStyles) {
+        Fonts f;
+        f.Create(QString::fromLatin1(d.Source), QString::fromLatin1(d.Face), d.Size, d.Bold,
+                 d.Italic, d.Color);
+        song.Styles->Add(f);
+    }
+}
+
+SongLine LyricLine(const QString& bracketed)
+{
+    SongLine line;
+    line.LineType = LtLyric;
+    bool inChord = false;
+    QString chord;
+    for (QChar ch : bracketed) {
+        if (!inChord && ch == QLatin1Char('[')) {
+            inChord = true;
+            chord.clear();
+        } else if (inChord && ch == QLatin1Char(']')) {
+            inChord = false;
+            line.Chords.append({chord, qint16(line.Text.size())});
+        } else if (inChord) {
+            chord += ch;
+        } else {
+            line.Text += ch;
+        }
+    }
+    return line;
+}
+
+Song MakeSong(std::initializer_list<QString> lines, const QString& title, const QString& subtitle)
+{
+    static const struct {
+        const char* Key;
+        quint8 Kind;
+    } markers[] = {{"{soc}", LtStartChorus}, {"{eoc}", LtEndChorus}, {"{sob}", LtStartBridge},
+                   {"{eob}", LtEndBridge},   {"{eoblk}", LtEndBlock}, {"{np}", LtNewPage},
+                   {"{cb}", LtColumnBreak},  {"{sot}", LtStartTab},  {"{eot}", LtEndTab},
+                   {"{tcon}", LtTwoColumnOn}, {"{tcoff}", LtTwoColumnOff}};
+    Song song;
+    AddDefaultStyles(song);
+    song.SongTitle = title;
+    song.SongSubTitle = subtitle;
+    for (const QString& text : lines) {
+        SongLine line;
+        bool marker = false;
+        for (const auto& m : markers)
+            if (text == QLatin1String(m.Key)) {
+                line.LineType = m.Kind;
+                marker = true;
+            }
+        if (!marker && text.startsWith(QLatin1String("{c:"))) {
+            line.LineType = LtComment;
+            line.Text = text.mid(3, text.size() - 4);
+        } else if (!marker && text.startsWith(QLatin1String("{soblk:"))) {
+            line.LineType = LtStartBlock;
+            line.Text = text.mid(7, text.size() - 8);
+        } else if (!marker) {
+            line = LyricLine(text);
+        }
+        song.Lines.append(line);
+    }
+    return song;
+}
+
+void AddBasicModes(Program& p)
+{
+    auto add = [&](const char* name, std::initializer_list<qint16> intervals,
+                   std::initializer_list<const char*> synonyms = {}) {
+        std::array<qint16, 8> cells{-1, -1, -1, -1, -1, -1, -1, -1};
+        int i = 0;
+        for (qint16 v : intervals)
+            cells[i++] = v;
+        p.ModeTable.AddMode(QString::fromLatin1(name), QString(), cells);
+        for (const char* s : synonyms)
+            p.ModeTable.AddModeSynonym(QString::fromLatin1(s), QString::fromLatin1(name));
+    };
+    add("maj", {0, 4, 7}, {"major"});
+    add("m", {0, 3, 7}, {"min", "-"});
+    add("7", {0, 4, 7, 10});
+    add("m7", {0, 3, 7, 10});
+    add("maj7", {0, 4, 7, 11});
+    add("dim", {0, 3, 6});
+    add("aug", {0, 4, 8});
+    add("sus4", {0, 5, 7});
+}
+
+void SetStyle(Song& song, const QString& name, const QString& face, int size, quint32 color,
+              bool bold, bool italic)
+{
+    Fonts& f = (*song.Styles)[name];
+    f.Name = face;
+    f.Size = qint16(size);
+    f.Color = color;
+    f.Bold = bold;
+    f.Italic = italic;
+}
