@@ -7,12 +7,15 @@ RecordingSurface::RecordingSurface(double scaleWidth, double scaleHeight)
 
 RecordingSurface::Op RecordingSurface::MakeOp(OpKind kind) const
 {
-    Op op{kind};
+    Op op;
+    op.Kind = kind;
     op.FontName = fontName_;
     op.FontSize = fontSize_;
     op.Bold = bold_;
     op.Italic = italic_;
     op.Color = foreColor_;
+    op.FillStyle = fillStyle_;
+    op.FillColor = fillColor_;
     op.Page = page_;
     return op;
 }

@@ -85,8 +85,8 @@ GuitarShape ShapeFromDef(const Program& p, const ChordDef& def, const ChordSymbo
     }
     if (bassString) {
         // A fingering borrowed from the chord without its bass must not sound anything
-        // below the bass: C/E from C (x32010) is played x x 2 0 1 0.
-        if (withoutBass)
+        // below a bass on the low strings: C/E from C (x32010) is played x x 2 0 1 0.
+        if (withoutBass && bassString >= 4)
             for (int s = 6; s > bassString; --s)
                 shape.Frets[s] = -1;
         shape.Frets[bassString] = qint16(shape.Frets[bassString] | kBassBit);

@@ -3,6 +3,7 @@
 #include "midi/MidiLib.h"
 #include "platform/Messages.h"
 #include "platform/SettingsStore.h"
+#include "print/PrintChordModule.h"
 #include "shell/Numbers.h"
 #include "shell/Program.h"
 
@@ -107,6 +108,7 @@ void ReadStartUpSettings(Program& p)
     for (const char* name : {"PrintLine", "AddChord", "Set Label", "Set Text", "Draw Lines", "Set Label Prop"})
         p.Timers.TimerAdd(QString::fromLatin1(name));
     p.Timers.TimerClear();
+    PrintChordModule::SetDiagramSize(p, 1);
     p.FontScaleDiv = 1.0;
     p.FontScaleMul = 1;
     p.PagePaintEnabled = true;

@@ -1,0 +1,340 @@
+// Chord diagrams: sizes, where a fingering comes from, the computed fingering, the grid and
+// the keyboard as drawn, the notes left for playback, chord types and chord naming.
+
+#include "PrintTestSupport.h"
+#include "TestSupport.h"
+#include "print/PrintChordModule.h"
+#include "shell/MainModule.h"
+
+#include <gtest/gtest.h>
+
+using namespace PrintChordModule;
+
+namespace {
+
+using Op = RecordingSurface::Op;
+using OpKind = RecordingSurface::OpKind;
+
+ChordDef Def(const char* name, std::array<int, 6> strings6to1, int baseFret = 0)
+{
+    ChordDef d;
+    d.Name = QString::fromLatin1(name);
+    d.BaseFret = qint16(baseFret);
+    for (int i = 0; i < 6; ++i)
+        d.Frets[6 - i] = qint16(strings6to1[i]);
+    return d;
+}
+
+// Strings 6 to 1 as the command line shows them.
+QString Strings(const GuitarShape& shape)
+{
+    QStringList out;
+    for (int s = 6; s >= 1; --s)
+        out << QString::number(shape.Frets[s] < 0 ? -1 : (shape.Frets[s] & 15));
+    return out.join(' ');
+}
+
+QString Notes(const QList<qint16>& notes)
+{
+    QStringList out;
+    for (qint16 n : notes)
+        out << QString::number(n);
+    return out.join(' ');
+}
+
+struct DiagramFixture : ::testing::Test {
+    TestProgram t;
+    Program& p = *t.P;
+    Song song = MakeSong({});
+    DiagramFixture()
+    {
+        AddBasicModes(p);
+        p.DictionaryWindow.ChordDefs = {Def("C", {-1, 3, 2, 0, 1, 0}), Def("G", {3, 2, 0, 0, 0, 3}),
+                                        Def("Am", {-1, 0, 2, 2, 1, 0}), Def("F", {1, 3, 3, 2, 1, 1})};
+    }
+    DiagramDecision Decide(const char* chord)
+    {
+        return DecideDiagram(p, Melvano::ParseChord(QString::fromLatin1(chord)), &song);
+    }
+};
+
+TEST_F(DiagramFixture, SizesPerIndexAndInstrument)
+{
+    struct Case {
+        int Index;
+        const char* Instrument;
+        DiagramSizes Expected;
+    } cases[] = {
+        {0, "Guitar", {640, 360, 6, 5, 80, 240, 760, 890}},
+        {1, "Guitar", {800, 450, 8, 6, 100, 300, 850, 1050}},
+        {2, "Guitar", {1040, 585, 10, 8, 130, 390, 985, 1290}},
+        {2, "Piano", {1560, 585, 10, 8, 130, 390, 985, 1810}},
+        {7, "Guitar", {800, 450, 8, 6, 100, 300, 850, 1050}}, // a damaged size reads as medium
+    };
+    for (const Case& c : cases) {
+        p.Instrument = QString::fromLatin1(c.Instrument);
+        SetDiagramSize(p, c.Index);
+        const DiagramSizes& d = p.Diagram;
+        const DiagramSizes& e = c.Expected;
+        EXPECT_EQ(std::tuple(d.GridWidth, d.GridHeight, d.NameFontSize, d.FretFontSize, d.DiagramGapX,
+                             d.DiagramGapY, d.CellHeight, d.CellWidth),
+                  std::tuple(e.GridWidth, e.GridHeight, e.NameFontSize, e.FretFontSize, e.DiagramGapX,
+                             e.DiagramGapY, e.CellHeight, e.CellWidth))
+            << c.Index << c.Instrument;
+    }
+}
+
+TEST_F(DiagramFixture, StartUpSetsMediumMetricsForTheInstrument)
+{
+    t.Settings.Save(QStringLiteral("Public"), QStringLiteral("Instrument"), QStringLiteral("Piano"));
+    p.Diagram = DiagramSizes{1, 1, 1, 1, 1, 1, 1, 1};
+    MainModule::ReadStartUpSettings(p);
+    EXPECT_EQ(p.Diagram.GridWidth, 1200);
+    EXPECT_EQ(p.Diagram.CellHeight, 850);
+    EXPECT_EQ(p.Diagram.NameFontSize, 8);
+}
+
+TEST_F(DiagramFixture, WhereTheFingeringComesFrom)
+{
+    song.ChordDefs = {Def("G", {3, 2, 0, 0, 3, 3}), Def("D", {-1, -1, 0, 2, 3, 2})};
+    struct Case {
+        const char* Chord;
+        DiagramSource Source;
+        int Base;
+        const char* Strings;
+        const char* Notes;
+    } cases[] = {
+        {"G", DiagramSource::Song, 0, "3 2 0 0 3 3", "7 11 14 19 26 31"},
+        // The song's D for D/F#: F# is only on string 1, so nothing is muted.
+        {"D/F#", DiagramSource::Song, 0, "-1 -1 0 2 3 2", "14 21 26 30"},
+        {"C", DiagramSource::Dictionary, 0, "-1 3 2 0 1 0", "12 16 19 24 28"},
+        // C/E from C: string 4 sounds E; the C below it on string 5 is muted.
+        {"C/E", DiagramSource::Dictionary, 0, "-1 -1 2 0 1 0", "16 19 24 28"},
+        // Am/C: C on string 5, fret 3? No: Am is x02210, string 5 plays A: no C on 6, 5 or 4.
+        {"Am/C", DiagramSource::Computed, 0, nullptr, nullptr},
+        {"Xx", DiagramSource::NotFound, 0, "-1 -1 -1 -1 -1 -1", ""},
+        {"Cxyz", DiagramSource::NotFound, 0, "-1 -1 -1 -1 -1 -1", ""},
+        {"C", DiagramSource::Dictionary, 0, "-1 3 2 0 1 0", "12 16 19 24 28"},
+    };
+    for (const Case& c : cases) {
+        const DiagramDecision d = Decide(c.Chord);
+        EXPECT_EQ(d.Source, c.Source) << c.Chord;
+        EXPECT_EQ(d.Shape.BaseFret, c.Base) << c.Chord;
+        if (c.Strings)
+            EXPECT_EQ(Strings(d.Shape), c.Strings) << c.Chord;
+        if (c.Notes)
+            EXPECT_EQ(Notes(d.Notes), c.Notes) << c.Chord;
+    }
+    EXPECT_EQ(Decide("Cxyz").Shape.Name, "Cxyz (not found)");
+}
+
+TEST_F(DiagramFixture, BassBitOnTheLowestStringSoundingTheBass)
+{
+    const DiagramDecision c = Decide("C");
+    EXPECT_EQ(c.Shape.Frets[5], 3 | kBassBit);
+    EXPECT_EQ(c.Shape.Frets[2], 1);
+    const DiagramDecision ce = Decide("C/E");
+    EXPECT_EQ(ce.Shape.Frets[4], 2 | kBassBit);
+}
+
+TEST_F(DiagramFixture, ComputedFingerings)
+{
+    p.DictionaryWindow.ChordDefs.clear();
+    struct Case {
+        const char* Chord;
+        int Base;
+        const char* Strings;
+        int BassString;
+    } cases[] = {
+        {"C", 0, "3 3 2 0 1 0", 5},      // C with G below the bass, as computed
+        {"E", 0, "0 2 2 1 0 0", 6},
+        {"Am", 0, "0 0 2 2 1 0", 5},
+        {"C#", 1, "-1 3 2 0 1 0", 5},    // C# is not on strings 6-4 at the nut
+    };
+    for (const Case& c : cases) {
+        const DiagramDecision d = Decide(c.Chord);
+        ASSERT_EQ(d.Source, DiagramSource::Computed) << c.Chord;
+        EXPECT_EQ(d.Shape.BaseFret, c.Base) << c.Chord;
+        EXPECT_EQ(Strings(d.Shape), c.Strings) << c.Chord;
+        EXPECT_TRUE(d.Shape.Frets[c.BassString] & kBassBit) << c.Chord;
+        EXPECT_EQ(d.Shape.Barre, c.Base > 0) << c.Chord;
+    }
+}
+
+TEST_F(DiagramFixture, DictionaryGridAsDrawn)
+{
+    RecordingSurface s;
+    s.SetCurrentX(1000);
+    s.SetCurrentY(2000);
+    DrawChordDiagram(p, s, Melvano::ParseChord(QStringLiteral("C")), &song);
+    const double X = 1200, Y = 2200, H = 630, W = 560;
+    QList<Op> lines, circles, texts;
+    for (const Op& op : s.Ops())
+        (op.Kind == OpKind::Line ? lines : op.Kind == OpKind::Circle ? circles : texts).append(op);
+    // Six strings, five frets, the doubled nut, and one X for the muted string 6.
+    ASSERT_EQ(lines.size(), 6 + 5 + 1 + 2);
+    EXPECT_EQ(lines[0].X1, X);
+    EXPECT_EQ(lines[5].X1, X + W);
+    EXPECT_EQ(lines[10].Y1, Y + H);
+    EXPECT_EQ(lines[11].Y1, Y + 20);
+    // Fret numbers 1 to 4 beside the grid, then the name under it.
+    ASSERT_EQ(texts.size(), 5);
+    for (int v = 0; v < 4; ++v) {
+        EXPECT_EQ(texts[v].Text, QString::number(v + 1));
+        EXPECT_EQ(texts[v].X1, X + 1.1 * W);
+        EXPECT_EQ(texts[v].Y1, Y + v * H / 4 + H / 20);
+    }
+    EXPECT_EQ(texts[4].Text, "C");
+    EXPECT_EQ(texts[4].Y1, Y + 1.1 * H);
+    // Five circles: open strings above the nut, the bass (string 5) hollow.
+    ASSERT_EQ(circles.size(), 5);
+    for (const Op& c : circles) {
+        const int string = 6 - qRound((c.X1 - X) / (W / 5));
+        const int fret = qRound((c.Y1 - Y + H / 8) / (H / 4));
+        const int expected[] = {0, 1, 0, 2, 3, 0};
+        EXPECT_EQ(fret, expected[string - 1]) << string;
+        EXPECT_EQ(c.FillStyle == 1, string == 5) << string;
+        EXPECT_EQ(c.X2, W / 15);
+    }
+    EXPECT_EQ(Notes(QList<qint16>(p.DiagramNotes.begin() + 1, p.DiagramNotes.begin() + 6)),
+              "12 16 19 24 28");
+    EXPECT_EQ(p.DiagramNotes[6], -1);
+    EXPECT_FALSE(p.DiagramComputed);
+}
+
+TEST_F(DiagramFixture, BarreGridAsDrawn)
+{
+    GuitarShape shape;
+    shape.Name = QStringLiteral("F#");
+    shape.BaseFret = 5;
+    shape.Barre = true;
+    shape.Frets = {0, 0, 0, 1, 2, 2, qint16(0 | kBassBit)};
+    RecordingSurface s;
+    DrawGuitarDiagram(p, s, shape);
+    const double X = 200, Y = 200, H = 630;
+    QStringList numbers;
+    bool barre = false;
+    for (const Op& op : s.Ops()) {
+        if (op.Kind == OpKind::Text && op.FontSize == 6)
+            numbers << op.Text;
+        if (op.Kind == OpKind::Line && op.Y1 == Y + H / 8 && op.Y2 == op.Y1 && op.X1 == X)
+            barre = true;
+        // Nothing sits above the nut: barred strings are on the barre's fret.
+        if (op.Kind == OpKind::Circle)
+            EXPECT_GT(op.Y1, Y) << op.X1;
+    }
+    EXPECT_EQ(numbers, QStringList({"5", "6", "7", "8"}));
+    EXPECT_TRUE(barre);
+}
+
+TEST_F(DiagramFixture, NotFoundGridAndKeyboard)
+{
+    RecordingSurface s;
+    DrawChordDiagram(p, s, Melvano::ParseChord(QStringLiteral("Cxyz")), &song);
+    int crosses = 0, circles = 0;
+    QStringList texts;
+    for (const Op& op : s.Ops()) {
+        crosses += op.Kind == OpKind::Line && op.X1 != op.X2 && op.Y1 != op.Y2;
+        circles += op.Kind == OpKind::Circle;
+        if (op.Kind == OpKind::Text)
+            texts << op.Text;
+    }
+    EXPECT_EQ(crosses, 12);
+    EXPECT_EQ(circles, 0);
+    EXPECT_EQ(texts, QStringList{QStringLiteral("Cxyz (not found)")});
+    EXPECT_EQ(p.DiagramNotes[1], -1);
+
+    p.Instrument = QStringLiteral("Piano");
+    RecordingSurface piano;
+    DrawChordDiagram(p, piano, Melvano::ParseChord(QStringLiteral("Cxyz")), &song);
+    ASSERT_EQ(piano.Ops().size(), 1);
+    EXPECT_EQ(piano.Ops()[0].Text, "Cxyz (not found)");
+    EXPECT_TRUE(p.DiagramComputed);
+}
+
+TEST_F(DiagramFixture, PianoKeyboard)
+{
+    p.Instrument = QStringLiteral("Piano");
+    SetDiagramSize(p, 1);
+    struct Case {
+        const char* Chord;
+        const char* Notes;
+        int WhiteKeys, BlackKeys;
+    } cases[] = {
+        {"C", "12 16 19", 13, 9},       // G (below C by five) to E: 22 keys
+        {"C/E", "16 24 28 31", 13, 9},  // the bass E, then C E G above it
+        {"Am7", "21 24 28 31", 13, 9},
+    };
+    for (const Case& c : cases) {
+        RecordingSurface s;
+        s.SetCurrentX(500);
+        s.SetCurrentY(700);
+        DrawChordDiagram(p, s, Melvano::ParseChord(QString::fromLatin1(c.Chord)), &song);
+        int white = 0, black = 0, marks = 0;
+        for (const Op& op : s.Ops()) {
+            if (op.Kind == OpKind::Box)
+                (op.FillStyle == 0 ? black : white)++;
+            marks += op.Kind == OpKind::Circle;
+        }
+        QList<qint16> notes;
+        for (int i = 1; i <= 10 && p.DiagramNotes[i] >= 0; ++i)
+            notes.append(p.DiagramNotes[i]);
+        EXPECT_EQ(Notes(notes), c.Notes) << c.Chord;
+        EXPECT_EQ(marks, notes.size()) << c.Chord;
+        EXPECT_EQ(white, c.WhiteKeys) << c.Chord;
+        EXPECT_EQ(black, c.BlackKeys) << c.Chord;
+        EXPECT_EQ(s.CurrentX(), 500);
+        EXPECT_EQ(s.CurrentY(), 700);
+        EXPECT_EQ(Decide(c.Chord).Source, DiagramSource::Piano);
+        EXPECT_EQ(Notes(Decide(c.Chord).Notes), c.Notes);
+    }
+    // The first key: four semitones below the bass, or five when that key is black.
+    RecordingSurface s;
+    DrawChordDiagram(p, s, Melvano::ParseChord(QStringLiteral("C")), &song);
+    const int W = 2 * qRound(qRound(1200 / 20.0 * 12 / 7) / 2.0);
+    for (const Op& op : s.Ops())
+        if (op.Kind == OpKind::Box) {
+            EXPECT_EQ(op.X1, 200 - W / 2.0) << "G is the first key, centred at 200";
+            break;
+        }
+}
+
+TEST_F(DiagramFixture, ChordTypes)
+{
+    EXPECT_EQ(FindChordType(p, QStringLiteral("m"))->Nombre, "m");
+    EXPECT_EQ(FindChordType(p, QStringLiteral("min"))->Nombre, "m");
+    EXPECT_EQ(FindChordType(p, QStringLiteral("-"))->Nombre, "m");
+    EXPECT_EQ(FindChordType(p, QStringLiteral("M")), nullptr) << "names compare exactly";
+    EXPECT_EQ(FindChordType(p, QStringLiteral("Min")), nullptr);
+}
+
+TEST_F(DiagramFixture, IdentifyChord)
+{
+    auto set = [](std::initializer_list<int> pcs) {
+        std::array<bool, 12> s{};
+        for (int pc : pcs)
+            s[pc] = true;
+        return s;
+    };
+    struct Case {
+        std::array<bool, 12> Set;
+        int Bass;
+        const char* Notation;
+        const char* Name;
+        int BassAfter;
+    } cases[] = {
+        {set({0, 4, 7}), -1, "C", "Cmaj", 0},
+        {set({0, 4, 7}), 4, "C", "Cmaj/E", 4},
+        {set({9, 0, 4, 7}), -1, "C", "Am7", 9},
+        {set({1, 5, 8}), -1, "Do", "Do#maj", 1},
+        {set({0, 1, 2}), -1, "C", "", -1},
+    };
+    for (const Case& c : cases) {
+        p.ChordNotation = QString::fromLatin1(c.Notation);
+        int bass = c.Bass;
+        EXPECT_EQ(IdentifyChord(p, c.Set, bass), QString::fromLatin1(c.Name));
+        EXPECT_EQ(bass, c.BassAfter);
+    }
+}
+
+} // namespace
