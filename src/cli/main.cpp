@@ -6,14 +6,26 @@
 #include <cstring>
 #include <iterator>
 
+// Commands, each in its own file under cli/.
+int RunPdf(const QStringList& args);
+int RunMarkup(const QStringList& args);
+int RunChord(const QStringList& args);
+int RunIdentify(const QStringList& args);
+
 namespace {
 
 // The commands; each lives in a file of its own under cli/.
+
 const CliCommand kCommands[] = {
     {"help", "melvano-cli --help", nullptr},
     {"format", "melvano-cli format SONG [-o OUT]", RunFormat},
     {"transpose", "melvano-cli transpose N SONG [-o OUT]", RunTranspose},
     {"letters", "melvano-cli letters SONG [-o OUT]", RunLetters},
+    {"pdf", "melvano-cli pdf -o OUT.pdf [--page A4|Letter] [--lyrics-only] [--chords-only] "
+            "[--piano] [--color] [--notation C|Do] SONG...", RunPdf},
+    {"markup", "melvano-cli markup SONG [--page A4|Letter]", RunMarkup},
+    {"chord", "melvano-cli chord NAME... [--piano] [--song SONG]", RunChord},
+    {"identify", "melvano-cli identify NOTE... [--bass NOTE]", RunIdentify},
 };
 
 void PrintHelp()

@@ -77,7 +77,9 @@ public:
 
 private:
     QString ChordLyricMarkup(Surface& measure, const SongLine& line);
-    QString MarkupFor(Surface& measure, const SongLine& line, bool& inTab);
+    QString MarkupFor(Surface& measure, const SongLine& line, bool inTab);
+    // A line wider than the column, in pieces that fit, each with its chords.
+    QList<SongLine> WrapLine(Surface& measure, const SongLine& line, double maxWidth);
     void SetTargetFont(Surface& target, const QString& styleName) const;
     void OpenBar(Surface& target, const QString& label);
     void CloseBar(Surface& target);

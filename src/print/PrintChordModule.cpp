@@ -182,6 +182,19 @@ void SetDiagramFont(const Program& p, Surface& s, double size)
     s.SetFontItalic(false);
 }
 
+// The name font, smaller when a long name ("Esus2/C# (not found)") would run into the
+// next diagram's name.
+void SetNameFont(const Program& p, Surface& s, const QString& name)
+{
+    SetDiagramFont(p, s, p.Diagram.NameFontSize);
+    const double room = 1.2 * p.Diagram.CellWidth - 100;
+    const double width = s.TextWidth(name);
+    if (width > room && width > 0) {
+        const double size = std::max(1.0, std::floor(s.FontSize() * room / width));
+        s.SetFontSize(size);
+    }
+}
+
 } // namespace
 
 QString SourceName(DiagramSource source)
@@ -373,7 +386,7 @@ void DrawGuitarDiagram(const Program& p, Surface& s, const GuitarShape& shape)
             s.Print(QString::number(shape.BaseFret + v + (shape.Barre ? 0 : 1)), true);
         }
     }
-    SetDiagramFont(p, s, size.NameFontSize);
+    SetNameFont(p, s, shape.Name);
     s.SetCurrentX(X);
     s.SetCurrentY(Y + 1.1 * H);
     s.Print(shape.Name, true);
@@ -410,12 +423,13 @@ QList<qint16> DrawPianoDiagram(const Program& p, Surface& s, const ChordSymbol& 
     const int W = 2 * RoundToInt16(kw / 2.0);
     const Modos* type = chord.IsValid() ? FindChordType(p, KindOrMajor(chord)) : nullptr;
 
-    SetDiagramFont(p, s, size.NameFontSize);
-    s.SetCurrentX(x0 + 200);
-    s.SetCurrentY(y0 + gh + 1.6 * s.TextHeight(QStringLiteral("ABC")));
     QString name = Melvano::ChordToText(chord, p.ChordNotation);
     if (!type)
         name += QStringLiteral(" (not found)");
+    SetDiagramFont(p, s, size.NameFontSize);
+    s.SetCurrentX(x0 + 200);
+    s.SetCurrentY(y0 + gh + 1.6 * s.TextHeight(QStringLiteral("ABC")));
+    SetNameFont(p, s, name);
     s.Print(name, true);
 
     QList<qint16> notes;

@@ -6,6 +6,7 @@
 #include "print/PrettyPrint.h"
 #include "shell/Program.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -98,6 +99,8 @@ void PrettyPrint::BuildSongMarkup(Surface& measure, const Song& song)
     PrintSubTitle = song.SongSubTitle;
     MarkupLines << StyleTag(QStringLiteral("SubTitle")) + QStringLiteral("<C>") + PrintSubTitle +
                        QStringLiteral("<CR><LF>");
+    bool twoColumns = false;
+    const double fullWidth = measure.ScaleWidth() - song.MargenL - song.MargenR;
     for (const SongLine& line : song.Lines) {
         if (line.Text.trimmed().startsWith(QLatin1Char('#')))
             continue;
@@ -105,13 +108,24 @@ void PrettyPrint::BuildSongMarkup(Surface& measure, const Song& song)
             inTab = line.LineType == LtStartTab;
             continue;
         }
-        MarkupLines << MarkupFor(measure, line, inTab);
+        if (line.LineType == LtTwoColumnOn || line.LineType == LtTwoColumnOff)
+            twoColumns = line.LineType == LtTwoColumnOn;
+        // Lyrics and comments wider than the column go on in the next markup line rather
+        // than off the paper; tablature keeps its columns.
+        const bool wraps = (line.LineType == LtLyric && !inTab) || line.LineType == LtComment;
+        if (!wraps) {
+            MarkupLines << MarkupFor(measure, line, inTab);
+            continue;
+        }
+        const double width = twoColumns ? fullWidth / 2 - 200 : fullWidth;
+        for (const SongLine& piece : WrapLine(measure, line, width))
+            MarkupLines << MarkupFor(measure, piece, inTab);
     }
     // Closes a bar left open at the end of the song.
     MarkupLines << StyleTag(QStringLiteral("Comment")) + QStringLiteral("<EOBLK>");
 }
 
-QString PrettyPrint::MarkupFor(Surface& measure, const SongLine& line, bool& inTab)
+QString PrettyPrint::MarkupFor(Surface& measure, const SongLine& line, bool inTab)
 {
     const QString comment = StyleTag(QStringLiteral("Comment"));
     const QString crlf = QStringLiteral("<CR><LF>");
@@ -188,4 +202,47 @@ QString PrettyPrint::ChordLyricMarkup(Surface& measure, const SongLine& line)
     if (chordsOnly && !lyricsOnly)
         return QString();
     return lyricTag + lyric + end;
+}
+
+QList<SongLine> PrettyPrint::WrapLine(Surface& measure, const SongLine& line, double maxWidth)
+{
+    const QString& text = line.Text;
+    ApplyStyle(measure, line.LineType == LtComment ? QStringLiteral("Comment") : QStringLiteral("Lyric"));
+    if (maxWidth <= 0 || text.isEmpty() || measure.TextWidth(text) <= maxWidth)
+        return {line};
+    const qsizetype n = text.size();
+    auto fits = [&](qsizetype from, qsizetype to) { return measure.TextWidth(text.mid(from, to - from)) <= maxWidth; };
+    QList<SongLine> pieces;
+    qsizetype start = 0;
+    while (start < n) {
+        // Whole words (with the blanks after them) while they fit.
+        qsizetype end = start;
+        while (end < n) {
+            qsizetype next = end;
+            while (next < n && text[next] != QLatin1Char(' '))
+                ++next;
+            while (next < n && text[next] == QLatin1Char(' '))
+                ++next;
+            if (!fits(start, next))
+                break;
+            end = next;
+        }
+        // A word wider than the column is cut where it reaches the edge.
+        if (end == start) {
+            end = start + 1;
+            while (end < n && fits(start, end + 1))
+                ++end;
+        }
+        SongLine piece;
+        piece.LineType = line.LineType;
+        piece.Text = text.mid(start, end - start);
+        for (const ChordMark& mark : line.Chords) {
+            const qsizetype pos = std::clamp<qsizetype>(mark.Position, 0, n);
+            if ((pos >= start && pos < end) || (end == n && pos == n))
+                piece.Chords.append({mark.Chord, qint16(pos - start)});
+        }
+        pieces.append(piece);
+        start = end;
+    }
+    return pieces;
 }

@@ -178,3 +178,28 @@ TEST_F(MarkupFixture, RebuildKeepsNothingOfTheLastBuild)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MarkupFixture, LinesWiderThanTheColumnContinueOnTheNextLine)
+{
+    // 11906 - 800 - 600 = 10506 twips: 105 lyric characters of 100 twips fit.
+    const QString words = QStringLiteral("word ").repeated(30); // 150 characters
+    Song song = MakeSong({QStringLiteral("[C]") + words.left(110) + QStringLiteral("[G]") + words.mid(110)});
+    const QStringList m = Build(song);
+    ASSERT_EQ(m.size(), 5);
+    // The first piece ends after the last whole word that fits, with C over its start; G
+    // (at character 110) stands over the second word of the second piece.
+    EXPECT_TRUE(m[2].contains(words.left(105) + Tag("Chord"))) << m[2].toStdString();
+    EXPECT_TRUE(m[2].contains(QLatin1String("</LF>C <LF")));
+    EXPECT_TRUE(m[3].contains(QLatin1String("</LF>      G <LF")));
+    EXPECT_TRUE(m[3].contains(Tag("Lyric") + words.mid(105) + Tag("Chord")));
+
+    // Inside a two-column passage the column is half as wide; tablature is never cut.
+    song = MakeSong({QStringLiteral("{tcon}"), words.left(60), QStringLiteral("{tcoff}"),
+                     QStringLiteral("{sot}"), QString(150, QLatin1Char('-')), QStringLiteral("{eot}")});
+    const QStringList two = Build(song);
+    EXPECT_EQ(two.size(), 2 + 1 + 2 + 1 + 1 + 1);
+}
+
+} // namespace

@@ -1,37 +1,5 @@
 #include "PrintTestSupport.h"
 
-namespace {
-struct StyleDefault {
-    const char* Source;
-    const char* Face;
-    qint16 Size;
-    bool Bold, Italic;
-    quint32 Color;
-};
-const StyleDefault kStyles[] = {
-    {"Title", "Comic Sans MS", 20, true, false, 0},
-    {"SubTitle", "Comic Sans MS", 16, true, false, 0},
-    {"Lyric", "Comic Sans MS", 10, false, false, 0},
-    {"Chord", "Arial", 8, false, true, 255},
-    {"Comment", "Comic Sans MS", 8, false, false, 16711680},
-    {"Tablature", "Courier New", 10, false, false, 65280},
-    {"Header", "Comic Sans MS", 10, true, false, 0},
-    {"Footer", "Comic Sans MS", 10, true, false, 0},
-    {"Control", "MS Sans Serif", 8, false, false, 16711680},
-};
-} // namespace
-
-void AddDefaultStyles(Song& song)
-{
-    song.Styles->Clear();
-    for (const StyleDefault& d : kStyles) {
-        Fonts f;
-        f.Create(QString::fromLatin1(d.Source), QString::fromLatin1(d.Face), d.Size, d.Bold,
-                 d.Italic, d.Color);
-        song.Styles->Add(f);
-    }
-}
-
 SongLine LyricLine(const QString& bracketed)
 {
     SongLine line;
@@ -64,7 +32,6 @@ Song MakeSong(std::initializer_list<QString> lines, const QString& title, const 
                    {"{cb}", LtColumnBreak},  {"{sot}", LtStartTab},  {"{eot}", LtEndTab},
                    {"{tcon}", LtTwoColumnOn}, {"{tcoff}", LtTwoColumnOff}};
     Song song;
-    AddDefaultStyles(song);
     song.SongTitle = title;
     song.SongSubTitle = subtitle;
     for (const QString& text : lines) {

@@ -11,8 +11,6 @@
 // Readable QStrings in failure messages.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
-// The nine styles a loaded song has by default.
-void AddDefaultStyles(Song& song);
 // A song with the default styles and one line per text: "{soc}" style markers become
 // marker lines, anything else a lyric line whose "[X]" are chord marks.
 Song MakeSong(std::initializer_list<QString> lines, const QString& title = QStringLiteral("Title"),

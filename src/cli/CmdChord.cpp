@@ -1,0 +1,54 @@
+// melvano-cli chord: what the diagram of each chord shows and plays, one line per chord:
+// the chord as given, the source, the base fret, strings 6 to 1, the notes.
+
+#include "cli/CliContext.h"
+#include "cli/PrintCliSupport.h"
+#include "print/PrintChordModule.h"
+#include "song/Song.h"
+
+namespace {
+const char* const kUsage = "melvano-cli chord NAME... [--piano] [--song SONG]";
+} // namespace
+
+int RunChord(const QStringList& args)
+{
+    using namespace PrintChordModule;
+    CliContext ctx;
+    Program& p = ctx.Prog();
+    QString songPath;
+    QStringList names;
+    for (int i = 0; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--piano")) {
+            p.Instrument = QStringLiteral("Piano");
+        } else if (args[i] == QLatin1String("--song")) {
+            if (++i >= args.size())
+                return PrintCli::UsageError(kUsage, QStringLiteral("--song needs a file"));
+            songPath = args[i];
+        } else {
+            names << args[i];
+        }
+    }
+    if (names.isEmpty())
+        return PrintCli::UsageError(kUsage, QStringLiteral("No chord"));
+    PrintCli::LoadDictionary(p);
+    Song song;
+    if (!songPath.isEmpty() && !PrintCli::LoadSong(p, songPath, song))
+        return 1;
+
+    QString text;
+    for (const QString& name : names) {
+        const DiagramDecision d = DecideDiagram(p, Melvano::ParseChord(name), &song);
+        QStringList strings, notes;
+        if (d.Source != DiagramSource::Piano)
+            for (int s = 6; s >= 1; --s)
+                strings << QString::number(d.Shape.Frets[s] < 0 ? -1 : (d.Shape.Frets[s] & 15));
+        for (qint16 n : d.Notes)
+            notes << QString::number(n);
+        text += name + QLatin1Char('\t') + SourceName(d.Source) + QLatin1Char('\t') +
+                QString::number(d.Source == DiagramSource::Piano ? 0 : d.Shape.BaseFret) +
+                QLatin1Char('\t') + strings.join(QLatin1Char(' ')) + QLatin1Char('\t') +
+                notes.join(QLatin1Char(' ')) + QLatin1Char('\n');
+    }
+    PrintCli::Out(text);
+    return 0;
+}

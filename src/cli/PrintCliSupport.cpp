@@ -1,0 +1,57 @@
+#include "cli/PrintCliSupport.h"
+
+#include "platform/Messages.h"
+#include "print/PdfPrinter.h"
+#include "shell/Program.h"
+#include "song/SongFile.h"
+
+#include <QFileInfo>
+#include <cstdio>
+
+namespace PrintCli {
+
+bool LoadSong(Program& p, const QString& path, Song& song)
+{
+    if (!QFileInfo(path).isFile()) {
+        p.Msg().Show(path + QStringLiteral(" file not found"));
+        return false;
+    }
+    p.PendingFileName = path;
+    const bool ok = LoadFile(song, p);
+    p.PendingFileName.clear();
+    return ok;
+}
+
+void LoadDictionary(Program& p)
+{
+    ::LoadDictionary(p);
+}
+
+std::optional<QPageSize> PageOption(const QStringList& args, int& i)
+{
+    if (i + 1 >= args.size()) {
+        std::fprintf(stderr, "--page needs a paper size (A4, Letter ...)\n");
+        return std::nullopt;
+    }
+    const QString name = args[++i];
+    std::optional<QPageSize> size = PageSizeFromName(name);
+    if (!size)
+        std::fprintf(stderr, "Unknown paper size: %s\n", qPrintable(name));
+    return size;
+}
+
+int UsageError(const char* usage, const QString& problem)
+{
+    if (!problem.isEmpty())
+        std::fprintf(stderr, "%s\n", qPrintable(problem));
+    std::fprintf(stderr, "Usage: %s\n", usage);
+    return 2;
+}
+
+void Out(const QString& text)
+{
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+}
+
+} // namespace PrintCli

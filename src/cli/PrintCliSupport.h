@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QPageSize>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+class Program;
+class Song;
+
+// Shared by the printing commands of melvano-cli.
+namespace PrintCli {
+
+// Reads one song file into song. A missing file is reported (and not created); false when
+// the song could not be read.
+bool LoadSong(Program& p, const QString& path, Song& song);
+// The chord types and the guitar dictionary of "Chords.dat".
+void LoadDictionary(Program& p);
+// "--page NAME" at args[i]: the size, or nothing after a message on standard error.
+std::optional<QPageSize> PageOption(const QStringList& args, int& i);
+// Prints a usage error and returns the exit status for it.
+int UsageError(const char* usage, const QString& problem);
+// Writes text (already with its line ends) to standard output as UTF-8.
+void Out(const QString& text);
+
+} // namespace PrintCli

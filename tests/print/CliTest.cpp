@@ -1,0 +1,101 @@
+// melvano-cli pdf, markup, chord and identify, run as a user runs them.
+
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct CliFixture : ::testing::Test {
+    QTemporaryDir dir;
+    QString Song(const QString& name, const QByteArray& text)
+    {
+        const QString path = dir.filePath(name);
+        WriteBytes(path, text);
+        return path;
+    }
+};
+
+TEST_F(CliFixture, PdfPrintsSongsIntoOneFile)
+{
+    const QString a = Song("a.cho", "{title: Alpha}\n[C]First [G]song\n");
+    const QString b = Song("b.cho", "{title: Beta}\n[Am]Second [F]song\n");
+    const QString out = dir.filePath("out.pdf");
+    CliResult r = RunCli({"pdf", "-o", out, "--page", "Letter", a, b});
+    EXPECT_EQ(r.ExitCode, 0) << r.Err.toStdString();
+    EXPECT_TRUE(QFileInfo(out).size() > 1000);
+    EXPECT_TRUE(ReadBytes(out).startsWith("%PDF"));
+
+    // A missing song is reported; the others still print and the status says so.
+    r = RunCli({"pdf", "-o", out, a, dir.filePath("missing.cho")});
+    EXPECT_EQ(r.ExitCode, 1);
+    EXPECT_TRUE(r.Err.contains("missing.cho file not found"));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("missing.cho"))) << "nothing is created";
+    EXPECT_TRUE(QFileInfo::exists(out));
+}
+
+TEST_F(CliFixture, PdfUsageErrors)
+{
+    const QString a = Song("a.cho", "{title: Alpha}\n");
+    for (const QStringList& args : {QStringList{"pdf", a}, QStringList{"pdf", "-o", dir.filePath("x.pdf")},
+                                    QStringList{"pdf", "-o", dir.filePath("x.pdf"), "--page", "Napkin", a},
+                                    QStringList{"pdf", "-o", dir.filePath("x.pdf"), "--notation", "Re", a},
+                                    QStringList{"pdf", "-o", dir.filePath("x.pdf"), "--bold", a}}) {
+        const CliResult r = RunCli(args);
+        EXPECT_EQ(r.ExitCode, 2) << args.join(' ').toStdString();
+        EXPECT_TRUE(r.Err.contains("Usage:") || r.Err.contains("Unknown paper size"));
+    }
+    const CliResult r = RunCli({"pdf", "-o", dir.filePath("no/such/dir/x.pdf"), a});
+    EXPECT_EQ(r.ExitCode, 1);
+    EXPECT_TRUE(r.Err.contains("Cannot write"));
+}
+
+TEST_F(CliFixture, MarkupOneLinePerMarkupLine)
+{
+    const QString a = Song("a.cho", "{title: Alpha}\n{soc}\n[C]la\n{eoc}\n");
+    const CliResult r = RunCli({"markup", a, "--page", "A4"});
+    ASSERT_EQ(r.ExitCode, 0) << r.Err.toStdString();
+    const QStringList lines = QString::fromUtf8(r.Out).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 6);
+    EXPECT_TRUE(lines[0].endsWith("<C>Alpha<CR><LF>"));
+    EXPECT_TRUE(lines[2].endsWith("<SOC><CR><LF>"));
+    EXPECT_TRUE(lines[3].contains("<CR></LF>C <LF:0.75>"));
+    EXPECT_TRUE(lines[5].endsWith("<EOBLK>"));
+}
+
+TEST_F(CliFixture, ChordSaysWhatTheDiagramShows)
+{
+    const QString song = Song("s.cho", "{title: S}\n{define: Gx base-fret 3 frets x 1 3 3 3 1}\n");
+    const CliResult r = RunCli({"chord", "C", "Gx", "Cnosuchtype", "--song", song});
+    ASSERT_EQ(r.ExitCode, 0) << r.Err.toStdString();
+    const QStringList lines = QString::fromUtf8(r.Out).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 3);
+    const QStringList c = lines[0].split('\t');
+    ASSERT_EQ(c.size(), 5);
+    EXPECT_EQ(c[0], "C");
+    EXPECT_TRUE(c[1] == "dictionary" || c[1] == "computed");
+    EXPECT_EQ(lines[1], "Gx\tsong\t2\t-1 1 3 3 3 1\t12 19 24 28 31") << "the song's own fingering";
+    EXPECT_EQ(lines[2], "Cnosuchtype\tnotfound\t0\t-1 -1 -1 -1 -1 -1\t");
+
+    const CliResult piano = RunCli({"chord", "C", "--piano"});
+    EXPECT_EQ(QString::fromUtf8(piano.Out), "C\tpiano\t0\t\t12 16 19\n");
+}
+
+TEST_F(CliFixture, IdentifyNamesTheNotes)
+{
+    CliResult r = RunCli({"identify", "C", "E", "G"});
+    EXPECT_EQ(r.ExitCode, 0);
+    EXPECT_EQ(r.Out, "Cmaj\n");
+    r = RunCli({"identify", "Bb", "D", "F", "--bass", "D"});
+    EXPECT_EQ(r.Out, "A#maj/D\n");
+    r = RunCli({"identify", "C", "C#", "D"});
+    EXPECT_EQ(r.ExitCode, 1);
+    EXPECT_TRUE(r.Out.isEmpty());
+    r = RunCli({"identify", "H"});
+    EXPECT_EQ(r.ExitCode, 2);
+}
+
+} // namespace

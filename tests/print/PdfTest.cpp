@@ -1,0 +1,256 @@
+// Real PDF output: what pdftotext and pdfinfo find in the files the printer writes, for
+// small songs, for bad input, and for the whole corpus.
+
+#include "PrintTestSupport.h"
+#include "TestSupport.h"
+#include "print/PdfPrinter.h"
+#include "print/PrintJob.h"
+#include "song/SongFile.h"
+#include "theory/Melvano.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString Run(const QString& program, const QStringList& args)
+{
+    QProcess p;
+    p.start(program, args);
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+bool HavePoppler()
+{
+    return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty() &&
+           !QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty();
+}
+
+QString PdfText(const QString& path)
+{
+    // In drawing order: a chord row and its lyric overlap, and the layout mode mixes them.
+    return Run(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), QStringLiteral("-enc"),
+                                             QStringLiteral("UTF-8"), path, QStringLiteral("-")});
+}
+
+int PdfPages(const QString& path)
+{
+    const QString info = Run(QStringLiteral("pdfinfo"), {path});
+    const auto m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info);
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+QString PdfPageSize(const QString& path)
+{
+    const QString info = Run(QStringLiteral("pdfinfo"), {path});
+    const auto m = QRegularExpression(QStringLiteral("Page size:\\s+([\\d.]+ x [\\d.]+) pts")).match(info);
+    return m.captured(1);
+}
+
+// Text compared without blanks and in compatibility form: line breaks and ligatures of the
+// PDF do not matter.
+QString Squeezed(const QString& s)
+{
+    QString out = s.normalized(QString::NormalizationForm_KC);
+    out.remove(QRegularExpression(QStringLiteral("\\s")));
+    return out;
+}
+
+// The line whole, or (wrapped, with chord rows between its pieces) its words in order.
+bool ContainsInOrder(const QString& squeezedText, const QString& line)
+{
+    if (squeezedText.contains(Squeezed(line)))
+        return true;
+    qsizetype from = 0;
+    for (const QString& word : line.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        from = squeezedText.indexOf(Squeezed(word), from);
+        if (from < 0)
+            return false;
+        from += Squeezed(word).size();
+    }
+    return true;
+}
+
+struct PdfFixture : ::testing::Test {
+    TestProgram t;
+    Program& p = *t.P;
+    void SetUp() override
+    {
+        if (!HavePoppler())
+            GTEST_SKIP() << "poppler-utils (pdftotext, pdfinfo) not installed";
+        AddBasicModes(p);
+    }
+    QString Print(const Song& song, const QPageSize& size = QPageSize(QPageSize::A4),
+                  const QString& name = QStringLiteral("out.pdf"))
+    {
+        const QString path = t.Path(name);
+        PdfPrinter printer(path, size);
+        PrintSong(p, printer, song);
+        return path;
+    }
+};
+
+TEST_F(PdfFixture, LyricsChordsTitleAndFooterAreText)
+{
+    const Song song = MakeSong({QStringLiteral("[C]Twinkle twinkle [G7]little star"),
+                                QStringLiteral("{c:Repeat twice}"), QStringLiteral("{soc}"),
+                                QStringLiteral("How I [F]wonder [C/E]what you [Dm7]are"),
+                                QStringLiteral("{eoc}")},
+                               QStringLiteral("Little Star"), QStringLiteral("Nursery"));
+    const QString path = Print(song);
+    const QString text = Squeezed(PdfText(path));
+    for (const char* want : {"Twinkletwinklelittlestar", "HowIwonderwhatyouare", "Repeattwice",
+                             "Chorus", "LittleStar", "Nursery", "LittleStar-Nursery", "Page1"})
+        EXPECT_TRUE(text.contains(QString::fromLatin1(want))) << want;
+    for (const char* chord : {"C", "G7", "F", "C/E", "Dm7"})
+        EXPECT_GE(text.count(QString::fromLatin1(chord)), 2) << chord << ": in the row and under its diagram";
+    EXPECT_EQ(PdfPages(path), 1);
+    EXPECT_EQ(PdfPageSize(path), "595 x 842");
+}
+
+TEST_F(PdfFixture, PageSizeOrientationAndPageCount)
+{
+    Song song = MakeSong({QStringLiteral("one"), QStringLiteral("{np}"), QStringLiteral("two"),
+                          QStringLiteral("{np}"), QStringLiteral("three")});
+    EXPECT_EQ(PdfPages(Print(song, QPageSize(QPageSize::Letter))), 3);
+    EXPECT_EQ(PdfPageSize(t.Path("out.pdf")), "612 x 792");
+    song.PrintOrientation = 2;
+    EXPECT_EQ(PdfPageSize(Print(song, QPageSize(QPageSize::Letter), "landscape.pdf")), "792 x 612");
+}
+
+TEST_F(PdfFixture, AlbumStartsEachSongOnANewPage)
+{
+    const QString path = t.Path("album.pdf");
+    PdfPrinter printer(path, QPageSize(QPageSize::A4));
+    PrintJob job(p, printer);
+    job.AddSong(MakeSong({QStringLiteral("first song")}, QStringLiteral("One")));
+    job.AddSong(MakeSong({QStringLiteral("second song")}, QStringLiteral("Two")));
+    job.Finish();
+    EXPECT_EQ(PdfPages(path), 2);
+    const QString text = PdfText(path);
+    EXPECT_LT(text.indexOf(QLatin1String("first song")), text.indexOf(QLatin1String("\f")));
+    EXPECT_GT(text.indexOf(QLatin1String("second song")), text.indexOf(QLatin1String("\f")));
+    EXPECT_TRUE(Squeezed(text).contains(QLatin1String("Page2")));
+}
+
+TEST_F(PdfFixture, DiscardedDocumentLeavesNoFile)
+{
+    const QString path = t.Path("discarded.pdf");
+    {
+        PdfPrinter printer(path, QPageSize(QPageSize::A4));
+        printer.Print(QStringLiteral("half"), true);
+        printer.KillDoc();
+    }
+    EXPECT_FALSE(QFileInfo::exists(path));
+}
+
+TEST_F(PdfFixture, UnwritableFileIsReportedByTheSurface)
+{
+    PdfPrinter printer(t.Path("no/such/folder/out.pdf"), QPageSize(QPageSize::A4));
+    PrintSong(p, printer, MakeSong({QStringLiteral("x")}));
+    EXPECT_TRUE(printer.BeginFailed());
+}
+
+// Bad input prints without a crash or a hang, on a finite number of pages.
+TEST_F(PdfFixture, BadInputPrints)
+{
+    struct Case {
+        const char* Name;
+        std::function<void(Song&)> Damage;
+        int MaxPages;
+    };
+    const QList<Case> cases{
+        {"lt", [](Song& s) { s.Lines.prepend(LyricLine(QStringLiteral("open < never closed")));
+                             s.Lines.prepend(LyricLine(QStringLiteral("a < b and <b> bold [C]x"))); }, 1},
+        {"size0", [](Song& s) { for (Fonts& f : s.Styles->Items) f.Size = 0; }, 2},
+        {"size1", [](Song& s) { for (Fonts& f : s.Styles->Items) f.Size = 1; }, 2},
+        {"size500", [](Song& s) { for (Fonts& f : s.Styles->Items) f.Size = 500; }, 40},
+        {"far", [](Song& s) { s.Lines[0].Chords.append({QStringLiteral("G"), 30000}); }, 2},
+        {"crowd", [](Song& s) {
+             SongLine l;
+             l.Text = QString(3000, QLatin1Char('a'));
+             static const char* names[] = {"C", "Dm", "Em", "F", "G7", "Am", "Bdim", "E7"};
+             for (int i = 0; i < 2000; ++i)
+                 l.Chords.append({QString::fromLatin1(names[i % 8]), qint16(i)});
+             s.Lines.append(l);
+         }, 4},
+        {"margins", [](Song& s) { s.MargenL = s.MargenR = 9000; s.MargenT = s.MargenB = 12000; }, 40},
+        {"face", [](Song& s) { for (Fonts& f : s.Styles->Items) f.Name = QStringLiteral("No Such Face 123"); }, 2},
+        {"empty", [](Song& s) { s = Song(); }, 1},
+    };
+    for (const Case& c : cases) {
+        Song song = MakeSong({QStringLiteral("[C]Some [G]words with [Am]chords"),
+                              QStringLiteral("{soc}"), QStringLiteral("more [F]words"),
+                              QStringLiteral("{eoc}")});
+        c.Damage(song);
+        t.Msg.Clear();
+        const QString path = Print(song, QPageSize(QPageSize::A4), QString::fromLatin1(c.Name) + ".pdf");
+        const int pages = PdfPages(path);
+        EXPECT_GE(pages, 1) << c.Name;
+        EXPECT_LE(pages, c.MaxPages) << c.Name;
+        if (QString::fromLatin1(c.Name) == QLatin1String("lt")) {
+            // A "<" in a lyric runs to the next ">" (the tags after the lyric): the words
+            // after it vanish, the rest of the song prints.
+            const QString text = Squeezed(PdfText(path));
+            EXPECT_TRUE(text.contains(QLatin1String("a"))) << "text before the \"<\" is drawn";
+            EXPECT_FALSE(text.contains(QLatin1String("never")));
+            EXPECT_TRUE(text.contains(QLatin1String("morewords")));
+        }
+    }
+}
+
+// Every lyric line and every chord of every corpus song is in the text of its PDF.
+TEST_F(PdfFixture, CorpusSongsPrintWhole)
+{
+    const QString dir = CorpusDir(QStringLiteral("cho"));
+    if (dir.isEmpty())
+        GTEST_SKIP() << "no corpus";
+    LoadDictionary(p);
+    const QStringList files = QDir(dir).entryList(QDir::Files, QDir::Name);
+    int checked = 0;
+    for (const QString& name : files) {
+        Song song;
+        p.PendingFileName = QDir(dir).filePath(name);
+        LoadFile(song, p);
+        const QString path = t.Path(QStringLiteral("corpus.pdf"));
+        {
+            PdfPrinter printer(path, QPageSize(QPageSize::A4));
+            PrintSong(p, printer, song);
+        }
+        const QString text = Squeezed(PdfText(path));
+        bool inTab = false;
+        for (const SongLine& line : song.Lines) {
+            inTab = line.LineType == LtStartTab ? true : line.LineType == LtEndTab ? false : inTab;
+            if ((line.LineType != LtLyric && line.LineType != LtComment) ||
+                line.Text.trimmed().startsWith(QLatin1Char('#')) || line.Text.contains(QLatin1Char('<')))
+                continue;
+            // Complex scripts come back from pdftotext reordered; Latin text must be whole.
+            QString want = Squeezed(line.Text);
+            bool latin = true;
+            for (QChar ch : want)
+                latin = latin && ch.unicode() < 0x250;
+            if (latin && !want.isEmpty())
+                EXPECT_TRUE(ContainsInOrder(text, line.Text)) << name.toStdString() << ": " << line.Text.toStdString();
+            if (inTab)
+                continue;
+            for (const ChordMark& mark : line.Chords) {
+                const QString shown = Squeezed(Melvano::ShownChord(mark.Chord, p.ChordNotation));
+                bool latinChord = true;
+                for (QChar ch : shown)
+                    latinChord = latinChord && ch.unicode() < 0x250;
+                if (latinChord && !shown.contains(QLatin1Char('<'))) {
+                    EXPECT_TRUE(text.contains(shown)) << name.toStdString() << ": chord " << mark.Chord.toStdString();
+                }
+            }
+        }
+        ++checked;
+    }
+    EXPECT_EQ(checked, files.size());
+}
+
+} // namespace
