@@ -3,6 +3,7 @@
 
 #include <QGuiApplication>
 #include <cstdio>
+#include <malloc.h>
 #include <cstring>
 #include <iterator>
 
@@ -43,6 +44,11 @@ void PrintHelp()
 
 int main(int argc, char* argv[])
 {
+    // The PDF writer grows and frees large page buffers page after page: keep freed memory
+    // for the next page instead of handing it back to the system each time.
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    mallopt(M_TOP_PAD, 64 << 20);
+    mallopt(M_MMAP_THRESHOLD, 64 << 20);
     // Fonts and PDF output need a GUI application, never a display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

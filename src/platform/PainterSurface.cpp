@@ -152,27 +152,30 @@ QFont PainterSurfaceImpl<Base>::MakeFont() const
 template <class Base>
 void PainterSurfaceImpl<Base>::ApplyFont()
 {
-    fontDirty_ = true;
+    font_ = nullptr;
 }
 
 template <class Base>
-const QFont& PainterSurfaceImpl<Base>::CurrentFont()
+typename PainterSurfaceImpl<Base>::CachedFont& PainterSurfaceImpl<Base>::Current()
 {
-    if (fontDirty_) {
-        font_ = MakeFont();
-        metrics_.emplace(font_);
-        fontDirty_ = false;
+    if (!font_) {
+        for (const auto& f : fontCache_)
+            if (f->Size == fontSize_ && f->Bold == bold_ && f->Italic == italic_ && f->Name == fontName_) {
+                font_ = f.get();
+                break;
+            }
+        if (!font_) {
+            if (fontCache_.size() > 64) // the fonts of a damaged song: start again
+                fontCache_.clear();
+            const QFont made = MakeFont();
+            fontCache_.push_back(std::make_unique<CachedFont>(
+                CachedFont{fontName_, fontSize_, bold_, italic_, made, QFontMetricsF(made), {}}));
+            font_ = fontCache_.back().get();
+        }
         if (Painting())
-            painter_->setFont(font_);
+            painter_->setFont(font_->Font);
     }
-    return font_;
-}
-
-template <class Base>
-const QFontMetricsF& PainterSurfaceImpl<Base>::Metrics()
-{
-    CurrentFont();
-    return *metrics_;
+    return *font_;
 }
 
 template <class Base>
@@ -206,7 +209,17 @@ void PainterSurfaceImpl<Base>::SetFontItalic(bool italic)
 template <class Base>
 double PainterSurfaceImpl<Base>::TextWidth(const QString& text)
 {
-    return Metrics().horizontalAdvance(text);
+    CachedFont& f = Current();
+    if (text.size() > 24)
+        return f.Metrics.horizontalAdvance(text);
+    auto it = f.Widths.constFind(text);
+    if (it != f.Widths.constEnd())
+        return *it;
+    if (f.Widths.size() > 4096)
+        f.Widths.clear();
+    const double w = f.Metrics.horizontalAdvance(text);
+    f.Widths.insert(text, w);
+    return w;
 }
 
 template <class Base>
@@ -231,7 +244,7 @@ void PainterSurfaceImpl<Base>::Print(const QString& text, bool lineBreak)
 {
     const QFontMetricsF& fm = Metrics();
     if (!text.isEmpty() && Ready()) {
-        painter_->setFont(font_);
+        painter_->setFont(CurrentFont());
         painter_->setPen(ColorFromRgb(foreColor_, monochrome_));
         painter_->drawText(QPointF(pos_.x(), pos_.y() + fm.ascent()), text);
     }
@@ -239,7 +252,7 @@ void PainterSurfaceImpl<Base>::Print(const QString& text, bool lineBreak)
         pos_.setX(0);
         pos_.setY(pos_.y() + fm.lineSpacing());
     } else {
-        pos_.setX(pos_.x() + fm.horizontalAdvance(text));
+        pos_.setX(pos_.x() + TextWidth(text));
     }
 }
 

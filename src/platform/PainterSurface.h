@@ -5,10 +5,12 @@
 #include <QColor>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPainter>
 #include <QPointF>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QPaintDevice;
 class QPagedPaintDevice;
@@ -90,10 +92,22 @@ protected:
     QPaintDevice* Device() { return device_; }
 
 private:
+    // Fonts already made, by face, size and style: a print run switches between a handful,
+    // and measures the same short texts (chord names, blanks) over and over.
+    struct CachedFont {
+        QString Name;
+        double Size;
+        bool Bold, Italic;
+        QFont Font;
+        QFontMetricsF Metrics;
+        QHash<QString, double> Widths;
+    };
+
     QFont MakeFont() const;
     void ApplyFont();
-    const QFont& CurrentFont();
-    const QFontMetricsF& Metrics();
+    CachedFont& Current();
+    const QFont& CurrentFont() { return Current().Font; }
+    const QFontMetricsF& Metrics() { return Current().Metrics; }
     QPen MakePen() const;
     void ApplyTransform();
     bool StartPainter();
@@ -111,9 +125,8 @@ private:
     QString fontName_ = QStringLiteral("Arial");
     double fontSize_ = 10;
     bool bold_ = false, italic_ = false;
-    QFont font_;
-    bool fontDirty_ = true;
-    std::optional<QFontMetricsF> metrics_;
+    std::vector<std::unique_ptr<CachedFont>> fontCache_;
+    CachedFont* font_ = nullptr; // the current font; null while a setting changed
     quint32 foreColor_ = 0;
     int drawStyle_ = Surface::Solid;
     int drawWidth_ = 1;

@@ -272,6 +272,7 @@ void PrettyPrint::PrintChordDiagrams(Surface& target, Surface& measure)
         x0 = song.MargenL;
         y = BottomY + 300;
     }
+    const double drawnHeight = 200 + 1.54 * size.GridHeight + 1.25 * 20 * size.NameFontSize;
     target.SetForeColor(0);
     double x = x0;
     for (int i = NextDiagram; i < UsedChordCount(); ++i) {
@@ -281,7 +282,10 @@ void PrettyPrint::PrintChordDiagrams(Surface& target, Surface& measure)
             y += 1.4 * size.CellHeight;
             x = x0;
         }
-        if (y > height - song.MargenB - size.CellHeight) {
+        // The grid and its name must also stay above the footer rule; a large diagram is
+        // taller than its cell.
+        if (y > height - song.MargenB - size.CellHeight ||
+            y + drawnHeight > height - song.MargenB + song.MargenB / 4) {
             NextDiagram = i;
             return;
         }

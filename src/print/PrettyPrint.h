@@ -70,7 +70,9 @@ public:
     void PrintSongPages(PrinterSurface& printer, const Song& song);
     // Draws page k (from 1) of the markup last built on the picture, measuring on the
     // printer; true when k is the last page. The picture's scale must be the printer's page
-    // in twips. PageFromPrinter/PageFromCounter and the font scale are the caller's.
+    // in twips. PageFromPrinter/PageFromCounter and the font scale are the caller's; a
+    // PainterSurface scaled to the page already scales its fonts with the picture, so it
+    // wants FontScaleMul 1 and FontScaleDiv 1.0 (a zoom is a larger picture, same scale).
     bool RenderPreviewPage(Surface& picture, PrinterSurface& printer, int k);
 
     const Song& CurrentSong() const { return song_; }

@@ -43,11 +43,21 @@ QString KindOrMajor(const ChordSymbol& chord)
     return chord.Kind.isEmpty() ? QStringLiteral("maj") : chord.Kind;
 }
 
+// The definition named exactly so; else one that names the same chord in the other
+// spelling (Db for C#, A#m/C# for Bbm/Db): the dictionary holds one spelling per root.
 const ChordDef* FindDef(const QList<ChordDef>& defs, const QString& name)
 {
     for (const ChordDef& d : defs)
         if (d.Name == name)
             return &d;
+    const ChordSymbol wanted = Melvano::ParseChord(name);
+    if (!wanted.IsValid())
+        return nullptr;
+    for (const ChordDef& d : defs) {
+        const ChordSymbol c = Melvano::ParseChord(d.Name);
+        if (c.IsValid() && c.Tone == wanted.Tone && c.Bass == wanted.Bass && c.Kind == wanted.Kind)
+            return &d;
+    }
     return nullptr;
 }
 
@@ -60,8 +70,11 @@ int DefPitch(const Program& p, const ChordDef& def, int string)
 const ChordDef* FindDefSoundingBass(const Program& p, const QList<ChordDef>& defs,
                                     const QString& name, int bass)
 {
+    const ChordSymbol wanted = Melvano::ParseChord(name);
     for (const ChordDef& d : defs) {
-        if (d.Name != name)
+        const ChordSymbol c = Melvano::ParseChord(d.Name);
+        if (d.Name != name && !(c.IsValid() && c.Tone == wanted.Tone && c.Bass == wanted.Bass &&
+                                c.Kind == wanted.Kind))
             continue;
         for (int s = 6; s >= 4; --s)
             if (d.Frets[s] >= 0 && PitchClass(DefPitch(p, d, s)) == bass)

@@ -182,9 +182,9 @@ QString PrettyPrint::ChordLyricMarkup(Surface& measure, const SongLine& line)
             else
                 blanks = int(std::min<double>(std::floor(d / ws), kMaxBlanksPerGap));
         }
-        const QString piece = QString(blanks, QLatin1Char(' ')) + shown + QLatin1Char(' ');
-        row += piece;
-        rowWidth += measure.TextWidth(piece);
+        const QString tail = shown + QLatin1Char(' ');
+        row += QString(blanks, QLatin1Char(' ')) + tail;
+        rowWidth += blanks * measure.TextWidth(QStringLiteral(" ")) + measure.TextWidth(tail);
     }
 
     const QString lyricTag = StyleTag(QStringLiteral("Lyric"));

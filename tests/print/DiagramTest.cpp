@@ -50,7 +50,8 @@ struct DiagramFixture : ::testing::Test {
     {
         AddBasicModes(p);
         p.DictionaryWindow.ChordDefs = {Def("C", {-1, 3, 2, 0, 1, 0}), Def("G", {3, 2, 0, 0, 0, 3}),
-                                        Def("Am", {-1, 0, 2, 2, 1, 0}), Def("F", {1, 3, 3, 2, 1, 1})};
+                                        Def("Am", {-1, 0, 2, 2, 1, 0}), Def("F", {1, 3, 3, 2, 1, 1}),
+                                        Def("Bb", {-1, 1, 3, 3, 3, 1})};
     }
     DiagramDecision Decide(const char* chord)
     {
@@ -112,6 +113,9 @@ TEST_F(DiagramFixture, WhereTheFingeringComesFrom)
         {"C/E", DiagramSource::Dictionary, 0, "-1 -1 2 0 1 0", "16 19 24 28"},
         // Am/C: C on string 5, fret 3? No: Am is x02210, string 5 plays A: no C on 6, 5 or 4.
         {"Am/C", DiagramSource::Computed, 0, nullptr, nullptr},
+        // The dictionary holds one spelling: A# finds Bb, A#/F finds it too (F on string 4).
+        {"A#", DiagramSource::Dictionary, 0, "-1 1 3 3 3 1", "10 17 22 26 29"},
+        {"A#/F", DiagramSource::Dictionary, 0, "-1 -1 3 3 3 1", "17 22 26 29"},
         {"Xx", DiagramSource::NotFound, 0, "-1 -1 -1 -1 -1 -1", ""},
         {"Cxyz", DiagramSource::NotFound, 0, "-1 -1 -1 -1 -1 -1", ""},
         {"C", DiagramSource::Dictionary, 0, "-1 3 2 0 1 0", "12 16 19 24 28"},

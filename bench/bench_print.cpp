@@ -1,0 +1,117 @@
+// Printing an album: 1,000 songs from the corpus, each printed whole with its diagrams into
+// one PDF (fonts embedded), as `melvano-cli pdf` and the album window print. Reports pages
+// per second and the peak memory of the process.
+#include "platform/Clock.h"
+#include "platform/Messages.h"
+#include "platform/MidiOutput.h"
+#include "platform/SettingsStore.h"
+#include "print/PdfPrinter.h"
+#include "print/PrintJob.h"
+#include "shell/MainModule.h"
+#include "shell/Program.h"
+#include "song/SongFile.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <sys/resource.h>
+
+namespace {
+
+constexpr int kSongs = 1000;
+
+QString CorpusDir()
+{
+    const QString env = qEnvironmentVariable("MELVANO_CORPUS");
+    return env.isEmpty() ? QStringLiteral(MELVANO_CORPUS_DIR "/cho") : env;
+}
+
+// The corpus files in name order, repeated until there are kSongs of them.
+QStringList AlbumFiles()
+{
+    const QDir dir(CorpusDir());
+    QStringList files;
+    for (const QString& name : dir.entryList(QDir::Files, QDir::Name))
+        files << dir.filePath(name);
+    QStringList album;
+    for (int i = 0; !files.isEmpty() && i < kSongs; ++i)
+        album << files[i % files.size()];
+    return album;
+}
+
+double PeakMegabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024.0;
+}
+
+void BM_PrintAlbumToPdf(benchmark::State& state)
+{
+    const QStringList album = AlbumFiles();
+    if (album.isEmpty()) {
+        state.SkipWithError("no corpus (set MELVANO_CORPUS to a folder of songs)");
+        return;
+    }
+    QTemporaryDir folder;
+    RecordingMessages messages;
+    MemorySettingsStore settings;
+    SystemClock clock;
+    NoMidiOutput midi;
+    Program p({&messages, &settings, &clock, &midi});
+    p.ProgramFolder = folder.path();
+    MainModule::ReadStartUpSettings(p);
+    QFile::copy(QStringLiteral(MELVANO_SOURCE_DATA_DIR "/Chords.dat"), p.DictionaryFile());
+    LoadDictionary(p);
+
+    const QString out = folder.filePath(QStringLiteral("album.pdf"));
+    qint64 pages = 0;
+    qint64 loadNs = 0;
+    for (auto _ : state) {
+        PdfPrinter printer(out, QPageSize(QPageSize::A4));
+        PrintJob job(p, printer);
+        for (const QString& path : album) {
+            Song song;
+            p.PendingFileName = path;
+            QElapsedTimer load;
+            load.start();
+            LoadFile(song, p);
+            loadNs += load.nsecsElapsed();
+            job.AddSong(song);
+        }
+        job.Finish();
+        pages += printer.PagesPrinted();
+        messages.Clear();
+    }
+    state.counters["songs"] = double(album.size());
+    state.counters["load_s"] = double(loadNs) / 1e9 / double(state.iterations());
+    state.counters["pages"] = double(pages) / double(state.iterations());
+    state.counters["pages_per_s"] = benchmark::Counter(double(pages), benchmark::Counter::kIsRate);
+    state.counters["pdf_MB"] = double(QFileInfo(out).size()) / 1e6;
+    state.counters["peak_MB"] = PeakMegabytes();
+}
+BENCHMARK(BM_PrintAlbumToPdf)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // The PDF writer grows and frees large page buffers page after page: keep freed memory
+    // for the next page instead of handing it back to the system each time.
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    mallopt(M_TOP_PAD, 64 << 20);
+    mallopt(M_MMAP_THRESHOLD, 64 << 20);
+    // Fonts need a GUI application, never a display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

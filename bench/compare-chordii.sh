@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Side by side: the same 1,000 corpus songs printed by melvano-cli into one PDF, and by
+# Debian's chordii into PostScript, then by ps2pdf into PDF. Installs chordii and
+# ghostscript itself (the tests never need them). Prints wall time, pages and peak memory.
+#
+#   bench/compare-chordii.sh [BUILD_DIR] [CORPUS_DIR]
+set -euo pipefail
+build=${1:-build}
+corpus=${2:-$(cd "$(dirname "$0")/../.." && pwd)/shared/corpus/cho}
+cli="$build/melvano-cli"
+[ -x "$cli" ] || { echo "build melvano-cli first ($cli)"; exit 1; }
+[ -d "$corpus" ] || { echo "no corpus at $corpus"; exit 1; }
+
+need=()
+command -v chordii >/dev/null || need+=(chordii)
+command -v ps2pdf >/dev/null || need+=(ghostscript)
+if [ ${#need[@]} -gt 0 ]; then
+  sudo=""; [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  export DEBIAN_FRONTEND=noninteractive
+  $sudo apt-get install -y --no-install-recommends "${need[@]}" >/dev/null ||
+    { $sudo apt-get update >/dev/null && $sudo apt-get install -y --no-install-recommends "${need[@]}" >/dev/null; }
+fi
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export QT_QPA_PLATFORM=offscreen XDG_CONFIG_HOME="$work/config" MELVANO_HOME="$work/melvano"
+
+# The album: the corpus in name order, repeated up to 1,000 songs.
+mapfile -t files < <(find "$corpus" -maxdepth 1 -type f | sort)
+songs=()
+for ((i = 0; i < 1000; i++)); do songs+=("${files[i % ${#files[@]}]}"); done
+
+measure() { # label, command...: wall seconds and peak resident megabytes
+  local label=$1; shift
+  /usr/bin/time -f "%e %M" -o "$work/time" "$@" >/dev/null 2>"$work/err" || true
+  read -r secs kb < "$work/time"
+  printf '%-28s %8.2f s %8.0f MB' "$label" "$secs" "$(echo "$kb / 1024" | bc -l)"
+}
+pages() { pdfinfo "$1" 2>/dev/null | awk '/^Pages:/ {print $2}'; }
+
+echo "1000 songs from $corpus"
+measure "melvano-cli pdf" "$cli" pdf --page A4 -o "$work/melvano.pdf" "${songs[@]}"
+p=$(pages "$work/melvano.pdf"); echo "   $p pages, $(echo "$p / $secs" | bc) pages/s, $(du -m "$work/melvano.pdf" | cut -f1) MB"
+measure "chordii (PostScript)" chordii -o "$work/chordii.ps" "${songs[@]}"
+echo "   $(grep -c '^%%Page:' "$work/chordii.ps" || true) pages"
+chordii_secs=$secs
+measure "ps2pdf of chordii's output" ps2pdf "$work/chordii.ps" "$work/chordii.pdf"
+echo "   $(pages "$work/chordii.pdf") pages; chordii + ps2pdf: $(echo "$chordii_secs + $secs" | bc) s"

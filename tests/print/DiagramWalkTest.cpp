@@ -1,0 +1,102 @@
+// Every root and every chord type of the shipped dictionary: the fingering drawn sounds only
+// tones of the chord and sounds its root, and the chord's notes are named back exactly.
+
+#include "PrintTestSupport.h"
+#include "TestSupport.h"
+#include "print/PrintChordModule.h"
+#include "song/SongFile.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace PrintChordModule;
+
+namespace {
+
+std::array<bool, 12> PitchClasses(const Modos& type, int root)
+{
+    std::array<bool, 12> set{};
+    for (int k = 0; k < type.GetNumInv(); ++k)
+        if (type.GetInv(k) >= 0)
+            set[(root + type.GetInv(k)) % 12] = true;
+    return set;
+}
+
+struct WalkFixture : ::testing::Test {
+    TestProgram t;
+    Program& p = *t.P;
+    void SetUp() override
+    {
+        ASSERT_TRUE(QFile::copy(QStringLiteral(MELVANO_SOURCE_DATA_DIR "/Chords.dat"), p.DictionaryFile()));
+        ASSERT_TRUE(LoadDictionary(p));
+        ASSERT_GT(p.ModeTable.Count(), 20);
+        ASSERT_GT(p.DictionaryWindow.ChordDefs.size(), 100);
+    }
+};
+
+TEST_F(WalkFixture, EveryRootAndTypeSoundsItsChord)
+{
+    QStringList notFound;
+    int dictionary = 0, computed = 0;
+    for (const Modos& type : p.ModeTable.Modes) {
+        for (int root = 0; root < 12; ++root) {
+            QString shapes[2];
+            for (int spelling : {0, 1}) {
+                const QString name = Melvano::NoteName(root, QStringLiteral("C"), spelling) + type.Nombre;
+                const ChordSymbol chord = Melvano::ParseChord(name);
+                ASSERT_TRUE(chord.IsValid()) << name.toStdString();
+                const std::array<bool, 12> tones = PitchClasses(type, root);
+                const DiagramDecision d = DecideDiagram(p, chord, nullptr);
+                if (d.Source == DiagramSource::NotFound) {
+                    notFound << name;
+                    continue;
+                }
+                ASSERT_FALSE(d.Notes.isEmpty()) << name.toStdString();
+                bool rootSounds = false;
+                for (qint16 note : d.Notes) {
+                    EXPECT_TRUE(tones[note % 12]) << name.toStdString() << " sounds " << note;
+                    rootSounds = rootSounds || note % 12 == root;
+                }
+                EXPECT_TRUE(rootSounds) << name.toStdString();
+                if (d.Source == DiagramSource::Dictionary) {
+                    ++dictionary;
+                    EXPECT_EQ(d.Notes.first() % 12, root) << name.toStdString() << ": bass on the lowest string";
+                } else {
+                    ASSERT_EQ(d.Source, DiagramSource::Computed);
+                    ++computed;
+                    EXPECT_LE(d.Shape.BaseFret, 15);
+                }
+                // The shape as drawn: the bass bit on a string that plays the root.
+                int bassStrings = 0;
+                for (int s = 1; s <= 6; ++s)
+                    if (d.Shape.Frets[s] >= 0 && (d.Shape.Frets[s] & kBassBit)) {
+                        ++bassStrings;
+                        EXPECT_EQ((p.OpenStrings[s] + (d.Shape.Frets[s] & 15) + d.Shape.BaseFret) % 12, root)
+                            << name.toStdString();
+                    }
+                EXPECT_EQ(bassStrings, 1) << name.toStdString();
+                shapes[spelling] = SourceName(d.Source) + QString::number(d.Shape.BaseFret);
+                for (int s = 1; s <= 6; ++s)
+                    shapes[spelling] += QLatin1Char(' ') + QString::number(d.Shape.Frets[s]);
+            }
+            // C# and Db are one chord: one fingering, whichever spelling the dictionary uses.
+            EXPECT_EQ(shapes[0], shapes[1]) << type.Nombre.toStdString() << " on " << root;
+            // The chord's notes are named back as a chord of exactly those notes.
+            int bass = -1;
+            const QString named = IdentifyChord(p, PitchClasses(type, root), bass);
+            ASSERT_FALSE(named.isEmpty()) << type.Nombre.toStdString() << " on " << root;
+            const ChordSymbol back = Melvano::ParseChord(named);
+            const Modos* backType = FindChordType(p, back.Kind);
+            ASSERT_NE(backType, nullptr) << named.toStdString();
+            EXPECT_EQ(PitchClasses(*backType, back.Tone), PitchClasses(type, root)) << named.toStdString();
+        }
+    }
+    EXPECT_GT(dictionary, 100);
+    EXPECT_GT(computed, 100);
+    // Only types with too few tones to reach three strings within four frets may lack a
+    // fingering anywhere up the neck.
+    for (const QString& name : std::as_const(notFound))
+        ADD_FAILURE() << "no fingering for " << name.toStdString();
+}
+
+} // namespace
