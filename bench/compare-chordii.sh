@@ -25,15 +25,23 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export QT_QPA_PLATFORM=offscreen XDG_CONFIG_HOME="$work/config" MELVANO_HOME="$work/melvano"
 
-# The album: the corpus in name order, repeated up to 1,000 songs.
-mapfile -t files < <(find "$corpus" -maxdepth 1 -type f | sort)
+# The album: the corpus songs that chordii survives (it crashes on some), in name order,
+# repeated up to 1,000 songs; both programs print the same list.
+mapfile -t all < <(find "$corpus" -maxdepth 1 -type f | sort)
+files=()
+for f in "${all[@]}"; do
+  status=0
+  sh -c 'timeout 10 chordii -o /dev/null "$1" >/dev/null 2>&1' sh "$f" 2>/dev/null || status=$?
+  [ "$status" -lt 124 ] && files+=("$f")
+done
+echo "chordii prints $((${#files[@]})) of the ${#all[@]} corpus songs (it crashes or hangs on the rest)"
 songs=()
 for ((i = 0; i < 1000; i++)); do songs+=("${files[i % ${#files[@]}]}"); done
 
 measure() { # label, command...: wall seconds and peak resident megabytes
   local label=$1; shift
   /usr/bin/time -f "%e %M" -o "$work/time" "$@" >/dev/null 2>"$work/err" || true
-  read -r secs kb < "$work/time"
+  read -r secs kb < <(tail -n 1 "$work/time")
   printf '%-28s %8.2f s %8.0f MB' "$label" "$secs" "$(echo "$kb / 1024" | bc -l)"
 }
 pages() { pdfinfo "$1" 2>/dev/null | awk '/^Pages:/ {print $2}'; }

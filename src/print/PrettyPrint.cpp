@@ -72,47 +72,51 @@ void PrettyPrint::RenderMarkupLine(Surface& target, Surface& measure, const QStr
 
 void PrettyPrint::ApplyTag(Surface& target, Surface& measure, const QString& content)
 {
-    QString c = content;
+    // Views, not copies: a page of markup holds thousands of tags.
+    QStringView c(content);
     const bool closing = c.startsWith(QLatin1Char('/'));
     if (closing)
-        c.remove(0, 1);
+        c = c.mid(1);
     const qsizetype colon = c.indexOf(QLatin1Char(':'));
-    const QString name = (colon < 0 ? c : c.left(colon)).trimmed().toUpper();
-    const QString arg = colon < 0 ? QString() : c.mid(colon + 1).trimmed();
-    const double value = ReadNumber(arg);
+    const QStringView tagName = (colon < 0 ? c : c.left(colon)).trimmed();
+    const QStringView argView = colon < 0 ? QStringView() : c.mid(colon + 1).trimmed();
+    auto is = [&](const char* n) { return tagName.compare(QLatin1String(n), Qt::CaseInsensitive) == 0; };
+    const QString arg = argView.toString();
+    const auto number = [&] { return ReadNumber(arg); };
 
-    if (name == QLatin1String("CR")) {
+    if (is("CR")) {
         RightmostX = std::max(RightmostX, Whole(target.CurrentX()));
         target.SetCurrentX(ColumnX);
         measure.SetCurrentX(ColumnX);
-    } else if (name == QLatin1String("LF")) {
+    } else if (is("LF")) {
         double y;
         if (closing) {
             y = measure.CurrentY() - LastLineFeed;
         } else {
-            const double factor = arg.isEmpty() ? 1.0 : value;
+            const double factor = arg.isEmpty() ? 1.0 : number();
             LastLineFeed = Whole(measure.TextHeight(QStringLiteral("Hola")) * factor);
             y = measure.CurrentY() + LastLineFeed;
         }
         target.SetCurrentY(y);
         measure.SetCurrentY(y);
-    } else if (name == QLatin1String("B")) {
+    } else if (is("B")) {
         target.SetFontBold(!closing);
         measure.SetFontBold(!closing);
-    } else if (name == QLatin1String("I")) {
+    } else if (is("I")) {
         target.SetFontItalic(!closing);
         measure.SetFontItalic(!closing);
-    } else if (name == QLatin1String("FONTNAME") || name == QLatin1String("FN")) {
+    } else if (is("FONTNAME") || is("FN")) {
         target.SetFontName(arg);
         measure.SetFontName(arg);
-    } else if (name == QLatin1String("FONTSIZE") || name == QLatin1String("FS")) {
+    } else if (is("FONTSIZE") || is("FS")) {
+        const double value = number();
         BaseFontSize = Whole(value);
         target.SetFontSize(ScaledFontSize(p_, value));
         measure.SetFontSize(value);
-    } else if (name == QLatin1String("FONTCOLOR") || name == QLatin1String("FC")) {
+    } else if (is("FONTCOLOR") || is("FC")) {
         const bool black = PageFromPrinter && !p_.ColorPrintingFlag;
-        target.SetForeColor(black ? 0 : quint32(std::clamp<double>(value, 0, 0xFFFFFF)));
-    } else if (name == QLatin1String("SUBSCRIPT") || name == QLatin1String("S-")) {
+        target.SetForeColor(black ? 0 : quint32(std::clamp<double>(number(), 0, 0xFFFFFF)));
+    } else if (is("SUBSCRIPT") || is("S-")) {
         if (closing) {
             target.SetFontSize(ScaledFontSize(p_, BaseFontSize));
             target.SetCurrentY(target.CurrentY() - ScriptShift);
@@ -121,32 +125,32 @@ void PrettyPrint::ApplyTag(Surface& target, Surface& measure, const QString& con
             ScriptShift = Whole(target.TextHeight(QStringLiteral("0"))) / 3;
             target.SetCurrentY(target.CurrentY() + ScriptShift);
         }
-    } else if (name == QLatin1String("SUPERSCRIPT") || name == QLatin1String("S+")) {
+    } else if (is("SUPERSCRIPT") || is("S+")) {
         if (closing) {
             target.SetCurrentY(target.CurrentY() + ScriptShift);
         } else {
             ScriptShift = Whole(target.TextHeight(QStringLiteral("0"))) / 3;
             target.SetCurrentY(target.CurrentY() - ScriptShift);
         }
-    } else if (name == QLatin1String("NP")) {
+    } else if (is("NP")) {
         NewPageRequested = true;
-    } else if (name == QLatin1String("CB")) {
+    } else if (is("CB")) {
         ColumnBreakRequested = true;
-    } else if (name == QLatin1String("CENTER") || name == QLatin1String("C")) {
+    } else if (is("CENTER") || is("C")) {
         Centre = true;
-    } else if (name == QLatin1String("TCON")) {
+    } else if (is("TCON")) {
         ColumnTopY = Whole(target.CurrentY());
         TwoColumn = true;
-    } else if (name == QLatin1String("TCOFF")) {
+    } else if (is("TCOFF")) {
         TwoColumn = false;
-    } else if (name == QLatin1String("SOC")) {
+    } else if (is("SOC")) {
         OpenBar(target, QStringLiteral(" Chorus "));
-    } else if (name == QLatin1String("SOB")) {
+    } else if (is("SOB")) {
         OpenBar(target, QStringLiteral(" Bridge "));
-    } else if (name == QLatin1String("SOBLK")) {
+    } else if (is("SOBLK")) {
         OpenBar(target, QLatin1Char(' ') + arg + QLatin1Char(' '));
-    } else if (name == QLatin1String("EOC") || name == QLatin1String("EOB") ||
-               name == QLatin1String("EOBLK")) {
+    } else if (is("EOC") || is("EOB") ||
+               is("EOBLK")) {
         CloseBar(target);
     }
 }

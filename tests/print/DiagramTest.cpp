@@ -256,6 +256,26 @@ TEST_F(DiagramFixture, NotFoundGridAndKeyboard)
     EXPECT_TRUE(p.DiagramComputed);
 }
 
+// A type no base fret up to 14 can finger (here one with no tones at all) still shows its
+// name on an all-muted grid, and leaves nothing to play.
+TEST_F(DiagramFixture, NoFingeringUpTheNeckDrawsTheNotFoundGrid)
+{
+    p.ModeTable.AddMode(QStringLiteral("none"), QString(), {-1, -1, -1, -1, -1, -1, -1, -1});
+    const DiagramDecision d = Decide("Cnone");
+    EXPECT_EQ(d.Source, DiagramSource::NotFound);
+    EXPECT_EQ(d.Shape.Name, "Cnone (not found)");
+    EXPECT_TRUE(d.Notes.isEmpty());
+    for (auto draw : {+[](Program& p, Surface& s, const ChordSymbol& c) { DrawChordDiagram(p, s, c, nullptr); },
+                      +[](Program& p, Surface& s, const ChordSymbol& c) { ComputeGuitarShape(p, s, c); }}) {
+        RecordingSurface s;
+        p.DiagramNotes.fill(7);
+        draw(p, s, Melvano::ParseChord(QStringLiteral("Cnone")));
+        EXPECT_EQ(s.TextOps(QStringLiteral("Cnone (not found)")).size(), 1);
+        EXPECT_EQ(p.DiagramNotes[1], -1);
+        EXPECT_FALSE(p.DiagramComputed);
+    }
+}
+
 TEST_F(DiagramFixture, PianoKeyboard)
 {
     p.Instrument = QStringLiteral("Piano");
