@@ -38,19 +38,22 @@ echo "chordii prints $((${#files[@]})) of the ${#all[@]} corpus songs (it crashe
 songs=()
 for ((i = 0; i < 1000; i++)); do songs+=("${files[i % ${#files[@]}]}"); done
 
-measure() { # label, command...: wall seconds and peak resident megabytes
+measure() { # label, command...: wall and processor seconds, peak resident megabytes
   local label=$1; shift
-  /usr/bin/time -f "%e %M" -o "$work/time" "$@" >/dev/null 2>"$work/err" || true
-  read -r secs kb < <(tail -n 1 "$work/time")
-  printf '%-28s %8.2f s %8.0f MB' "$label" "$secs" "$(echo "$kb / 1024" | bc -l)"
+  /usr/bin/time -f "%e %U %S %M" -o "$work/time" "$@" >/dev/null 2>"$work/err" || true
+  read -r secs user sys kb < <(tail -n 1 "$work/time")
+  cpu=$(echo "$user + $sys" | bc)
+  printf '%-28s %7.2f s wall %7.2f s cpu %6.0f MB' "$label" "$secs" "$cpu" "$(echo "$kb / 1024" | bc -l)"
 }
 pages() { pdfinfo "$1" 2>/dev/null | awk '/^Pages:/ {print $2}'; }
 
 echo "1000 songs from $corpus"
 measure "melvano-cli pdf" "$cli" pdf --page A4 -o "$work/melvano.pdf" "${songs[@]}"
-p=$(pages "$work/melvano.pdf"); echo "   $p pages, $(echo "$p / $secs" | bc) pages/s, $(du -m "$work/melvano.pdf" | cut -f1) MB"
+p=$(pages "$work/melvano.pdf")
+echo "   $p pages: $(echo "$p / $secs" | bc) pages/s wall, $(echo "$p / $cpu" | bc) per cpu second; $(du -m "$work/melvano.pdf" | cut -f1) MB"
 measure "chordii (PostScript)" chordii -o "$work/chordii.ps" "${songs[@]}"
 echo "   $(grep -c '^%%Page:' "$work/chordii.ps" || true) pages"
-chordii_secs=$secs
+chordii_secs=$secs chordii_cpu=$cpu
 measure "ps2pdf of chordii's output" ps2pdf "$work/chordii.ps" "$work/chordii.pdf"
-echo "   $(pages "$work/chordii.pdf") pages; chordii + ps2pdf: $(echo "$chordii_secs + $secs" | bc) s"
+echo "   $(pages "$work/chordii.pdf") pages; chordii + ps2pdf: $(echo "$chordii_secs + $secs" | bc) s wall, $(echo "$chordii_cpu + $cpu" | bc) s cpu"
+echo "load average: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) processors (other work slows the wall figures)"
