@@ -3,6 +3,7 @@
 
 #include "PrintTestSupport.h"
 #include "TestSupport.h"
+#include "app/SystemPrinter.h"
 #include "print/PdfPrinter.h"
 #include "print/PrintJob.h"
 #include "song/SongFile.h"
@@ -10,6 +11,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -251,6 +253,27 @@ TEST_F(PdfFixture, CorpusSongsPrintWhole)
         ++checked;
     }
     EXPECT_EQ(checked, files.size());
+}
+
+} // namespace
+
+namespace {
+
+// The system printer surface over QPrinter, sent to a PDF file instead of a print queue:
+// the whole page in twips, the job started by drawing and ended by EndDoc.
+TEST_F(PdfFixture, SystemPrinterPrintsTheWholePage)
+{
+    SystemPrinter printer;
+    printer.Printer().setOutputFormat(QPrinter::PdfFormat);
+    printer.Printer().setOutputFileName(t.Path("printer.pdf"));
+    printer.Printer().setPageSize(QPageSize(QPageSize::Letter));
+    printer.PageLayoutChanged();
+    EXPECT_NEAR(printer.ScaleWidth(), 12240, 1);
+    EXPECT_NEAR(printer.ScaleHeight(), 15840, 1);
+    PrintSong(p, printer, MakeSong({QStringLiteral("[C]On paper [G]at last")}));
+    EXPECT_FALSE(printer.BeginFailed());
+    EXPECT_EQ(PdfPageSize(t.Path("printer.pdf")), "612 x 792");
+    EXPECT_TRUE(Squeezed(PdfText(t.Path("printer.pdf"))).contains(QLatin1String("Onpaperatlast")));
 }
 
 } // namespace
