@@ -5,11 +5,19 @@
 #include "shell/FileOpen.h"
 #include "shell/Program.h"
 #include "shell/frmMain.h"
+#include "app/SystemPrinter.h"
+#include "print/PdfPrinter.h"
+#include "print/PrintJob.h"
 #include "song/SongFile.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPrinter>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -132,7 +140,13 @@ void frmSong::CreateMenus()
     connect(AddAction(file, QStringLiteral("mnuFSaveAs"), QStringLiteral("Save &As...")),
             &QAction::triggered, this, &frmSong::mnuFSaveAs_Click);
     file->addSeparator();
-    printActionsAt_ = file->addSeparator();
+    connect(AddAction(file, QStringLiteral("mnuFPrinterSetup"), QStringLiteral("P&rinter Setup ...")),
+            &QAction::triggered, this, [this] { if (owner_) owner_->PrinterSetup(); });
+    connect(AddAction(file, QStringLiteral("mnuFPrint"), QStringLiteral("&Print")), &QAction::triggered,
+            this, &frmSong::mnuFPrint_Click);
+    connect(AddAction(file, QStringLiteral("mnuFExportPdf"), QStringLiteral("Export P&DF ...")),
+            &QAction::triggered, this, &frmSong::mnuFExportPdf_Click);
+    file->addSeparator();
     connect(AddAction(file, QStringLiteral("mnuFExit"), QStringLiteral("E&xit")), &QAction::triggered,
             this, [this] { if (owner_) owner_->close(); });
     recentSeparator_ = file->addSeparator();
@@ -293,6 +307,73 @@ void frmSong::mnuFSaveAs_Click()
     const QString path = owner_->AskSaveFileName(proposed);
     if (!path.isEmpty() && SaveSongFileAs(path))
         owner_->NoteRecentFile(path);
+}
+
+QString frmSong::ProposedPdfName() const
+{
+    if (FileOpen::IsUntitled(Caption()))
+        return QStringLiteral("Untitled.pdf");
+    const QFileInfo song(Caption());
+    return song.dir().filePath(song.completeBaseName() + QStringLiteral(".pdf"));
+}
+
+void frmSong::mnuFPrint_Click()
+{
+    SystemPrinter* printer = owner_ ? owner_->Printer() : nullptr;
+    if (!printer) {
+        mnuFExportPdf_Click();
+        return;
+    }
+    CopyTitleBoxesToSong();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    PrintSong(program_, *printer, song_);
+    QApplication::restoreOverrideCursor();
+    if (printer->Printer().printerState() == QPrinter::Error)
+        program_.Msg().Show(QStringLiteral("The song could not be printed on ") +
+                                printer->Printer().printerName() + QStringLiteral("."),
+                            Messages::Buttons::OK, Messages::Icon::Exclamation);
+}
+
+void frmSong::mnuFExportPdf_Click()
+{
+    if (!owner_)
+        return;
+    const QString path = owner_->AskPdfFileName(ProposedPdfName());
+    if (!path.isEmpty())
+        PrintToPdf(path);
+}
+
+bool frmSong::PrintToPdf(const QString& path)
+{
+    CopyTitleBoxesToSong();
+    const QString cannot = QStringLiteral("The file ") + path + QStringLiteral(" cannot be written.");
+    {
+        // Try the file first; the writer would only complain on the console.
+        QFile probe(path);
+        const bool existed = probe.exists();
+        if (!probe.open(QIODevice::WriteOnly | QIODevice::Append)) {
+            program_.Msg().Show(cannot + QStringLiteral(" ") + probe.errorString(), Messages::Buttons::OK,
+                                Messages::Icon::Exclamation);
+            return false;
+        }
+        probe.close();
+        if (!existed)
+            probe.remove();
+    }
+    const QDateTime started = QDateTime::currentDateTime().addSecs(-1);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    {
+        PdfPrinter pdf(path, SystemPageSize(), song_.PrintOrientation);
+        pdf.SetDocumentTitle(song_.SongTitle);
+        PrintSong(program_, pdf, song_);
+    }
+    QApplication::restoreOverrideCursor();
+    // The writer says nothing when it cannot open its file: look for what it wrote.
+    const QFileInfo written(path);
+    if (written.exists() && written.size() > 0 && written.lastModified() >= started)
+        return true;
+    program_.Msg().Show(cannot, Messages::Buttons::OK, Messages::Icon::Exclamation);
+    return false;
 }
 
 bool frmSong::QueryClose()

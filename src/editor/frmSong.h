@@ -52,6 +52,12 @@ public:
     void mnuFSaveAs_Click();
     bool SaveSongFile();
     bool SaveSongFileAs(const QString& path);
+    // "&Print" on the program's printer, or into a PDF file when there is no printer;
+    // "Export P&DF ..." into a PDF file whatever the printer.
+    void mnuFPrint_Click();
+    void mnuFExportPdf_Click();
+    bool PrintToPdf(const QString& path);
+
     // Asks the close question; true when the window may close.
     bool QueryClose();
 
@@ -154,6 +160,7 @@ private:
     void AfterKey(int b, const struct KeyOutcome& outcome);
     void CopyTitleBoxesToSong();
     void ToggleToolbarOnLoad();
+    QString ProposedPdfName() const;
     PageBox* ActiveTitleBox() const;
     void TitleCut(PageBox* box, bool toClipboard);
     void PasteIntoTitle(PageBox* box);
@@ -197,5 +204,4 @@ private:
     QAction* recentSeparator_ = nullptr;
     QAction* toolbarAction_ = nullptr;
     QAction* undoAction_ = nullptr;
-    QAction* printActionsAt_ = nullptr; // the separator after the print entries
 };

@@ -2,6 +2,7 @@
 
 #include "app/Icons.h"
 #include "app/QtCommonDialog.h"
+#include "app/SystemPrinter.h"
 #include "editor/frmSong.h"
 #include "midi/MidiLib.h"
 #include "platform/Messages.h"
@@ -24,6 +25,8 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
@@ -156,6 +159,8 @@ void frmMain::CreateToolbar()
             &QAction::triggered, this, [this] { OpenSongFile(QString()); });
     connect(button(QStringLiteral("bSave"), QStringLiteral("save"), QStringLiteral("Save Song"), true),
             &QAction::triggered, this, onSong("mnuFSave"));
+    connect(button(QStringLiteral("bPrint"), QStringLiteral("print"), QStringLiteral("Print"), true),
+            &QAction::triggered, this, onSong("mnuFPrint"));
     toolbar_->addSeparator();
     connect(button(QStringLiteral("bCut"), QStringLiteral("cut"), QStringLiteral("Cut"), true),
             &QAction::triggered, this, onSong("mnuECut"));
@@ -308,6 +313,43 @@ frmSong* frmMain::NewSongWindow()
     song->ResizePage();
     ButtonsShow();
     return song;
+}
+
+SystemPrinter* frmMain::Printer()
+{
+    if (!printer_ && systemPrinters_) {
+        QString name = SystemPrinter::DefaultPrinterName();
+        if (name.isEmpty() && !SystemPrinter::PrinterNames().isEmpty())
+            name = SystemPrinter::PrinterNames().constFirst();
+        if (!name.isEmpty())
+            printer_ = std::make_unique<SystemPrinter>(name);
+    }
+    return printer_.get();
+}
+
+void frmMain::PrinterSetup()
+{
+    SystemPrinter* printer = Printer();
+    if (!printer) {
+        program_.Msg().Show(QStringLiteral("No printer is installed on this computer. "
+                                           "\"Print\" writes the song into a PDF file."),
+                            Messages::Buttons::OK, Messages::Icon::Information, windowTitle());
+        return;
+    }
+    QPrintDialog dialog(&printer->Printer(), this);
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+    // A cancelled dialog changes nothing.
+    if (dialog.exec() == QDialog::Accepted)
+        printer->PageLayoutChanged();
+}
+
+QString frmMain::AskPdfFileName(const QString& proposed)
+{
+    return dialog_->ShowSave(QStringLiteral("Export PDF"), proposed, QDir::currentPath(),
+                             QStringLiteral("PDF Files (*.pdf)"), QStringLiteral("pdf"));
 }
 
 QString frmMain::AskOpenFileName()

@@ -15,6 +15,7 @@ class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
 class QToolBar;
+class SystemPrinter;
 class frmSong;
 
 // The main window: a frame that holds the song windows, with the toolbar, the status bar,
@@ -52,6 +53,16 @@ public:
     QList<frmSong*> SongWindows() const;
     QMdiSubWindow* SubWindowOf(const frmSong* song) const;
     bool AnySongWindowOpen() const { return slots_.AnySongWindowOpen(); }
+
+    // The program's printer: the system's default printer, or none when the machine has
+    // no printer (printing then writes PDF files).
+    SystemPrinter* Printer();
+    // Keeps printing off paper: every print goes to a PDF file (tests, kiosks).
+    void DisableSystemPrinters() { systemPrinters_ = false; }
+    // "P&rinter Setup ...": the system's print dialog for the program's printer.
+    void PrinterSetup();
+    // The PDF file a song prints into, proposing a name; empty when cancelled.
+    QString AskPdfFileName(const QString& proposed);
 
     CommonDialog& Dialogo() { return *dialog_; }
     void SetDialogo(std::unique_ptr<CommonDialog> dialog);
@@ -100,6 +111,8 @@ private:
     Program& program_;
     QMdiArea* area_;
     std::unique_ptr<CommonDialog> dialog_;
+    std::unique_ptr<SystemPrinter> printer_;
+    bool systemPrinters_ = true;
     FileOpen::WindowSlots slots_;
     QToolBar* toolbar_ = nullptr;
     QLabel* panel1_ = nullptr;

@@ -70,7 +70,8 @@ TEST(MainWindow, TheMenuBarShowsTheMenusOfTheActiveWindow)
     EXPECT_EQ(MenuTitles(*w.Main), (QStringList{QStringLiteral("&File"), QStringLiteral("&Edit"), QStringLiteral("&View"),
                                                 QStringLiteral("&Window"), QStringLiteral("&Help")}));
     const QStringList entries = Entries(song->Menus());
-    for (const char* entry : {"&Close", "&Save", "Save &As...", "&Undo", "Cu&t", "&Copy", "&Paste",
+    for (const char* entry : {"&Close", "&Save", "Save &As...", "P&rinter Setup ...", "&Print",
+                              "Export P&DF ...", "&Undo", "Cu&t", "&Copy", "&Paste",
                               "D&elete", "Delete Line", "&Cascade", "&Tile", "&Arrange Icons"})
         EXPECT_TRUE(entries.contains(QString::fromLatin1(entry))) << entry;
     // What later work brings is not offered before it does something.
@@ -363,7 +364,7 @@ TEST(MainWindow, ToolbarAndInstrumentButtons)
     EXPECT_EQ(w.Main->StatusPanel(2)->toolTip(), QStringLiteral("Piano"));
     w.Main->Button(QStringLiteral("bGuitar"))->trigger();
     EXPECT_EQ(w.T.P->Instrument, QStringLiteral("Guitar"));
-    for (const char* name : {"bNew", "bOpen", "bSave", "bCut", "bCopy", "bPaste", "bUndo", "bGuitar", "bPiano", "bSalir"})
+    for (const char* name : {"bNew", "bOpen", "bSave", "bPrint", "bCut", "bCopy", "bPaste", "bUndo", "bGuitar", "bPiano", "bSalir"})
         EXPECT_NE(w.Main->Button(QString::fromLatin1(name)), nullptr) << name;
     EXPECT_EQ(w.Main->Button(QStringLiteral("bNew"))->toolTip(), QStringLiteral("New Song"));
     EXPECT_EQ(w.Main->Button(QStringLiteral("bSalir"))->toolTip(), QStringLiteral("Exit Program"));

@@ -55,6 +55,7 @@ struct WindowFixture {
         auto dialog = std::make_unique<ScriptedDialog>();
         Dialog = dialog.get();
         Main->SetDialogo(std::move(dialog));
+        Main->DisableSystemPrinters(); // tests never print on paper
         Main->resize(size);
         Main->show();
         Main->activateWindow();
