@@ -12,6 +12,7 @@ int RunPdf(const QStringList& args);
 int RunMarkup(const QStringList& args);
 int RunChord(const QStringList& args);
 int RunIdentify(const QStringList& args);
+int RunPlay(const QStringList& args);
 
 namespace {
 
@@ -27,6 +28,8 @@ const CliCommand kCommands[] = {
     {"markup", "melvano-cli markup SONG [--page A4|Letter]", RunMarkup},
     {"chord", "melvano-cli chord NAME... [--piano] [--song SONG]", RunChord},
     {"identify", "melvano-cli identify NOTE... [--bass NOTE]", RunIdentify},
+    {"play", "melvano-cli play CHORD... -o OUT.wav [--piano] [--song SONG] [--guitar-patch N] "
+             "[--piano-patch N]", RunPlay},
 };
 
 void PrintHelp()
