@@ -247,6 +247,7 @@ bool frmSong::LoadHandler()
     undo_ = UndoSnapshot();
     song_.Modificada = false;
     state_.CollectChords = true;
+    focusFirstLine_ = true;
     return read;
 }
 

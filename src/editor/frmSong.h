@@ -61,6 +61,16 @@ public:
     // Asks the close question; true when the window may close.
     bool QueryClose();
 
+    // Where the focus stands, so that rearranging the windows cannot move it.
+    struct FocusMemo {
+        QWidget* Widget = nullptr;
+        int Caret = 0;
+        int CurrentBox = 0;
+        bool LyricFocus = false;
+    };
+    FocusMemo SaveFocus() const;
+    void RestoreFocus(const FocusMemo& memo);
+
     // The page.
     void PaintPage();
     void PaintTextLine(int i, int b, double x, double& y);
@@ -174,6 +184,8 @@ private:
     bool painting_ = false;
     int paintCount_ = 0;
     bool loading_ = false;
+    // The first line takes the focus at the first paint after loading, wherever Qt put it.
+    bool focusFirstLine_ = false;
 
     PageBox* tTitle_ = nullptr;
     PageBox* tSubTitle_ = nullptr;

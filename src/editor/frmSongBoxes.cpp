@@ -71,6 +71,14 @@ void PageBox::keyPressEvent(QKeyEvent* event)
 
 void PageBox::focusInEvent(QFocusEvent* event)
 {
-    QLineEdit::focusInEvent(event);
+    const Qt::FocusReason reason = event->reason();
+    if (index_ > 0 && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+                       reason == Qt::ShortcutFocusReason)) {
+        // A line is never selected whole just because the focus arrived.
+        QFocusEvent plain(QEvent::FocusIn, Qt::OtherFocusReason);
+        QLineEdit::focusInEvent(&plain);
+    } else {
+        QLineEdit::focusInEvent(event);
+    }
     owner_->BoxGotFocus(this);
 }

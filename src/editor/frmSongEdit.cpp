@@ -73,6 +73,30 @@ void frmSong::FocusBox(int b, int caret)
     box->setCursorPosition(caret);
 }
 
+frmSong::FocusMemo frmSong::SaveFocus() const
+{
+    FocusMemo memo;
+    memo.CurrentBox = state_.CurrentBox;
+    memo.LyricFocus = state_.LyricFocus;
+    memo.Widget = state_.LyricFocus ? static_cast<QWidget*>(T(state_.CurrentBox)) : ActiveTitleBox();
+    if (auto* box = qobject_cast<PageBox*>(memo.Widget))
+        memo.Caret = box->cursorPosition();
+    return memo;
+}
+
+void frmSong::RestoreFocus(const FocusMemo& memo)
+{
+    if (!memo.LyricFocus) {
+        if (auto* title = qobject_cast<PageBox*>(memo.Widget); title && MayTakeFocus()) {
+            title->setFocus(Qt::OtherFocusReason);
+            title->setCursorPosition(memo.Caret);
+        }
+        return;
+    }
+    state_.CurrentBox = memo.CurrentBox;
+    FocusBox(memo.CurrentBox, memo.Caret);
+}
+
 bool frmSong::BoxKey(PageBox* box, QKeyEvent* event)
 {
     const int b = box->Index();

@@ -248,8 +248,10 @@ void frmSong::PaintPage()
         PageBox* box = T(state_.CurrentBox);
         box->setEnabled(true);
         // A title box the user is typing in keeps the focus.
-        if (MayTakeFocus() && !titleHadFocus)
+        if (MayTakeFocus() && box->isVisible() && (!titleHadFocus || focusFirstLine_)) {
             box->setFocus(Qt::OtherFocusReason);
+            focusFirstLine_ = false;
+        }
     }
     state_.CollectChords = false;
     painting_ = false;

@@ -485,14 +485,29 @@ void frmMain::SongWindowClosed(frmSong* song)
     }
 }
 
+void frmMain::Arranged(const std::function<void()>& arrange)
+{
+    // Moving the windows about makes Qt pass the focus on; it stays where the user left it.
+    frmSong* active = ActiveForm();
+    const frmSong::FocusMemo memo = active ? active->SaveFocus() : frmSong::FocusMemo();
+    arrange();
+    if (active)
+        active->RestoreFocus(memo);
+}
+
 void frmMain::Cascade()
 {
-    area_->cascadeSubWindows();
+    Arranged([this] { area_->cascadeSubWindows(); });
 }
 
 void frmMain::Tile()
 {
-    // Horizontal tiling: the windows stacked one above the other, each across the frame.
+    Arranged([this] { TileHorizontally(); });
+}
+
+void frmMain::TileHorizontally()
+{
+    // The windows stacked one above the other, each across the frame.
     const QList<QMdiSubWindow*> windows = area_->subWindowList();
     QList<QMdiSubWindow*> shown;
     for (QMdiSubWindow* sub : windows)
@@ -511,15 +526,17 @@ void frmMain::Tile()
 
 void frmMain::ArrangeIcons()
 {
-    // The minimized windows line up along the bottom of the frame.
-    int x = 0;
-    for (QMdiSubWindow* sub : area_->subWindowList()) {
-        if (!sub->isMinimized())
-            continue;
-        const QSize size = sub->size();
-        sub->move(x, area_->viewport()->height() - size.height());
-        x += size.width();
-    }
+    Arranged([this] {
+        // The minimized windows line up along the bottom of the frame.
+        int x = 0;
+        for (QMdiSubWindow* sub : area_->subWindowList()) {
+            if (!sub->isMinimized())
+                continue;
+            const QSize size = sub->size();
+            sub->move(x, area_->viewport()->height() - size.height());
+            x += size.width();
+        }
+    });
 }
 
 QString frmMain::HelpFile()

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QMainWindow>
 #include <QUrl>
+#include <functional>
 #include <memory>
 
 class CommonDialog;
@@ -105,6 +106,8 @@ private:
     void SongActivated(QMdiSubWindow* window);
     frmSong* CreateSongWindow(int number);
     void OpenUrl(const QUrl& url);
+    void Arranged(const std::function<void()>& arrange);
+    void TileHorizontally();
     // The exit sequence after every song window has agreed to close.
     void SaveOnExit();
 

@@ -94,6 +94,10 @@ TEST(MainWindow, WindowNumbersAreReusedAndTheSongButtonsFollow)
     EXPECT_TRUE(QFile::exists(w.T.Path(QStringLiteral("Default.mlv"))));
     EXPECT_EQ(w.T.Msg.Texts().size(), 1);
     EXPECT_EQ(first->tTitle()->text(), QStringLiteral("(title)"));
+    // A new window takes the focus in its first line.
+    EXPECT_EQ(QApplication::focusWidget(), first->T(1));
+    EXPECT_TRUE(first->State().LyricFocus);
+    EXPECT_FALSE(first->T(1)->hasSelectedText());
     w.Main->NewSongWindow();
     EXPECT_EQ(Captions(*w.Main), (QStringList{QStringLiteral("Untitled:1"), QStringLiteral("Untitled:2")}));
     EXPECT_TRUE(save->isVisible());
@@ -406,4 +410,23 @@ TEST(MainWindow, HelpOpensThePagesInTheBrowserAndTheAboutBox)
     });
     w.Main->Action(QStringLiteral("mnuHAbout"))->trigger();
     EXPECT_EQ(shown, QStringLiteral(" Melvano Manager   version 3.5"));
+}
+
+TEST(MainWindow, ArrangingTheWindowsLeavesTheFocusWhereItWas)
+{
+    WindowFixture w;
+    w.Open(QStringLiteral("one\ntwo\n"), QStringLiteral("a.mlv"));
+    frmSong* song = w.Open(QStringLiteral("[C]first\n[G]second line\nthird\n"), QStringLiteral("b.mlv"));
+    ASSERT_NE(song, nullptr);
+    song->T(2)->setFocus(Qt::MouseFocusReason);
+    song->T(2)->setCursorPosition(4);
+    for (const char* command : {"mnuWTile", "mnuWCascade", "mnuWArrange"}) {
+        song->Action(QString::fromLatin1(command))->trigger();
+        QApplication::processEvents();
+        EXPECT_EQ(w.Main->ActiveForm(), song) << command;
+        EXPECT_EQ(QApplication::focusWidget(), song->T(2)) << command;
+        EXPECT_EQ(song->State().CurrentBox, 2) << command;
+        EXPECT_EQ(song->T(2)->cursorPosition(), 4) << command;
+        EXPECT_FALSE(song->T(2)->hasSelectedText()) << command;
+    }
 }
