@@ -67,6 +67,9 @@ QString CannotOpenReason(const QString& path)
     const QFileInfo info(path);
     if (info.isDir())
         return QStringLiteral("%1 is a folder, not a file.").arg(path);
+    // A pipe or a device would never end, or block the program on opening.
+    if (info.exists() && !info.isFile())
+        return QStringLiteral("%1 is not a file that can be opened as a song.").arg(path);
     if (info.exists() && info.size() > Utiles::kMaxTextFileBytes)
         return QStringLiteral("The file is too large to open.");
     if (info.exists()) {

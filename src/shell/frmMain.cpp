@@ -217,6 +217,9 @@ void frmMain::Load()
     if (QScreen* screen = this->screen())
         setGeometry(screen->availableGeometry());
     showMaximized();
+    // Without a window manager nobody else makes the frame the active window.
+    raise();
+    activateWindow();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const QString first = program_.PendingFileName;
     frmSong* song = CreateSongWindow(slots_.FindFreeWindowSlot());
@@ -275,6 +278,12 @@ frmSong* frmMain::OpenSongFile(const QString& path)
 
 frmSong* frmMain::OpenSongWindow(const QString& path)
 {
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile()) {
+        program_.Msg().Show(FileOpen::CannotOpenReason(path), Messages::Buttons::OK,
+                            Messages::Icon::Exclamation, windowTitle());
+        return nullptr;
+    }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     program_.PendingFileName = path;
     const int number = slots_.FindFreeWindowSlot();

@@ -17,6 +17,7 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolBar>
+#include <sys/stat.h>
 
 namespace {
 
@@ -175,6 +176,15 @@ TEST(MainWindow, FilesThatCannotBeOpenedGetAMessageAndNoWindow)
     EXPECT_TRUE(w.Main->SongWindows().isEmpty());
     EXPECT_FALSE(w.Main->Button(QStringLiteral("bSave"))->isVisible());
     EXPECT_TRUE(VisibleRecent(w.Main->RecentActions()).isEmpty());
+    // A pipe would block the program on opening: it is refused.
+    const QString pipe = w.T.Path(QStringLiteral("pipe.cho"));
+    if (::mkfifo(QFile::encodeName(pipe).constData(), 0600) == 0) {
+        w.T.Msg.Clear();
+        EXPECT_EQ(w.Main->OpenSongFile(pipe), nullptr);
+        EXPECT_EQ(w.Main->OpenSongWindow(pipe), nullptr);
+        EXPECT_EQ(w.T.Msg.Texts().size(), 2);
+        EXPECT_TRUE(w.T.Msg.Texts().value(0).endsWith(QStringLiteral("is not a file that can be opened as a song.")));
+    }
     // A cancelled open dialog is silent.
     w.T.Msg.Clear();
     EXPECT_EQ(w.Main->OpenSongFile(QString()), nullptr);
@@ -410,6 +420,20 @@ TEST(MainWindow, HelpOpensThePagesInTheBrowserAndTheAboutBox)
     });
     w.Main->Action(QStringLiteral("mnuHAbout"))->trigger();
     EXPECT_EQ(shown, QStringLiteral(" Melvano Manager   version 3.5"));
+}
+
+TEST(MainWindow, ClosingWithARepaintPendingIsHarmless)
+{
+    WindowFixture w;
+    frmSong* song = w.Open(QStringLiteral("[C]la la\n"));
+    ASSERT_NE(song, nullptr);
+    song->T(1)->setFocus();
+    QTest::keyClicks(song->T(1), QStringLiteral("xyz"));
+    ASSERT_TRUE(song->Timer()->isActive());
+    w.T.Msg.ScriptAnswer(Messages::Answer::No);
+    EXPECT_TRUE(w.Main->SubWindowOf(song)->close());
+    QTest::qWait(250); // past the repaint the typing asked for
+    EXPECT_TRUE(w.Main->SongWindows().isEmpty());
 }
 
 TEST(MainWindow, ArrangingTheWindowsLeavesTheFocusWhereItWas)
