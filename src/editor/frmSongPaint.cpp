@@ -181,6 +181,8 @@ void frmSong::PaintPage()
 
     if (song_.Lines.isEmpty())
         song_.Lines.append(SongLine());
+    // Lines deleted at the foot of the song never leave the page empty.
+    state_.TopLine = std::clamp(state_.TopLine, 1, int(song_.Lines.size()));
 
     labelsUsed_ = 0;
     boxesUsed_ = 0;

@@ -6,6 +6,7 @@
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QLabel>
+#include <QApplication>
 #include <QScrollBar>
 
 namespace {
@@ -238,4 +239,20 @@ TEST(PageView, ResizingSetsTheScrollStepsAndKeepsAMinimumHeight)
     const double visible = (song->ToTwips(song->height()) - titleBlock - 600) / lineHeight;
     EXPECT_NEAR(song->VS()->pageStep(), visible * 0.6, 1.5);
     EXPECT_GE(song->minimumHeight(), Px(song, 2500) - 1);
+}
+
+TEST(PageView, WhenFewerLinesFitTheFocusGoesToTheLastBoxShown)
+{
+    WindowFixture w;
+    frmSong* song = w.Open(LongSong(100));
+    ASSERT_NE(song, nullptr);
+    song->T(12)->setFocus();
+    ASSERT_EQ(song->State().CurrentBox, 12);
+    QMdiSubWindow* sub = w.Main->SubWindowOf(song);
+    sub->showNormal();
+    sub->resize(sub->width(), sub->height() - song->height() + song->minimumHeight());
+    QApplication::processEvents();
+    ASSERT_LT(song->BoxesUsed(), 12);
+    EXPECT_EQ(song->State().CurrentBox, song->BoxesUsed());
+    EXPECT_EQ(QApplication::focusWidget(), song->T(song->BoxesUsed()));
 }

@@ -242,3 +242,20 @@ TEST(SongEdit, OtherEditsOfABoxKeepTheMarksInStep)
     EXPECT_EQ(song->Model().Lines[0].Text, box->text());
     EXPECT_EQ(Lines(song).first(), QStringLiteral("one [G]three"));
 }
+
+TEST(SongEdit, DeletingTheLastLinesKeepsLinesOnThePage)
+{
+    WindowFixture w;
+    QString text;
+    for (int i = 1; i <= 80; ++i)
+        text += QStringLiteral("line %1\n").arg(i);
+    frmSong* song = w.Open(text);
+    ASSERT_NE(song, nullptr);
+    song->VS()->setValue(80);
+    ASSERT_EQ(song->BoxesUsed(), 1);
+    QTest::keyClick(Caret(song, 1, 0), Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(song->Model().Lines.size(), 79);
+    EXPECT_GE(song->BoxesUsed(), 1);
+    EXPECT_EQ(song->T(1)->text(), QStringLiteral("line 79"));
+    EXPECT_EQ(QApplication::focusWidget(), song->T(1));
+}
