@@ -28,7 +28,19 @@ double ReadNumber(const QString& text)
         return 0.0;
     bool ok = false;
     const double v = text.mid(start, i - start).toDouble(&ok);
-    return ok && std::isfinite(v) ? v : 0.0;
+    if (ok && std::isfinite(v))
+        return v;
+    // Too many digits for a double: a whole part that is not zero is far beyond every range
+    // (so it clamps); otherwise the number is too small to count.
+    qsizetype k = start;
+    if (text[k] == QLatin1Char('+') || text[k] == QLatin1Char('-'))
+        ++k;
+    while (k < i && text[k] == QLatin1Char('0'))
+        ++k;
+    if (k == i || text[k] == QLatin1Char('.'))
+        return 0.0;
+    const double huge = std::numeric_limits<double>::infinity();
+    return text[start] == QLatin1Char('-') ? -huge : huge;
 }
 
 namespace {

@@ -104,25 +104,46 @@ void ExpandTabs(QString& line)
         return;
     QString out;
     out.reserve(line.size() + 16);
+    qsizetype column = 0; // in characters: a surrogate pair is one column
     for (QChar c : line) {
-        if (c == QLatin1Char('\t'))
-            out.append(QString(8 - out.size() % 8, QLatin1Char(' ')));
-        else
+        if (c == QLatin1Char('\t')) {
+            const qsizetype blanks = 8 - column % 8;
+            out.append(QString(blanks, QLatin1Char(' ')));
+            column += blanks;
+        } else {
             out.append(c);
+            if (!c.isLowSurrogate())
+                ++column;
+        }
     }
     line = out;
 }
 
+namespace {
+
+// Fields are trimmed of blanks (spaces) only, as every other part of the song text.
+QString TrimSpaces(const QString& s)
+{
+    qsizetype first = 0, last = s.size();
+    while (first < last && s[first] == QLatin1Char(' '))
+        ++first;
+    while (last > first && s[last - 1] == QLatin1Char(' '))
+        --last;
+    return s.mid(first, last - first);
+}
+
+} // namespace
+
 QString FirstField(const QString& text)
 {
     const qsizetype comma = text.indexOf(QLatin1Char(','));
-    return comma < 0 ? text : text.left(comma).trimmed();
+    return comma < 0 ? text : TrimSpaces(text.left(comma));
 }
 
 QString RestField(const QString& text)
 {
     const qsizetype comma = text.indexOf(QLatin1Char(','));
-    return comma < 0 ? QString() : text.mid(comma + 1).trimmed();
+    return comma < 0 ? QString() : TrimSpaces(text.mid(comma + 1));
 }
 
 void WaitMs(Clock& clock, qint64 ms)

@@ -31,6 +31,11 @@ TEST(Numbers, RoundingIsHalfToEvenAndClamped)
     EXPECT_EQ(NumberToInt16(QStringLiteral("99999")), 32767);
     EXPECT_EQ(NumberToInt16(QStringLiteral("2.5")), 2);
     EXPECT_EQ(NumberToInt16(QStringLiteral("abc")), 0);
+    const QString digits400 = QStringLiteral("1") + QString(400, QLatin1Char('0'));
+    EXPECT_EQ(NumberToInt16(digits400), 32767);
+    EXPECT_EQ(NumberToInt16(QLatin1Char('-') + digits400 + QStringLiteral("x")), -32768);
+    EXPECT_EQ(NumberToInt32(digits400), 2147483647);
+    EXPECT_EQ(NumberToInt16(QStringLiteral("0.") + QString(400, QLatin1Char('0')) + QLatin1Char('7')), 0);
 }
 
 TEST(Numbers, StrPutsABlankBeforeNonNegativeNumbers)

@@ -41,11 +41,13 @@ TEST(Utiles, ExpandTabsStopsEveryEightColumns)
         {"abcdefgh\tx", "abcdefgh        x"},
         {"\t\t", "                "},
         {"no tabs", "no tabs"},
+        {"\xC3\xA9\tx", "\xC3\xA9       x"},         // a letter outside ASCII is one column
+        {"\xF0\x9F\x8E\xB8\tx", "\xF0\x9F\x8E\xB8       x"}, // so is one beyond 16 bits
     };
     for (const Case& c : cases) {
-        QString line = QString::fromLatin1(c.in);
+        QString line = QString::fromUtf8(c.in);
         ExpandTabs(line);
-        EXPECT_EQ(line, QString::fromLatin1(c.out)) << c.in;
+        EXPECT_EQ(line, QString::fromUtf8(c.out)) << c.in;
     }
 }
 
@@ -62,10 +64,11 @@ TEST(Utiles, CommaFields)
         {"a,b,c", "a", "b,c"},
         {",x", "", "x"},
         {"", "", ""},
+        {"\v a\v , \xC2\xA0" "b\f", "\v a\v", "\xC2\xA0" "b\f"}, // blanks are spaces only
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(FirstField(QString::fromLatin1(c.text)), QString::fromLatin1(c.first)) << c.text;
-        EXPECT_EQ(RestField(QString::fromLatin1(c.text)), QString::fromLatin1(c.rest)) << c.text;
+        EXPECT_EQ(FirstField(QString::fromUtf8(c.text)), QString::fromUtf8(c.first)) << c.text;
+        EXPECT_EQ(RestField(QString::fromUtf8(c.text)), QString::fromUtf8(c.rest)) << c.text;
     }
 }
 
