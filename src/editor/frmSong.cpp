@@ -191,6 +191,8 @@ void frmSong::CreateMenus()
         if (owner_)
             owner_->ToggleToolbar(this);
     });
+    connect(AddAction(view, QStringLiteral("mnuVTextFormat"), QStringLiteral("Te&xt Format ...")),
+            &QAction::triggered, this, &frmSong::mnuVTextFormat_Click);
 
     QMenu* window = new QMenu(QStringLiteral("&Window"));
     window->setObjectName(QStringLiteral("mnuWindow"));
@@ -266,6 +268,11 @@ void frmSong::Activated()
     FontsToPublic(song_, program_);
     if (state_.CurrentBox > 0 && state_.LyricFocus && !isAncestorOf(QApplication::focusWidget()))
         FocusBox(state_.CurrentBox, Caret(state_.CurrentBox));
+    if (!song_.LooksLikeSong) {
+        // Asked once, after the activation has settled, so the window is on screen first.
+        song_.LooksLikeSong = true;
+        QTimer::singleShot(0, this, &frmSong::OfferConversion);
+    }
 }
 
 void frmSong::CopyTitleBoxesToSong()

@@ -48,6 +48,8 @@ public:
     // shown); the window then must not stay open under that path.
     bool LoadHandler();
     void Activated();
+    // The question asked once when the loaded text does not look like a song.
+    void OfferConversion();
     void mnuFSave_Click();
     void mnuFSaveAs_Click();
     bool SaveSongFile();
@@ -95,6 +97,9 @@ public:
     void mnuEPaste_Click();
     void mnuEDelete_Click();
     void mnuEDeleteLine_Click();
+
+    // The View menu's text format: the song as text in the notepad, read back on Close.
+    void mnuVTextFormat_Click();
 
     // Called by the boxes.
     bool BoxKey(PageBox* box, QKeyEvent* event);

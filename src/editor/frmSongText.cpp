@@ -1,0 +1,44 @@
+#include "editor/frmSong.h"
+
+#include "editor/frmSongBoxes.h"
+#include "notepad/frmNotePad.h"
+#include "platform/Messages.h"
+#include "shell/Program.h"
+#include "song/SongFile.h"
+
+void frmSong::mnuVTextFormat_Click()
+{
+    CopyTitleBoxesToSong();
+    program_.WritePageSetup = false;
+    const QString text = LinesToString(song_, program_);
+    program_.WritePageSetup = true;
+
+    const std::optional<QString> edited = frmNotePad::EditText(program_, text, this);
+    if (!edited)
+        return;
+    // The text holds every chord definition of the song: read back, they would otherwise
+    // stand twice. The reader starts as it does for a file.
+    song_.ChordDefs.clear();
+    song_.DefineOrderNew = false;
+    StringToLinesRec(song_, *edited, program_);
+    song_.Modificada = true;
+    loading_ = true;
+    tTitle_->setText(song_.SongTitle);
+    tSubTitle_->setText(song_.SongSubTitle);
+    loading_ = false;
+    state_ = EditorState();
+    state_.CollectChords = true;
+    undo_ = UndoSnapshot();
+    SetUndoEnabled(false);
+    PaintPage();
+}
+
+void frmSong::OfferConversion()
+{
+    const Messages::Answer answer = program_.Msg().Show(
+        QStringLiteral("The file you are opening is not Melvano type.\r\n"
+                       "Do you prefer to use the Text to Melvano convert tools?"),
+        Messages::Buttons::YesNo, Messages::Icon::None, QStringLiteral("Warning"));
+    if (answer == Messages::Answer::Yes)
+        mnuVTextFormat_Click();
+}
