@@ -269,8 +269,7 @@ void frmSong::Activated()
     if (state_.CurrentBox > 0 && state_.LyricFocus && !isAncestorOf(QApplication::focusWidget()))
         FocusBox(state_.CurrentBox, Caret(state_.CurrentBox));
     if (!song_.LooksLikeSong) {
-        // Asked once, after the activation has settled, so the window is on screen first.
-        song_.LooksLikeSong = true;
+        // Asked after the activation has settled, so that the window is on screen first.
         QTimer::singleShot(0, this, &frmSong::OfferConversion);
     }
 }

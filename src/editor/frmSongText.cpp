@@ -35,6 +35,10 @@ void frmSong::mnuVTextFormat_Click()
 
 void frmSong::OfferConversion()
 {
+    // Once per window, however often it was activated before the question came up.
+    if (song_.LooksLikeSong)
+        return;
+    song_.LooksLikeSong = true;
     const Messages::Answer answer = program_.Msg().Show(
         QStringLiteral("The file you are opening is not Melvano type.\r\n"
                        "Do you prefer to use the Text to Melvano convert tools?"),

@@ -73,11 +73,11 @@ TEST(MainWindow, TheMenuBarShowsTheMenusOfTheActiveWindow)
     const QStringList entries = Entries(song->Menus());
     for (const char* entry : {"&Close", "&Save", "Save &As...", "P&rinter Setup ...", "&Print",
                               "Export P&DF ...", "&Undo", "Cu&t", "&Copy", "&Paste",
-                              "D&elete", "Delete Line", "&Cascade", "&Tile", "&Arrange Icons"})
+                              "D&elete", "Delete Line", "Te&xt Format ...", "&Cascade", "&Tile", "&Arrange Icons"})
         EXPECT_TRUE(entries.contains(QString::fromLatin1(entry))) << entry;
     // What later work brings is not offered before it does something.
     for (const char* absent : {"&Insert", "&Album", "&Tools", "Pa&ge Setup ...", "Prin&tPreview",
-                               "&Replace Chords ...", "&Transpose ...", "Te&xt Format ...", "&Options ..."})
+                               "&Replace Chords ...", "&Transpose ...", "&Options ..."})
         EXPECT_FALSE(entries.contains(QString::fromLatin1(absent)) || MenuTitles(*w.Main).contains(QString::fromLatin1(absent)))
             << absent;
     song->Model().Modificada = false;

@@ -129,7 +129,7 @@ TEST(TextFormat, NoAnswerLeavesTheSheetAsText)
 {
     WindowFixture f;
     f.T.Msg.ScriptAnswer(Messages::Answer::No);
-    frmSong* song = f.Open(QStringLiteral("C     G\r\nHello there\r\n"), QStringLiteral("sheet.crd"));
+    frmSong* song = f.Open(QStringLiteral("C     G\r\nHello there\r\n"), QStringLiteral("sheet.crd"), true);
     ASSERT_NE(song, nullptr);
     f.Settle();
     EXPECT_EQ(f.T.Msg.All().size(), 1);
@@ -140,11 +140,11 @@ TEST(TextFormat, NoAnswerLeavesTheSheetAsText)
 
     // A song asks nothing; "{T:x}" alone does not count as one.
     WindowFixture g;
-    g.Open(QStringLiteral("{t:A song}\r\n[C]la"), QStringLiteral("a.mlv"));
+    g.Open(QStringLiteral("{t:A song}\r\n[C]la"), QStringLiteral("a.mlv"), true);
     g.Settle();
     EXPECT_TRUE(g.T.Msg.All().isEmpty());
     g.T.Msg.ScriptAnswer(Messages::Answer::No);
-    g.Open(QStringLiteral("{T:x}\r\n"), QStringLiteral("b.mlv"));
+    g.Open(QStringLiteral("{T:x}\r\n"), QStringLiteral("b.mlv"), true);
     g.Settle();
     EXPECT_EQ(g.T.Msg.All().size(), 1);
 }

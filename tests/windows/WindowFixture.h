@@ -75,10 +75,15 @@ struct WindowFixture {
         return T.Path(name);
     }
 
-    // Opens a song with the given text, maximized in the frame, and lets it settle.
-    frmSong* Open(const QString& text, const QString& name = QStringLiteral("song.mlv"))
+    // Opens a song with the given text, maximized in the frame, and lets it settle. A text
+    // without a title would make the window offer the notepad's conversion; only the tests
+    // of that question want it.
+    frmSong* Open(const QString& text, const QString& name = QStringLiteral("song.mlv"),
+                  bool offerConversion = false)
     {
         frmSong* song = Main->OpenSongFile(Write(name, text));
+        if (song && !offerConversion)
+            song->Model().LooksLikeSong = true;
         if (song) {
             Main->SubWindowOf(song)->showMaximized();
             Settle();
