@@ -51,6 +51,9 @@ frmMain::frmMain(Program& program, QWidget* parent)
 
 frmMain::~frmMain()
 {
+    // The frame's children go after this body has run; their last activations must not
+    // reach a main window that is no longer whole.
+    disconnect(area_, nullptr, this, nullptr);
     // The song windows' menus may stand in the menu bar; they are not its to delete.
     menuBar()->clear();
     qDeleteAll(mainMenus_);
