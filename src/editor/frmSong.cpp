@@ -135,8 +135,8 @@ void frmSong::CreateMenus()
                 else
                     close();
             });
-    connect(AddAction(file, QStringLiteral("mnuFSave"), QStringLiteral("&Save")), &QAction::triggered,
-            this, &frmSong::mnuFSave_Click);
+    connect(AddAction(file, QStringLiteral("mnuFSave"), QStringLiteral("&Save"), QKeySequence(QStringLiteral("Ctrl+S"))),
+            &QAction::triggered, this, &frmSong::mnuFSave_Click);
     connect(AddAction(file, QStringLiteral("mnuFSaveAs"), QStringLiteral("Save &As...")),
             &QAction::triggered, this, &frmSong::mnuFSaveAs_Click);
     file->addSeparator();

@@ -72,6 +72,8 @@ public:
     };
     FocusMemo SaveFocus() const;
     void RestoreFocus(const FocusMemo& memo);
+    // Gives the focus back to the line box it belongs to, once Qt has finished moving it.
+    void TakeBackLineFocus();
 
     // The page.
     void PaintPage();

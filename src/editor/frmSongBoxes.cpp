@@ -72,8 +72,16 @@ void PageBox::keyPressEvent(QKeyEvent* event)
 void PageBox::focusInEvent(QFocusEvent* event)
 {
     const Qt::FocusReason reason = event->reason();
-    if (index_ > 0 && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
-                       reason == Qt::ShortcutFocusReason)) {
+    const bool chained = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason;
+    if (index_ == 0 && chained && owner_->State().LyricFocus) {
+        // The line boxes swallow Tab, so this is Qt passing the focus along when the window
+        // was restored or rearranged: the title is not selected and the line takes it back.
+        QFocusEvent plain(QEvent::FocusIn, Qt::OtherFocusReason);
+        QLineEdit::focusInEvent(&plain);
+        owner_->TakeBackLineFocus();
+        return;
+    }
+    if (index_ > 0 && (chained || reason == Qt::ShortcutFocusReason)) {
         // A line is never selected whole just because the focus arrived.
         QFocusEvent plain(QEvent::FocusIn, Qt::OtherFocusReason);
         QLineEdit::focusInEvent(&plain);

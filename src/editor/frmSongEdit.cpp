@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScrollBar>
+#include <QTimer>
 
 namespace {
 
@@ -93,8 +94,20 @@ void frmSong::RestoreFocus(const FocusMemo& memo)
         }
         return;
     }
-    state_.CurrentBox = memo.CurrentBox;
-    FocusBox(memo.CurrentBox, memo.Caret);
+    // A line that no longer fits hands the focus to the last line shown, as a paint does.
+    const int b = std::min(memo.CurrentBox, boxesUsed_);
+    state_.CurrentBox = b;
+    FocusBox(b, b == memo.CurrentBox ? memo.Caret : Caret(b));
+}
+
+void frmSong::TakeBackLineFocus()
+{
+    QTimer::singleShot(0, this, [this] {
+        if (!state_.LyricFocus || !(tTitle_->hasFocus() || tSubTitle_->hasFocus()))
+            return;
+        state_.CurrentBox = std::min(state_.CurrentBox, boxesUsed_);
+        FocusBox(state_.CurrentBox, Caret(state_.CurrentBox));
+    });
 }
 
 bool frmSong::BoxKey(PageBox* box, QKeyEvent* event)

@@ -305,10 +305,14 @@ TEST(MainWindow, SaveAndSaveAsWriteTheSongAndNameTheWindow)
     const QString saved = QString::fromUtf8(ReadBytes(path));
     EXPECT_TRUE(saved.contains(QStringLiteral("{t:My Song}"))) << saved.toStdString();
     EXPECT_TRUE(saved.contains(QStringLiteral("Oh [C]Write your"))) << saved.toStdString();
-    // Saving again writes to the same file without asking.
-    song->Model().Modificada = true;
-    song->Action(QStringLiteral("mnuFSave"))->trigger();
+    // Saving again, with Ctrl+S in a line, writes to the same file without asking.
+    box->setCursorPosition(0);
+    QTest::keyClicks(box, QStringLiteral("Yes "));
+    ASSERT_TRUE(song->Model().Modificada);
+    QTest::keyClick(box, Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(w.Dialog->Proposed.size(), 1);
+    EXPECT_FALSE(song->Model().Modificada);
+    EXPECT_TRUE(QString::fromUtf8(ReadBytes(path)).contains(QStringLiteral("Yes Oh [C]Write your")));
     // Save As proposes the window's file and lists the new one among the recent files.
     const QString other = w.T.Path(QStringLiteral("other.mlv"));
     w.Dialog->Answers << other;
@@ -452,5 +456,43 @@ TEST(MainWindow, ArrangingTheWindowsLeavesTheFocusWhereItWas)
         EXPECT_EQ(song->State().CurrentBox, 2) << command;
         EXPECT_EQ(song->T(2)->cursorPosition(), 4) << command;
         EXPECT_FALSE(song->T(2)->hasSelectedText()) << command;
+    }
+}
+
+TEST(MainWindow, ALineThatNoLongerFitsHandsTheFocusToAnotherLineNeverToTheTitle)
+{
+    // The Tile command, and the restore button of a maximized window.
+    for (const bool tile : {true, false}) {
+        WindowFixture w;
+        w.Open(QStringLiteral("one\n"), QStringLiteral("a.mlv"));
+        w.Open(QStringLiteral("two\n"), QStringLiteral("b.mlv"));
+        w.Open(QStringLiteral("three\n"), QStringLiteral("c.mlv"));
+        QString text = QStringLiteral("{t:Cayenne}\n");
+        for (int i = 1; i <= 120; ++i)
+            text += QStringLiteral("line %1\n").arg(i);
+        frmSong* song = w.Open(text, QStringLiteral("d.mlv"));
+        ASSERT_NE(song, nullptr);
+        const int last = song->BoxesUsed();
+        song->T(last)->setFocus(Qt::MouseFocusReason);
+        song->T(last)->setCursorPosition(2);
+        if (tile) {
+            song->Action(QStringLiteral("mnuWTile"))->trigger();
+        } else {
+            QMdiSubWindow* sub = w.Main->SubWindowOf(song);
+            sub->setGeometry(0, 0, sub->width(), sub->height() / 2);
+            sub->showMaximized();
+            WindowFixture::Settle();
+            song->T(last)->setFocus(Qt::MouseFocusReason);
+            sub->showNormal();
+        }
+        WindowFixture::Settle();
+        ASSERT_LT(song->BoxesUsed(), last) << tile;
+        EXPECT_EQ(w.Main->ActiveForm(), song) << tile;
+        EXPECT_EQ(QApplication::focusWidget(), song->T(song->State().CurrentBox)) << tile;
+        EXPECT_FALSE(song->tTitle()->hasSelectedText()) << tile;
+        // Typing goes into a line, never over the title.
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("K"));
+        EXPECT_EQ(song->tTitle()->text(), QStringLiteral("Cayenne")) << tile;
+        EXPECT_TRUE(song->State().LyricFocus) << tile;
     }
 }
