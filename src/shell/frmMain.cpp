@@ -29,6 +29,7 @@
 #include <QPrinter>
 #include <QScreen>
 #include <QStatusBar>
+#include <QStyle>
 #include <QToolBar>
 
 frmMain::frmMain(Program& program, QWidget* parent)
@@ -304,8 +305,7 @@ frmSong* frmMain::OpenSongWindow(const QString& path)
         return nullptr;
     }
     QMdiSubWindow* sub = SubWindowOf(song);
-    sub->show();
-    area_->setActiveSubWindow(sub);
+    ShowNewWindow(sub);
     song->ResizePage();
     song->Model().Modificada = false;
     QApplication::restoreOverrideCursor();
@@ -320,11 +320,27 @@ frmSong* frmMain::NewSongWindow()
     song->LoadHandler();
     song->SetCaption(FileOpen::UntitledCaption(number));
     QMdiSubWindow* sub = SubWindowOf(song);
-    sub->show();
-    area_->setActiveSubWindow(sub);
+    ShowNewWindow(sub);
     song->ResizePage();
     ButtonsShow();
     return song;
+}
+
+void frmMain::ShowNewWindow(QMdiSubWindow* sub)
+{
+    sub->show();
+    // Qt puts a new window beside the others even where it no longer fits in the frame;
+    // such a window goes down the cascade instead.
+    const QRect inside = area_->viewport()->rect();
+    if (!sub->isMaximized() && !inside.contains(sub->geometry())) {
+        const int step = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, sub);
+        const int k = int(area_->subWindowList().size()) - 1;
+        QPoint at(k * step, k * step);
+        if (!inside.contains(QRect(at, sub->size())))
+            at = QPoint(0, 0);
+        sub->move(at);
+    }
+    area_->setActiveSubWindow(sub);
 }
 
 SystemPrinter* frmMain::Printer()

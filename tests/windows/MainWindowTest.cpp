@@ -496,3 +496,19 @@ TEST(MainWindow, ALineThatNoLongerFitsHandsTheFocusToAnotherLineNeverToTheTitle)
         EXPECT_TRUE(song->State().LyricFocus) << tile;
     }
 }
+
+TEST(MainWindow, NewWindowsOpenInsideTheFrame)
+{
+    WindowFixture w;
+    const QRect inside = w.Main->findChild<QMdiArea*>()->viewport()->rect();
+    QStringList names;
+    for (int k = 1; k <= 5; ++k) {
+        frmSong* song = k % 2 ? w.Main->NewSongWindow()
+                              : w.Main->OpenSongFile(w.Write(QStringLiteral("s%1.mlv").arg(k), QStringLiteral("{t:x}\nla\n")));
+        ASSERT_NE(song, nullptr);
+        QApplication::processEvents();
+        const QRect at = w.Main->SubWindowOf(song)->geometry();
+        EXPECT_TRUE(inside.contains(at)) << k << " at " << at.x() << "," << at.y();
+        EXPECT_EQ(w.Main->ActiveForm(), song) << k;
+    }
+}
