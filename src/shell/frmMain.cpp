@@ -252,6 +252,7 @@ frmSong* frmMain::CreateSongWindow(int number)
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setWindowIcon(Icons::Icon(QStringLiteral("new")));
     sub->resize(std::max(400, area_->width() * 3 / 4), std::max(300, area_->height() * 3 / 4));
+    KeepInsideFrame(sub);
     connect(song, &frmSong::UndoEnabledChanged, this, [this, song](bool enabled) {
         if (ActiveForm() == song || !ActiveForm())
             Button(QStringLiteral("bUndo"))->setEnabled(enabled);
@@ -305,7 +306,8 @@ frmSong* frmMain::OpenSongWindow(const QString& path)
         return nullptr;
     }
     QMdiSubWindow* sub = SubWindowOf(song);
-    ShowNewWindow(sub);
+    sub->show();
+    area_->setActiveSubWindow(sub);
     song->ResizePage();
     song->Model().Modificada = false;
     QApplication::restoreOverrideCursor();
@@ -320,27 +322,26 @@ frmSong* frmMain::NewSongWindow()
     song->LoadHandler();
     song->SetCaption(FileOpen::UntitledCaption(number));
     QMdiSubWindow* sub = SubWindowOf(song);
-    ShowNewWindow(sub);
+    sub->show();
+    area_->setActiveSubWindow(sub);
     song->ResizePage();
     ButtonsShow();
     return song;
 }
 
-void frmMain::ShowNewWindow(QMdiSubWindow* sub)
+void frmMain::KeepInsideFrame(QMdiSubWindow* sub)
 {
-    sub->show();
-    // Qt puts a new window beside the others even where it no longer fits in the frame;
-    // such a window goes down the cascade instead.
+    // Qt placed the window for its first size, beside the others; at its real size it may
+    // no longer fit there, and then it goes down the cascade instead.
     const QRect inside = area_->viewport()->rect();
-    if (!sub->isMaximized() && !inside.contains(sub->geometry())) {
-        const int step = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, sub);
-        const int k = int(area_->subWindowList().size()) - 1;
-        QPoint at(k * step, k * step);
-        if (!inside.contains(QRect(at, sub->size())))
-            at = QPoint(0, 0);
-        sub->move(at);
-    }
-    area_->setActiveSubWindow(sub);
+    if (inside.contains(sub->geometry()))
+        return;
+    const int step = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, sub);
+    const int k = int(area_->subWindowList().size()) - 1;
+    QPoint at(k * step, k * step);
+    if (!inside.contains(QRect(at, sub->size())))
+        at = QPoint(0, 0);
+    sub->move(at);
 }
 
 SystemPrinter* frmMain::Printer()

@@ -105,7 +105,7 @@ private:
     void ShowMenusOf(frmSong* song);
     void SongActivated(QMdiSubWindow* window);
     frmSong* CreateSongWindow(int number);
-    void ShowNewWindow(QMdiSubWindow* sub);
+    void KeepInsideFrame(QMdiSubWindow* sub);
     void OpenUrl(const QUrl& url);
     void Arranged(const std::function<void()>& arrange);
     void TileHorizontally();

@@ -511,4 +511,12 @@ TEST(MainWindow, NewWindowsOpenInsideTheFrame)
         EXPECT_TRUE(inside.contains(at)) << k << " at " << at.x() << "," << at.y();
         EXPECT_EQ(w.Main->ActiveForm(), song) << k;
     }
+    // One opened over a maximized window comes back inside the frame when restored.
+    w.Main->SubWindowOf(w.Main->ActiveForm())->showMaximized();
+    frmSong* song = w.Main->NewSongWindow();
+    QMdiSubWindow* sub = w.Main->SubWindowOf(song);
+    ASSERT_TRUE(sub->isMaximized());
+    sub->showNormal();
+    QApplication::processEvents();
+    EXPECT_TRUE(inside.contains(sub->geometry()));
 }
