@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTimer>
+#include <utility>
 
 frmSong::frmSong(Program& program, frmMain* owner, QWidget* parent)
     : QWidget(parent), program_(program), owner_(owner)
@@ -410,7 +411,8 @@ bool frmSong::QueryClose()
 
 void frmSong::closeEvent(QCloseEvent* event)
 {
-    if (!QueryClose()) {
+    const bool answered = std::exchange(closeAnswered_, false);
+    if (!answered && !QueryClose()) {
         event->ignore();
         return;
     }

@@ -62,6 +62,8 @@ public:
 
     // Asks the close question; true when the window may close.
     bool QueryClose();
+    // The next close asks nothing: the question was answered already (at exit).
+    void CloseWithoutAsking() { closeAnswered_ = true; }
 
     // Where the focus stands, so that rearranging the windows cannot move it.
     struct FocusMemo {
@@ -191,6 +193,7 @@ private:
     bool painting_ = false;
     int paintCount_ = 0;
     bool loading_ = false;
+    bool closeAnswered_ = false;
     // The first line takes the focus at the first paint after loading, wherever Qt put it.
     bool focusFirstLine_ = false;
 

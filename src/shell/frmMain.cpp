@@ -629,9 +629,17 @@ void frmMain::dropEvent(QDropEvent* event)
 
 void frmMain::closeEvent(QCloseEvent* event)
 {
-    for (frmSong* song : SongWindows()) {
-        QMdiSubWindow* sub = SubWindowOf(song);
-        if (!sub->close()) {
+    // Every window answers before any closes, so that a Cancel keeps them all.
+    const QList<frmSong*> songs = SongWindows();
+    for (frmSong* song : songs) {
+        if (!song->QueryClose()) {
+            event->ignore();
+            return;
+        }
+    }
+    for (frmSong* song : songs) {
+        song->CloseWithoutAsking();
+        if (!SubWindowOf(song)->close()) {
             event->ignore();
             return;
         }

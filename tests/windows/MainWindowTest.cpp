@@ -326,8 +326,10 @@ TEST(MainWindow, SaveAndSaveAsWriteTheSongAndNameTheWindow)
 TEST(MainWindow, ExitAsksEveryWindowAndStopsAtCancel)
 {
     WindowFixture w;
+    frmSong* unchanged = w.Main->NewSongWindow();
     frmSong* a = w.Main->NewSongWindow();
     frmSong* b = w.Main->NewSongWindow();
+    ASSERT_FALSE(unchanged->Model().Modificada);
     a->Model().Modificada = true;
     b->Model().Modificada = true;
     w.T.Msg.ScriptAnswer(Messages::Answer::No);
@@ -335,12 +337,17 @@ TEST(MainWindow, ExitAsksEveryWindowAndStopsAtCancel)
     EXPECT_FALSE(w.Main->close());
     EXPECT_TRUE(w.Main->isVisible());
     QApplication::processEvents();
-    EXPECT_EQ(w.Main->SongWindows().size(), 1);
+    // Cancel keeps the program running with all its windows and their changes.
+    EXPECT_EQ(w.Main->SongWindows(), (QList<frmSong*>{unchanged, a, b}));
+    EXPECT_TRUE(a->Model().Modificada);
+    EXPECT_EQ(w.T.Msg.Texts().size(), 3); // the default song's message and two questions
     EXPECT_FALSE(w.T.Settings.Has(QStringLiteral("Public"), QStringLiteral("DefDir")));
-    // Then everything closes; the settings of the exit are written.
+    // Then everything closes, each window asked once; the settings of the exit are written.
     w.T.P->ChordNotation = QStringLiteral("Do");
     w.T.Msg.ScriptAnswer(Messages::Answer::No);
+    w.T.Msg.ScriptAnswer(Messages::Answer::No);
     EXPECT_TRUE(w.Main->close());
+    EXPECT_EQ(w.T.Msg.Texts().size(), 5);
     EXPECT_EQ(w.T.Settings.Get(QStringLiteral("Public"), QStringLiteral("Modo Acordes"), QString()),
               QStringLiteral("Do"));
     EXPECT_EQ(w.T.Settings.Get(QStringLiteral("Public"), QStringLiteral("DefDir"), QString()), QDir::currentPath());
