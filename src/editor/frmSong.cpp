@@ -182,6 +182,21 @@ void frmSong::CreateMenus()
                       QKeySequence(QStringLiteral("Ctrl+Y"))),
             &QAction::triggered, this, &frmSong::mnuEDeleteLine_Click);
 
+    // The platform's other keys for these commands do the same (the first one is shown).
+    const std::pair<const char*, QKeySequence::StandardKey> standard[] = {
+        {"mnuEUndo", QKeySequence::Undo}, {"mnuECut", QKeySequence::Cut}, {"mnuECopy", QKeySequence::Copy},
+        {"mnuEPaste", QKeySequence::Paste}, {"mnuEDelete", QKeySequence::Delete}};
+    for (const auto& [name, key] : standard) {
+        QAction* action = edit->findChild<QAction*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
+        if (!action)
+            continue;
+        QList<QKeySequence> keys = action->shortcuts();
+        for (const QKeySequence& other : QKeySequence::keyBindings(key))
+            if (!keys.contains(other))
+                keys << other;
+        action->setShortcuts(keys);
+    }
+
     QMenu* view = new QMenu(QStringLiteral("&View"));
     view->setObjectName(QStringLiteral("mnuView"));
     toolbarAction_ = AddAction(view, QStringLiteral("mnuVToolbar"), QStringLiteral("&Toolbar"));

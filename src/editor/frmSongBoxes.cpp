@@ -7,24 +7,17 @@
 
 namespace {
 
-// The Edit menu's shortcuts; the box must not take them for its own editing.
+// The Edit menu's shortcuts, with the platform's other keys for them (Shift+Ins, Ctrl+Ins,
+// Shift+Del, ...): the box must not take them for its own editing, which knows nothing of
+// the chords, the line clipboard or the undo snapshot.
 bool IsEditShortcut(const QKeyEvent* key)
 {
+    for (QKeySequence::StandardKey standard :
+         {QKeySequence::Undo, QKeySequence::Cut, QKeySequence::Copy, QKeySequence::Paste, QKeySequence::Delete})
+        if (key->matches(standard))
+            return true;
     const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
-    if (key->key() == Qt::Key_Delete && mods == Qt::NoModifier)
-        return true;
-    if (mods != Qt::ControlModifier)
-        return false;
-    switch (key->key()) {
-    case Qt::Key_Z:
-    case Qt::Key_X:
-    case Qt::Key_C:
-    case Qt::Key_V:
-    case Qt::Key_Y:
-        return true;
-    default:
-        return false;
-    }
+    return mods == Qt::ControlModifier && key->key() == Qt::Key_Y;
 }
 
 } // namespace

@@ -259,3 +259,27 @@ TEST(SongEdit, DeletingTheLastLinesKeepsLinesOnThePage)
     EXPECT_EQ(song->T(1)->text(), QStringLiteral("line 79"));
     EXPECT_EQ(QApplication::focusWidget(), song->T(1));
 }
+
+TEST(SongEdit, ThePlatformsOtherClipboardKeysRunTheEditCommands)
+{
+    WindowFixture w;
+    frmSong* song = w.Open(QStringLiteral("[C]Hello [G]wide world\nnext\n"));
+    ASSERT_NE(song, nullptr);
+    PageBox* box = Caret(song, 1, 6);
+    box->setSelection(6, 5);
+    // Shift+Del cuts with the chord into the line clipboard and takes the snapshot.
+    QTest::keyClick(box, Qt::Key_Delete, Qt::ShiftModifier);
+    EXPECT_EQ(Lines(song), (QStringList{QStringLiteral("[C]Hello world"), QStringLiteral("next")}));
+    EXPECT_TRUE(song->UndoEnabled());
+    // Shift+Ins pastes the line clipboard, never the text of another program.
+    QApplication::clipboard()->setText(QStringLiteral("from\r\nelsewhere\t!"));
+    PageBox* other = Caret(song, 2, 4);
+    QTest::keyClick(other, Qt::Key_Insert, Qt::ShiftModifier);
+    EXPECT_EQ(Lines(song), (QStringList{QStringLiteral("[C]Hello world"), QStringLiteral("next[G]wide ")}));
+    // Ctrl+Ins copies.
+    box = Caret(song, 1, 0);
+    box->setSelection(0, 5);
+    QTest::keyClick(box, Qt::Key_Insert, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("Hello"));
+    EXPECT_EQ(w.T.P->LineClipboard.Chords.size(), 1);
+}
