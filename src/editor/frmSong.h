@@ -109,6 +109,7 @@ public:
     bool BoxKey(PageBox* box, QKeyEvent* event);
     void BoxGotFocus(PageBox* box);
     void BoxEdited(PageBox* box);
+    void BoxScrolled(PageBox* box);
 
     // What the page shows, for the main window and for tests.
     PageBox* tTitle() const { return tTitle_; }

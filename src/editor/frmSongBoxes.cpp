@@ -3,6 +3,8 @@
 #include "editor/frmSong.h"
 
 #include <QKeyEvent>
+#include <QTextLayout>
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -32,6 +34,7 @@ PageBox::PageBox(frmSong* owner, int index, QWidget* parent)
     // Files dropped on the page go to the main window; text is never dropped into a line.
     setAcceptDrops(false);
     setContextMenuPolicy(Qt::NoContextMenu);
+    unscrolledCaretX_ = cursorRect().x(); // empty: the caret at 0 stands where text starts
     // Whatever else edits the text (middle-click paste, input methods) is followed too.
     connect(this, &QLineEdit::textEdited, this, [this] { owner_->BoxEdited(this); });
 }
@@ -51,6 +54,35 @@ bool PageBox::event(QEvent* event)
         }
     }
     return QLineEdit::event(event);
+}
+
+void PageBox::paintEvent(QPaintEvent* event)
+{
+    QLineEdit::paintEvent(event);
+    const int scroll = ScrollNow();
+    if (scroll != shownScroll_) {
+        shownScroll_ = scroll;
+        owner_->BoxScrolled(this);
+    }
+}
+
+int PageBox::ScrollNow()
+{
+    // Qt keeps the scroll to itself; the caret's place on screen against its place in the
+    // text tells it.
+    QTextLayout layout(text(), font());
+    QTextOption option = layout.textOption();
+    option.setFlags(QTextOption::IncludeTrailingSpaces);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    const int caretX = qRound(line.cursorToX(cursorPosition()));
+    if (line.naturalTextWidth() + 10 < contentsRect().width()) {
+        unscrolledCaretX_ = cursorRect().x() - caretX; // a text that fits never scrolls
+        return 0;
+    }
+    return std::max(0, unscrolledCaretX_ + caretX - cursorRect().x());
 }
 
 void PageBox::keyPressEvent(QKeyEvent* event)

@@ -17,13 +17,21 @@ public:
     int LineNo = 0;
     // The style the box wears now, so that an unchanged style costs nothing.
     const void* StyleKey = nullptr;
+    // How many pixels the text stood scrolled to the left at the last paint: a line longer
+    // than its box scrolls to keep the caret in sight, and its chords must follow.
+    int ShownScroll() const { return shownScroll_; }
 
 protected:
     bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
 
 private:
+    int ScrollNow();
+
     frmSong* owner_;
     int index_;
+    int unscrolledCaretX_ = 0; // where the caret stands on screen when the text is not scrolled
+    int shownScroll_ = 0;
 };

@@ -228,6 +228,13 @@ void frmSong::BoxEdited(PageBox* box)
     DelayPaintPage(100);
 }
 
+void frmSong::BoxScrolled(PageBox* box)
+{
+    // The chords of the line move with its text; a repaint already asked for will do.
+    if (box->Index() >= 1 && !painting_ && !timer_->isActive())
+        DelayPaintPage(0);
+}
+
 void frmSong::BackSpace(int b)
 {
     PageBox* box = T(b);

@@ -272,6 +272,12 @@ void frmSong::PaintTextLine(int i, int b, double x, double& y)
         program_.Timers.TimerStart(kSetLabel, clock);
         double right = 0;
         const PageStyle* lastLabelStyle = slots_[PageView::SlotChord];
+        // A line longer than its box may stand scrolled; its chords follow, and those over
+        // characters out of sight are not shown.
+        const PageBox* shown = b <= int(boxes_.size()) ? boxes_[b - 1] : nullptr;
+        const bool sameText = shown && shown->LineNo == i && shown->text() == line.Text;
+        const double scroll = sameText ? ToTwips(shown->ShownScroll()) : 0;
+        const double visibleWidth = ToTwips(width()) - x - 100 - ToTwips(vs_->sizeHint().width());
         // One layout of the line measures every mark's place, as the box draws the text.
         QTextLayout layout;
         QTextLine textLine;
@@ -292,7 +298,14 @@ void frmSong::PaintTextLine(int i, int b, double x, double& y)
             PageStyle* style = MutableSlot(caption.IsText ? PageView::SlotComment : PageView::SlotChord);
             program_.Timers.TimerStart(kSetLabelProp, clock);
             const int position = std::clamp<int>(mark.Position, 0, int(line.Text.size()));
-            double left = x + ToTwips(textLine.cursorToX(position)) + 30;
+            const double at = ToTwips(textLine.cursorToX(position)) - scroll;
+            if (scroll > 0 && (at < 0 || at > visibleWidth)) {
+                if (!labels_[labelsUsed_ - 1]->isHidden())
+                    labels_[labelsUsed_ - 1]->hide();
+                program_.Timers.TimerStop(kSetLabelProp, clock);
+                continue;
+            }
+            double left = x + at + 30;
             left = std::max(left, right);
             const double width = CaptionWidth(style, caption.Caption) + 60;
             PlaceLabel(labelsUsed_, style, caption.Caption, left, y, width);

@@ -38,6 +38,12 @@ int LabelLeft(const frmSong* song, double lineLeft, const QString& before, const
     return Px(song, lineLeft + song->ToTwips(metrics.horizontalAdvance(before)) + 30);
 }
 
+// Where the caret stands inside a box, in pixels, as the box shows it.
+int CaretX(const PageBox* box)
+{
+    return box->inputMethodQuery(Qt::ImCursorRectangle).toRect().x();
+}
+
 QList<QLabel*> ShownLabels(const frmSong* song)
 {
     QList<QLabel*> labels;
@@ -255,4 +261,44 @@ TEST(PageView, WhenFewerLinesFitTheFocusGoesToTheLastBoxShown)
     ASSERT_LT(song->BoxesUsed(), 12);
     EXPECT_EQ(song->State().CurrentBox, song->BoxesUsed());
     EXPECT_EQ(QApplication::focusWidget(), song->T(song->BoxesUsed()));
+}
+
+TEST(PageView, ChordsFollowALineThatScrollsInItsBox)
+{
+    WindowFixture w;
+    QString words;
+    for (int k = 1; k <= 40; ++k)
+        words += QStringLiteral("word%1 ").arg(k);
+    frmSong* song = w.Open(QStringLiteral("[C]") + words + QStringLiteral("[G]end\nnext\n"));
+    ASSERT_NE(song, nullptr);
+    PageBox* box = song->T(1);
+    ASSERT_GT(box->fontMetrics().horizontalAdvance(box->text()), box->width()) << "the line must not fit";
+    ASSERT_EQ(song->LabelsUsed(), 2);
+    // Where a label stands against the character it is over, with the text unscrolled.
+    box->setFocus();
+    box->setCursorPosition(0);
+    QTest::qWait(150);
+    const int offset = song->L(1)->x() - (box->x() + CaretX(box));
+    // The caret at the end scrolls the text; the chords go with it.
+    QTest::keyClick(box, Qt::Key_End);
+    QTest::qWait(150);
+    const int endMark = int(words.size());
+    box->setCursorPosition(endMark);
+    QTest::qWait(150);
+    EXPECT_GT(CaretX(box), 0);
+    QLabel* last = nullptr;
+    for (int k = 1; k <= song->LabelsUsed(); ++k)
+        if (song->L(k)->isVisible() && song->L(k)->text() == QStringLiteral("G"))
+            last = song->L(k);
+    ASSERT_NE(last, nullptr);
+    EXPECT_NEAR(last->x() - (box->x() + CaretX(box)), offset, 2);
+    // The first chord's syllable is out of sight, and so is its label.
+    for (int k = 1; k <= song->LabelsUsed(); ++k)
+        if (song->L(k)->text() == QStringLiteral("C"))
+            EXPECT_FALSE(song->L(k)->isVisible());
+    // Back at the start, everything returns.
+    QTest::keyClick(box, Qt::Key_Home);
+    QTest::qWait(150);
+    EXPECT_EQ(song->L(1)->x() - (box->x() + CaretX(box)), offset);
+    EXPECT_TRUE(song->L(1)->isVisible());
 }
