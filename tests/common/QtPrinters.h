@@ -7,7 +7,7 @@
 // Readable Qt strings in test failure messages.
 inline void PrintTo(const QString& s, std::ostream* os)
 {
-    *os << '"' << s.toStdString() << '"';
+    *os << '"' << s.toUtf8().replace("\r", "\\r").replace("\n", "\\n\n").toStdString() << '"';
 }
 
 inline void PrintTo(const QStringList& list, std::ostream* os)

@@ -30,6 +30,8 @@ QByteArray ReadBytes(const QString& path);
 void WriteBytes(const QString& path, const QByteArray& bytes);
 // The shared corpus of real songs, or empty when this machine has none.
 QString CorpusDir(const QString& sub = QString());
+// "[C]Hello [G]world" as a lyric line, so that cases read like songs.
+SongLine LyricLine(const QString& bracketed);
 QString TestDataPath(const QString& name);
 // Runs the command-line companion; standard output and error are returned separately.
 struct CliResult {

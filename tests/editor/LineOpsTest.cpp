@@ -1,39 +1,14 @@
+#include "QtPrinters.h"
+#include "TestSupport.h"
 #include "editor/EditorState.h"
 #include "editor/LineOps.h"
 
 #include <gtest/gtest.h>
 #include <ostream>
 
-void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
-
 using namespace LineOps;
 
 namespace {
-
-// "[C]Hello [G]world" as a lyric line; a tiny reader so that cases read like songs.
-SongLine Lyric(const QString& bracketed)
-{
-    SongLine line;
-    QString chord;
-    bool inChord = false;
-    for (QChar ch : bracketed) {
-        if (!inChord && ch == QLatin1Char('[')) {
-            inChord = true;
-            chord.clear();
-        } else if (inChord && ch == QLatin1Char(']')) {
-            inChord = false;
-            line.Chords.append({chord, qint16(line.Text.size())});
-        } else if (inChord) {
-            chord += ch;
-        } else {
-            line.Text += ch;
-        }
-    }
-    return line;
-}
 
 SongLine Kind(quint8 type, const QString& text)
 {
@@ -101,7 +76,7 @@ TEST(LineOps, TypingMovesTheMarksAtAndAfterTheCaret)
         {"He[Am]llo", 1, 3, "ey", "Hey[Am]o", 3},
     };
     for (const Case& c : cases) {
-        Song song = SongOf({Lyric(QString::fromUtf8(c.line))});
+        Song song = SongOf({LyricLine(QString::fromUtf8(c.line))});
         const EditResult r = TypeText(song, 1, c.selStart, c.selLen, QString::fromUtf8(c.typed));
         EXPECT_EQ(Show(song.Lines[0]), QString::fromUtf8(c.expected)) << c.line << " + " << c.typed;
         EXPECT_EQ(r.What, EditResult::InLine);
@@ -134,7 +109,7 @@ TEST(LineOps, BackspaceInsideALineKeepsEveryMark)
         {"[C]Hello [G]world", 9, 3, 6, "[C]Hel[G]ld", 3},
     };
     for (const Case& c : cases) {
-        Song song = SongOf({Lyric(QString::fromUtf8(c.line))});
+        Song song = SongOf({LyricLine(QString::fromUtf8(c.line))});
         const EditResult r = BackSpace(song, 1, c.caret, c.selStart, c.selLen);
         EXPECT_EQ(r.What, EditResult::InLine) << c.line;
         EXPECT_EQ(r.Caret, c.newCaret) << c.line;
@@ -146,9 +121,9 @@ TEST(LineOps, BackspaceInsideALineKeepsEveryMark)
 TEST(LineOps, BackspaceAtTheStartJoinsThePreviousLine)
 {
     // A line of 12 characters with chords at 0 and 5; the moved line has a chord at 2.
-    SongLine upper = Lyric(QStringLiteral("[C]Twelve[G] chars"));
+    SongLine upper = LyricLine(QStringLiteral("[C]Twelve[G] chars"));
     ASSERT_EQ(upper.Text.size(), 12);
-    Song song = SongOf({upper, Lyric(QStringLiteral("Th[Am]ere")), Lyric(QStringLiteral("last"))});
+    Song song = SongOf({upper, LyricLine(QStringLiteral("Th[Am]ere")), LyricLine(QStringLiteral("last"))});
     const EditResult r = BackSpace(song, 2, 0);
     EXPECT_EQ(r.What, EditResult::Joined);
     EXPECT_EQ(r.Line, 1);
@@ -173,16 +148,16 @@ TEST(LineOps, JoinsThatWouldHideTextAreRefused)
         SongLine upper, lower;
         QStringList afterBackspace, afterDelete; // empty: nothing changes
     } cases[] = {
-        {chorus, Lyric(QStringLiteral("[C]sing")), {}, {}},
-        {Kind(LtEndBlock, QStringLiteral("End of Block")), Lyric(QStringLiteral("sing")), {}, {}},
-        {slowly, Lyric(QStringLiteral("sing")), {}, {}},
-        {Kind(LtStartBlock, QStringLiteral("Intro")), Lyric(QStringLiteral("[G]")), {}, {}},
-        {Kind(200, QStringLiteral("{key: G}")), Lyric(QStringLiteral("sing")), {}, {}},
+        {chorus, LyricLine(QStringLiteral("[C]sing")), {}, {}},
+        {Kind(LtEndBlock, QStringLiteral("End of Block")), LyricLine(QStringLiteral("sing")), {}, {}},
+        {slowly, LyricLine(QStringLiteral("sing")), {}, {}},
+        {Kind(LtStartBlock, QStringLiteral("Intro")), LyricLine(QStringLiteral("[G]")), {}, {}},
+        {Kind(200, QStringLiteral("{key: G}")), LyricLine(QStringLiteral("sing")), {}, {}},
         // Nothing visible moves: an empty line goes, a comment takes a comment's text.
-        {chorus, Lyric(QString()), {chorusShown}, {}},
-        {slowly, Lyric(QString()), {slowlyShown}, {slowlyShown}},
+        {chorus, LyricLine(QString()), {chorusShown}, {}},
+        {slowly, LyricLine(QString()), {slowlyShown}, {slowlyShown}},
         {slowly, Kind(LtComment, QStringLiteral(" now")), {QStringLiteral("6:Slowly now")}, {slowlyShown}},
-        {Lyric(QStringLiteral("[C]la")), Kind(LtComment, QStringLiteral("note")),
+        {LyricLine(QStringLiteral("[C]la")), Kind(LtComment, QStringLiteral("note")),
          {QStringLiteral("[C]lanote")}, {QStringLiteral("[C]la")}},
     };
     for (const Case& c : cases) {
@@ -212,7 +187,7 @@ TEST(LineOps, MarksPastTheEndOfTheText)
 
 TEST(LineOps, BackspaceAtTheStartOfTheFirstLineDoesNothing)
 {
-    Song song = SongOf({Lyric(QStringLiteral("[C]only"))});
+    Song song = SongOf({LyricLine(QStringLiteral("[C]only"))});
     EXPECT_EQ(BackSpace(song, 1, 0).What, EditResult::Nothing);
     EXPECT_EQ(Show(song.Lines[0]), QStringLiteral("[C]only"));
 }
@@ -229,7 +204,7 @@ TEST(LineOps, DeleteRemovesTheCharacterAndTheMarkOnIt)
         {"Hel[D][E]lo", 3, "Helo"},
     };
     for (const Case& c : cases) {
-        Song song = SongOf({Lyric(QString::fromUtf8(c.line))});
+        Song song = SongOf({LyricLine(QString::fromUtf8(c.line))});
         const EditResult r = Delete(song, 1, c.caret);
         EXPECT_EQ(r.What, EditResult::InLine);
         EXPECT_EQ(r.Caret, c.caret);
@@ -239,8 +214,8 @@ TEST(LineOps, DeleteRemovesTheCharacterAndTheMarkOnIt)
 
 TEST(LineOps, DeleteAtTheEndJoinsOrRemovesTheNextLine)
 {
-    Song song = SongOf({Lyric(QStringLiteral("[C]one ")), Lyric(QStringLiteral("[G]two")),
-                        Kind(LtComment, QStringLiteral("gone")), Lyric(QStringLiteral("end"))});
+    Song song = SongOf({LyricLine(QStringLiteral("[C]one ")), LyricLine(QStringLiteral("[G]two")),
+                        Kind(LtComment, QStringLiteral("gone")), LyricLine(QStringLiteral("end"))});
     EditResult r = Delete(song, 1, 4);
     EXPECT_EQ(r.What, EditResult::Joined);
     EXPECT_EQ(r.Caret, 4);
@@ -248,14 +223,14 @@ TEST(LineOps, DeleteAtTheEndJoinsOrRemovesTheNextLine)
     EXPECT_EQ(r.What, EditResult::Joined);
     EXPECT_EQ(ShowAll(song), (QStringList{QStringLiteral("[C]one [G]two"), QStringLiteral("end")}));
     EXPECT_EQ(Delete(song, 2, 3).What, EditResult::Nothing); // end of the last line
-    Song marker = SongOf({Kind(LtStartChorus, QStringLiteral("Start of Chorus")), Lyric(QStringLiteral("x"))});
+    Song marker = SongOf({Kind(LtStartChorus, QStringLiteral("Start of Chorus")), LyricLine(QStringLiteral("x"))});
     EXPECT_EQ(Delete(marker, 1, 15).What, EditResult::Nothing);
     EXPECT_FALSE(marker.Modificada);
 }
 
 TEST(LineOps, EnterSplitsAtTheCaret)
 {
-    Song song = SongOf({Lyric(QStringLiteral("[C]Hello [G]wo[D]rld"))});
+    Song song = SongOf({LyricLine(QStringLiteral("[C]Hello [G]wo[D]rld"))});
     EditResult r = InsertCR(song, 1, 6);
     EXPECT_EQ(r.What, EditResult::Split);
     EXPECT_EQ(r.Line, 2);
@@ -283,8 +258,8 @@ TEST(LineOps, EnterInACaptionOpensTheLineAfterIt)
 
 TEST(LineOps, MergeInsertsAtAnyPosition)
 {
-    SongLine target = Lyric(QStringLiteral("[A]ab[B]cd[C]ef"));
-    MergeLines(target, Lyric(QStringLiteral("X[G]Y")), 3);
+    SongLine target = LyricLine(QStringLiteral("[A]ab[B]cd[C]ef"));
+    MergeLines(target, LyricLine(QStringLiteral("X[G]Y")), 3);
     // Marks before position 3 stay (also the one at index 2), the rest move right.
     EXPECT_EQ(target.Text, QStringLiteral("abXYcdef"));
     QList<qint16> positions;
@@ -295,21 +270,21 @@ TEST(LineOps, MergeInsertsAtAnyPosition)
 
 TEST(LineOps, ClipboardCarriesTheMarksOfTheSelection)
 {
-    const SongLine line = Lyric(QStringLiteral("[C]Hello [G]wide [D]world"));
+    const SongLine line = LyricLine(QStringLiteral("[C]Hello [G]wide [D]world"));
     EXPECT_EQ(Show(CopyToLineClipboard(line, 6, 5)), QStringLiteral("[G]wide "));
     EXPECT_EQ(Show(CopyToLineClipboard(line, 1, 4)), QStringLiteral("ello"));
     EXPECT_EQ(Show(CopyToLineClipboard(line, 3, 0)), QString());
     const SongLine comment = Kind(LtComment, QStringLiteral("softly"));
     EXPECT_EQ(CopyToLineClipboard(comment, 1, 2), comment);
 
-    SongLine target = Lyric(QStringLiteral("[Am]one [E]two"));
-    PasteLineClipboard(target, Lyric(QStringLiteral("[F]x[G]y")), 4);
+    SongLine target = LyricLine(QStringLiteral("[Am]one [E]two"));
+    PasteLineClipboard(target, LyricLine(QStringLiteral("[F]x[G]y")), 4);
     EXPECT_EQ(Show(target), QStringLiteral("[Am]one [F]x[G]y[E]two"));
     // A pasted mark at the same place as an existing one comes after it.
     ASSERT_EQ(target.Chords.size(), 4);
     EXPECT_EQ(target.Chords[1].Chord, QStringLiteral("F"));
-    SongLine same = Lyric(QStringLiteral("ab[E]cd"));
-    PasteLineClipboard(same, Lyric(QStringLiteral("[F]")), 2);
+    SongLine same = LyricLine(QStringLiteral("ab[E]cd"));
+    PasteLineClipboard(same, LyricLine(QStringLiteral("[F]")), 2);
     EXPECT_EQ(same.Chords[0].Chord, QStringLiteral("E"));
     EXPECT_EQ(same.Chords[1].Chord, QStringLiteral("F"));
 }
@@ -328,7 +303,7 @@ TEST(LineOps, PositionsNeverWrapOrFallBelowZero)
 
 TEST(LineOps, InsertAndDeleteLines)
 {
-    Song song = SongOf({Lyric(QStringLiteral("a")), Lyric(QStringLiteral("b"))});
+    Song song = SongOf({LyricLine(QStringLiteral("a")), LyricLine(QStringLiteral("b"))});
     InsertLine(song, 2, Kind(LtComment, QStringLiteral("c")));
     EXPECT_EQ(ShowAll(song), (QStringList{QStringLiteral("a"), QStringLiteral("6:c"), QStringLiteral("b")}));
     DeleteLine(song, 1);
@@ -339,7 +314,7 @@ TEST(LineOps, InsertAndDeleteLines)
 
 TEST(LineOps, UndoPutsBackTheLinesAndThePage)
 {
-    Song song = SongOf({Lyric(QStringLiteral("[C]one")), Lyric(QStringLiteral("two"))});
+    Song song = SongOf({LyricLine(QStringLiteral("[C]one")), LyricLine(QStringLiteral("two"))});
     song.ActiveLine = 2;
     EditorState state;
     state.TopLine = 2;

@@ -1,27 +1,5 @@
 #include "PrintTestSupport.h"
 
-SongLine LyricLine(const QString& bracketed)
-{
-    SongLine line;
-    line.LineType = LtLyric;
-    bool inChord = false;
-    QString chord;
-    for (QChar ch : bracketed) {
-        if (!inChord && ch == QLatin1Char('[')) {
-            inChord = true;
-            chord.clear();
-        } else if (inChord && ch == QLatin1Char(']')) {
-            inChord = false;
-            line.Chords.append({chord, qint16(line.Text.size())});
-        } else if (inChord) {
-            chord += ch;
-        } else {
-            line.Text += ch;
-        }
-    }
-    return line;
-}
-
 Song MakeSong(std::initializer_list<QString> lines, const QString& title, const QString& subtitle)
 {
     static const struct {

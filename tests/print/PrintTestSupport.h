@@ -1,5 +1,7 @@
 #pragma once
 
+#include "QtPrinters.h"
+#include "TestSupport.h"
 #include "platform/RecordingSurface.h"
 #include "shell/Program.h"
 #include "song/Song.h"
@@ -8,14 +10,10 @@
 #include <initializer_list>
 #include <ostream>
 
-// Readable QStrings in failure messages.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-
 // A song with the default styles and one line per text: "{soc}" style markers become
 // marker lines, anything else a lyric line whose "[X]" are chord marks.
 Song MakeSong(std::initializer_list<QString> lines, const QString& title = QStringLiteral("Title"),
               const QString& subtitle = QStringLiteral("Sub"));
-SongLine LyricLine(const QString& bracketed);
 // The chord types of the shipped dictionary that the tests lean on.
 void AddBasicModes(Program& p);
 // A style of the song set to one face and size, for predictable recorded metrics.

@@ -1,6 +1,6 @@
 #include "TestSupport.h"
 
-#include "QStringPrint.h"
+#include "QtPrinters.h"
 #include "song/SongFile.h"
 
 #include <QDir>

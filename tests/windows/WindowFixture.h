@@ -1,5 +1,6 @@
 #pragma once
 
+#include "QtPrinters.h"
 #include "TestSupport.h"
 #include "editor/frmSong.h"
 #include "editor/frmSongBoxes.h"
@@ -17,11 +18,6 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
-
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 // File dialogs that answer from a script; an unscripted dialog is cancelled.
 class ScriptedDialog : public CommonDialog {
