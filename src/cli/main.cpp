@@ -1,9 +1,9 @@
 #include "cli/CliContext.h"
 #include "cli/SongCommands.h"
+#include "print/PdfPrinter.h"
 
 #include <QGuiApplication>
 #include <cstdio>
-#include <malloc.h>
 #include <cstring>
 #include <iterator>
 
@@ -47,11 +47,7 @@ void PrintHelp()
 
 int main(int argc, char* argv[])
 {
-    // The PDF writer grows and frees large page buffers page after page: keep freed memory
-    // for the next page instead of handing it back to the system each time.
-    mallopt(M_TRIM_THRESHOLD, 256 << 20);
-    mallopt(M_TOP_PAD, 64 << 20);
-    mallopt(M_MMAP_THRESHOLD, 64 << 20);
+    KeepPageBuffersBetweenPages();
     // Fonts and PDF output need a GUI application, never a display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

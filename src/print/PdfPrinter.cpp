@@ -4,6 +4,7 @@
 #include <QLocale>
 #include <QPageLayout>
 #include <QPdfWriter>
+#include <malloc.h>
 
 std::optional<QPageSize> PageSizeFromName(const QString& name)
 {
@@ -77,4 +78,11 @@ void PdfPrinter::DiscardDocument()
 {
     EndPainting();
     QFile::remove(path_);
+}
+
+void KeepPageBuffersBetweenPages()
+{
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    mallopt(M_TOP_PAD, 64 << 20);
+    mallopt(M_MMAP_THRESHOLD, 64 << 20);
 }

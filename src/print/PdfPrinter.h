@@ -13,6 +13,10 @@ std::optional<QPageSize> PageSizeFromName(const QString& name);
 // The system's paper: /etc/papersize when it names one, else Letter in the US locale, A4
 // elsewhere.
 QPageSize SystemPageSize();
+// For a process that prints many pages in a row: the PDF writer grows and frees large page
+// buffers page after page, so freed memory is kept for the next page instead of handed back
+// to the system each time.
+void KeepPageBuffersBetweenPages();
 
 namespace detail {
 // Holds the writer so that it is made before, and outlives, the surface painting on it.
