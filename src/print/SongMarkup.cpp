@@ -15,6 +15,11 @@ namespace {
 // otherwise grow the row one character at a time.
 constexpr int kMaxBlanksPerGap = 20000;
 
+// A chord row is measured whole, as it is drawn: a blank before "A" or "T" is kerned, so the
+// sum of its pieces runs wider. Past this length (no real row comes near it) the pieces are
+// added up instead, so that a damaged song with thousands of chords on a line stays linear.
+constexpr qsizetype kMeasuredRowLength = 1000;
+
 const Fonts& StyleOf(const Song& song, const QString& name)
 {
     static const FontStyles empty;
@@ -153,7 +158,7 @@ QString PrettyPrint::ChordLyricMarkup(Surface& measure, const SongLine& line)
 {
     const QString& lyric = line.Text;
     QString row;
-    double rowWidth = 0; // kept as the row grows: measuring the whole row per chord is quadratic
+    double rowWidth = 0;
     for (const ChordMark& mark : line.Chords) {
         const QString& t = mark.Chord;
         QString shown;
@@ -173,6 +178,8 @@ QString PrettyPrint::ChordLyricMarkup(Surface& measure, const SongLine& line)
         const double wL = RoundedWidth(measure, lyric.left(k));
         ApplyStyle(measure, QStringLiteral("Chord"));
         const double ws = RoundedWidth(measure, QStringLiteral(" "));
+        if (row.size() <= kMeasuredRowLength)
+            rowWidth = measure.TextWidth(row);
         const double wR = std::round(rowWidth);
         int blanks = 0;
         if (wL != 0) {

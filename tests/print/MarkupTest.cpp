@@ -79,6 +79,43 @@ TEST_F(MarkupFixture, ChordRowsOfCrowdedChords)
     }
 }
 
+// Recorded metrics with one kerning pair, as real fonts have: a blank before "A" is 30 twips
+// narrower than the two characters apart.
+class KerningSurface : public RecordingSurface {
+public:
+    double TextWidth(const QString& text) override
+    {
+        return RecordingSurface::TextWidth(text) - 30.0 * text.count(QLatin1String(" A"));
+    }
+};
+
+TEST(MarkupKerning, ChordRowIsMeasuredWholeAsItIsDrawn)
+{
+    struct Case {
+        const char* Line;
+        const char* Row;
+    } cases[] = {
+        // "C     Am " measures 9 * 80 - 30 = 690: (1100 - 690) / 80 = 5 blanks before G.
+        // Adding its pieces up (720) would leave only 4.
+        {"[C]abcde[Am]fghijk[G]lmnop", "C     Am      G "},
+        // No kerned pair in the row: the same as adding the pieces, 4 blanks.
+        {"[C]abcde[Dm]fghijk[G]lmnop", "C     Dm     G "},
+        // The pair is a chord's own trailing blank and the next chord: "C A/E " is
+        // 6 * 80 - 30 = 450, (700 - 450) / 80 = 3 blanks.
+        {"[C]ab[A/E]cdefg[G]hij", "C A/E    G "},
+    };
+    for (const Case& c : cases) {
+        TestProgram t;
+        KerningSurface measure;
+        PrettyPrint pp{*t.P};
+        pp.BuildSongMarkup(measure, MakeSong({QString::fromUtf8(c.Line)}));
+        const QString line = pp.MarkupLines.value(2);
+        const qsizetype start = line.indexOf(QLatin1String("<CR></LF>")) + 9;
+        const qsizetype end = line.indexOf(QLatin1String("<LF:0.75>"), start);
+        EXPECT_EQ(line.mid(start, end - start).toStdString(), c.Row) << c.Line;
+    }
+}
+
 TEST_F(MarkupFixture, LabelsChordsAndNotation)
 {
     t.P->ChordNotation = QStringLiteral("Do");
