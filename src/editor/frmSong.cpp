@@ -125,10 +125,10 @@ void frmSong::CreateMenus()
     fileMenu_ = new QMenu(QStringLiteral("&File"));
     fileMenu_->setObjectName(QStringLiteral("mnuFile"));
     QMenu* file = fileMenu_;
-    connect(AddAction(file, QStringLiteral("mnuFNew"), QStringLiteral("&New")), &QAction::triggered,
-            this, [this] { if (owner_) owner_->NewSongWindow(); });
-    connect(AddAction(file, QStringLiteral("mnuFOpen"), QStringLiteral("&Open...")), &QAction::triggered,
-            this, [this] { if (owner_) owner_->OpenSongFile(QString()); });
+    connect(AddAction(file, QStringLiteral("mnuFNew"), QStringLiteral("&New"), QKeySequence::New),
+            &QAction::triggered, this, [this] { if (owner_) owner_->NewSongWindow(); });
+    connect(AddAction(file, QStringLiteral("mnuFOpen"), QStringLiteral("&Open..."), QKeySequence::Open),
+            &QAction::triggered, this, [this] { if (owner_) owner_->OpenSongFile(QString()); });
     connect(AddAction(file, QStringLiteral("mnuFClose"), QStringLiteral("&Close")), &QAction::triggered,
             this, [this] {
                 if (owner_ && owner_->SubWindowOf(this))
@@ -143,8 +143,8 @@ void frmSong::CreateMenus()
     file->addSeparator();
     connect(AddAction(file, QStringLiteral("mnuFPrinterSetup"), QStringLiteral("P&rinter Setup ...")),
             &QAction::triggered, this, [this] { if (owner_) owner_->PrinterSetup(); });
-    connect(AddAction(file, QStringLiteral("mnuFPrint"), QStringLiteral("&Print")), &QAction::triggered,
-            this, &frmSong::mnuFPrint_Click);
+    connect(AddAction(file, QStringLiteral("mnuFPrint"), QStringLiteral("&Print"), QKeySequence::Print),
+            &QAction::triggered, this, &frmSong::mnuFPrint_Click);
     connect(AddAction(file, QStringLiteral("mnuFExportPdf"), QStringLiteral("Export P&DF ...")),
             &QAction::triggered, this, &frmSong::mnuFExportPdf_Click);
     file->addSeparator();

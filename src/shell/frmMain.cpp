@@ -91,10 +91,14 @@ void frmMain::CreateMenus()
     };
     auto* file = new QMenu(QStringLiteral("&File"));
     file->setObjectName(QStringLiteral("mnuFile"));
-    connect(add(file, QStringLiteral("mnuFNew"), QStringLiteral("&New")), &QAction::triggered, this,
-            [this] { NewSongWindow(); });
-    connect(add(file, QStringLiteral("mnuFOpen"), QStringLiteral("&Open ...")), &QAction::triggered,
-            this, [this] { OpenSongFile(QString()); });
+    // The keys every program has for these; they work while these menus are in the menu bar,
+    // a song window's File menu has its own.
+    QAction* newSong = add(file, QStringLiteral("mnuFNew"), QStringLiteral("&New"));
+    newSong->setShortcut(QKeySequence::New);
+    connect(newSong, &QAction::triggered, this, [this] { NewSongWindow(); });
+    QAction* open = add(file, QStringLiteral("mnuFOpen"), QStringLiteral("&Open ..."));
+    open->setShortcut(QKeySequence::Open);
+    connect(open, &QAction::triggered, this, [this] { OpenSongFile(QString()); });
     file->addSeparator();
     connect(add(file, QStringLiteral("mnuFExit"), QStringLiteral("E&xit")), &QAction::triggered, this,
             &QWidget::close);

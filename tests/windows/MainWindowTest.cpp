@@ -527,3 +527,33 @@ TEST(MainWindow, NewWindowsOpenInsideTheFrame)
     QApplication::processEvents();
     EXPECT_TRUE(inside.contains(sub->geometry()));
 }
+
+TEST(MainWindow, TheUsualKeysOpenCreateAndPrint)
+{
+    WindowFixture w;
+    // No song window: the main window's File menu answers Ctrl+N and Ctrl+O.
+    QTest::keyClick(w.Main.get(), Qt::Key_N, Qt::ControlModifier);
+    ASSERT_EQ(w.Main->SongWindows().size(), 1);
+    frmSong* song = w.Main->SongWindows().first();
+    WindowFixture::Settle();
+    // In a line of a song window, the song window's own File menu answers them.
+    PageBox* box = song->T(1);
+    box->setFocus();
+    const QString path = w.Write(QStringLiteral("other.mlv"), QStringLiteral("{t:Other}\nla [G]la\n"));
+    w.Dialog->Answers << path;
+    QTest::keyClick(box, Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(w.Dialog->Opens, 1);
+    ASSERT_EQ(w.Main->SongWindows().size(), 2);
+    WindowFixture::Settle();
+    frmSong* other = w.Main->ActiveForm();
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(other->Caption(), path);
+    // Ctrl+P prints; without a printer it asks for the PDF.
+    const QString pdf = w.T.Path(QStringLiteral("other.pdf"));
+    w.Dialog->Answers << pdf;
+    QTest::keyClick(other->T(1), Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(w.Dialog->Proposed, QStringList{pdf});
+    EXPECT_TRUE(QFileInfo::exists(pdf));
+    QTest::keyClick(other->T(1), Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(w.Main->SongWindows().size(), 3);
+}
