@@ -119,8 +119,12 @@ bool frmSong::BoxKey(PageBox* box, QKeyEvent* event)
     const bool textLine = LineOps::IsTextLine(song_.Lines[n - 1]);
     const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
     if (mods == Qt::ControlModifier) {
+        // Ctrl by itself changes nothing: it is how Ctrl+O, Ctrl+P ... begin, and a window
+        // only looked at must not ask to be saved.
+        if (event->key() == Qt::Key_Control)
+            return true;
         song_.Modificada = true;
-        return event->key() == Qt::Key_Control;
+        return false;
     }
     switch (event->key()) {
     case Qt::Key_Return:

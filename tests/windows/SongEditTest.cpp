@@ -237,10 +237,14 @@ TEST(SongEdit, OtherEditsOfABoxKeepTheMarksInStep)
     frmSong* song = w.Open(QStringLiteral("one two [G]three\n"));
     ASSERT_NE(song, nullptr);
     PageBox* box = Caret(song, 1, 8);
+    // The Ctrl key alone, as when a menu key begins, leaves the song unchanged.
+    QTest::keyClick(box, Qt::Key_Control, Qt::ControlModifier);
+    EXPECT_FALSE(song->Model().Modificada);
     // Ctrl+Backspace removes the word before the caret inside the box itself.
     QTest::keyClick(box, Qt::Key_Backspace, Qt::ControlModifier);
     EXPECT_EQ(song->Model().Lines[0].Text, box->text());
     EXPECT_EQ(Lines(song).first(), QStringLiteral("one [G]three"));
+    EXPECT_TRUE(song->Model().Modificada);
 }
 
 TEST(SongEdit, DeletingTheLastLinesKeepsLinesOnThePage)
