@@ -30,6 +30,32 @@ QString Selected(const TextTools::TextBox& b)
     return b.Text.mid(b.SelStart, b.SelLength);
 }
 
+QString LineBreaksOf(QStringView text)
+{
+    QString breaks;
+    for (QChar c : text)
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n'))
+            breaks += c;
+    return breaks;
+}
+
+// The selection's text inside the braces; line breaks around it stay outside, so that a
+// line selected with its break (a triple click) does not take the next line into the
+// directive.
+QString WrapSelection(const QString& selected, const QString& open)
+{
+    qsizetype first = 0;
+    while (first < selected.size() && selected[first].isSpace())
+        ++first;
+    qsizetype end = selected.size();
+    while (end > first && selected[end - 1].isSpace())
+        --end;
+    if (first == end) // only blanks and breaks: they all follow the directive
+        first = end = 0;
+    return LineBreaksOf(QStringView(selected).left(first)) + open + selected.mid(first, end - first) +
+           QLatin1Char('}') + LineBreaksOf(QStringView(selected).mid(end));
+}
+
 } // namespace
 
 void RecordUndo(NotePadState& s)
@@ -53,13 +79,13 @@ void ApplyDirective(NotePadState& s, Directive d)
 {
     RecordUndo(s);
     ClampSelection(s.Box);
-    const QString inner = Selected(s.Box).trimmed();
+    const QString selected = Selected(s.Box);
     QString text;
     switch (d) {
-    case Directive::Title: text = QStringLiteral("{t:") + inner + QLatin1Char('}'); break;
-    case Directive::SubTitle: text = QStringLiteral("{st:") + inner + QLatin1Char('}'); break;
-    case Directive::Comment: text = QStringLiteral("{c:") + inner + QLatin1Char('}'); break;
-    case Directive::CommentItalic: text = QStringLiteral("{ci:") + inner + QLatin1Char('}'); break;
+    case Directive::Title: text = WrapSelection(selected, QStringLiteral("{t:")); break;
+    case Directive::SubTitle: text = WrapSelection(selected, QStringLiteral("{st:")); break;
+    case Directive::Comment: text = WrapSelection(selected, QStringLiteral("{c:")); break;
+    case Directive::CommentItalic: text = WrapSelection(selected, QStringLiteral("{ci:")); break;
     case Directive::StartOfTab: text = QStringLiteral("{sot}") + kCrLf; break;
     case Directive::EndOfTab: text = QStringLiteral("{eot}") + kCrLf; break;
     case Directive::StartOfChorus: text = QStringLiteral("{soc}") + kCrLf; break;

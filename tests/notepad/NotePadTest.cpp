@@ -30,6 +30,11 @@ TEST(NotePad, DirectivesWrapOrReplaceTheSelection)
         {Directive::SubTitle, "ab", 1, 1, "a{st:b}", 7},
         {Directive::Comment, "line", 2, 0, "li{c:}ne", 6}, // nothing selected: inserted at the caret
         {Directive::CommentItalic, "x", 0, 1, "{ci:x}", 6},
+        // A whole line selected with its line break (a triple click) stays a line of its own.
+        {Directive::Comment, "Chorus\r\nla la", 0, 8, "{c:Chorus}\r\nla la", 12},
+        {Directive::Title, "top\r\n My Song \r\nnext", 3, 13, "top\r\n{t:My Song}\r\nnext", 18},
+        {Directive::SubTitle, "a\nb\n\nc", 1, 4, "a\n{st:b}\n\nc", 10},
+        {Directive::Comment, "a\r\n\r\nb", 3, 2, "a\r\n{c:}\r\nb", 9}, // an empty line
         {Directive::StartOfChorus, "old\r\nrest", 0, 3, "{soc}\r\n\r\nrest", 7},
         {Directive::EndOfChorus, "", 0, 0, "{eoc}\r\n", 7},
         {Directive::StartOfTab, "a", 1, 0, "a{sot}\r\n", 8},
