@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -71,6 +72,9 @@ frmNotePad::frmNotePad(Program& program, const QString& text, QWidget* parent)
     font.setFixedPitch(true);
     font.setPointSize(10);
     texto_->setFont(font);
+    // Tab stops every eight characters, as the song reader expands them, so that a pasted
+    // chord sheet shows its chords over the syllables they will land on.
+    texto_->setTabStopDistance(8 * QFontMetricsF(font).horizontalAdvance(QLatin1Char(' ')));
     texto_->setLineWrapMode(QPlainTextEdit::NoWrap);
     texto_->setUndoRedoEnabled(false); // the notepad has its own one-level undo
     texto_->setPlainText(TextToWidget(text));
@@ -306,6 +310,16 @@ void frmNotePad::SaveSize()
     SettingsStore& s = program_.Settings();
     s.Save(kSection, QStringLiteral("Width"), QString::number(width()));
     s.Save(kSection, QStringLiteral("Height"), QString::number(height()));
+}
+
+void frmNotePad::keyPressEvent(QKeyEvent* event)
+{
+    // Only "Cancel" drops the edits; a stray Escape must not throw them away.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 bool frmNotePad::eventFilter(QObject* watched, QEvent* event)

@@ -136,3 +136,36 @@ TEST(frmNotePad, CloseHandsBackTheTextCancelDropsItAndTheSizeIsKept)
     });
     EXPECT_FALSE(frmNotePad::EditText(*t.P, QStringLiteral("original")).has_value());
 }
+
+TEST(frmNotePad, EscapeKeepsTheWindowAndItsEdits)
+{
+    TestProgram t;
+    bool stillOpen = false;
+    QTimer::singleShot(0, [&stillOpen] {
+        auto* pad = qobject_cast<frmNotePad*>(QApplication::activeModalWidget());
+        ASSERT_NE(pad, nullptr);
+        pad->Texto()->setPlainText(QStringLiteral("typed for an hour"));
+        QTest::keyClick(pad->Texto(), Qt::Key_Escape);
+        QTest::keyClick(pad, Qt::Key_Escape);
+        stillOpen = pad->isVisible();
+        QTest::mouseClick(pad->findChild<QToolButton*>(QStringLiteral("bClose")), Qt::LeftButton);
+    });
+    const auto closed = frmNotePad::EditText(*t.P, QStringLiteral("original"));
+    EXPECT_TRUE(stillOpen);
+    ASSERT_TRUE(closed.has_value());
+    EXPECT_EQ(*closed, QStringLiteral("typed for an hour"));
+}
+
+TEST(frmNotePad, ATabIsEightCharactersWide)
+{
+    // Chord sheets align their columns with tab stops every eight characters, as the song
+    // reader expands them.
+    TestProgram t;
+    frmNotePad pad(*t.P, QStringLiteral("C\tG\r\n12345678G"));
+    pad.show();
+    QTextCursor afterTab(pad.Texto()->document());
+    afterTab.setPosition(2); // before the G of the first line
+    QTextCursor afterEight(pad.Texto()->document());
+    afterEight.setPosition(4 + 8); // before the G of the second
+    EXPECT_EQ(pad.Texto()->cursorRect(afterTab).left(), pad.Texto()->cursorRect(afterEight).left());
+}
