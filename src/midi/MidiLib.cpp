@@ -183,13 +183,18 @@ QList<TimedMessage> ChordMessages(const Program& p)
 namespace {
 
 // Sends the events on their schedule. Each wait runs to the event's own time from the start
-// (WaitMs with a deadline), so that late wake-ups do not add up over a chord.
+// (WaitMs with a deadline), so that late wake-ups do not add up over a chord. When the event
+// loop was held up for longer (another chord played inside a wait, a dialog), the rest
+// moves later instead of coming out at once, which would end notes the instant they start.
 void PlayEvents(Program& p, const QList<NoteEvent>& events, qint64 endMs = 0)
 {
     Clock& clock = p.Time();
-    const qint64 start = clock.NowMs();
+    qint64 start = clock.NowMs();
     for (const NoteEvent& e : events) {
         Utiles::WaitUntilMs(clock, start + e.TimeMs);
+        const qint64 lateMs = clock.NowMs() - (start + e.TimeMs);
+        if (lateMs > kMaxLateMs)
+            start += lateMs;
         if (!p.MidiIsOpen)
             return; // the device failed or was closed meanwhile
         MidiNoteOn(p, 0, quint8(e.Note), quint8(e.Velocity));

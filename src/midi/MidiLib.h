@@ -17,6 +17,9 @@ constexpr int kNoteBase = 36;
 // stray setting cannot keep the program busy for minutes.
 constexpr int kMaxSustainMs = 5000;
 constexpr int kMaxDelayMs = 1000;
+// An event up to this late leaves the times of the next ones as they were; a later one
+// moves the rest of the piece with it.
+constexpr int kMaxLateMs = 20;
 // The piano keyboard's "Play Chord" strikes its keys this far apart.
 constexpr int kPianoKeyStepMs = 100;
 

@@ -4,6 +4,9 @@
 #include "midi/MidiLib.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <functional>
+#include <utility>
 
 using namespace MidiLib;
 
@@ -170,6 +173,94 @@ TEST(PlayChord, PlayBusyIsRaisedWhileWaiting)
     EXPECT_EQ(clock.Seen, QList<int>({1, 1, 1}));
     EXPECT_EQ(p.PlayBusy, 0);
     EXPECT_EQ(clock.NowMs(), 300);
+}
+
+namespace {
+// The event loop held up inside one wait: a second chord clicked meanwhile plays whole there,
+// or a handler simply takes that long.
+class HeldUpClock : public ManualClock {
+public:
+    int HoldAtWait = 1; // counts from 1
+    qint64 LateMs = 0;
+    std::function<void()> Click;
+    const qint16* Busy = nullptr;
+    int MostBusy = 0;
+    void RunEventsUntil(qint64 readingMs) override
+    {
+        if (Busy)
+            MostBusy = std::max(MostBusy, int(*Busy));
+        if (++waits_ == HoldAtWait) {
+            if (auto click = std::exchange(Click, nullptr))
+                click();
+            ManualClock::RunEventsUntil(readingMs);
+            Advance(LateMs);
+            return;
+        }
+        ManualClock::RunEventsUntil(readingMs);
+    }
+
+private:
+    int waits_ = 0;
+};
+
+struct HeldUp {
+    RecordingMessages Msg;
+    MemorySettingsStore Settings;
+    HeldUpClock Time;
+    RecordingMidiOutput Midi{1};
+    Program P{{&Msg, &Settings, &Time, &Midi}};
+    HeldUp()
+    {
+        Midi.SetTimeSource(&Time);
+        Time.Busy = &P.PlayBusy;
+        MidiOpen(P, 0);
+        P.DiagramNotes = {-1, 0, 4, 7, -1, -1, -1, -1, -1, -1, -1};
+    }
+};
+} // namespace
+
+// After a hold-up the rest of the chord keeps its spacing instead of coming out at once, which
+// would end strings in the instant they start; a short delay is made up on the next event.
+TEST(PlayChord, RestOfTheChordKeepsItsSpacingAfterTheLoopWasHeldUp)
+{
+    const struct {
+        const char* Name;
+        qint64 LateMs;
+        QStringList Expected;
+    } cases[] = {
+        {"on time", 0,
+         {"prog 24 @0", "on 36 @0", "on 40 @100", "off 36 @200", "on 43 @200", "off 40 @300", "off 43 @400"}},
+        {"a little late", 3,
+         {"prog 24 @0", "on 36 @0", "on 40 @103", "off 36 @200", "on 43 @200", "off 40 @300", "off 43 @400"}},
+        {"held up", 300,
+         {"prog 24 @0", "on 36 @0", "on 40 @400", "off 36 @500", "on 43 @500", "off 40 @600", "off 43 @700"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        HeldUp t;
+        t.Time.LateMs = c.LateMs;
+        PlayChord(t.P);
+        EXPECT_EQ(Described(t.Midi.Messages()), c.Expected);
+    }
+}
+
+TEST(PlayChord, SecondChordClickedWhileTheFirstPlays)
+{
+    HeldUp t;
+    t.Time.Click = [&] {
+        t.P.DiagramNotes = {-1, 12, 16, 19, -1, -1, -1, -1, -1, -1, -1};
+        PlayChord(t.P);
+    };
+    PlayChord(t.P);
+    EXPECT_EQ(t.Time.MostBusy, 2); // both playbacks counted
+    EXPECT_EQ(t.P.PlayBusy, 0);
+    EXPECT_EQ(Described(t.Midi.Messages()),
+              QStringList({"prog 24 @0", "on 36 @0",
+                           // the second chord, whole, inside the first one's wait
+                           "prog 24 @0", "on 48 @0", "on 52 @100", "off 48 @200", "on 55 @200",
+                           "off 52 @300", "off 55 @400",
+                           // then the rest of the first, still a strum
+                           "on 40 @400", "off 36 @500", "on 43 @500", "off 40 @600", "off 43 @700"}));
 }
 
 TEST(PlayChord, ChordMessagesAreWhatPlayChordSends)
