@@ -6,7 +6,7 @@
 #include "platform/Messages.h"
 #include "platform/MidiOutput.h"
 #include "platform/SettingsStore.h"
-#include "shell/Program.h"
+#include "app/Program.h"
 
 #include <QFont>
 #include <QGuiApplication>

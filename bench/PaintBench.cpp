@@ -1,12 +1,12 @@
 // The song window's PaintPage on a 1280 x 1024 window: a short song, a long one scrolled to
 // its middle, with and without rendering the widgets into an image.
-#include "editor/frmSong.h"
+#include "gui/song/SongWindow.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "platform/MidiOutput.h"
 #include "platform/SettingsStore.h"
-#include "shell/MainModule.h"
-#include "shell/Program.h"
+#include "app/StartUp.h"
+#include "app/Program.h"
 #include "song/SongFile.h"
 
 #include <QApplication>
@@ -23,20 +23,20 @@ struct PaintFixture {
     SystemClock Time;
     NoMidiOutput Midi;
     Program P{{&Msg, &Settings, &Time, &Midi}};
-    std::unique_ptr<frmSong> Window;
+    std::unique_ptr<SongWindow> Window;
 
     explicit PaintFixture(int lines)
     {
-        MainModule::ReadStartUpSettings(P);
+        StartUp::ReadStartUpSettings(P);
         QString text = QStringLiteral("{t:Benchmark}\n{st:A song of many lines}\n");
         for (int i = 1; i <= lines; ++i) {
             if (i % 20 == 1)
                 text += QStringLiteral("{c:Verse %1}\n").arg(i / 20 + 1);
             text += QStringLiteral("[Am]Line %1 of the [F]song with some [C]words to [G7]sing\n").arg(i);
         }
-        Window = std::make_unique<frmSong>(P, nullptr);
+        Window = std::make_unique<SongWindow>(P, nullptr);
         ResetToLoadDefaults(Window->Model(), Settings);
-        StringToLinesRec(Window->Model(), text, P);
+        ReadSongText(Window->Model(), text, P);
         Window->SetWindowNumber(1);
         Window->resize(1280, 1024);
         Window->show();

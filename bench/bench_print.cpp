@@ -7,8 +7,8 @@
 #include "platform/SettingsStore.h"
 #include "print/PdfPrinter.h"
 #include "print/PrintJob.h"
-#include "shell/MainModule.h"
-#include "shell/Program.h"
+#include "app/StartUp.h"
+#include "app/Program.h"
 #include "song/SongFile.h"
 
 #include <QDir>
@@ -64,7 +64,7 @@ void BM_PrintAlbumToPdf(benchmark::State& state)
     NoMidiOutput midi;
     Program p({&messages, &settings, &clock, &midi});
     p.ProgramFolder = folder.path();
-    MainModule::ReadStartUpSettings(p);
+    StartUp::ReadStartUpSettings(p);
     QFile::copy(QStringLiteral(MELVANO_SOURCE_DATA_DIR "/Chords.dat"), p.DictionaryFile());
     LoadDictionary(p);
 
@@ -101,7 +101,7 @@ BENCHMARK(BM_PrintAlbumToPdf)->Unit(benchmark::kMillisecond)->Iterations(3)->Use
 int main(int argc, char** argv)
 {
     KeepPageBuffersBetweenPages();
-    // Fonts need a GUI application, never a display.
+    // TextStyle need a GUI application, never a display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);

@@ -31,8 +31,8 @@ void BM_ReadSong(benchmark::State& state)
     RecordingMessages msg;
     for (auto _ : state) {
         Song song;
-        ModeCollection modes;
-        StringToLinesRec(song, Text(), modes, msg);
+        ChordTypeTable modes;
+        ReadSongText(song, Text(), modes, msg);
         benchmark::DoNotOptimize(song.Lines.size());
     }
     state.SetBytesProcessed(state.iterations() * Text().size());
@@ -43,11 +43,11 @@ void BM_WriteSong(benchmark::State& state)
 {
     RecordingMessages msg;
     Song song;
-    ModeCollection modes;
-    StringToLinesRec(song, Text(), modes, msg);
+    ChordTypeTable modes;
+    ReadSongText(song, Text(), modes, msg);
     qsizetype size = 0;
     for (auto _ : state) {
-        const QString out = LinesToString(song, modes, WriterSwitches{});
+        const QString out = WriteSongText(song, modes, WriterSwitches{});
         size = out.size();
         benchmark::DoNotOptimize(out.data());
     }

@@ -1,7 +1,7 @@
 #include "cli/CliContext.h"
 
 #include "midi/SystemMidiOutput.h"
-#include "shell/MainModule.h"
+#include "app/StartUp.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -13,8 +13,8 @@ CliContext::CliContext()
     program_ = std::make_unique<Program>(Program::Services{&messages_, &settings_, &clock_, midi_.get()});
     if (!settings_.Problem().isEmpty())
         messages_.Show(settings_.Problem());
-    program_->ProgramFolder = MainModule::ResolveProgramFolder();
-    MainModule::ReadStartUpSettings(*program_);
+    program_->ProgramFolder = StartUp::ResolveProgramFolder();
+    StartUp::ReadStartUpSettings(*program_);
 }
 
 bool WriteCliOutput(const QString& outPath, const QByteArray& bytes)

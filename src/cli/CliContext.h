@@ -4,7 +4,7 @@
 #include "platform/Messages.h"
 #include "platform/MidiOutput.h"
 #include "platform/SettingsStore.h"
-#include "shell/Program.h"
+#include "app/Program.h"
 
 #include <QString>
 #include <QStringList>

@@ -37,7 +37,7 @@ int RunChord(const QStringList& args)
 
     QString text;
     for (const QString& name : names) {
-        const DiagramDecision d = DecideDiagram(p, Melvano::ParseChord(name), &song);
+        const DiagramDecision d = DecideDiagram(p, ParseChord(name), &song);
         QStringList strings, notes;
         if (d.Source != DiagramSource::Piano)
             for (int s = 6; s >= 1; --s)

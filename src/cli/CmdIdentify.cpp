@@ -4,7 +4,7 @@
 #include "cli/CliContext.h"
 #include "cli/PrintCliSupport.h"
 #include "print/PrintChordModule.h"
-#include "theory/Melvano.h"
+#include "theory/ChordSymbol.h"
 
 namespace {
 const char* const kUsage = "melvano-cli identify NOTE... [--bass NOTE]";
@@ -14,7 +14,7 @@ int PitchClassOf(const QString& name)
 {
     for (int pc = 0; pc < 12; ++pc)
         for (int spelling : {0, 1})
-            if (Melvano::NoteName(pc, QStringLiteral("C"), spelling) == name)
+            if (NoteName(pc, QStringLiteral("C"), spelling) == name)
                 return pc;
     return -1;
 }

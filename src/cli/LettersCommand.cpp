@@ -1,8 +1,9 @@
 #include "cli/CliContext.h"
 #include "cli/SongCliSupport.h"
 #include "cli/SongCommands.h"
-#include "shell/Utiles.h"
-#include "theory/Melvano.h"
+#include "platform/TextFileReport.h"
+#include "theory/ChordSymbol.h"
+#include "theory/SheetConversion.h"
 
 int RunLetters(const QStringList& args)
 {
@@ -13,9 +14,9 @@ int RunLetters(const QStringList& args)
     if (!CheckInputFile(path))
         return 1;
     CliContext context;
-    Utiles::TextFile file = Utiles::ReadTextFile(path, context.Messages());
+    TextFile file = ReadTextFile(path, context.Messages());
     if (!file.Ok)
         return 1;
-    Melvano::TextToLetters(file.Text, context.Messages());
-    return WriteCliOutput(parsed->OutPath, Utiles::TextFileBytes(file.Text, file.Encoding)) ? 0 : 1;
+    TextToLetters(file.Text, context.Messages());
+    return WriteCliOutput(parsed->OutPath, TextFileBytes(file.Text, file.Encoding)) ? 0 : 1;
 }

@@ -8,7 +8,7 @@
 #include "platform/RecordingSurface.h"
 #include "print/PrintChordModule.h"
 #include "song/Song.h"
-#include "theory/Melvano.h"
+#include "theory/ChordSymbol.h"
 
 #include <cstdio>
 #include <optional>
@@ -97,8 +97,8 @@ int RunPlay(const QStringList& args)
     qint64 start = 0;
     bool allPlayed = true;
     for (const QString& name : a->Chords) {
-        const ChordSymbol chord = Melvano::ParseChord(name);
-        if (!chord.IsValid() || Melvano::IsTextLabel(name)) {
+        const ChordSymbol chord = ParseChord(name);
+        if (!chord.IsValid() || IsTextLabel(name)) {
             std::fprintf(stderr, "Invalid Chord: %s\n", qPrintable(name));
             allPlayed = false;
             continue;

@@ -2,7 +2,7 @@
 
 #include "platform/Messages.h"
 #include "print/PdfPrinter.h"
-#include "shell/Program.h"
+#include "app/Program.h"
 #include "song/SongFile.h"
 
 #include <QFileInfo>

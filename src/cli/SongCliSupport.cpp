@@ -1,7 +1,7 @@
 #include "cli/SongCliSupport.h"
 
 #include "cli/CliContext.h"
-#include "shell/Utiles.h"
+#include "base/TextFile.h"
 #include "song/SongFile.h"
 
 #include <QFileInfo>
@@ -50,6 +50,6 @@ bool LoadSongForCli(Song& song, Program& program, const QString& path)
 
 int WriteSongOutput(const Song& song, Program& program, const QString& outPath)
 {
-    const QByteArray bytes = Utiles::TextFileBytes(LinesToString(song, program), song.Encoding);
+    const QByteArray bytes = TextFileBytes(WriteSongText(song, program), song.Encoding);
     return WriteCliOutput(outPath, bytes) ? 0 : 1;
 }

@@ -1,7 +1,7 @@
 #include "cli/CliContext.h"
 #include "cli/SongCliSupport.h"
 #include "cli/SongCommands.h"
-#include "editor/Transpose.h"
+#include "editing/Transpose.h"
 
 #include <cstdio>
 

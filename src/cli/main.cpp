@@ -48,7 +48,7 @@ void PrintHelp()
 int main(int argc, char* argv[])
 {
     KeepPageBuffersBetweenPages();
-    // Fonts and PDF output need a GUI application, never a display.
+    // TextStyle and PDF output need a GUI application, never a display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);

@@ -4,10 +4,11 @@
 #include "platform/Messages.h"
 #include "platform/MidiOutput.h"
 #include "platform/SettingsStore.h"
-#include "shell/MainModule.h"
-#include "shell/Numbers.h"
-#include "shell/Program.h"
-#include "shell/Utiles.h"
+#include "app/StartUp.h"
+#include "base/Numbers.h"
+#include "app/Program.h"
+#include "base/TextFile.h"
+#include "platform/Clock.h"
 
 #include <algorithm>
 
@@ -191,7 +192,7 @@ void PlayEvents(Program& p, const QList<NoteEvent>& events, qint64 endMs = 0)
     Clock& clock = p.Time();
     qint64 start = clock.NowMs();
     for (const NoteEvent& e : events) {
-        Utiles::WaitUntilMs(clock, start + e.TimeMs);
+        WaitUntilMs(clock, start + e.TimeMs);
         const qint64 lateMs = clock.NowMs() - (start + e.TimeMs);
         if (lateMs > kMaxLateMs)
             start += lateMs;
@@ -200,7 +201,7 @@ void PlayEvents(Program& p, const QList<NoteEvent>& events, qint64 endMs = 0)
         MidiNoteOn(p, 0, quint8(e.Note), quint8(e.Velocity));
     }
     if (endMs > 0)
-        Utiles::WaitUntilMs(clock, start + endMs);
+        WaitUntilMs(clock, start + endMs);
 }
 
 } // namespace
@@ -248,9 +249,9 @@ void ReadMidiSettings(Program& p)
 {
     SettingsStore& s = p.Settings();
     const QString midi = QStringLiteral("Midi");
-    p.MidiDevice = MainModule::IntegerSetting(s, midi, QStringLiteral("MidiDev"), 0);
-    p.GuitarPatch = MainModule::IntegerSetting(s, midi, QStringLiteral("GuitarPatch"), 24);
-    p.PianoPatch = MainModule::IntegerSetting(s, midi, QStringLiteral("PianoPatch"), 0);
+    p.MidiDevice = StartUp::IntegerSetting(s, midi, QStringLiteral("MidiDev"), 0);
+    p.GuitarPatch = StartUp::IntegerSetting(s, midi, QStringLiteral("GuitarPatch"), 24);
+    p.PianoPatch = StartUp::IntegerSetting(s, midi, QStringLiteral("PianoPatch"), 0);
 }
 
 void StartUp(Program& p)

@@ -56,3 +56,15 @@ void SystemClock::RunEventsUntil(qint64 readingMs)
     while (MonotonicNs() < targetNs) {
     }
 }
+
+void WaitMs(Clock& clock, qint64 ms)
+{
+    WaitUntilMs(clock, clock.NowMs() + ms);
+}
+
+void WaitUntilMs(Clock& clock, qint64 readingMs)
+{
+    while (clock.NowMs() < readingMs)
+        clock.RunEventsUntil(readingMs);
+}
+

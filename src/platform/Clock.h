@@ -43,3 +43,9 @@ public:
 private:
     qint64 now_ = 0;
 };
+
+// Returns when the clock has advanced by at least ms, letting events run meanwhile.
+void WaitMs(Clock& clock, qint64 ms);
+// Returns when the clock reads at least readingMs, letting events run meanwhile; for
+// schedules, whose times must not drift by the moments spent between waits.
+void WaitUntilMs(Clock& clock, qint64 readingMs);

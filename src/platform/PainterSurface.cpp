@@ -147,7 +147,7 @@ QFont PainterSurfaceImpl<Base>::MakeFont() const
     return f;
 }
 
-// Fonts are made when first used after a change: a style selects face, size, bold and
+// TextStyle are made when first used after a change: a style selects face, size, bold and
 // italic one after the other, and only the last combination is ever measured or drawn.
 template <class Base>
 void PainterSurfaceImpl<Base>::ApplyFont()

@@ -92,7 +92,7 @@ protected:
     QPaintDevice* Device() { return device_; }
 
 private:
-    // Fonts already made, by face, size and style: a print run switches between a handful,
+    // TextStyle already made, by face, size and style: a print run switches between a handful,
     // and measures the same short texts (chord names, blanks) over and over.
     struct CachedFont {
         QString Name;

@@ -77,3 +77,7 @@ public:
     virtual void SetColorMode(bool color) = 0;
     virtual bool ColorMode() const = 0;
 };
+
+// The height of the sample in the face and size; the surface's font is left as it was.
+qint16 MeasureTextHeight(Surface& surface, const QString& sample, const QString& face,
+                         double size);

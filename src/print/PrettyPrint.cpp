@@ -7,17 +7,17 @@
 #include "platform/Surface.h"
 #include "print/FontScale.h"
 #include "print/PrintChordModule.h"
-#include "shell/Numbers.h"
-#include "shell/Program.h"
+#include "base/Numbers.h"
+#include "app/Program.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
-const Fonts& StyleOf(const Song& song, const QString& name)
+const TextStyle& StyleOf(const Song& song, const QString& name)
 {
-    static const FontStyles empty;
+    static const TextStyles empty;
     return song.Styles ? std::as_const(*song.Styles)[name] : empty[name];
 }
 
@@ -31,7 +31,7 @@ int Whole(double v)
 void PrettyPrint::RenderMarkupLine(Surface& target, Surface& measure, const QString& line)
 {
     const double y0 = measure.CurrentY();
-    const int ml = song_.MargenL, mr = song_.MargenR;
+    const int ml = song_.MarginLeft, mr = song_.MarginRight;
     ColumnX = FirstColumn ? ml : Whole(ml + (target.ScaleWidth() - ml - mr) / 2.0);
     target.SetCurrentX(ColumnX);
     measure.SetCurrentX(ColumnX);
@@ -189,7 +189,7 @@ void PrettyPrint::CloseBar(Surface& target)
 
 void PrettyPrint::SetTargetFont(Surface& target, const QString& styleName) const
 {
-    const Fonts& f = StyleOf(song_, styleName);
+    const TextStyle& f = StyleOf(song_, styleName);
     target.SetFontName(f.Name);
     target.SetFontSize(ScaledFontSize(p_, f.Size));
     target.SetFontBold(f.Bold);
@@ -199,7 +199,7 @@ void PrettyPrint::SetTargetFont(Surface& target, const QString& styleName) const
 
 void PrettyPrint::DrawHeader(Surface& target, Surface& measure)
 {
-    const int ml = song_.MargenL, mr = song_.MargenR, mt = song_.MargenT;
+    const int ml = song_.MarginLeft, mr = song_.MarginRight, mt = song_.MarginTop;
     SetTargetFont(target, QStringLiteral("Header"));
     target.SetDrawStyle(Surface::Solid);
     target.SetFillStyle(Surface::FillSolid);
@@ -214,7 +214,7 @@ void PrettyPrint::DrawHeader(Surface& target, Surface& measure)
 
 void PrettyPrint::DrawFooter(Surface& target, Surface& measure)
 {
-    const int ml = song_.MargenL, mr = song_.MargenR, mb = song_.MargenB;
+    const int ml = song_.MarginLeft, mr = song_.MarginRight, mb = song_.MarginBottom;
     const double yr = Whole(measure.ScaleHeight()) - mb + mb / 4;
     const double w = measure.ScaleWidth() - mr - ml;
     SetTargetFont(target, QStringLiteral("Footer"));
@@ -261,19 +261,19 @@ void PrettyPrint::PrintChordDiagrams(Surface& target, Surface& measure)
 
     const DiagramSizes& size = p_.Diagram;
     const double width = measure.ScaleWidth(), height = measure.ScaleHeight();
-    const double rightLimit = width - song.MargenR - size.CellWidth;
+    const double rightLimit = width - song.MarginRight - size.CellWidth;
     double x0, y;
     if (song.ChordPosition == 0) {
-        x0 = std::max<double>(RightmostX + 300, width - song.MargenR - 2 * 1.2 * size.CellWidth);
-        y = song.MargenT + 1.2 * size.CellHeight;
+        x0 = std::max<double>(RightmostX + 300, width - song.MarginRight - 2 * 1.2 * size.CellWidth);
+        y = song.MarginTop + 1.2 * size.CellHeight;
     } else {
-        x0 = song.MargenL;
+        x0 = song.MarginLeft;
         y = BottomY + 300;
     }
     // Text reaching into the right margin leaves no room beside it: a diagram there would
     // be off the paper, so they go below the text.
     if (song.ChordPosition == 0 && x0 > rightLimit) {
-        x0 = song.MargenL;
+        x0 = song.MarginLeft;
         y = BottomY + 300;
     }
     const double drawnHeight = 200 + 1.54 * size.GridHeight + 1.25 * 20 * size.NameFontSize;
@@ -288,8 +288,8 @@ void PrettyPrint::PrintChordDiagrams(Surface& target, Surface& measure)
         }
         // The grid and its name must also stay above the footer rule; a large diagram is
         // taller than its cell.
-        if (y > height - song.MargenB - size.CellHeight ||
-            y + drawnHeight > height - song.MargenB + song.MargenB / 4) {
+        if (y > height - song.MarginBottom - size.CellHeight ||
+            y + drawnHeight > height - song.MarginBottom + song.MarginBottom / 4) {
             NextDiagram = i;
             return;
         }
@@ -303,7 +303,7 @@ void PrettyPrint::PrintChordDiagrams(Surface& target, Surface& measure)
 
 bool PrettyPrint::PageIsFull(Surface& measure) const
 {
-    return measure.CurrentY() >= measure.ScaleHeight() - song_.MargenB - MaxLineHeight ||
+    return measure.CurrentY() >= measure.ScaleHeight() - song_.MarginBottom - MaxLineHeight ||
            (TwoColumn && ColumnBreakRequested && FirstColumn) || NewPageRequested;
 }
 
@@ -326,8 +326,8 @@ void PrettyPrint::PrintSongPages(PrinterSurface& printer, const Song& song)
     DrawHeader(printer, printer);
     MaxLineHeight = 0;
     BottomY = ColumnTopY;
-    ColumnX = song_.MargenL;
-    RightmostX = song_.MargenL;
+    ColumnX = song_.MarginLeft;
+    RightmostX = song_.MarginLeft;
     FirstColumn = true;
     NextDiagram = 0;
 
@@ -338,7 +338,7 @@ void PrettyPrint::PrintSongPages(PrinterSurface& printer, const Song& song)
             continue;
         if (ColumnBreakRequested && FirstColumn && TwoColumn) {
             BottomY = Whole(printer.CurrentY());
-            printer.SetCurrentX(song_.MargenL);
+            printer.SetCurrentX(song_.MarginLeft);
             printer.SetCurrentY(ColumnTopY);
             FirstColumn = false;
         } else {
@@ -375,8 +375,8 @@ bool PrettyPrint::RenderPreviewPage(Surface& picture, PrinterSurface& printer, i
     bool last = false;
     DrawHeader(picture, printer);
     FirstColumn = true;
-    ColumnTopY = song_.MargenT;
-    ColumnX = song_.MargenL;
+    ColumnTopY = song_.MarginTop;
+    ColumnX = song_.MarginLeft;
     BottomY = ColumnTopY;
     RightmostX = ColumnX;
     MaxLineHeight = 0;
@@ -392,7 +392,7 @@ bool PrettyPrint::RenderPreviewPage(Surface& picture, PrinterSurface& printer, i
         if (ColumnBreakRequested && FirstColumn && TwoColumn) {
             BottomY = Whole(picture.CurrentY());
             for (Surface* s : {static_cast<Surface*>(&picture), static_cast<Surface*>(&printer)}) {
-                s->SetCurrentX(song_.MargenL);
+                s->SetCurrentX(song_.MarginLeft);
                 s->SetCurrentY(ColumnTopY);
             }
             FirstColumn = false;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "song/Song.h"
-#include "theory/Melvano.h"
+#include "theory/ChordSymbol.h"
 
 #include <QList>
 #include <QString>

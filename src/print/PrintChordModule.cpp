@@ -2,9 +2,9 @@
 
 #include "platform/Surface.h"
 #include "print/FontScale.h"
-#include "shell/Numbers.h"
-#include "shell/Program.h"
-#include "song/Modos.h"
+#include "base/Numbers.h"
+#include "app/Program.h"
+#include "theory/ChordType.h"
 #include "song/Song.h"
 
 #include <algorithm>
@@ -16,12 +16,12 @@ namespace {
 
 const QString kDiagramFont = QStringLiteral("Arial");
 
-QList<int> Intervals(const Modos& type)
+QList<int> Intervals(const ChordType& type)
 {
     QList<int> out;
-    for (int k = 0; k < type.GetNumInv() && k < 8; ++k)
-        if (type.GetInv(k) >= 0)
-            out.append(type.GetInv(k));
+    for (int k = 0; k < type.IntervalCount() && k < 8; ++k)
+        if (type.Interval(k) >= 0)
+            out.append(type.Interval(k));
     return out;
 }
 
@@ -50,11 +50,11 @@ const ChordDef* FindDef(const QList<ChordDef>& defs, const QString& name)
     for (const ChordDef& d : defs)
         if (d.Name == name)
             return &d;
-    const ChordSymbol wanted = Melvano::ParseChord(name);
+    const ChordSymbol wanted = ParseChord(name);
     if (!wanted.IsValid())
         return nullptr;
     for (const ChordDef& d : defs) {
-        const ChordSymbol c = Melvano::ParseChord(d.Name);
+        const ChordSymbol c = ParseChord(d.Name);
         if (c.IsValid() && c.Tone == wanted.Tone && c.Bass == wanted.Bass && c.Kind == wanted.Kind)
             return &d;
     }
@@ -70,9 +70,9 @@ int DefPitch(const Program& p, const ChordDef& def, int string)
 const ChordDef* FindDefSoundingBass(const Program& p, const QList<ChordDef>& defs,
                                     const QString& name, int bass)
 {
-    const ChordSymbol wanted = Melvano::ParseChord(name);
+    const ChordSymbol wanted = ParseChord(name);
     for (const ChordDef& d : defs) {
-        const ChordSymbol c = Melvano::ParseChord(d.Name);
+        const ChordSymbol c = ParseChord(d.Name);
         if (d.Name != name && !(c.IsValid() && c.Tone == wanted.Tone && c.Bass == wanted.Bass &&
                                 c.Kind == wanted.Kind))
             continue;
@@ -87,7 +87,7 @@ GuitarShape ShapeFromDef(const Program& p, const ChordDef& def, const ChordSymbo
                          bool withoutBass)
 {
     GuitarShape shape;
-    shape.Name = Melvano::ChordToText(chord, p.ChordNotation);
+    shape.Name = ChordToText(chord, p.ChordNotation);
     shape.BaseFret = std::max<qint16>(def.BaseFret, 0);
     shape.Barre = false;
     int bassString = 0;
@@ -110,7 +110,7 @@ GuitarShape ShapeFromDef(const Program& p, const ChordDef& def, const ChordSymbo
 GuitarShape NotFoundShape(const Program& p, const ChordSymbol& chord)
 {
     GuitarShape shape;
-    shape.Name = Melvano::ChordToText(chord, p.ChordNotation) + QStringLiteral(" (not found)");
+    shape.Name = ChordToText(chord, p.ChordNotation) + QStringLiteral(" (not found)");
     shape.ShowFretNumbers = false;
     return shape;
 }
@@ -171,7 +171,7 @@ bool TryPosition(const Program& p, const ChordSymbol& chord, const QList<int>& i
 }
 
 // The keys marked on the keyboard: the bass, then the chord's tones upward from it.
-QList<qint16> PianoVoicing(const ChordSymbol& chord, const Modos& type)
+QList<qint16> PianoVoicing(const ChordSymbol& chord, const ChordType& type)
 {
     const int bassPitch = PitchClass(chord.Bass) + 12;
     QList<qint16> notes;
@@ -241,12 +241,12 @@ void SetDiagramSize(Program& p, int index)
     d.CellWidth = qint16(d.GridWidth + 250);
 }
 
-const Modos* FindChordType(const Program& p, const QString& name)
+const ChordType* FindChordType(const Program& p, const QString& name)
 {
-    for (const Modos& m : p.ModeTable.Modes) {
-        if (m.Nombre == name)
+    for (const ChordType& m : p.ChordTypes.Modes) {
+        if (m.Name == name)
             return &m;
-        for (const QString& synonym : m.Sinonimos())
+        for (const QString& synonym : m.Synonyms())
             if (synonym == name)
                 return &m;
     }
@@ -255,7 +255,7 @@ const Modos* FindChordType(const Program& p, const QString& name)
 
 QString IdentifyChord(const Program& p, const std::array<bool, 12>& pitchClasses, int& bass)
 {
-    for (const Modos& m : p.ModeTable.Modes) {
+    for (const ChordType& m : p.ChordTypes.Modes) {
         const QList<int> intervals = Intervals(m);
         for (int r = 0; r < 12; ++r) {
             std::array<bool, 12> set{};
@@ -265,9 +265,9 @@ QString IdentifyChord(const Program& p, const std::array<bool, 12>& pitchClasses
                 continue;
             if (bass < 0)
                 bass = r;
-            QString name = Melvano::NoteName(r, p.ChordNotation, 0) + m.Nombre;
+            QString name = NoteName(r, p.ChordNotation, 0) + m.Name;
             if (bass != r)
-                name += QLatin1Char('/') + Melvano::NoteName(PitchClass(bass), p.ChordNotation, 0);
+                name += QLatin1Char('/') + NoteName(PitchClass(bass), p.ChordNotation, 0);
             return name;
         }
     }
@@ -275,7 +275,7 @@ QString IdentifyChord(const Program& p, const std::array<bool, 12>& pitchClasses
 }
 
 std::optional<GuitarShape> FindGuitarShape(const Program& p, const ChordSymbol& chord,
-                                           const Modos& type)
+                                           const ChordType& type)
 {
     if (!chord.IsValid())
         return std::nullopt;
@@ -299,7 +299,7 @@ std::optional<GuitarShape> FindGuitarShape(const Program& p, const ChordSymbol& 
         frets[bassString] = qint16(bassOff | kBassBit);
         if (TryPosition(p, chord, intervals, b, frets)) {
             GuitarShape shape;
-            shape.Name = Melvano::ChordToText(chord, p.ChordNotation);
+            shape.Name = ChordToText(chord, p.ChordNotation);
             shape.BaseFret = qint16(b);
             shape.Barre = b > 0;
             shape.Frets = frets;
@@ -324,7 +324,7 @@ DiagramDecision DecideDiagram(const Program& p, const ChordSymbol& chord, const 
     DiagramDecision d;
     if (p.Instrument == QLatin1String("Piano")) {
         d.Source = DiagramSource::Piano;
-        if (const Modos* type = FindChordType(p, KindOrMajor(chord)); type && chord.IsValid())
+        if (const ChordType* type = FindChordType(p, KindOrMajor(chord)); type && chord.IsValid())
             d.Notes = PianoVoicing(chord, *type);
         return d;
     }
@@ -332,12 +332,12 @@ DiagramDecision DecideDiagram(const Program& p, const ChordSymbol& chord, const 
         d.Shape = NotFoundShape(p, chord);
         return d;
     }
-    const QString name = Melvano::ChordToText(chord, QStringLiteral("C"));
+    const QString name = ChordToText(chord, QStringLiteral("C"));
     const bool slash = chord.Bass != chord.Tone;
     ChordSymbol rootOnly = chord;
     rootOnly.Bass = chord.Tone;
     rootOnly.BassSharp = chord.ToneSharp;
-    const QString rootName = Melvano::ChordToText(rootOnly, QStringLiteral("C"));
+    const QString rootName = ChordToText(rootOnly, QStringLiteral("C"));
 
     const ChordDef* def = nullptr;
     bool withoutBass = false;
@@ -360,7 +360,7 @@ DiagramDecision DecideDiagram(const Program& p, const ChordSymbol& chord, const 
         d.Notes = ShapeNotes(p, d.Shape);
         return d;
     }
-    if (const Modos* type = FindChordType(p, KindOrMajor(chord))) {
+    if (const ChordType* type = FindChordType(p, KindOrMajor(chord))) {
         if (auto shape = FindGuitarShape(p, chord, *type)) {
             d.Source = DiagramSource::Computed;
             d.Shape = *shape;
@@ -434,9 +434,9 @@ QList<qint16> DrawPianoDiagram(const Program& p, Surface& s, const ChordSymbol& 
     const int gh = size.GridHeight;
     const int kw = RoundToInt16(size.GridWidth / 20.0 * 12.0 / 7.0);
     const int W = 2 * RoundToInt16(kw / 2.0);
-    const Modos* type = chord.IsValid() ? FindChordType(p, KindOrMajor(chord)) : nullptr;
+    const ChordType* type = chord.IsValid() ? FindChordType(p, KindOrMajor(chord)) : nullptr;
 
-    QString name = Melvano::ChordToText(chord, p.ChordNotation);
+    QString name = ChordToText(chord, p.ChordNotation);
     if (!type)
         name += QStringLiteral(" (not found)");
     SetDiagramFont(p, s, size.NameFontSize);
@@ -515,7 +515,7 @@ void DrawChordDiagram(Program& p, Surface& s, const ChordSymbol& chord, const So
 void ComputeGuitarShape(Program& p, Surface& s, const ChordSymbol& chord)
 {
     p.DiagramNotes.fill(-1);
-    const Modos* type = FindChordType(p, KindOrMajor(chord));
+    const ChordType* type = FindChordType(p, KindOrMajor(chord));
     std::optional<GuitarShape> shape = type ? FindGuitarShape(p, chord, *type) : std::nullopt;
     if (!shape) {
         DrawGuitarDiagram(p, s, NotFoundShape(p, chord));

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "theory/Melvano.h"
+#include "theory/ChordSymbol.h"
 
 #include <QList>
 #include <QString>
 #include <array>
 #include <optional>
 
-class Modos;
+class ChordType;
 class Program;
 class Song;
 class Surface;
@@ -50,7 +50,7 @@ struct DiagramDecision {
 void SetDiagramSize(Program& p, int index);
 
 // The mode of the mode table whose name or one of whose synonyms is exactly the text.
-const Modos* FindChordType(const Program& p, const QString& name);
+const ChordType* FindChordType(const Program& p, const QString& name);
 
 // The chord named by a set of pitch classes, or empty. A bass of -1 becomes the root found.
 QString IdentifyChord(const Program& p, const std::array<bool, 12>& pitchClasses, int& bass);
@@ -61,7 +61,7 @@ DiagramDecision DecideDiagram(const Program& p, const ChordSymbol& chord,
                               const Song* activeSong);
 // The computed fingering of a chord type, or nothing up to base fret 14.
 std::optional<GuitarShape> FindGuitarShape(const Program& p, const ChordSymbol& chord,
-                                           const Modos& type);
+                                           const ChordType& type);
 // The pitches a shape sounds, strings 6 to 1.
 QList<qint16> ShapeNotes(const Program& p, const GuitarShape& shape);
 

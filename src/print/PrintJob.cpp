@@ -2,7 +2,7 @@
 
 #include "platform/Surface.h"
 #include "print/PrettyPrint.h"
-#include "shell/Program.h"
+#include "app/Program.h"
 #include "song/Song.h"
 
 PrintJob::PrintJob(Program& program, PrinterSurface& printer) : p_(program), printer_(printer)

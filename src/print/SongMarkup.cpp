@@ -4,7 +4,7 @@
 #include "platform/Messages.h"
 #include "platform/Surface.h"
 #include "print/PrettyPrint.h"
-#include "shell/Program.h"
+#include "app/Program.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,9 +20,9 @@ constexpr int kMaxBlanksPerGap = 20000;
 // added up instead, so that a damaged song with thousands of chords on a line stays linear.
 constexpr qsizetype kMeasuredRowLength = 1000;
 
-const Fonts& StyleOf(const Song& song, const QString& name)
+const TextStyle& StyleOf(const Song& song, const QString& name)
 {
-    static const FontStyles empty;
+    static const TextStyles empty;
     return song.Styles ? std::as_const(*song.Styles)[name] : empty[name];
 }
 
@@ -37,7 +37,7 @@ PrettyPrint::PrettyPrint(Program& program) : p_(program) {}
 
 QString PrettyPrint::StyleTag(const QString& styleName) const
 {
-    const Fonts& f = StyleOf(song_, styleName);
+    const TextStyle& f = StyleOf(song_, styleName);
     QString tag;
     tag.reserve(64 + f.Name.size());
     tag += QStringLiteral("<FN:") + f.Name + QStringLiteral(">");
@@ -50,7 +50,7 @@ QString PrettyPrint::StyleTag(const QString& styleName) const
 
 void PrettyPrint::ApplyStyle(Surface& surface, const QString& styleName) const
 {
-    const Fonts& f = StyleOf(song_, styleName);
+    const TextStyle& f = StyleOf(song_, styleName);
     surface.SetFontName(f.Name);
     surface.SetFontSize(f.Size);
     surface.SetFontBold(f.Bold);
@@ -95,7 +95,7 @@ void PrettyPrint::BuildSongMarkup(Surface& measure, const Song& song)
     PrintSubTitle.clear();
     InSection = false;
     TwoColumn = false;
-    ColumnTopY = song.MargenT;
+    ColumnTopY = song.MarginTop;
     bool inTab = false;
 
     PrintTitle = song.SongTitle;
@@ -105,7 +105,7 @@ void PrettyPrint::BuildSongMarkup(Surface& measure, const Song& song)
     MarkupLines << StyleTag(QStringLiteral("SubTitle")) + QStringLiteral("<C>") + PrintSubTitle +
                        QStringLiteral("<CR><LF>");
     bool twoColumns = false;
-    const double fullWidth = measure.ScaleWidth() - song.MargenL - song.MargenR;
+    const double fullWidth = measure.ScaleWidth() - song.MarginLeft - song.MarginRight;
     for (const SongLine& line : song.Lines) {
         if (line.Text.trimmed().startsWith(QLatin1Char('#')))
             continue;
@@ -162,14 +162,14 @@ QString PrettyPrint::ChordLyricMarkup(Surface& measure, const SongLine& line)
     for (const ChordMark& mark : line.Chords) {
         const QString& t = mark.Chord;
         QString shown;
-        const ChordSymbol chord = Melvano::ParseChord(t);
+        const ChordSymbol chord = ParseChord(t);
         if (t.startsWith(QLatin1Char('\''))) {
             shown = t.mid(1);
         } else if (!chord.IsValid()) {
             shown = t;
         } else {
             AddUsedChord(chord);
-            shown = Melvano::ChordToText(chord, p_.ChordNotation);
+            shown = ChordToText(chord, p_.ChordNotation);
             if (shown.isEmpty())
                 p_.Msg().Show(QStringLiteral("Invalid Chord: ") + t);
         }

@@ -1,26 +1,26 @@
 #include "song/Song.h"
 
-Song::Song() : Styles(std::make_shared<FontStyles>())
+Song::Song() : Styles(std::make_shared<TextStyles>())
 {
     // The built-in styles, so that a song is whole before any settings are read.
     for (const StyleDefault& d : StyleDefaults()) {
-        Fonts f;
+        TextStyle f;
         f.Create(QString::fromLatin1(d.Source), QString::fromLatin1(d.Face), d.Size, d.Bold,
                  d.Italic, d.Color);
         Styles->Add(f);
     }
 }
 
-void Song::ModificaTextoAcorde(int lineNo, int markNo, const QString& text)
+void Song::SetChordText(int lineNo, int markNo, const QString& text)
 {
     LineAt(lineNo).Chords[markNo - 1].Chord = text;
-    Modificada = true;
+    Modified = true;
 }
 
-void Song::EliminaAcorde(int lineNo, int markNo)
+void Song::RemoveChord(int lineNo, int markNo)
 {
     LineAt(lineNo).Chords.removeAt(markNo - 1);
-    Modificada = true;
+    Modified = true;
 }
 
 void Song::LastChordsAdd(const QString& name)

@@ -1,7 +1,9 @@
 #pragma once
 
-#include "song/Fonts.h"
-#include "song/Modos.h"
+#include "song/TextStyle.h"
+#include "base/TextCodec.h"
+#include "theory/ChordDef.h"
+#include "theory/ChordType.h"
 
 #include <QList>
 #include <QString>
@@ -49,18 +51,7 @@ struct SongLine {
     bool operator==(const SongLine&) const = default;
 };
 
-// A guitar fingering. Frets[n] is string n (1 highest .. 6 lowest); index 0 is unused.
-// -1 is a string not played, 0 open.
-struct ChordDef {
-    QString Name;
-    qint16 BaseFret = 0;
-    std::array<qint16, 7> Frets{0, 0, 0, 0, 0, 0, 0};
 
-    bool operator==(const ChordDef&) const = default;
-};
-
-// Text encodings a song file can come in; it is written back in the same one.
-enum class TextEncoding { Utf8, Utf8Bom, Windows1252 };
 
 // One song, as its window holds it. A plain value; numbers passed to its operations
 // (line, mark, entry) count from 1 as the user-facing lists do.
@@ -73,9 +64,9 @@ public:
     QList<SongLine> Lines;
     QList<ChordDef> ChordDefs;
     // Shared with SharedFontStyles while this song is the active one.
-    std::shared_ptr<FontStyles> Styles;
+    std::shared_ptr<TextStyles> Styles;
 
-    qint16 MargenL = 800, MargenR = 600, MargenT = 1000, MargenB = 1000;
+    qint16 MarginLeft = 800, MarginRight = 600, MarginTop = 1000, MarginBottom = 1000;
     qint16 PrintOrientation = 1;
     qint16 ChordSize = 1;
     qint16 ChordPosition = 1;
@@ -86,7 +77,7 @@ public:
     bool PrintBemolFlag = true;
     bool PrintBassNotRootFlag = true;
 
-    bool Modificada = false;
+    bool Modified = false;
     QStringList LastChords;
     qint16 ActiveLine = 0, ActiveChord = 0, ActiveLineU = 0, ActiveChordU = 0;
     bool LooksLikeSong = true;
@@ -99,8 +90,8 @@ public:
     SongLine& LineAt(int lineNo) { return Lines[lineNo - 1]; }
     const SongLine& LineAt(int lineNo) const { return Lines[lineNo - 1]; }
 
-    void ModificaTextoAcorde(int lineNo, int markNo, const QString& text);
-    void EliminaAcorde(int lineNo, int markNo);
+    void SetChordText(int lineNo, int markNo, const QString& text);
+    void RemoveChord(int lineNo, int markNo);
     void LastChordsAdd(const QString& name);
 
     int ChordDefDim() const { return int(ChordDefs.size()); }

@@ -2,10 +2,10 @@
 
 #include "platform/Messages.h"
 #include "platform/SettingsStore.h"
-#include "shell/MainModule.h"
-#include "shell/Numbers.h"
-#include "shell/Program.h"
-#include "shell/Utiles.h"
+#include "app/StartUp.h"
+#include "base/Numbers.h"
+#include "app/Program.h"
+#include "platform/TextFileReport.h"
 
 #include <QFileInfo>
 
@@ -21,13 +21,13 @@ QString DefaultSongCreatedMessage()
                           "For New Song, Default.mlv setup will be used.");
 }
 
-void CreateFontStyle(FontStyles& styles, SettingsStore& settings, const QString& source,
+void CreateFontStyle(TextStyles& styles, SettingsStore& settings, const QString& source,
                      const QString& face, qint16 size, const QString& bold,
                      const QString& italic, quint32 color)
 {
     const QString section = QStringLiteral("SongFonts");
     auto isTrue = [](const QString& s) { return s.trimmed().toLower() == QLatin1String("true"); };
-    Fonts f;
+    TextStyle f;
     f.Create(source, settings.Get(section, QStringLiteral("FontName") + source, face),
              NumberToInt16(settings.Get(section, QStringLiteral("FontSize") + source,
                                         QString::number(size))),
@@ -48,14 +48,14 @@ void ResetToLoadDefaults(Song& song, SettingsStore& settings)
     song.Styles->Clear();
     for (const StyleDefault& d : StyleDefaults())
         CreateFontStyle(*song.Styles, settings, QString::fromLatin1(d.Source),
-                        QString::fromLatin1(d.Face), d.Size, MainModule::BoolText(d.Bold),
-                        MainModule::BoolText(d.Italic), d.Color);
+                        QString::fromLatin1(d.Face), d.Size, StartUp::BoolText(d.Bold),
+                        StartUp::BoolText(d.Italic), d.Color);
     const QString margins = QStringLiteral("Margins");
-    using MainModule::IntegerSetting;
-    song.MargenL = Utiles::MaxOf(IntegerSetting(settings, margins, QStringLiteral("LeftMargin"), 800), 100);
-    song.MargenR = Utiles::MaxOf(IntegerSetting(settings, margins, QStringLiteral("RightMargin"), 600), 100);
-    song.MargenT = Utiles::MaxOf(IntegerSetting(settings, margins, QStringLiteral("TopMargin"), 1000), 100);
-    song.MargenB = Utiles::MaxOf(IntegerSetting(settings, margins, QStringLiteral("BottonMargin"), 1000), 360);
+    using StartUp::IntegerSetting;
+    song.MarginLeft = std::max<qint16>(IntegerSetting(settings, margins, QStringLiteral("LeftMargin"), 800), 100);
+    song.MarginRight = std::max<qint16>(IntegerSetting(settings, margins, QStringLiteral("RightMargin"), 600), 100);
+    song.MarginTop = std::max<qint16>(IntegerSetting(settings, margins, QStringLiteral("TopMargin"), 1000), 100);
+    song.MarginBottom = std::max<qint16>(IntegerSetting(settings, margins, QStringLiteral("BottonMargin"), 1000), 360);
     song.PrintOrientation = 1;
     song.DefineOrderNew = false;
     song.InTabSection = false;
@@ -82,14 +82,14 @@ WriterSwitches Switches(const Program& program)
     return WriterSwitches{program.WriteBody, program.WritePageSetup, program.WriteModes};
 }
 
-void StringToLinesRec(Song& song, const QString& text, Program& program)
+void ReadSongText(Song& song, const QString& text, Program& program)
 {
-    StringToLinesRec(song, text, program.ModeTable, program.Msg());
+    ReadSongText(song, text, program.ChordTypes, program.Msg());
 }
 
-QString LinesToString(const Song& song, const Program& program)
+QString WriteSongText(const Song& song, const Program& program)
 {
-    return LinesToString(song, program.ModeTable, Switches(program));
+    return WriteSongText(song, program.ChordTypes, Switches(program));
 }
 
 bool TextLooksLikeSong(const QString& text)
@@ -106,7 +106,7 @@ namespace {
 // written (a read-only folder gets the write failure instead).
 void CreateDefaultSongFile(Song& song, Program& program)
 {
-    StringToLinesRec(song, DefaultSongTemplate(), program);
+    ReadSongText(song, DefaultSongTemplate(), program);
     program.PendingFileName = program.DefaultSongFile();
     song.Encoding = TextEncoding::Utf8;
     if (SaveFile(song, program))
@@ -123,21 +123,21 @@ bool LoadFile(Song& song, Program& program)
     QString text;
     bool ok = true;
     if (!program.PendingFileName.isEmpty()) {
-        Utiles::TextFile file = Utiles::ReadTextFile(program.PendingFileName, program.Msg());
+        TextFile file = ReadTextFile(program.PendingFileName, program.Msg());
         ok = file.Ok;
         text = std::move(file.Text);
         song.Encoding = file.Encoding;
     } else if (QFileInfo::exists(program.DefaultSongFile())) {
-        text = Utiles::ReadTextFile(program.DefaultSongFile(), program.Msg()).Text;
+        text = ReadTextFile(program.DefaultSongFile(), program.Msg()).Text;
     } else {
         CreateDefaultSongFile(song, program);
         text = DefaultSongTemplate();
     }
     // An unreadable file asks no conversion question on top of its message.
     song.LooksLikeSong = !ok || TextLooksLikeSong(text);
-    StringToLinesRec(song, text, program);
+    ReadSongText(song, text, program);
     FontsToPublic(song, program);
-    song.Modificada = false;
+    song.Modified = false;
     return ok;
 }
 
@@ -147,7 +147,7 @@ bool SaveFile(const Song& song, Program& program)
         program.Msg().Show(QStringLiteral("File Name missing"));
         return false;
     }
-    return Utiles::WriteTextFile(program.PendingFileName, LinesToString(song, program),
+    return WriteTextFile(program.PendingFileName, WriteSongText(song, program),
                                  song.Encoding, program.Msg());
 }
 
@@ -159,7 +159,7 @@ bool SaveSongFileAs(Song& song, Program& program, const QString& path)
         program.PendingFileName = before;
         return false;
     }
-    song.Modificada = false;
+    song.Modified = false;
     return true;
 }
 
@@ -168,7 +168,7 @@ bool SaveDefaultFile(const Song& song, Program& program)
     // A copy carries the template body with this song's settings, fonts and definitions,
     // so the song itself is never re-read.
     Song defaults = song;
-    StringToLinesRec(defaults, DefaultSongTemplate(), program);
+    ReadSongText(defaults, DefaultSongTemplate(), program);
     defaults.Encoding = TextEncoding::Utf8;
     const QString before = program.PendingFileName;
     program.PendingFileName = program.DefaultSongFile();
@@ -180,7 +180,7 @@ bool SaveDefaultFile(const Song& song, Program& program)
 bool LoadDictionary(Program& program)
 {
     const QString before = program.PendingFileName;
-    const std::shared_ptr<FontStyles> shared = program.SharedFontStyles;
+    const std::shared_ptr<TextStyles> shared = program.SharedFontStyles;
     program.PendingFileName = program.DictionaryFile();
     const bool ok = LoadFile(program.DictionaryWindow, program);
     program.DictionaryLoaded = ok;

@@ -14,7 +14,7 @@ QString DefaultSongCreatedMessage();
 
 // Creates one style from the stored "SongFonts" settings, the given values being the defaults
 // ("true"/"false" texts for bold and italic), and adds it to the collection.
-void CreateFontStyle(FontStyles& styles, SettingsStore& settings, const QString& source,
+void CreateFontStyle(TextStyles& styles, SettingsStore& settings, const QString& source,
                      const QString& face, qint16 size, const QString& bold,
                      const QString& italic, quint32 color);
 // The state of a song before its text is read: page settings, the nine styles from the
@@ -27,8 +27,8 @@ void FontsFromPublic(Song& song, Program& program);
 
 // The reader and writer over the program's mode table, messages and writer switches.
 WriterSwitches Switches(const Program& program);
-void StringToLinesRec(Song& song, const QString& text, Program& program);
-QString LinesToString(const Song& song, const Program& program);
+void ReadSongText(Song& song, const QString& text, Program& program);
+QString WriteSongText(const Song& song, const Program& program);
 
 // True when the text has "{t", "{ t", "{s" or "{ s": otherwise the window offers conversion.
 bool TextLooksLikeSong(const QString& text);
@@ -42,13 +42,13 @@ bool LoadFile(Song& song, Program& program);
 // Name missing", or the write failed and the old file is whole).
 bool SaveFile(const Song& song, Program& program);
 // Saves under path; on success the song is unmodified and the caller makes path the
-// window's file. On failure nothing changes (Modificada, PendingFileName) and false returns.
+// window's file. On failure nothing changes (Modified, PendingFileName) and false returns.
 bool SaveSongFileAs(Song& song, Program& program, const QString& path);
 // Rewrites "Default.mlv" with this song's page settings, fonts and definitions around the
 // template body. The song itself is left as it is.
 bool SaveDefaultFile(const Song& song, Program& program);
 
-// "Chords.dat" into the DictionaryWindow (its definitions) and the ModeTable (its modes),
+// "Chords.dat" into the DictionaryWindow (its definitions) and the ChordTypes (its modes),
 // and back (modes then definitions). PendingFileName, the writer switches and the shared
 // styles are as they were afterwards.
 bool LoadDictionary(Program& program);

@@ -18,20 +18,20 @@ struct WriterSwitches {
 // ChordDefs (and LastChords), adds new modes to the mode table. Invalid definitions are
 // reported through messages and kept, like every directive line not taken in, as an
 // LtDirective line holding the line as it stood.
-void StringToLinesRec(Song& song, const QString& text, ModeCollection& modeTable,
+void ReadSongText(Song& song, const QString& text, ChordTypeTable& modeTable,
                       Messages& messages);
 
 // The song as text, every line followed by CR LF.
-QString LinesToString(const Song& song, const ModeCollection& modeTable,
+QString WriteSongText(const Song& song, const ChordTypeTable& modeTable,
                       const WriterSwitches& switches);
 
 // The argument of one {font:} directive, e.g. "Chord,Arial, 8, 255,false,true".
-QString FontToStr(const Fonts& style);
+QString FontToStr(const TextStyle& style);
 // Applies one {font:} argument to the styles; false (after "Invalid Font ...") when no
 // style has the name.
-bool FontFromStr(FontStyles& styles, const QString& text, Messages& messages);
+bool FontFromStr(TextStyles& styles, const QString& text, Messages& messages);
 // The argument of one {mode:} directive, e.g. "\"ionian major\" \"the major scale\" 1 2 3".
-QString ModeDefToStr(const Modos& mode);
+QString ModeDefToStr(const ChordType& mode);
 // One interval name ("3b", "#4", "b13" ...) as semitones, -1 when unknown.
 qint16 InvParse(const QString& text);
 

@@ -1,9 +1,11 @@
 #include "song/SongFormat.h"
 
 #include "platform/Messages.h"
-#include "shell/Numbers.h"
-#include "shell/Utiles.h"
-#include "theory/Melvano.h"
+#include "base/Numbers.h"
+#include "base/TextLines.h"
+#include "platform/TextFileReport.h"
+#include "theory/ChordSymbol.h"
+#include "theory/SheetConversion.h"
 
 #include <QHash>
 #include <cmath>
@@ -15,15 +17,6 @@ namespace {
 const QChar kBlank = QLatin1Char(' ');
 
 // Blanks are spaces only: tabs are expanded before anything is trimmed.
-QString TrimBlanks(const QString& s)
-{
-    qsizetype b = 0, e = s.size();
-    while (b < e && s[b] == kBlank)
-        ++b;
-    while (e > b && s[e - 1] == kBlank)
-        --e;
-    return b == 0 && e == s.size() ? s : s.mid(b, e - b);
-}
 
 QStringList Words(const QString& s)
 {
@@ -143,7 +136,7 @@ std::optional<ModeDef> ParseModeDef(const QString& argument)
 
 class Reader {
 public:
-    Reader(Song& song, ModeCollection& modes, Messages& messages)
+    Reader(Song& song, ChordTypeTable& modes, Messages& messages)
         : song_(song), modes_(modes), msg_(messages)
     {
     }
@@ -151,7 +144,7 @@ public:
     void ReadLine(const QString& original)
     {
         QString line = original;
-        Utiles::ExpandTabs(line);
+        ExpandTabs(line);
         const QString trimmed = TrimBlanks(line);
         if (trimmed.startsWith(QLatin1Char('{'))) {
             if (!ReadDirective(line))
@@ -159,7 +152,7 @@ public:
             return;
         }
         if (!song_.InTabSection && trimmed.startsWith(QLatin1Char('|')))
-            line = Melvano::BarLineToChords(line);
+            line = BarLineToChords(line);
         if (song_.InTabSection) {
             SongLine l;
             l.Text = line;
@@ -224,10 +217,10 @@ private:
         case Directive::OldDefine: s.DefineOrderNew = false; return true;
         case Directive::Mode: return Mode(arg);
         case Directive::Font: return FontFromStr(*s.Styles, arg, msg_);
-        case Directive::LeftMargin: s.MargenL = NumberToInt16(arg); return true;
-        case Directive::RightMargin: s.MargenR = NumberToInt16(arg); return true;
-        case Directive::TopMargin: s.MargenT = NumberToInt16(arg); return true;
-        case Directive::BottomMargin: s.MargenB = NumberToInt16(arg); return true;
+        case Directive::LeftMargin: s.MarginLeft = NumberToInt16(arg); return true;
+        case Directive::RightMargin: s.MarginRight = NumberToInt16(arg); return true;
+        case Directive::TopMargin: s.MarginTop = NumberToInt16(arg); return true;
+        case Directive::BottomMargin: s.MarginBottom = NumberToInt16(arg); return true;
         case Directive::Orientation: s.PrintOrientation = NumberToInt16(arg); return true;
         case Directive::ChordsSize: s.ChordSize = NumberToInt16(arg); return true;
         case Directive::ChordsPosition: s.ChordPosition = NumberToInt16(arg); return true;
@@ -272,7 +265,7 @@ private:
     }
 
     Song& song_;
-    ModeCollection& modes_;
+    ChordTypeTable& modes_;
     Messages& msg_;
 };
 
@@ -318,14 +311,14 @@ SongLine ParseLyricLine(const QString& line)
     return result;
 }
 
-bool FontFromStr(FontStyles& styles, const QString& text, Messages& messages)
+bool FontFromStr(TextStyles& styles, const QString& text, Messages& messages)
 {
     QString rest = text;
-    if (QStringLiteral("012345678").contains(Utiles::FirstField(rest)))
-        rest = Utiles::RestField(rest);
+    if (QStringLiteral("012345678").contains(FirstField(rest)))
+        rest = RestField(rest);
     auto take = [&rest]() {
-        const QString field = Utiles::FirstField(rest);
-        rest = Utiles::RestField(rest);
+        const QString field = FirstField(rest);
+        rest = RestField(rest);
         return field;
     };
     const QString source = take();
@@ -334,7 +327,7 @@ bool FontFromStr(FontStyles& styles, const QString& text, Messages& messages)
     const QString color = take();
     const QString bold = take();
     const QString italic = take();
-    Fonts* style = styles.Find(source);
+    TextStyle* style = styles.Find(source);
     if (!style) {
         messages.Show(QStringLiteral("Invalid Font ") + source);
         return false;
@@ -370,10 +363,10 @@ qint16 InvParse(const QString& text)
     return table.value(TrimBlanks(text).toLower(), -1);
 }
 
-void StringToLinesRec(Song& song, const QString& text, ModeCollection& modeTable,
+void ReadSongText(Song& song, const QString& text, ChordTypeTable& modeTable,
                       Messages& messages)
 {
-    const QStringList lines = Utiles::SplitLines(text);
+    const QStringList lines = SplitLines(text);
     song.Lines.clear();
     song.Lines.reserve(lines.size());
     song.InTabSection = false;

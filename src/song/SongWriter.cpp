@@ -1,6 +1,6 @@
 #include "song/SongFormat.h"
 
-#include "shell/Numbers.h"
+#include "base/Numbers.h"
 
 namespace {
 
@@ -51,12 +51,12 @@ void WritePageSetupBlock(QString& out, const Song& song)
     Directive(out, "print_bemol", YesNo(song.PrintBemolFlag));
     Directive(out, "print_bass_not_root", YesNo(song.PrintBassNotRootFlag));
     for (const QString& name : StyleNames())
-        if (const Fonts* style = song.Styles->Find(name))
+        if (const TextStyle* style = song.Styles->Find(name))
             Directive(out, "font", FontToStr(*style));
-    Directive(out, "left_margin", StrNumber(song.MargenL));
-    Directive(out, "right_margin", StrNumber(song.MargenR));
-    Directive(out, "top_margin", StrNumber(song.MargenT));
-    Directive(out, "botton_margin", StrNumber(song.MargenB));
+    Directive(out, "left_margin", StrNumber(song.MarginLeft));
+    Directive(out, "right_margin", StrNumber(song.MarginRight));
+    Directive(out, "top_margin", StrNumber(song.MarginTop));
+    Directive(out, "botton_margin", StrNumber(song.MarginBottom));
     Directive(out, "print_orientation", StrNumber(song.PrintOrientation));
 }
 
@@ -85,7 +85,7 @@ void WriteLine(QString& out, const SongLine& line)
 
 } // namespace
 
-QString FontToStr(const Fonts& style)
+QString FontToStr(const TextStyle& style)
 {
     const QChar comma = QLatin1Char(',');
     // The colour is written signed, as it is read back.
@@ -94,14 +94,14 @@ QString FontToStr(const Fonts& style)
            TrueFalse(style.Italic);
 }
 
-QString ModeDefToStr(const Modos& mode)
+QString ModeDefToStr(const ChordType& mode)
 {
-    QString s = QLatin1Char('"') + mode.Nombre;
-    for (const QString& synonym : mode.Sinonimos())
+    QString s = QLatin1Char('"') + mode.Name;
+    for (const QString& synonym : mode.Synonyms())
         s += QLatin1Char(' ') + synonym;
-    s += QStringLiteral("\" \"") + mode.Descripcion + QLatin1Char('"');
-    for (int k = 0; k < mode.GetNumInv() && k < 8; ++k)
-        s += QLatin1Char(' ') + IntervalName(mode.GetInv(k));
+    s += QStringLiteral("\" \"") + mode.Description + QLatin1Char('"');
+    for (int k = 0; k < mode.IntervalCount() && k < 8; ++k)
+        s += QLatin1Char(' ') + IntervalName(mode.Interval(k));
     return s;
 }
 
@@ -125,7 +125,7 @@ QString LyricLineToString(const SongLine& line)
     return out;
 }
 
-QString LinesToString(const Song& song, const ModeCollection& modeTable,
+QString WriteSongText(const Song& song, const ChordTypeTable& modeTable,
                       const WriterSwitches& switches)
 {
     QString out;
@@ -144,7 +144,7 @@ QString LinesToString(const Song& song, const ModeCollection& modeTable,
     if (switches.WritePageSetup)
         WritePageSetupBlock(out, song);
     if (switches.WriteModes)
-        for (const Modos& mode : modeTable.Modes)
+        for (const ChordType& mode : modeTable.Modes)
             out += QStringLiteral("{mode: ") + ModeDefToStr(mode) + QLatin1Char('}') + kCrLf;
     for (const ChordDef& def : song.ChordDefs)
         out += QStringLiteral("{chord: ") + ChordDefToStr(def) + QLatin1Char('}') + kCrLf;

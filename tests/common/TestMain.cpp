@@ -1,3 +1,4 @@
+// The main of the window test programs.
 #include <QApplication>
 #include <QPointer>
 #include <QTemporaryDir>

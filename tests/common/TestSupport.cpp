@@ -1,19 +1,9 @@
 #include "TestSupport.h"
 
-#include "shell/MainModule.h"
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-
-TestProgram::TestProgram(int midiDevices) : Midi(midiDevices)
-{
-    Midi.SetTimeSource(&Time);
-    P = std::make_unique<Program>(Program::Services{&Msg, &Settings, &Time, &Midi});
-    P->ProgramFolder = Folder.path();
-    MainModule::ReadStartUpSettings(*P);
-}
 
 QByteArray ReadBytes(const QString& path)
 {

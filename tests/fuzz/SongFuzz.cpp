@@ -1,8 +1,8 @@
 // Any bytes read as a song and written back: reading the written text gives the same song,
 // and writing that gives the same text and the same file bytes.
 #include "platform/Messages.h"
-#include "shell/TextCodec.h"
-#include "shell/Utiles.h"
+#include "base/TextCodec.h"
+#include "base/TextFile.h"
 #include "song/SongFormat.h"
 
 #include <cstdio>
@@ -35,8 +35,8 @@ bool SameSong(const Song& a, const Song& b)
 {
     return a.Lines == b.Lines && a.SongTitle == b.SongTitle && a.SongSubTitle == b.SongSubTitle &&
            a.ChordDefs == b.ChordDefs && a.LastChords == b.LastChords && *a.Styles == *b.Styles &&
-           a.MargenL == b.MargenL && a.MargenR == b.MargenR && a.MargenT == b.MargenT &&
-           a.MargenB == b.MargenB && a.PrintOrientation == b.PrintOrientation &&
+           a.MarginLeft == b.MarginLeft && a.MarginRight == b.MarginRight && a.MarginTop == b.MarginTop &&
+           a.MarginBottom == b.MarginBottom && a.PrintOrientation == b.PrintOrientation &&
            a.ChordSize == b.ChordSize && a.ChordPosition == b.ChordPosition &&
            a.PrintChordsFlag == b.PrintChordsFlag && a.PrintMajorFlag == b.PrintMajorFlag &&
            a.PrintMinorFlag == b.PrintMinorFlag && a.PrintSeventhFlag == b.PrintSeventhFlag &&
@@ -48,25 +48,25 @@ bool SameSong(const Song& a, const Song& b)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     SilentMessages msg;
-    ModeCollection modes;
+    ChordTypeTable modes;
     const DecodedText decoded =
         DecodeText(QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size)));
 
     Song first;
-    StringToLinesRec(first, decoded.Text, modes, msg);
+    ReadSongText(first, decoded.Text, modes, msg);
     const WriterSwitches all{true, true, true};
-    const QString written = LinesToString(first, modes, all);
+    const QString written = WriteSongText(first, modes, all);
 
     // What a save writes and a load reads back.
-    const QByteArray bytes = Utiles::TextFileBytes(written, decoded.Encoding);
+    const QByteArray bytes = TextFileBytes(written, decoded.Encoding);
     const DecodedText reread = DecodeText(bytes);
     Check(reread.Text == written, "file bytes");
 
     Song second;
-    ModeCollection modesAgain;
-    StringToLinesRec(second, reread.Text, modesAgain, msg);
+    ChordTypeTable modesAgain;
+    ReadSongText(second, reread.Text, modesAgain, msg);
     Check(SameSong(first, second), "song read back");
     Check(modesAgain.Modes == modes.Modes, "mode table read back");
-    Check(LinesToString(second, modesAgain, all) == written, "written twice");
+    Check(WriteSongText(second, modesAgain, all) == written, "written twice");
     return 0;
 }

@@ -1,5 +1,5 @@
 #include "MidiTestSupport.h"
-#include "TestSupport.h"
+#include "TestProgram.h"
 
 #include "midi/MidiLib.h"
 

@@ -2,9 +2,9 @@
 // the keyboard as drawn, the notes left for playback, chord types and chord naming.
 
 #include "PrintTestSupport.h"
-#include "TestSupport.h"
+#include "TestProgram.h"
 #include "print/PrintChordModule.h"
-#include "shell/MainModule.h"
+#include "app/StartUp.h"
 
 #include <gtest/gtest.h>
 
@@ -55,7 +55,7 @@ struct DiagramFixture : ::testing::Test {
     }
     DiagramDecision Decide(const char* chord)
     {
-        return DecideDiagram(p, Melvano::ParseChord(QString::fromLatin1(chord)), &song);
+        return DecideDiagram(p, ParseChord(QString::fromLatin1(chord)), &song);
     }
 };
 
@@ -89,7 +89,7 @@ TEST_F(DiagramFixture, StartUpSetsMediumMetricsForTheInstrument)
 {
     t.Settings.Save(QStringLiteral("Public"), QStringLiteral("Instrument"), QStringLiteral("Piano"));
     p.Diagram = DiagramSizes{1, 1, 1, 1, 1, 1, 1, 1};
-    MainModule::ReadStartUpSettings(p);
+    StartUp::ReadStartUpSettings(p);
     EXPECT_EQ(p.Diagram.GridWidth, 1200);
     EXPECT_EQ(p.Diagram.CellHeight, 850);
     EXPECT_EQ(p.Diagram.NameFontSize, 8);
@@ -170,7 +170,7 @@ TEST_F(DiagramFixture, DictionaryGridAsDrawn)
     RecordingSurface s;
     s.SetCurrentX(1000);
     s.SetCurrentY(2000);
-    DrawChordDiagram(p, s, Melvano::ParseChord(QStringLiteral("C")), &song);
+    DrawChordDiagram(p, s, ParseChord(QStringLiteral("C")), &song);
     const double X = 1200, Y = 2200, H = 630, W = 560;
     QList<Op> lines, circles, texts;
     for (const Op& op : s.Ops())
@@ -234,7 +234,7 @@ TEST_F(DiagramFixture, BarreGridAsDrawn)
 TEST_F(DiagramFixture, NotFoundGridAndKeyboard)
 {
     RecordingSurface s;
-    DrawChordDiagram(p, s, Melvano::ParseChord(QStringLiteral("Cxyz")), &song);
+    DrawChordDiagram(p, s, ParseChord(QStringLiteral("Cxyz")), &song);
     int crosses = 0, circles = 0;
     QStringList texts;
     for (const Op& op : s.Ops()) {
@@ -250,7 +250,7 @@ TEST_F(DiagramFixture, NotFoundGridAndKeyboard)
 
     p.Instrument = QStringLiteral("Piano");
     RecordingSurface piano;
-    DrawChordDiagram(p, piano, Melvano::ParseChord(QStringLiteral("Cxyz")), &song);
+    DrawChordDiagram(p, piano, ParseChord(QStringLiteral("Cxyz")), &song);
     ASSERT_EQ(piano.Ops().size(), 1);
     EXPECT_EQ(piano.Ops()[0].Text, "Cxyz (not found)");
     EXPECT_TRUE(p.DiagramComputed);
@@ -260,7 +260,7 @@ TEST_F(DiagramFixture, NotFoundGridAndKeyboard)
 // name on an all-muted grid, and leaves nothing to play.
 TEST_F(DiagramFixture, NoFingeringUpTheNeckDrawsTheNotFoundGrid)
 {
-    p.ModeTable.AddMode(QStringLiteral("none"), QString(), {-1, -1, -1, -1, -1, -1, -1, -1});
+    p.ChordTypes.AddMode(QStringLiteral("none"), QString(), {-1, -1, -1, -1, -1, -1, -1, -1});
     const DiagramDecision d = Decide("Cnone");
     EXPECT_EQ(d.Source, DiagramSource::NotFound);
     EXPECT_EQ(d.Shape.Name, "Cnone (not found)");
@@ -269,7 +269,7 @@ TEST_F(DiagramFixture, NoFingeringUpTheNeckDrawsTheNotFoundGrid)
                       +[](Program& p, Surface& s, const ChordSymbol& c) { ComputeGuitarShape(p, s, c); }}) {
         RecordingSurface s;
         p.DiagramNotes.fill(7);
-        draw(p, s, Melvano::ParseChord(QStringLiteral("Cnone")));
+        draw(p, s, ParseChord(QStringLiteral("Cnone")));
         EXPECT_EQ(s.TextOps(QStringLiteral("Cnone (not found)")).size(), 1);
         EXPECT_EQ(p.DiagramNotes[1], -1);
         EXPECT_FALSE(p.DiagramComputed);
@@ -293,7 +293,7 @@ TEST_F(DiagramFixture, PianoKeyboard)
         RecordingSurface s;
         s.SetCurrentX(500);
         s.SetCurrentY(700);
-        DrawChordDiagram(p, s, Melvano::ParseChord(QString::fromLatin1(c.Chord)), &song);
+        DrawChordDiagram(p, s, ParseChord(QString::fromLatin1(c.Chord)), &song);
         int white = 0, black = 0, marks = 0;
         for (const Op& op : s.Ops()) {
             if (op.Kind == OpKind::Box)
@@ -314,7 +314,7 @@ TEST_F(DiagramFixture, PianoKeyboard)
     }
     // The first key: four semitones below the bass, or five when that key is black.
     RecordingSurface s;
-    DrawChordDiagram(p, s, Melvano::ParseChord(QStringLiteral("C")), &song);
+    DrawChordDiagram(p, s, ParseChord(QStringLiteral("C")), &song);
     const int W = 2 * qRound(qRound(1200 / 20.0 * 12 / 7) / 2.0);
     for (const Op& op : s.Ops())
         if (op.Kind == OpKind::Box) {
@@ -325,9 +325,9 @@ TEST_F(DiagramFixture, PianoKeyboard)
 
 TEST_F(DiagramFixture, ChordTypes)
 {
-    EXPECT_EQ(FindChordType(p, QStringLiteral("m"))->Nombre, "m");
-    EXPECT_EQ(FindChordType(p, QStringLiteral("min"))->Nombre, "m");
-    EXPECT_EQ(FindChordType(p, QStringLiteral("-"))->Nombre, "m");
+    EXPECT_EQ(FindChordType(p, QStringLiteral("m"))->Name, "m");
+    EXPECT_EQ(FindChordType(p, QStringLiteral("min"))->Name, "m");
+    EXPECT_EQ(FindChordType(p, QStringLiteral("-"))->Name, "m");
     EXPECT_EQ(FindChordType(p, QStringLiteral("M")), nullptr) << "names compare exactly";
     EXPECT_EQ(FindChordType(p, QStringLiteral("Min")), nullptr);
 }

@@ -2,7 +2,7 @@
 // tones of the chord and sounds its root, and the chord's notes are named back exactly.
 
 #include "PrintTestSupport.h"
-#include "TestSupport.h"
+#include "TestProgram.h"
 #include "print/PrintChordModule.h"
 #include "song/SongFile.h"
 
@@ -13,12 +13,12 @@ using namespace PrintChordModule;
 
 namespace {
 
-std::array<bool, 12> PitchClasses(const Modos& type, int root)
+std::array<bool, 12> PitchClasses(const ChordType& type, int root)
 {
     std::array<bool, 12> set{};
-    for (int k = 0; k < type.GetNumInv(); ++k)
-        if (type.GetInv(k) >= 0)
-            set[(root + type.GetInv(k)) % 12] = true;
+    for (int k = 0; k < type.IntervalCount(); ++k)
+        if (type.Interval(k) >= 0)
+            set[(root + type.Interval(k)) % 12] = true;
     return set;
 }
 
@@ -29,7 +29,7 @@ struct WalkFixture : ::testing::Test {
     {
         ASSERT_TRUE(QFile::copy(QStringLiteral(MELVANO_SOURCE_DATA_DIR "/Chords.dat"), p.DictionaryFile()));
         ASSERT_TRUE(LoadDictionary(p));
-        ASSERT_GT(p.ModeTable.Count(), 20);
+        ASSERT_GT(p.ChordTypes.Count(), 20);
         ASSERT_GT(p.DictionaryWindow.ChordDefs.size(), 100);
     }
 };
@@ -38,12 +38,12 @@ TEST_F(WalkFixture, EveryRootAndTypeSoundsItsChord)
 {
     QStringList notFound;
     int dictionary = 0, computed = 0;
-    for (const Modos& type : p.ModeTable.Modes) {
+    for (const ChordType& type : p.ChordTypes.Modes) {
         for (int root = 0; root < 12; ++root) {
             QString shapes[2];
             for (int spelling : {0, 1}) {
-                const QString name = Melvano::NoteName(root, QStringLiteral("C"), spelling) + type.Nombre;
-                const ChordSymbol chord = Melvano::ParseChord(name);
+                const QString name = NoteName(root, QStringLiteral("C"), spelling) + type.Name;
+                const ChordSymbol chord = ParseChord(name);
                 ASSERT_TRUE(chord.IsValid()) << name.toStdString();
                 const std::array<bool, 12> tones = PitchClasses(type, root);
                 const DiagramDecision d = DecideDiagram(p, chord, nullptr);
@@ -80,13 +80,13 @@ TEST_F(WalkFixture, EveryRootAndTypeSoundsItsChord)
                     shapes[spelling] += QLatin1Char(' ') + QString::number(d.Shape.Frets[s]);
             }
             // C# and Db are one chord: one fingering, whichever spelling the dictionary uses.
-            EXPECT_EQ(shapes[0], shapes[1]) << type.Nombre.toStdString() << " on " << root;
+            EXPECT_EQ(shapes[0], shapes[1]) << type.Name.toStdString() << " on " << root;
             // The chord's notes are named back as a chord of exactly those notes.
             int bass = -1;
             const QString named = IdentifyChord(p, PitchClasses(type, root), bass);
-            ASSERT_FALSE(named.isEmpty()) << type.Nombre.toStdString() << " on " << root;
-            const ChordSymbol back = Melvano::ParseChord(named);
-            const Modos* backType = FindChordType(p, back.Kind);
+            ASSERT_FALSE(named.isEmpty()) << type.Name.toStdString() << " on " << root;
+            const ChordSymbol back = ParseChord(named);
+            const ChordType* backType = FindChordType(p, back.Kind);
             ASSERT_NE(backType, nullptr) << named.toStdString();
             EXPECT_EQ(PitchClasses(*backType, back.Tone), PitchClasses(type, root)) << named.toStdString();
         }

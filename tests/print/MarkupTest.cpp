@@ -1,7 +1,7 @@
 // The song-to-markup layout: markup text, chord spacing by measured widths, used chords.
 
 #include "PrintTestSupport.h"
-#include "TestSupport.h"
+#include "TestProgram.h"
 #include "print/PrettyPrint.h"
 
 #include <gtest/gtest.h>
@@ -131,10 +131,10 @@ TEST_F(MarkupFixture, UsedChordsAreDistinctByToneBassAndKind)
 {
     Build(MakeSong({QStringLiteral("[C]a [C]b [C/E]c"), QStringLiteral("[A#]x [Bb]y [Bbm]z [CM]w")}));
     ASSERT_EQ(pp.UsedChordCount(), 4);
-    EXPECT_EQ(Melvano::ChordToText(pp.UsedChords[0], "C"), "C");
-    EXPECT_EQ(Melvano::ChordToText(pp.UsedChords[1], "C"), "C/E");
-    EXPECT_EQ(Melvano::ChordToText(pp.UsedChords[2], "C"), "A#"); // first spelling kept
-    EXPECT_EQ(Melvano::ChordToText(pp.UsedChords[3], "C"), "Bbm");
+    EXPECT_EQ(ChordToText(pp.UsedChords[0], "C"), "C");
+    EXPECT_EQ(ChordToText(pp.UsedChords[1], "C"), "C/E");
+    EXPECT_EQ(ChordToText(pp.UsedChords[2], "C"), "A#"); // first spelling kept
+    EXPECT_EQ(ChordToText(pp.UsedChords[3], "C"), "Bbm");
 }
 
 TEST_F(MarkupFixture, DirectiveLinesAndTabs)
@@ -204,7 +204,7 @@ TEST_F(MarkupFixture, RebuildKeepsNothingOfTheLastBuild)
     pp.InSection = true;
     pp.TwoColumn = true;
     Song other = MakeSong({QStringLiteral("x")}, QStringLiteral("Other"), QString());
-    other.MargenT = 1234;
+    other.MarginTop = 1234;
     const QStringList m = Build(other);
     EXPECT_EQ(m.size(), 4);
     EXPECT_EQ(pp.UsedChordCount(), 0);

@@ -2,12 +2,12 @@
 // small songs, for bad input, and for the whole corpus.
 
 #include "PrintTestSupport.h"
-#include "TestSupport.h"
-#include "app/SystemPrinter.h"
+#include "TestProgram.h"
+#include "gui/common/SystemPrinter.h"
 #include "print/PdfPrinter.h"
 #include "print/PrintJob.h"
 #include "song/SongFile.h"
-#include "theory/Melvano.h"
+#include "theory/ChordSymbol.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -169,9 +169,9 @@ TEST_F(PdfFixture, BadInputPrints)
     const QList<Case> cases{
         {"lt", [](Song& s) { s.Lines.prepend(LyricLine(QStringLiteral("open < never closed")));
                              s.Lines.prepend(LyricLine(QStringLiteral("a < b and <b> bold [C]x"))); }, 1},
-        {"size0", [](Song& s) { for (Fonts& f : s.Styles->Items) f.Size = 0; }, 2},
-        {"size1", [](Song& s) { for (Fonts& f : s.Styles->Items) f.Size = 1; }, 2},
-        {"size500", [](Song& s) { for (Fonts& f : s.Styles->Items) f.Size = 500; }, 40},
+        {"size0", [](Song& s) { for (TextStyle& f : s.Styles->Items) f.Size = 0; }, 2},
+        {"size1", [](Song& s) { for (TextStyle& f : s.Styles->Items) f.Size = 1; }, 2},
+        {"size500", [](Song& s) { for (TextStyle& f : s.Styles->Items) f.Size = 500; }, 40},
         {"far", [](Song& s) { s.Lines[0].Chords.append({QStringLiteral("G"), 30000}); }, 2},
         {"crowd", [](Song& s) {
              SongLine l;
@@ -181,8 +181,8 @@ TEST_F(PdfFixture, BadInputPrints)
                  l.Chords.append({QString::fromLatin1(names[i % 8]), qint16(i)});
              s.Lines.append(l);
          }, 4},
-        {"margins", [](Song& s) { s.MargenL = s.MargenR = 9000; s.MargenT = s.MargenB = 12000; }, 40},
-        {"face", [](Song& s) { for (Fonts& f : s.Styles->Items) f.Name = QStringLiteral("No Such Face 123"); }, 2},
+        {"margins", [](Song& s) { s.MarginLeft = s.MarginRight = 9000; s.MarginTop = s.MarginBottom = 12000; }, 40},
+        {"face", [](Song& s) { for (TextStyle& f : s.Styles->Items) f.Name = QStringLiteral("No Such Face 123"); }, 2},
         {"empty", [](Song& s) { s = Song(); }, 1},
     };
     for (const Case& c : cases) {
@@ -241,7 +241,7 @@ TEST_F(PdfFixture, CorpusSongsPrintWhole)
             if (inTab)
                 continue;
             for (const ChordMark& mark : line.Chords) {
-                const QString shown = Squeezed(Melvano::ShownChord(mark.Chord, p.ChordNotation));
+                const QString shown = Squeezed(ShownChord(mark.Chord, p.ChordNotation));
                 bool latinChord = true;
                 for (QChar ch : shown)
                     latinChord = latinChord && ch.unicode() < 0x250;

@@ -42,9 +42,9 @@ void AddBasicModes(Program& p)
         int i = 0;
         for (qint16 v : intervals)
             cells[i++] = v;
-        p.ModeTable.AddMode(QString::fromLatin1(name), QString(), cells);
+        p.ChordTypes.AddMode(QString::fromLatin1(name), QString(), cells);
         for (const char* s : synonyms)
-            p.ModeTable.AddModeSynonym(QString::fromLatin1(s), QString::fromLatin1(name));
+            p.ChordTypes.AddModeSynonym(QString::fromLatin1(s), QString::fromLatin1(name));
     };
     add("maj", {0, 4, 7}, {"major"});
     add("m", {0, 3, 7}, {"min", "-"});
@@ -59,7 +59,7 @@ void AddBasicModes(Program& p)
 void SetStyle(Song& song, const QString& name, const QString& face, int size, quint32 color,
               bool bold, bool italic)
 {
-    Fonts& f = (*song.Styles)[name];
+    TextStyle& f = (*song.Styles)[name];
     f.Name = face;
     f.Size = qint16(size);
     f.Color = color;

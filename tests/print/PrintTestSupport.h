@@ -3,7 +3,7 @@
 #include "QtPrinters.h"
 #include "TestSupport.h"
 #include "platform/RecordingSurface.h"
-#include "shell/Program.h"
+#include "app/Program.h"
 #include "song/Song.h"
 
 #include <QString>

@@ -2,7 +2,7 @@
 // diagrams land for known metrics, and how pages and columns break.
 
 #include "PrintTestSupport.h"
-#include "TestSupport.h"
+#include "TestProgram.h"
 #include "print/PrettyPrint.h"
 
 #include <gtest/gtest.h>
@@ -32,9 +32,9 @@ struct RendererFixture : ::testing::Test {
     {
         pp.BuildSongMarkup(printer, song);
         pp.PageFromPrinter = fromPrinter;
-        pp.ColumnX = song.MargenL;
-        printer.SetCurrentX(song.MargenL);
-        printer.SetCurrentY(song.MargenT);
+        pp.ColumnX = song.MarginLeft;
+        printer.SetCurrentX(song.MarginLeft);
+        printer.SetCurrentY(song.MarginTop);
         for (const QString& l : lines)
             pp.RenderMarkupLine(printer, printer, l);
     }
@@ -251,7 +251,7 @@ TEST_F(RendererFixture, PagesBreakBeforeTheFooterAndEveryPageHasBoth)
             footers += op.Text == QLatin1String("Page ");
             if (op.Text.startsWith(QLatin1String("line "))) {
                 ++lyrics;
-                EXPECT_LE(op.Y2, kHeight - song.MargenB) << "page " << page << " " << op.Text.toStdString();
+                EXPECT_LE(op.Y2, kHeight - song.MarginBottom) << "page " << page << " " << op.Text.toStdString();
             }
         }
         EXPECT_EQ(footers, 1) << page;

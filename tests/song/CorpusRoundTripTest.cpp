@@ -1,7 +1,7 @@
-#include "TestSupport.h"
+#include "TestProgram.h"
 
 #include "QtPrinters.h"
-#include "shell/Utiles.h"
+#include "base/TextFile.h"
 #include "song/SongFile.h"
 
 #include <QDir>
@@ -11,7 +11,7 @@ namespace {
 
 QByteArray SavedBytes(const Song& song, Program& p)
 {
-    return Utiles::TextFileBytes(LinesToString(song, p), song.Encoding);
+    return TextFileBytes(WriteSongText(song, p), song.Encoding);
 }
 
 void ExpectSameSong(const Song& a, const Song& b)
@@ -21,8 +21,8 @@ void ExpectSameSong(const Song& a, const Song& b)
     EXPECT_EQ(a.SongSubTitle, b.SongSubTitle);
     EXPECT_EQ(a.ChordDefs, b.ChordDefs);
     EXPECT_EQ(*a.Styles, *b.Styles);
-    const qint16 Song::*numbers[] = {&Song::MargenL, &Song::MargenR, &Song::MargenT,
-                                     &Song::MargenB, &Song::PrintOrientation, &Song::ChordSize,
+    const qint16 Song::*numbers[] = {&Song::MarginLeft, &Song::MarginRight, &Song::MarginTop,
+                                     &Song::MarginBottom, &Song::PrintOrientation, &Song::ChordSize,
                                      &Song::ChordPosition};
     for (auto field : numbers)
         EXPECT_EQ(a.*field, b.*field);
@@ -54,14 +54,14 @@ TEST(CorpusRoundTrip, EverySongReadsBackAndFormatsIdempotently)
     const QString copy = t.Path("formatted.mlv");
     for (const QString& file : files) {
         SCOPED_TRACE(file.toStdString());
-        t.P->ModeTable.Clear();
+        t.P->ChordTypes.Clear();
         t.P->PendingFileName = file;
         Song original;
         ASSERT_TRUE(LoadFile(original, *t.P));
         const QByteArray first = SavedBytes(original, *t.P);
         WriteBytes(copy, first);
 
-        t.P->ModeTable.Clear();
+        t.P->ChordTypes.Clear();
         t.P->PendingFileName = copy;
         Song again;
         ASSERT_TRUE(LoadFile(again, *t.P));

@@ -1,8 +1,8 @@
-#include "TestSupport.h"
+#include "TestProgram.h"
 
 #include "QtPrinters.h"
 #include "song/SongFile.h"
-#include "theory/Melvano.h"
+#include "theory/ChordSymbol.h"
 
 #include <QFile>
 #include <QSet>
@@ -17,19 +17,19 @@ QString ShippedDictionary()
 
 struct Shipped {
     Song Dictionary;
-    ModeCollection Modes;
+    ChordTypeTable Modes;
     RecordingMessages Msg;
 
     Shipped()
     {
         QFile f(ShippedDictionary());
         EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-        StringToLinesRec(Dictionary, QString::fromUtf8(f.readAll()), Modes, Msg);
+        ReadSongText(Dictionary, QString::fromUtf8(f.readAll()), Modes, Msg);
     }
 
-    const Modos* ModeFor(const QString& kind) const
+    const ChordType* ModeFor(const QString& kind) const
     {
-        for (const Modos& m : Modes.Modes)
+        for (const ChordType& m : Modes.Modes)
             if (m.Answers(kind))
                 return &m;
         return nullptr;
@@ -63,23 +63,23 @@ TEST(DictionaryFile, ChordTypesComeFirstInOrderAndNamesAreUnambiguous)
                                  "7#9",  "7b5",  "7#5",  "mmaj7", "5"};
     ASSERT_GE(s.Modes.Count(), chordTypes.size() + 12);
     for (qsizetype k = 0; k < chordTypes.size(); ++k)
-        EXPECT_EQ(s.Modes.Modes[k].Nombre, chordTypes[k]);
+        EXPECT_EQ(s.Modes.Modes[k].Name, chordTypes[k]);
     for (const char* scale : {"ionian", "dorian", "phrygian", "lydian", "mixolydian", "aeolian",
                               "locrian", "harmonic-minor", "melodic-minor", "major-pentatonic",
                               "minor-pentatonic", "minor-blues"})
         EXPECT_NE(s.Modes.Find(scale), nullptr) << scale;
-    EXPECT_EQ(s.Modes.Find("ionian")->GetNumInv(), 7);
+    EXPECT_EQ(s.Modes.Find("ionian")->IntervalCount(), 7);
 
     // Every name and synonym belongs to one mode only, and survives the chord parser as it
     // stands (a capital "M" would become "maj").
     QSet<QString> seen;
-    for (const Modos& m : s.Modes.Modes) {
-        QStringList names = m.Sinonimos();
-        names.prepend(m.Nombre);
+    for (const ChordType& m : s.Modes.Modes) {
+        QStringList names = m.Synonyms();
+        names.prepend(m.Name);
         for (const QString& name : names) {
             EXPECT_FALSE(seen.contains(name)) << name.toStdString();
             seen.insert(name);
-            EXPECT_EQ(Melvano::ParseChord("C" + name).Kind, name) << name.toStdString();
+            EXPECT_EQ(ParseChord("C" + name).Kind, name) << name.toStdString();
         }
     }
 }
@@ -92,13 +92,13 @@ TEST(DictionaryFile, EveryFingeringSoundsItsChord)
     QSet<QString> covered;
     for (const ChordDef& def : defs) {
         SCOPED_TRACE(def.Name.toStdString());
-        const ChordSymbol chord = Melvano::ParseChord(def.Name);
+        const ChordSymbol chord = ParseChord(def.Name);
         ASSERT_TRUE(chord.IsValid());
-        const Modos* mode = s.ModeFor(chord.Kind);
+        const ChordType* mode = s.ModeFor(chord.Kind);
         ASSERT_NE(mode, nullptr);
         QSet<int> tones;
-        for (int k = 0; k < mode->GetNumInv(); ++k)
-            tones.insert((chord.Tone + mode->GetInv(k)) % 12);
+        for (int k = 0; k < mode->IntervalCount(); ++k)
+            tones.insert((chord.Tone + mode->Interval(k)) % 12);
         const bool slash = def.Name.contains('/') && chord.Bass != chord.Tone;
 
         QList<int> sounded; // lowest string first
@@ -121,13 +121,13 @@ TEST(DictionaryFile, EveryFingeringSoundsItsChord)
         EXPECT_TRUE(sounded.contains(chord.Tone));
         EXPECT_LE(highFret - lowFret, 3);
         // Small chords sound every tone but perhaps the fifth.
-        if (mode->GetNumInv() <= 4)
-            for (int k = 1; k < mode->GetNumInv(); ++k)
-                if (mode->GetInv(k) != 7)
-                    EXPECT_TRUE(sounded.contains((chord.Tone + mode->GetInv(k)) % 12))
-                        << "interval " << IntervalName(mode->GetInv(k)).toStdString();
+        if (mode->IntervalCount() <= 4)
+            for (int k = 1; k < mode->IntervalCount(); ++k)
+                if (mode->Interval(k) != 7)
+                    EXPECT_TRUE(sounded.contains((chord.Tone + mode->Interval(k)) % 12))
+                        << "interval " << IntervalName(mode->Interval(k)).toStdString();
         if (!slash)
-            covered.insert(QString::number(chord.Tone) + mode->Nombre);
+            covered.insert(QString::number(chord.Tone) + mode->Name);
     }
     for (int root = 0; root < 12; ++root)
         for (const char* kind : {"maj", "m", "7", "maj7", "m7", "sus4", "dim", "aug", "m7b5", "9"})

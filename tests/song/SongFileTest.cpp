@@ -1,4 +1,4 @@
-#include "TestSupport.h"
+#include "TestProgram.h"
 
 #include "QtPrinters.h"
 #include "song/SongFile.h"
@@ -62,23 +62,23 @@ TEST(SongFile, LoadDefaultsComeFromTheSettings)
     song.LastChords << "X";
     song.PrintBemolFlag = false;
     ResetToLoadDefaults(song, t.Settings);
-    EXPECT_EQ(song.MargenL, 100);
-    EXPECT_EQ(song.MargenR, 700);
-    EXPECT_EQ(song.MargenT, 1000);
-    EXPECT_EQ(song.MargenB, 360);
+    EXPECT_EQ(song.MarginLeft, 100);
+    EXPECT_EQ(song.MarginRight, 700);
+    EXPECT_EQ(song.MarginTop, 1000);
+    EXPECT_EQ(song.MarginBottom, 360);
     EXPECT_EQ(song.ChordSize, 1);
     EXPECT_TRUE(song.PrintBemolFlag);
     EXPECT_TRUE(song.ChordDefs.isEmpty());
     EXPECT_TRUE(song.LastChords.isEmpty());
     ASSERT_EQ(song.Styles->Items.size(), 9);
     QStringList order;
-    for (const Fonts& f : song.Styles->Items)
+    for (const TextStyle& f : song.Styles->Items)
         order << f.Source;
     EXPECT_EQ(order, StyleNames());
-    const Fonts& lyric = (*song.Styles)["Lyric"];
+    const TextStyle& lyric = (*song.Styles)["Lyric"];
     EXPECT_TRUE(lyric.Bold);
     EXPECT_FALSE(lyric.Italic);
-    const Fonts& chord = (*song.Styles)["Chord"];
+    const TextStyle& chord = (*song.Styles)["Chord"];
     EXPECT_EQ(chord.Name, "Liberation Sans");
     EXPECT_EQ(chord.Size, 10); // 9.5 rounds to even
     EXPECT_EQ(chord.Color, 65280u);
@@ -142,18 +142,18 @@ TEST(SongFile, SaveAsMovesTheSongOnlyWhenTheWriteSucceeds)
 {
     TestProgram t;
     Song song;
-    StringToLinesRec(song, "[C]la", *t.P);
-    song.Modificada = true;
+    ReadSongText(song, "[C]la", *t.P);
+    song.Modified = true;
     t.P->PendingFileName = "before.mlv";
 
     EXPECT_FALSE(SaveSongFileAs(song, *t.P, t.Path("no/such/folder/x.mlv")));
-    EXPECT_TRUE(song.Modificada);
+    EXPECT_TRUE(song.Modified);
     EXPECT_EQ(t.P->PendingFileName, "before.mlv");
     EXPECT_EQ(t.Msg.Texts().size(), 1);
 
     const QString path = t.Path("x.mlv");
     EXPECT_TRUE(SaveSongFileAs(song, *t.P, path));
-    EXPECT_FALSE(song.Modificada);
+    EXPECT_FALSE(song.Modified);
     EXPECT_EQ(t.P->PendingFileName, path);
     EXPECT_TRUE(ReadBytes(path).endsWith("\r\n[C]la\r\n"));
 }
@@ -162,7 +162,7 @@ TEST(SongFile, SaveDefaultFileKeepsTheSongAndWritesItsSettingsWithTheTemplate)
 {
     TestProgram t;
     Song song;
-    StringToLinesRec(song, "{t:Mine}\n{define: G 1 3 2 0 0 0 3}\n{left_margin:1440}\n[Am]own line",
+    ReadSongText(song, "{t:Mine}\n{define: G 1 3 2 0 0 0 3}\n{left_margin:1440}\n[Am]own line",
                      *t.P);
     t.P->PendingFileName = "mine.mlv";
     const Song before = song;
@@ -185,17 +185,17 @@ TEST(SongFile, DictionaryLoadAndSave)
     WriteBytes(t.P->DictionaryFile(), "{mode: \"maj major\" \"major triad\" 1 3 5}\r\n"
                                       "{mode: \"m min\" \"minor triad\" 1 3b 5}\r\n"
                                       "{chord: C -1 3 2 0 1 0 1}\r\n");
-    auto shared = std::make_shared<FontStyles>();
+    auto shared = std::make_shared<TextStyles>();
     t.P->SharedFontStyles = shared;
     t.P->PendingFileName = "song.mlv";
     ASSERT_TRUE(LoadDictionary(*t.P));
-    EXPECT_EQ(t.P->ModeTable.Count(), 2);
+    EXPECT_EQ(t.P->ChordTypes.Count(), 2);
     ASSERT_EQ(t.P->DictionaryWindow.ChordDefs.size(), 1);
     EXPECT_EQ(t.P->DictionaryWindow.ChordDefs[0].Frets[5], 3);
     EXPECT_EQ(t.P->PendingFileName, "song.mlv");
     EXPECT_EQ(t.P->SharedFontStyles, shared);
 
-    t.P->ModeTable.AddMode("7", "dominant seventh", {0, 4, 7, 10, -1, -1, -1, -1});
+    t.P->ChordTypes.AddMode("7", "dominant seventh", {0, 4, 7, 10, -1, -1, -1, -1});
     t.P->DictionaryWindow.ChordDefs.append(ChordDef{"G", 0, {0, 3, 0, 0, 0, 2, 3}});
     ASSERT_TRUE(SaveDictionary(*t.P));
     EXPECT_EQ(ReadBytes(t.P->DictionaryFile()), "{mode: \"maj major\" \"major triad\" 1 3 5}\r\n"
@@ -250,9 +250,9 @@ TEST(SongModel, ChordDefinitionListAndLastChords)
     SongLine line;
     line.Chords = {{"C", 0}};
     last.Lines = {line};
-    last.EliminaAcorde(1, 1);
+    last.RemoveChord(1, 1);
     EXPECT_TRUE(last.Lines[0].Chords.isEmpty());
-    EXPECT_TRUE(last.Modificada);
+    EXPECT_TRUE(last.Modified);
 }
 
 TEST(SongFile, WindowsTextThatWouldReadAsUtf8IsSavedAsUtf8)

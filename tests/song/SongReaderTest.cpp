@@ -9,17 +9,17 @@ namespace {
 
 struct Read {
     Song S;
-    ModeCollection Modes;
+    ChordTypeTable Modes;
     RecordingMessages Msg;
 
     explicit Read(const QString& text, bool orderNew = false)
     {
         S.DefineOrderNew = orderNew;
-        StringToLinesRec(S, text, Modes, Msg);
+        ReadSongText(S, text, Modes, Msg);
     }
     QString Written(WriterSwitches sw = {true, false, false}) const
     {
-        return LinesToString(S, Modes, sw);
+        return WriteSongText(S, Modes, sw);
     }
 };
 
@@ -121,12 +121,12 @@ TEST(SongReader, PageSettingNumbersAndFlags)
         qint16 Song::*Field;
         qint16 Expected;
     } numbers[] = {
-        {"{left_margin:2.5}", &Song::MargenL, 2},
-        {"{left_margin:3.5}", &Song::MargenL, 4},
-        {"{left_margin:abc}", &Song::MargenL, 0},
-        {"{right_margin: 99999}", &Song::MargenR, 32767},
-        {"{top_margin:-99999}", &Song::MargenT, -32768},
-        {"{botton_margin:720}", &Song::MargenB, 720},
+        {"{left_margin:2.5}", &Song::MarginLeft, 2},
+        {"{left_margin:3.5}", &Song::MarginLeft, 4},
+        {"{left_margin:abc}", &Song::MarginLeft, 0},
+        {"{right_margin: 99999}", &Song::MarginRight, 32767},
+        {"{top_margin:-99999}", &Song::MarginTop, -32768},
+        {"{botton_margin:720}", &Song::MarginBottom, 720},
         {"{print_orientation:2}", &Song::PrintOrientation, 2},
         {"{chords_size:0}", &Song::ChordSize, 0},
         {"{chords_position:0}\n{chords_position:2}", &Song::ChordPosition, 2},
@@ -242,17 +242,17 @@ TEST(SongReader, ModeDefinitions)
            "{mode: \"wide\" \"thirty\" 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21 22 "
            "23 24 25 26 27 28 29 30}");
     ASSERT_EQ(r.Modes.Count(), 4);
-    const Modos& dorian = r.Modes.Modes[0];
-    EXPECT_EQ(dorian.Nombre, "dorian");
-    EXPECT_EQ(dorian.Descripcion, "minor with major sixth");
-    EXPECT_EQ(dorian.GetNumInv(), 7);
+    const ChordType& dorian = r.Modes.Modes[0];
+    EXPECT_EQ(dorian.Name, "dorian");
+    EXPECT_EQ(dorian.Description, "minor with major sixth");
+    EXPECT_EQ(dorian.IntervalCount(), 7);
     const qint16 expected[8] = {0, 2, 3, 5, 7, 9, 10, -1};
     for (int k = 0; k < 8; ++k)
-        EXPECT_EQ(dorian.GetInv(k), expected[k]);
-    EXPECT_EQ(r.Modes.Modes[1].Sinonimos(), (QStringList{"m7-5", "half-dim"}));
-    EXPECT_EQ(r.Modes.Modes[2].GetNumInv(), 0);
-    EXPECT_EQ(r.Modes.Modes[3].GetNumInv(), 8);
-    EXPECT_EQ(r.Modes.Modes[3].GetInv(7), 12);
+        EXPECT_EQ(dorian.Interval(k), expected[k]);
+    EXPECT_EQ(r.Modes.Modes[1].Synonyms(), (QStringList{"m7-5", "half-dim"}));
+    EXPECT_EQ(r.Modes.Modes[2].IntervalCount(), 0);
+    EXPECT_EQ(r.Modes.Modes[3].IntervalCount(), 8);
+    EXPECT_EQ(r.Modes.Modes[3].Interval(7), 12);
     EXPECT_TRUE(r.S.Lines.isEmpty());
     EXPECT_TRUE(r.Msg.Texts().isEmpty());
 }
@@ -261,8 +261,8 @@ TEST(SongReader, DuplicateModeNameIsIgnoredSilentlyAndKeptAsLine)
 {
     Read r("{mode: \"maj major\" \"major triad\" 1 3 5}\n{mode: \"MAJ\" \"other\" 1 4 5}");
     ASSERT_EQ(r.Modes.Count(), 1);
-    EXPECT_EQ(r.Modes.Modes[0].Descripcion, "major triad");
-    EXPECT_EQ(r.Modes.Modes[0].GetInv(1), 4);
+    EXPECT_EQ(r.Modes.Modes[0].Description, "major triad");
+    EXPECT_EQ(r.Modes.Modes[0].Interval(1), 4);
     EXPECT_TRUE(r.Msg.Texts().isEmpty());
     ASSERT_EQ(r.S.Lines.size(), 1);
     EXPECT_EQ(r.S.Lines[0].Text, "{mode: \"MAJ\" \"other\" 1 4 5}");
@@ -272,22 +272,22 @@ TEST(SongReader, FontDirectives)
 {
     Read r("{font:3,Chord,Times,9,65280,true,false}\n{font:lyric, Serif , 12 , 7 ,false,true}\n"
            "{font:,Title,Big,99999,5,true,true}\n{font:Comment,C,9,99999999999,true,true}");
-    const Fonts& chord = (*r.S.Styles)["Chord"];
+    const TextStyle& chord = (*r.S.Styles)["Chord"];
     EXPECT_EQ(chord.Name, "Times");
     EXPECT_EQ(chord.Size, 9);
     EXPECT_EQ(chord.Color, 65280u);
     EXPECT_TRUE(chord.Bold);
     EXPECT_FALSE(chord.Italic);
-    const Fonts& lyric = (*r.S.Styles)["Lyric"];
+    const TextStyle& lyric = (*r.S.Styles)["Lyric"];
     EXPECT_EQ(lyric.Source, "Lyric");
     EXPECT_EQ(lyric.Name, "Serif");
     EXPECT_EQ(lyric.Size, 12);
     EXPECT_TRUE(lyric.Italic);
     // A size that does not fit: the name is taken, the rest is left as it was.
-    const Fonts& title = (*r.S.Styles)["Title"];
+    const TextStyle& title = (*r.S.Styles)["Title"];
     EXPECT_EQ(title.Name, "Big");
     EXPECT_EQ(title.Size, 20);
-    const Fonts& comment = (*r.S.Styles)["Comment"];
+    const TextStyle& comment = (*r.S.Styles)["Comment"];
     EXPECT_EQ(comment.Size, 9);
     EXPECT_EQ(comment.Color, 16711680u);
     EXPECT_FALSE(comment.Bold);

@@ -22,8 +22,8 @@ TEST(SongWriter, WholeSongWithEveryBlock)
     Song s;
     s.SongTitle = "  My Song ";
     s.SongSubTitle = "   ";
-    s.MargenL = 800;
-    s.MargenB = -5;
+    s.MarginLeft = 800;
+    s.MarginBottom = -5;
     s.PrintMinorFlag = false;
     (*s.Styles)["Chord"].Italic = true;
     s.ChordDefs.append(ChordDef{"G", 0, {0, 3, 0, 0, 0, 2, 3}});
@@ -43,7 +43,7 @@ TEST(SongWriter, WholeSongWithEveryBlock)
     kept.Text = " {key: G} ";
     s.Lines.append(kept);
 
-    ModeCollection modes;
+    ChordTypeTable modes;
     modes.AddMode("maj", "major triad", {0, 4, 7, -1, -1, -1, -1, -1});
     modes.AddModeSynonym("major", "maj");
 
@@ -71,14 +71,14 @@ TEST(SongWriter, WholeSongWithEveryBlock)
         "{start_of_chorus}\r\n{end_of_chorus}\r\n{start_of_bridge}\r\n{end_of_bridge}\r\n"
         "{start_of_tab}\r\n{end_of_tab}\r\n{two_column_on}\r\n{two_column_off}\r\n"
         " {key: G} \r\n";
-    EXPECT_EQ(LinesToString(s, modes, {true, true, true}), expected);
+    EXPECT_EQ(WriteSongText(s, modes, {true, true, true}), expected);
 
     // The dictionary form: modes and definitions only.
-    EXPECT_EQ(LinesToString(s, modes, {false, false, true}),
+    EXPECT_EQ(WriteSongText(s, modes, {false, false, true}),
               "{mode: \"maj major\" \"major triad\" 1 3 5}\r\n{chord: G 3 2 0 0 0 3 1}\r\n"
               "{chord: D/F# 2 -1 0 2 3 2 2}\r\n");
     // Definitions are written whatever the switches say.
-    EXPECT_EQ(LinesToString(s, modes, {false, false, false}),
+    EXPECT_EQ(WriteSongText(s, modes, {false, false, false}),
               "{chord: G 3 2 0 0 0 3 1}\r\n{chord: D/F# 2 -1 0 2 3 2 2}\r\n");
 }
 
@@ -108,17 +108,17 @@ TEST(SongWriter, LyricLineMarks)
 
 TEST(SongWriter, FontAndModeArguments)
 {
-    Fonts f;
+    TextStyle f;
     f.Create("Chord", "Arial", 8, false, true, 255);
     EXPECT_EQ(FontToStr(f), "Chord,Arial, 8, 255,false,true");
     f.Create("Lyric", "X", -2, true, false, 0xFFFFFFFFu);
     EXPECT_EQ(FontToStr(f), "Lyric,X,-2,-1,true,false");
 
-    Modos m;
+    ChordType m;
     m.Create("ionian", "the major scale", {0, 2, 4, 5, 7, 9, 11, -1});
-    m.SinonimosAdd("major");
+    m.AddSynonym("major");
     EXPECT_EQ(ModeDefToStr(m), "\"ionian major\" \"the major scale\" 1 2 3 4 5 6 7");
-    Modos empty;
+    ChordType empty;
     empty.Create("x", "", {-1, -1, -1, -1, -1, -1, -1, -1});
     EXPECT_EQ(ModeDefToStr(empty), "\"x\" \"\"");
 }
@@ -136,20 +136,20 @@ TEST(SongWriter, RoundTripIsStable)
     };
     for (const char* t : texts) {
         SCOPED_TRACE(t);
-        ModeCollection modes;
+        ChordTypeTable modes;
         RecordingMessages msg;
         Song first;
-        StringToLinesRec(first, QString::fromUtf8(t), modes, msg);
-        const QString written = LinesToString(first, modes, {});
+        ReadSongText(first, QString::fromUtf8(t), modes, msg);
+        const QString written = WriteSongText(first, modes, {});
         Song second;
-        StringToLinesRec(second, written, modes, msg);
+        ReadSongText(second, written, modes, msg);
         EXPECT_EQ(second.Lines, first.Lines);
         EXPECT_EQ(second.ChordDefs, first.ChordDefs);
         EXPECT_EQ(second.SongTitle, first.SongTitle);
         EXPECT_EQ(second.SongSubTitle, first.SongSubTitle);
         EXPECT_EQ(*second.Styles, *first.Styles);
-        EXPECT_EQ(second.MargenL, first.MargenL);
-        EXPECT_EQ(LinesToString(second, modes, {}), written);
+        EXPECT_EQ(second.MarginLeft, first.MarginLeft);
+        EXPECT_EQ(WriteSongText(second, modes, {}), written);
     }
 }
 
@@ -172,14 +172,14 @@ TEST(SongWriter, BadInputReadsAndWritesBack)
         "[[[[[[[[[[C]]]]]]]]]]",
     };
     for (const QString& in : inputs) {
-        ModeCollection modes;
+        ChordTypeTable modes;
         RecordingMessages msg;
         Song first;
-        StringToLinesRec(first, in, modes, msg);
-        const QString written = LinesToString(first, modes, {});
+        ReadSongText(first, in, modes, msg);
+        const QString written = WriteSongText(first, modes, {});
         Song second;
-        StringToLinesRec(second, written, modes, msg);
+        ReadSongText(second, written, modes, msg);
         EXPECT_EQ(second.Lines, first.Lines);
-        EXPECT_EQ(LinesToString(second, modes, {}), written);
+        EXPECT_EQ(WriteSongText(second, modes, {}), written);
     }
 }

@@ -1,6 +1,6 @@
-#include "theory/Melvano.h"
+#include "theory/ChordSymbol.h"
 
-#include "shell/TextCodec.h"
+#include "base/TextCodec.h"
 #include "QtPrinters.h"
 #include "TestSupport.h"
 
@@ -8,7 +8,6 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
-using namespace Melvano;
 
 namespace {
 

@@ -1,0 +1,111 @@
+#include "app/FileCommands.h"
+
+#include "platform/SettingsStore.h"
+#include "base/TextFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace FileCommands {
+
+namespace {
+const QString kSection = QStringLiteral("Recent Files");
+
+QString RecentKey(int k)
+{
+    return QStringLiteral("RecentFile%1").arg(k);
+}
+} // namespace
+
+QString SongFilter()
+{
+    // Extension-less files have no dot, so "All Files" matches every name.
+    return QStringLiteral("Melvano Files (*.mlv *.cho *.chopro *.melvo);;Crd Files (*.crd);;"
+                          "Tab Files (*.tab);;All Files (*)");
+}
+
+QString UntitledCaption(int number)
+{
+    return QStringLiteral("Untitled:%1").arg(number);
+}
+
+bool IsUntitled(const QString& caption)
+{
+    return caption.left(8) == QLatin1String("Untitled");
+}
+
+bool IsRecentFile(const QStringList& captions, const QString& path)
+{
+    return captions.contains(path);
+}
+
+void AddRecentFile(SettingsStore& settings, const QString& path)
+{
+    for (int k = 3; k >= 1; --k) {
+        const QString value = settings.Get(kSection, RecentKey(k), QString());
+        if (!value.isEmpty())
+            settings.Save(kSection, RecentKey(k + 1), value);
+    }
+    settings.Save(kSection, RecentKey(1), path);
+}
+
+QStringList RecentFiles(SettingsStore& settings)
+{
+    QStringList files;
+    if (!settings.Has(kSection, RecentKey(1)))
+        return files;
+    for (const auto& pair : settings.Section(kSection)) {
+        if (files.size() == 4)
+            break;
+        files << pair.second;
+    }
+    return files;
+}
+
+QString CannotOpenReason(const QString& path)
+{
+    const QFileInfo info(path);
+    if (info.isDir())
+        return QStringLiteral("%1 is a folder, not a file.").arg(path);
+    // A pipe or a device would never end, or block the program on opening.
+    if (info.exists() && !info.isFile())
+        return QStringLiteral("%1 is not a file that can be opened as a song.").arg(path);
+    if (info.exists() && info.size() > kMaxTextFileBytes)
+        return QStringLiteral("The file is too large to open.");
+    if (info.exists()) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return QStringLiteral("The file %1 cannot be read: %2").arg(path, file.errorString());
+    }
+    return QString();
+}
+
+int WindowSlots::FindFreeWindowSlot()
+{
+    for (int k = 0; k < windowSlotFree_.size(); ++k) {
+        if (windowSlotFree_[k]) {
+            windowSlotFree_[k] = false;
+            return k + 1;
+        }
+    }
+    windowSlotFree_.append(false);
+    return int(windowSlotFree_.size());
+}
+
+void WindowSlots::FreeSlot(int number)
+{
+    if (number >= 1 && number <= windowSlotFree_.size())
+        windowSlotFree_[number - 1] = true;
+}
+
+bool WindowSlots::AnySongWindowOpen() const
+{
+    return windowSlotFree_.contains(false);
+}
+
+bool WindowSlots::IsTaken(int number) const
+{
+    return number >= 1 && number <= windowSlotFree_.size() && !windowSlotFree_[number - 1];
+}
+
+} // namespace FileCommands

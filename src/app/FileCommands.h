@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class SettingsStore;
+
+// The parts of opening and numbering song windows that need no window: the recent-file
+// list, the window numbers, the song filter. The routines that create windows are the
+// main window's.
+namespace FileCommands {
+
+// The filter of the open and save dialogs, groups separated by ";;".
+QString SongFilter();
+// "Untitled:" and the window number.
+QString UntitledCaption(int number);
+// A caption that denotes a song with no file yet.
+bool IsUntitled(const QString& caption);
+
+// True when one of the recent-file captions is exactly the path.
+bool IsRecentFile(const QStringList& captions, const QString& path);
+// Moves "RecentFile1".."RecentFile3" down by one and stores the path as "RecentFile1".
+void AddRecentFile(SettingsStore& settings, const QString& path);
+// The stored recent files in their stored order, at most four; none until "RecentFile1"
+// is stored.
+QStringList RecentFiles(SettingsStore& settings);
+
+// Why a file cannot be opened as a song, or empty when it can.
+QString CannotOpenReason(const QString& path);
+
+// Window numbers: a number is free after its window closed and is taken again first.
+class WindowSlots {
+public:
+    // The lowest free number (now taken), or a new one above the highest.
+    int FindFreeWindowSlot();
+    void FreeSlot(int number);
+    bool AnySongWindowOpen() const;
+    bool IsTaken(int number) const;
+
+private:
+    QList<bool> windowSlotFree_; // entry k-1 for number k
+};
+
+} // namespace FileCommands

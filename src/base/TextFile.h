@@ -1,0 +1,29 @@
+#pragma once
+
+#include "base/TextCodec.h"
+
+#include <QByteArray>
+#include <QString>
+
+// Files larger than this are not read at all; no song comes near it.
+constexpr qint64 kMaxTextFileBytes = 8 * 1024 * 1024;
+
+struct TextFile {
+    enum class Failure { None, Folder, TooLarge, Unreadable };
+    bool Ok = false; // false: Error says why and Text is empty
+    QString Text;
+    TextEncoding Encoding = TextEncoding::Utf8;
+    Failure Why = Failure::None;
+    QString Error;
+};
+
+// Reads a whole file. A file that does not exist is created empty. A folder, a file that
+// cannot be read or one larger than kMaxTextFileBytes reads as nothing, with the reason.
+TextFile ReadTextFile(const QString& path);
+// Writes text and one final CR LF (added only when the text does not end with one),
+// atomically: a failed write leaves the old file whole. Returns the reason it failed, or
+// an empty text.
+QString WriteTextFile(const QString& path, const QString& text, TextEncoding encoding);
+
+// The bytes WriteTextFile writes for the text.
+QByteArray TextFileBytes(const QString& text, TextEncoding encoding);

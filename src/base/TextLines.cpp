@@ -1,0 +1,113 @@
+#include "base/TextLines.h"
+
+#include <QFileInfo>
+
+namespace {
+const QString kCrLf = QStringLiteral("\r\n");
+}
+
+QStringList SplitLines(const QString& text)
+{
+    QStringList lines;
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text[i];
+        if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
+            continue;
+        lines.append(text.mid(start, i - start));
+        if (c == QLatin1Char('\r') && i + 1 < n && text[i + 1] == QLatin1Char('\n'))
+            ++i;
+        start = i + 1;
+    }
+    if (start < n)
+        lines.append(text.mid(start));
+    return lines;
+}
+
+void ExpandTabs(QString& line)
+{
+    if (!line.contains(QLatin1Char('\t')))
+        return;
+    QString out;
+    out.reserve(line.size() + 16);
+    qsizetype column = 0; // in characters: a surrogate pair is one column
+    for (QChar c : line) {
+        if (c == QLatin1Char('\t')) {
+            const qsizetype blanks = 8 - column % 8;
+            out.append(QString(blanks, QLatin1Char(' ')));
+            column += blanks;
+        } else {
+            out.append(c);
+            if (!c.isLowSurrogate())
+                ++column;
+        }
+    }
+    line = out;
+}
+
+QString TrimBlanks(const QString& s)
+{
+    qsizetype b = 0, e = s.size();
+    while (b < e && s[b] == QLatin1Char(' '))
+        ++b;
+    while (e > b && s[e - 1] == QLatin1Char(' '))
+        --e;
+    return b == 0 && e == s.size() ? s : s.mid(b, e - b);
+}
+
+QString TrimBlanksRight(const QString& s)
+{
+    qsizetype last = s.size();
+    while (last > 0 && s[last - 1] == QLatin1Char(' '))
+        --last;
+    return s.left(last);
+}
+
+QString FirstField(const QString& text)
+{
+    const qsizetype comma = text.indexOf(QLatin1Char(','));
+    return comma < 0 ? text : TrimBlanks(text.left(comma));
+}
+
+QString RestField(const QString& text)
+{
+    const qsizetype comma = text.indexOf(QLatin1Char(','));
+    return comma < 0 ? QString() : TrimBlanks(text.mid(comma + 1));
+}
+
+QString FolderExists(const QString& path)
+{
+    if (path.isEmpty())
+        return QString();
+    const QFileInfo info(path);
+    if (!info.isDir())
+        return QString();
+    const QString name = info.fileName();
+    return name.isEmpty() ? info.absoluteFilePath() : name;
+}
+
+QString LineEndsToCrLf(const QString& text)
+{
+    QString out;
+    out.reserve(text.size() + text.size() / 16);
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text[i];
+        const bool cr = c == QLatin1Char('\r'), lf = c == QLatin1Char('\n');
+        if (!cr && !lf) {
+            out.append(c);
+            continue;
+        }
+        const QChar partner = cr ? QLatin1Char('\n') : QLatin1Char('\r');
+        if (i + 1 < n && text[i + 1] == partner) {
+            out.append(c);
+            out.append(partner);
+            ++i;
+        } else {
+            out.append(kCrLf);
+        }
+    }
+    return out;
+}
+

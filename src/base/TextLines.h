@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Lines end at CR, LF or CR LF; text after the last line end is a line only when not empty.
+QStringList SplitLines(const QString& text);
+// TABs become blanks up to the next stop; stops every 8 columns.
+void ExpandTabs(QString& line);
+// Blanks are spaces only, as everywhere in the song text.
+QString TrimBlanks(const QString& s);
+QString TrimBlanksRight(const QString& s);
+// Before the first comma, trimmed; without a comma the whole text, untrimmed.
+QString FirstField(const QString& text);
+// After the first comma, trimmed; without a comma empty.
+QString RestField(const QString& text);
+// The folder's name when the path is a folder, else empty.
+QString FolderExists(const QString& path);
+// A lone LF or CR becomes CR LF; CR LF and LF CR pairs stay.
+QString LineEndsToCrLf(const QString& text);

@@ -1,0 +1,66 @@
+#include "gui/common/MessageBoxMessages.h"
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QMessageBox>
+
+namespace {
+
+QMessageBox::StandardButton ToButton(Messages::Answer a)
+{
+    switch (a) {
+    case Messages::Answer::OK: return QMessageBox::Ok;
+    case Messages::Answer::Cancel: return QMessageBox::Cancel;
+    case Messages::Answer::Yes: return QMessageBox::Yes;
+    case Messages::Answer::No: return QMessageBox::No;
+    }
+    return QMessageBox::Ok;
+}
+
+} // namespace
+
+Messages::Answer MessageBoxMessages::ShowMessage(const QString& text, Buttons buttons, Icon icon,
+                                          const QString& title, std::optional<Answer> defaultAnswer)
+{
+    QMessageBox box(QApplication::activeWindow());
+    box.setText(QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+    box.setWindowTitle(title.isEmpty() ? QStringLiteral("Melvano Manager") : title);
+    switch (icon) {
+    case Icon::None: box.setIcon(QMessageBox::NoIcon); break;
+    case Icon::Information: box.setIcon(QMessageBox::Information); break;
+    case Icon::Question: box.setIcon(QMessageBox::Question); break;
+    case Icon::Exclamation: box.setIcon(QMessageBox::Warning); break;
+    case Icon::Critical: box.setIcon(QMessageBox::Critical); break;
+    }
+    switch (buttons) {
+    case Buttons::OK: box.setStandardButtons(QMessageBox::Ok); break;
+    case Buttons::OKCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
+    case Buttons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+    case Buttons::YesNoCancel:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        break;
+    }
+    box.setDefaultButton(ToButton(DefaultAnswer(buttons, defaultAnswer)));
+    switch (box.exec()) {
+    case QMessageBox::Cancel: return Answer::Cancel;
+    case QMessageBox::Yes: return Answer::Yes;
+    case QMessageBox::No: return Answer::No;
+    case QMessageBox::Ok: return Answer::OK;
+    default:
+        // Closing the box with Escape or its title bar.
+        return buttons == Buttons::YesNo ? Answer::No
+               : buttons == Buttons::OK  ? Answer::OK
+                                         : Answer::Cancel;
+    }
+}
+
+std::optional<QString> MessageBoxMessages::AskInput(const QString& prompt, const QString& title,
+                                                 const QString& defaultText)
+{
+    bool ok = false;
+    const QString text = QInputDialog::getText(QApplication::activeWindow(), title, prompt,
+                                               QLineEdit::Normal, defaultText, &ok);
+    if (!ok)
+        return std::nullopt;
+    return text;
+}

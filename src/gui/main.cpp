@@ -1,0 +1,37 @@
+#include "gui/common/MessageBoxMessages.h"
+#include "platform/Clock.h"
+#include "midi/SystemMidiOutput.h"
+#include "platform/SettingsStore.h"
+#include "app/StartUp.h"
+#include "app/Program.h"
+#include "gui/main/MainWindow.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("MelvanoManager"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Melvano Manager"));
+    QApplication::setApplicationVersion(QStringLiteral(MELVANO_VERSION));
+
+    MessageBoxMessages messages;
+    IniSettingsStore settings;
+    SystemClock clock;
+    std::unique_ptr<MidiOutput> midi = CreateSystemMidiOutput(settings);
+    Program program({&messages, &settings, &clock, midi.get()});
+    if (!settings.Problem().isEmpty())
+        messages.Show(settings.Problem(), Messages::Buttons::OK, Messages::Icon::Exclamation);
+
+    program.ProgramFolder = StartUp::ResolveProgramFolder();
+    QStringList args = QApplication::arguments();
+    args.removeFirst();
+    StartUp::StartUpBeforeWindow(program, args.join(QLatin1Char(' ')));
+
+    MainWindow mainWindow(program);
+    mainWindow.Load();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    StartUp::StartUpAfterWindow(program);
+    QApplication::restoreOverrideCursor();
+    return QApplication::exec();
+}

@@ -1,0 +1,662 @@
+#include "gui/main/MainWindow.h"
+
+#include "gui/common/Icons.h"
+#include "gui/common/QtCommonDialog.h"
+#include "gui/common/SystemPrinter.h"
+#include "gui/song/SongWindow.h"
+#include "midi/MidiLib.h"
+#include "platform/Messages.h"
+#include "platform/SettingsStore.h"
+#include "app/StartUp.h"
+#include "app/Program.h"
+#include "gui/main/AboutDialog.h"
+#include "song/SongFile.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QScreen>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolBar>
+
+MainWindow::MainWindow(Program& program, QWidget* parent)
+    : QMainWindow(parent), program_(program), area_(new QMdiArea(this)),
+      dialog_(std::make_unique<QtCommonDialog>(this))
+{
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(QStringLiteral("Melvano Manager"));
+    setWindowIcon(Icons::Icon(QStringLiteral("program")));
+    setCentralWidget(area_);
+    setAcceptDrops(true);
+    area_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    area_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    connect(area_, &QMdiArea::subWindowActivated, this, &MainWindow::SongActivated);
+    resize(1024, 768);
+    CreateMenus();
+    CreateToolbar();
+    CreateStatusBar();
+}
+
+MainWindow::~MainWindow()
+{
+    // The frame's children go after this body has run; their last activations must not
+    // reach a main window that is no longer whole.
+    disconnect(area_, nullptr, this, nullptr);
+    // The song windows' menus may stand in the menu bar; they are not its to delete.
+    menuBar()->clear();
+    qDeleteAll(mainMenus_);
+}
+
+void MainWindow::SetDialogo(std::unique_ptr<CommonDialog> dialog)
+{
+    dialog_ = std::move(dialog);
+}
+
+QAction* MainWindow::Action(const QString& objectName) const
+{
+    for (QMenu* menu : mainMenus_)
+        for (QAction* action : menu->actions())
+            if (action->objectName() == objectName)
+                return action;
+    return nullptr;
+}
+
+QAction* MainWindow::Button(const QString& objectName) const
+{
+    for (QAction* action : toolbar_->actions())
+        if (action->objectName() == objectName)
+            return action;
+    return nullptr;
+}
+
+void MainWindow::CreateMenus()
+{
+    auto add = [](QMenu* menu, const QString& name, const QString& text) {
+        QAction* action = menu->addAction(text);
+        action->setObjectName(name);
+        return action;
+    };
+    auto* file = new QMenu(QStringLiteral("&File"));
+    file->setObjectName(QStringLiteral("mnuFile"));
+    // The keys every program has for these; they work while these menus are in the menu bar,
+    // a song window's File menu has its own.
+    QAction* newSong = add(file, QStringLiteral("mnuFNew"), QStringLiteral("&New"));
+    newSong->setShortcut(QKeySequence::New);
+    connect(newSong, &QAction::triggered, this, [this] { NewSongWindow(); });
+    QAction* open = add(file, QStringLiteral("mnuFOpen"), QStringLiteral("&Open ..."));
+    open->setShortcut(QKeySequence::Open);
+    connect(open, &QAction::triggered, this, [this] { OpenSongFile(QString()); });
+    file->addSeparator();
+    connect(add(file, QStringLiteral("mnuFExit"), QStringLiteral("E&xit")), &QAction::triggered, this,
+            &QWidget::close);
+    recentSeparator_ = file->addSeparator();
+    recentSeparator_->setVisible(false);
+    for (int k = 1; k <= 4; ++k) {
+        QAction* entry = add(file, QStringLiteral("mnuFRecent%1").arg(k), QString());
+        entry->setVisible(false);
+        connect(entry, &QAction::triggered, this, [this, entry] {
+            OpenSongWindow(entry->text());
+            RefreshRecentFileMenus();
+        });
+        recent_ << entry;
+    }
+
+    auto* view = new QMenu(QStringLiteral("&View"));
+    view->setObjectName(QStringLiteral("mnuView"));
+    toolbarAction_ = add(view, QStringLiteral("mnuVToolbar"), QStringLiteral("&Toolbar"));
+    toolbarAction_->setCheckable(true);
+    toolbarAction_->setChecked(true);
+    connect(toolbarAction_, &QAction::triggered, this, [this] {
+        toolbarAction_->setChecked(!toolbarAction_->isChecked());
+        ToggleToolbar(nullptr);
+    });
+
+    auto* help = new QMenu(QStringLiteral("&Help"));
+    help->setObjectName(QStringLiteral("mnuHelp"));
+    connect(add(help, QStringLiteral("mnuHTopics"), QStringLiteral("&Help Topics")), &QAction::triggered,
+            this, &MainWindow::HelpTopics);
+    connect(add(help, QStringLiteral("mnuHWebSite"), QStringLiteral("&Melvano Manager Web Site")),
+            &QAction::triggered, this, &MainWindow::ProductWebSite);
+    connect(add(help, QStringLiteral("mnuHOlga"), QStringLiteral("&OLGA Web Site (Thousands of Songs)")),
+            &QAction::triggered, this, &MainWindow::OlgaWebSite);
+    connect(add(help, QStringLiteral("mnuHAbout"), QStringLiteral("&About")), &QAction::triggered,
+            this, &MainWindow::ShowAbout);
+
+    mainMenus_ = {file, view, help};
+    ShowMenusOf(nullptr);
+}
+
+void MainWindow::CreateToolbar()
+{
+    toolbar_ = addToolBar(QStringLiteral("Toolbar"));
+    toolbar_->setObjectName(QStringLiteral("Toolbar"));
+    toolbar_->setMovable(false);
+    toolbar_->setIconSize(QSize(24, 24));
+    auto button = [this](const QString& name, const QString& picture, const QString& tip, bool songButton) {
+        QAction* action = toolbar_->addAction(Icons::Icon(picture), tip);
+        action->setObjectName(name);
+        action->setToolTip(tip);
+        if (songButton)
+            songButtons_ << action;
+        return action;
+    };
+    // The song buttons act on the active song window's commands of the same name.
+    auto onSong = [this](const char* command) {
+        return [this, command] {
+            if (SongWindow* song = ActiveForm())
+                if (QAction* action = song->Action(QString::fromLatin1(command)))
+                    action->trigger();
+        };
+    };
+    connect(button(QStringLiteral("bNew"), QStringLiteral("new"), QStringLiteral("New Song"), false),
+            &QAction::triggered, this, [this] { NewSongWindow(); });
+    connect(button(QStringLiteral("bOpen"), QStringLiteral("open"), QStringLiteral("Open Song"), false),
+            &QAction::triggered, this, [this] { OpenSongFile(QString()); });
+    connect(button(QStringLiteral("bSave"), QStringLiteral("save"), QStringLiteral("Save Song"), true),
+            &QAction::triggered, this, onSong("mnuFSave"));
+    connect(button(QStringLiteral("bPrint"), QStringLiteral("print"), QStringLiteral("Print"), true),
+            &QAction::triggered, this, onSong("mnuFPrint"));
+    toolbar_->addSeparator();
+    connect(button(QStringLiteral("bCut"), QStringLiteral("cut"), QStringLiteral("Cut"), true),
+            &QAction::triggered, this, onSong("mnuECut"));
+    connect(button(QStringLiteral("bCopy"), QStringLiteral("copy"), QStringLiteral("Copy"), true),
+            &QAction::triggered, this, onSong("mnuECopy"));
+    connect(button(QStringLiteral("bPaste"), QStringLiteral("paste"), QStringLiteral("Paste"), true),
+            &QAction::triggered, this, onSong("mnuEPaste"));
+    QAction* undo = button(QStringLiteral("bUndo"), QStringLiteral("undo"), QStringLiteral("Undo"), true);
+    undo->setEnabled(false);
+    connect(undo, &QAction::triggered, this, onSong("mnuEUndo"));
+    toolbar_->addSeparator();
+    connect(button(QStringLiteral("bGuitar"), QStringLiteral("guitar"), QStringLiteral("Select Guitar"), true),
+            &QAction::triggered, this, [this] { SelectInstrument(QStringLiteral("Guitar")); });
+    connect(button(QStringLiteral("bPiano"), QStringLiteral("piano"), QStringLiteral("Select Piano"), true),
+            &QAction::triggered, this, [this] { SelectInstrument(QStringLiteral("Piano")); });
+    toolbar_->addSeparator();
+    connect(button(QStringLiteral("bSalir"), QStringLiteral("exit"), QStringLiteral("Exit Program"), false),
+            &QAction::triggered, this, &QWidget::close);
+    for (QAction* action : songButtons_)
+        action->setVisible(false);
+}
+
+void MainWindow::CreateStatusBar()
+{
+    panel1_ = new QLabel(this);
+    panel1_->setObjectName(QStringLiteral("Panel1"));
+    panel1_->setMinimumWidth(160);
+    panel2_ = new QLabel(this);
+    panel2_->setObjectName(QStringLiteral("Panel2"));
+    statusBar()->addWidget(panel1_);
+    statusBar()->addWidget(panel2_);
+}
+
+void MainWindow::ShowInstrument()
+{
+    panel1_->setText(program_.ChordNotation == QLatin1String("C") ? QStringLiteral("C D E ...")
+                                                                   : QStringLiteral("Do Re Mi ..."));
+    const bool piano = program_.Instrument == QLatin1String("Piano");
+    panel2_->setPixmap(Icons::Picture(piano ? QStringLiteral("piano") : QStringLiteral("guitar"), 20));
+    panel2_->setToolTip(piano ? QStringLiteral("Piano") : QStringLiteral("Guitar"));
+}
+
+void MainWindow::SelectInstrument(const QString& instrument)
+{
+    program_.Instrument = instrument;
+    ShowInstrument();
+    program_.Settings().Save(QStringLiteral("Public"), QStringLiteral("Instrument"), instrument);
+}
+
+void MainWindow::Load()
+{
+    ShowInstrument();
+    // The whole screen, also where no window manager maximizes.
+    if (QScreen* screen = this->screen())
+        setGeometry(screen->availableGeometry());
+    showMaximized();
+    // Without a window manager nobody else makes the frame the active window.
+    raise();
+    activateWindow();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const QString first = program_.PendingFileName;
+    SongWindow* song = CreateSongWindow(slots_.FindFreeWindowSlot());
+    if (!song->LoadHandler() && !first.isEmpty()) {
+        // The command-line file could not be read: start with the default song instead.
+        program_.PendingFileName.clear();
+        song->LoadHandler();
+        song->SetCaption(FileCommands::UntitledCaption(song->WindowNumber()));
+    }
+    SubWindowOf(song)->showMaximized();
+    song->ResizePage();
+    program_.PendingFileName = program_.DictionaryFile();
+    LoadDictionary(program_);
+    RefreshRecentFileMenus();
+    program_.FontScaleDiv = 1.0;
+    program_.FontScaleMul = 1;
+    QApplication::restoreOverrideCursor();
+}
+
+SongWindow* MainWindow::CreateSongWindow(int number)
+{
+    auto* song = new SongWindow(program_, this);
+    song->SetWindowNumber(number);
+    song->SetCaption(FileCommands::UntitledCaption(number));
+    QMdiSubWindow* sub = area_->addSubWindow(song);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->setWindowIcon(Icons::Icon(QStringLiteral("new")));
+    sub->resize(std::max(400, area_->width() * 3 / 4), std::max(300, area_->height() * 3 / 4));
+    KeepInsideFrame(sub);
+    connect(song, &SongWindow::UndoEnabledChanged, this, [this, song](bool enabled) {
+        if (ActiveForm() == song || !ActiveForm())
+            Button(QStringLiteral("bUndo"))->setEnabled(enabled);
+    });
+    return song;
+}
+
+SongWindow* MainWindow::OpenSongFile(const QString& path)
+{
+    QString name = path;
+    if (name.isEmpty()) {
+        name = AskOpenFileName();
+        if (name.isEmpty())
+            return nullptr; // a cancelled dialog is silent
+    }
+    const QString problem = FileCommands::CannotOpenReason(name);
+    if (!problem.isEmpty()) {
+        program_.Msg().Show(problem, Messages::Buttons::OK, Messages::Icon::Exclamation, windowTitle());
+        return nullptr;
+    }
+    SongWindow* song = OpenSongWindow(name);
+    if (!song)
+        return nullptr;
+    NoteRecentFile(name);
+    ButtonsShow();
+    return song;
+}
+
+SongWindow* MainWindow::OpenSongWindow(const QString& path)
+{
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile()) {
+        program_.Msg().Show(FileCommands::CannotOpenReason(path), Messages::Buttons::OK,
+                            Messages::Icon::Exclamation, windowTitle());
+        return nullptr;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    program_.PendingFileName = path;
+    const int number = slots_.FindFreeWindowSlot();
+    SongWindow* song = CreateSongWindow(number);
+    const bool read = song->LoadHandler();
+    if (!read) {
+        // Nothing was read (a message said why): no window stands for that file.
+        QMdiSubWindow* sub = SubWindowOf(song);
+        area_->removeSubWindow(sub);
+        sub->deleteLater();
+        slots_.FreeSlot(number);
+        if (!slots_.AnySongWindowOpen())
+            ButtonsHide();
+        QApplication::restoreOverrideCursor();
+        return nullptr;
+    }
+    QMdiSubWindow* sub = SubWindowOf(song);
+    sub->show();
+    area_->setActiveSubWindow(sub);
+    song->ResizePage();
+    song->Model().Modified = false;
+    QApplication::restoreOverrideCursor();
+    return song;
+}
+
+SongWindow* MainWindow::NewSongWindow()
+{
+    program_.PendingFileName.clear();
+    const int number = slots_.FindFreeWindowSlot();
+    SongWindow* song = CreateSongWindow(number);
+    song->LoadHandler();
+    song->SetCaption(FileCommands::UntitledCaption(number));
+    QMdiSubWindow* sub = SubWindowOf(song);
+    sub->show();
+    area_->setActiveSubWindow(sub);
+    song->ResizePage();
+    ButtonsShow();
+    return song;
+}
+
+void MainWindow::KeepInsideFrame(QMdiSubWindow* sub)
+{
+    // Qt placed the window for its first size, beside the others; at its real size it may
+    // no longer fit there, and then it goes down the cascade instead.
+    const QRect inside = area_->viewport()->rect();
+    if (inside.contains(sub->geometry()))
+        return;
+    const int step = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, sub);
+    const int k = int(area_->subWindowList().size()) - 1;
+    QPoint at(k * step, k * step);
+    if (!inside.contains(QRect(at, sub->size())))
+        at = QPoint(0, 0);
+    sub->move(at);
+}
+
+SystemPrinter* MainWindow::Printer()
+{
+    if (!printer_ && systemPrinters_) {
+        QString name = SystemPrinter::DefaultPrinterName();
+        if (name.isEmpty() && !SystemPrinter::PrinterNames().isEmpty())
+            name = SystemPrinter::PrinterNames().constFirst();
+        if (!name.isEmpty())
+            printer_ = std::make_unique<SystemPrinter>(name);
+    }
+    return printer_.get();
+}
+
+void MainWindow::PrinterSetup()
+{
+    SystemPrinter* printer = Printer();
+    if (!printer) {
+        program_.Msg().Show(QStringLiteral("No printer is installed on this computer. "
+                                           "\"Print\" writes the song into a PDF file."),
+                            Messages::Buttons::OK, Messages::Icon::Information, windowTitle());
+        return;
+    }
+    QPrintDialog dialog(&printer->Printer(), this);
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+    // A cancelled dialog changes nothing.
+    if (dialog.exec() == QDialog::Accepted)
+        printer->PageLayoutChanged();
+}
+
+QString MainWindow::AskPdfFileName(const QString& proposed)
+{
+    return dialog_->ShowSave(QStringLiteral("Export PDF"), proposed, QDir::currentPath(),
+                             QStringLiteral("PDF Files (*.pdf)"), QStringLiteral("pdf"));
+}
+
+QString MainWindow::AskOpenFileName()
+{
+    return dialog_->ShowOpen(QStringLiteral("Open"), QDir::currentPath(), FileCommands::SongFilter());
+}
+
+QString MainWindow::AskSaveFileName(const QString& proposed)
+{
+    return dialog_->ShowSave(QStringLiteral("Save As"), proposed, program_.ProgramFolder,
+                             FileCommands::SongFilter(), QStringLiteral("TXT"));
+}
+
+bool MainWindow::IsRecentFile(const QString& path) const
+{
+    QStringList captions;
+    for (const QAction* entry : recent_)
+        if (entry->isVisible())
+            captions << entry->text();
+    return FileCommands::IsRecentFile(captions, path);
+}
+
+void MainWindow::NoteRecentFile(const QString& path)
+{
+    if (!IsRecentFile(path))
+        FileCommands::AddRecentFile(program_.Settings(), path);
+    RefreshRecentFileMenus();
+}
+
+void MainWindow::RefreshRecentFileMenus()
+{
+    const QStringList files = FileCommands::RecentFiles(program_.Settings());
+    auto fill = [&files](QAction* separator, const QList<QAction*>& entries) {
+        if (files.isEmpty())
+            return;
+        separator->setVisible(true);
+        for (int k = 0; k < files.size() && k < entries.size(); ++k) {
+            entries[k]->setText(files[k]);
+            entries[k]->setVisible(true);
+        }
+    };
+    fill(recentSeparator_, recent_);
+    for (SongWindow* song : SongWindows())
+        fill(song->RecentSeparator(), song->RecentActions());
+}
+
+void MainWindow::ButtonsShow()
+{
+    for (QAction* action : songButtons_)
+        action->setVisible(true);
+}
+
+void MainWindow::ButtonsHide()
+{
+    for (QAction* action : songButtons_)
+        action->setVisible(false);
+}
+
+void MainWindow::ToggleToolbar(SongWindow* window)
+{
+    QAction* check = window ? window->ToolbarAction() : toolbarAction_;
+    check->setChecked(!check->isChecked());
+    if (window)
+        toolbarAction_->setChecked(check->isChecked());
+    toolbar_->setVisible(check->isChecked());
+}
+
+QList<SongWindow*> MainWindow::SongWindows() const
+{
+    QList<SongWindow*> songs;
+    for (QMdiSubWindow* sub : area_->subWindowList())
+        if (auto* song = qobject_cast<SongWindow*>(sub->widget()))
+            songs << song;
+    return songs;
+}
+
+QMdiSubWindow* MainWindow::SubWindowOf(const SongWindow* song) const
+{
+    for (QMdiSubWindow* sub : area_->subWindowList())
+        if (sub->widget() == song)
+            return sub;
+    return nullptr;
+}
+
+SongWindow* MainWindow::ActiveForm() const
+{
+    QMdiSubWindow* sub = area_->currentSubWindow();
+    if (!sub)
+        sub = area_->activeSubWindow();
+    return sub ? qobject_cast<SongWindow*>(sub->widget()) : nullptr;
+}
+
+void MainWindow::ShowMenusOf(SongWindow* song)
+{
+    if (song == shownMenusOf_ && !menuBar()->actions().isEmpty())
+        return;
+    shownMenusOf_ = song;
+    menuBar()->clear();
+    for (QMenu* menu : song ? song->Menus() : mainMenus_)
+        menuBar()->addMenu(menu);
+}
+
+void MainWindow::SongActivated(QMdiSubWindow* window)
+{
+    auto* song = window ? qobject_cast<SongWindow*>(window->widget()) : nullptr;
+    if (!song) {
+        // The frame losing the focus is no reason to change the menus.
+        if (SongWindows().isEmpty())
+            ShowMenusOf(nullptr);
+        return;
+    }
+    ShowMenusOf(song);
+    Button(QStringLiteral("bUndo"))->setEnabled(song->UndoEnabled());
+    song->Activated();
+}
+
+void MainWindow::SongWindowClosed(SongWindow* song)
+{
+    slots_.FreeSlot(song->WindowNumber());
+    if (shownMenusOf_ == song) {
+        shownMenusOf_ = nullptr;
+        menuBar()->clear();
+    }
+    // The window is still in the list until it is deleted.
+    QList<SongWindow*> others = SongWindows();
+    others.removeAll(song);
+    if (others.isEmpty()) {
+        ShowMenusOf(nullptr);
+        ButtonsHide();
+        RefreshRecentFileMenus();
+    } else {
+        ShowMenusOf(ActiveForm() != song && ActiveForm() ? ActiveForm() : others.constLast());
+    }
+}
+
+void MainWindow::Arranged(const std::function<void()>& arrange)
+{
+    // Moving the windows about makes Qt pass the focus on; it stays where the user left it.
+    SongWindow* active = ActiveForm();
+    const SongWindow::FocusMemo memo = active ? active->SaveFocus() : SongWindow::FocusMemo();
+    arrange();
+    if (active)
+        active->RestoreFocus(memo);
+}
+
+void MainWindow::Cascade()
+{
+    Arranged([this] { area_->cascadeSubWindows(); });
+}
+
+void MainWindow::Tile()
+{
+    Arranged([this] { TileHorizontally(); });
+}
+
+void MainWindow::TileHorizontally()
+{
+    // The windows stacked one above the other, each across the frame.
+    const QList<QMdiSubWindow*> windows = area_->subWindowList();
+    QList<QMdiSubWindow*> shown;
+    for (QMdiSubWindow* sub : windows)
+        if (!sub->isMinimized() && !sub->isHidden())
+            shown << sub;
+    if (shown.isEmpty())
+        return;
+    const int h = area_->viewport()->height() / int(shown.size());
+    int y = 0;
+    for (QMdiSubWindow* sub : shown) {
+        sub->showNormal();
+        sub->setGeometry(0, y, area_->viewport()->width(), h);
+        y += h;
+    }
+}
+
+void MainWindow::ArrangeIcons()
+{
+    Arranged([this] {
+        // The minimized windows line up along the bottom of the frame.
+        int x = 0;
+        for (QMdiSubWindow* sub : area_->subWindowList()) {
+            if (!sub->isMinimized())
+                continue;
+            const QSize size = sub->size();
+            sub->move(x, area_->viewport()->height() - size.height());
+            x += size.width();
+        }
+    });
+}
+
+QString MainWindow::HelpFile()
+{
+    return QDir(StartUp::InstalledDataFolder()).filePath(QStringLiteral("help/Melvano.html"));
+}
+
+QUrl MainWindow::OlgaAddress()
+{
+    return QUrl(QStringLiteral("http://www.olga.net/"));
+}
+
+void MainWindow::OpenUrl(const QUrl& url)
+{
+    if (!QDesktopServices::openUrl(url))
+        program_.Msg().Show(QStringLiteral("The browser could not be started for ") + url.toString(),
+                            Messages::Buttons::OK, Messages::Icon::Exclamation, windowTitle());
+}
+
+void MainWindow::HelpTopics()
+{
+    if (!QFileInfo::exists(HelpFile())) {
+        program_.Msg().Show(QStringLiteral("The help file ") + HelpFile() + QStringLiteral(" is missing."),
+                            Messages::Buttons::OK, Messages::Icon::Exclamation, windowTitle());
+        return;
+    }
+    OpenUrl(QUrl::fromLocalFile(HelpFile()));
+}
+
+void MainWindow::ProductWebSite()
+{
+    // The product has no site of its own yet; its help page stands in.
+    HelpTopics();
+}
+
+void MainWindow::OlgaWebSite()
+{
+    OpenUrl(OlgaAddress());
+}
+
+void MainWindow::ShowAbout()
+{
+    AboutDialog about(this);
+    about.exec();
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event)
+{
+    const QList<QUrl> urls = event->mimeData()->urls();
+    event->acceptProposedAction();
+    for (const QUrl& url : urls)
+        if (url.isLocalFile())
+            OpenSongFile(url.toLocalFile());
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    // Every window answers before any closes, so that a Cancel keeps them all.
+    const QList<SongWindow*> songs = SongWindows();
+    for (SongWindow* song : songs) {
+        if (!song->QueryClose()) {
+            event->ignore();
+            return;
+        }
+    }
+    for (SongWindow* song : songs) {
+        song->CloseWithoutAsking();
+        if (!SubWindowOf(song)->close()) {
+            event->ignore();
+            return;
+        }
+    }
+    SaveOnExit();
+    event->accept();
+}
+
+void MainWindow::SaveOnExit()
+{
+    SaveDictionary(program_);
+    SettingsStore& s = program_.Settings();
+    s.Save(QStringLiteral("Public"), QStringLiteral("DefDir"), QDir::currentPath());
+    s.Save(QStringLiteral("Public"), QStringLiteral("Modo Acordes"), program_.ChordNotation);
+    MidiLib::Exit(program_);
+}

@@ -1,0 +1,131 @@
+#pragma once
+
+#include "app/FileCommands.h"
+
+#include <QList>
+#include <QMainWindow>
+#include <QUrl>
+#include <functional>
+#include <memory>
+
+class CommonDialog;
+class Program;
+class QAction;
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QToolBar;
+class SystemPrinter;
+class SongWindow;
+
+// The main window: a frame that holds the song windows, with the toolbar, the status bar,
+// the recent files and the common dialog of the program.
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit MainWindow(Program& program, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // The load handler: shows the window, opens the first song window (the command-line
+    // song or the default song) and reads the chord dictionary.
+    void Load();
+    QMdiArea* Area() const { return area_; }
+
+    // Opening and creating song windows.
+    SongWindow* OpenSongFile(const QString& path);
+    SongWindow* OpenSongWindow(const QString& path);
+    SongWindow* NewSongWindow();
+    QString AskSaveFileName(const QString& proposed);
+    QString AskOpenFileName();
+
+    // The recent files, shown in this window's File menu and in every song window's.
+    bool IsRecentFile(const QString& path) const;
+    void NoteRecentFile(const QString& path);
+    void RefreshRecentFileMenus();
+
+    void ButtonsShow();
+    void ButtonsHide();
+    // Flips the window's "&Toolbar" check (null: this window's); the toolbar follows it.
+    void ToggleToolbar(SongWindow* window);
+
+    // The active song window, or null.
+    SongWindow* ActiveForm() const;
+    QList<SongWindow*> SongWindows() const;
+    QMdiSubWindow* SubWindowOf(const SongWindow* song) const;
+    bool AnySongWindowOpen() const { return slots_.AnySongWindowOpen(); }
+
+    // The program's printer: the system's default printer, or none when the machine has
+    // no printer (printing then writes PDF files).
+    SystemPrinter* Printer();
+    // Keeps printing off paper: every print goes to a PDF file (tests, kiosks).
+    void DisableSystemPrinters() { systemPrinters_ = false; }
+    // "P&rinter Setup ...": the system's print dialog for the program's printer.
+    void PrinterSetup();
+    // The PDF file a song prints into, proposing a name; empty when cancelled.
+    QString AskPdfFileName(const QString& proposed);
+
+    CommonDialog& Dialogo() { return *dialog_; }
+    void SetDialogo(std::unique_ptr<CommonDialog> dialog);
+
+    // Commands the song windows share with this one.
+    void Cascade();
+    void Tile();
+    void ArrangeIcons();
+    void HelpTopics();
+    void ProductWebSite();
+    void OlgaWebSite();
+    void ShowAbout();
+    static QString HelpFile();
+    static QUrl OlgaAddress();
+
+    // A song window tells the frame that it has closed.
+    void SongWindowClosed(SongWindow* song);
+
+    // Controls, for the song windows and for tests.
+    QToolBar* Toolbar() const { return toolbar_; }
+    QAction* Button(const QString& objectName) const;
+    QAction* Action(const QString& objectName) const;
+    QList<QAction*> RecentActions() const { return recent_; }
+    QAction* RecentSeparator() const { return recentSeparator_; }
+    QLabel* StatusPanel(int k) const { return k == 1 ? panel1_ : panel2_; }
+    QList<QMenu*> MainMenus() const { return mainMenus_; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void CreateMenus();
+    void CreateToolbar();
+    void CreateStatusBar();
+    void ShowInstrument();
+    void SelectInstrument(const QString& instrument);
+    void ShowMenusOf(SongWindow* song);
+    void SongActivated(QMdiSubWindow* window);
+    SongWindow* CreateSongWindow(int number);
+    void KeepInsideFrame(QMdiSubWindow* sub);
+    void OpenUrl(const QUrl& url);
+    void Arranged(const std::function<void()>& arrange);
+    void TileHorizontally();
+    // The exit sequence after every song window has agreed to close.
+    void SaveOnExit();
+
+    Program& program_;
+    QMdiArea* area_;
+    std::unique_ptr<CommonDialog> dialog_;
+    std::unique_ptr<SystemPrinter> printer_;
+    bool systemPrinters_ = true;
+    FileCommands::WindowSlots slots_;
+    QToolBar* toolbar_ = nullptr;
+    QLabel* panel1_ = nullptr;
+    QLabel* panel2_ = nullptr;
+    QList<QMenu*> mainMenus_;
+    QList<QAction*> songButtons_;
+    QList<QAction*> recent_;
+    QAction* recentSeparator_ = nullptr;
+    QAction* toolbarAction_ = nullptr;
+    SongWindow* shownMenusOf_ = nullptr;
+    bool exiting_ = false;
+};

@@ -1,0 +1,117 @@
+#include "gui/song/LineBox.h"
+
+#include "gui/song/SongWindow.h"
+
+#include <QKeyEvent>
+#include <QTextLayout>
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+// The Edit menu's shortcuts, with the platform's other keys for them (Shift+Ins, Ctrl+Ins,
+// Shift+Del, ...): the box must not take them for its own editing, which knows nothing of
+// the chords, the line clipboard or the undo snapshot.
+bool IsEditShortcut(const QKeyEvent* key)
+{
+    for (QKeySequence::StandardKey standard :
+         {QKeySequence::Undo, QKeySequence::Cut, QKeySequence::Copy, QKeySequence::Paste, QKeySequence::Delete})
+        if (key->matches(standard))
+            return true;
+    const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+    return mods == Qt::ControlModifier && key->key() == Qt::Key_Y;
+}
+
+} // namespace
+
+PageBox::PageBox(SongWindow* owner, int index, QWidget* parent)
+    : QLineEdit(parent), owner_(owner), index_(index)
+{
+    setFrame(false);
+    setTextMargins(0, 0, 0, 0);
+    // A line is never cut to the default 32767 characters.
+    setMaxLength(std::numeric_limits<int>::max());
+    // Files dropped on the page go to the main window; text is never dropped into a line.
+    setAcceptDrops(false);
+    setContextMenuPolicy(Qt::NoContextMenu);
+    unscrolledCaretX_ = cursorRect().x(); // empty: the caret at 0 stands where text starts
+    // Whatever else edits the text (middle-click paste, input methods) is followed too.
+    connect(this, &QLineEdit::textEdited, this, [this] { owner_->BoxEdited(this); });
+}
+
+bool PageBox::event(QEvent* event)
+{
+    if (event->type() == QEvent::ShortcutOverride && IsEditShortcut(static_cast<QKeyEvent*>(event))) {
+        event->ignore();
+        return true;
+    }
+    // Tab is a key of the line, not a move to the next control.
+    if (event->type() == QEvent::KeyPress && index_ > 0) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+            keyPressEvent(key);
+            return true;
+        }
+    }
+    return QLineEdit::event(event);
+}
+
+void PageBox::paintEvent(QPaintEvent* event)
+{
+    QLineEdit::paintEvent(event);
+    const int scroll = ScrollNow();
+    if (scroll != shownScroll_) {
+        shownScroll_ = scroll;
+        owner_->BoxScrolled(this);
+    }
+}
+
+int PageBox::ScrollNow()
+{
+    // Qt keeps the scroll to itself; the caret's place on screen against its place in the
+    // text tells it.
+    QTextLayout layout(text(), font());
+    QTextOption option = layout.textOption();
+    option.setFlags(QTextOption::IncludeTrailingSpaces);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    const int caretX = qRound(line.cursorToX(cursorPosition()));
+    if (line.naturalTextWidth() + 10 < contentsRect().width()) {
+        unscrolledCaretX_ = cursorRect().x() - caretX; // a text that fits never scrolls
+        return 0;
+    }
+    return std::max(0, unscrolledCaretX_ + caretX - cursorRect().x());
+}
+
+void PageBox::keyPressEvent(QKeyEvent* event)
+{
+    if (owner_->BoxKey(this, event)) {
+        event->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void PageBox::focusInEvent(QFocusEvent* event)
+{
+    const Qt::FocusReason reason = event->reason();
+    const bool chained = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason;
+    if (index_ == 0 && chained && owner_->State().LyricFocus) {
+        // The line boxes swallow Tab, so this is Qt passing the focus along when the window
+        // was restored or rearranged: the title is not selected and the line takes it back.
+        QFocusEvent plain(QEvent::FocusIn, Qt::OtherFocusReason);
+        QLineEdit::focusInEvent(&plain);
+        owner_->TakeBackLineFocus();
+        return;
+    }
+    if (index_ > 0 && (chained || reason == Qt::ShortcutFocusReason)) {
+        // A line is never selected whole just because the focus arrived.
+        QFocusEvent plain(QEvent::FocusIn, Qt::OtherFocusReason);
+        QLineEdit::focusInEvent(&plain);
+    } else {
+        QLineEdit::focusInEvent(event);
+    }
+    owner_->BoxGotFocus(this);
+}

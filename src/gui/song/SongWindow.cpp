@@ -1,0 +1,439 @@
+#include "platform/TimerCounters.h"
+#include "gui/song/SongWindow.h"
+
+#include "gui/song/LineBox.h"
+#include "platform/Messages.h"
+#include "app/FileCommands.h"
+#include "app/Program.h"
+#include "gui/main/MainWindow.h"
+#include "gui/common/SystemPrinter.h"
+#include "print/PdfPrinter.h"
+#include "print/PrintJob.h"
+#include "song/SongFile.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPrinter>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTimer>
+#include <utility>
+
+SongWindow::SongWindow(Program& program, MainWindow* owner, QWidget* parent)
+    : QWidget(parent), program_(program), owner_(owner)
+{
+    setObjectName(QStringLiteral("frmSong"));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::NoFocus);
+    CreateElements();
+    CreateMenus();
+    SetUndoEnabled(false);
+}
+
+SongWindow::~SongWindow()
+{
+    qDeleteAll(menus_);
+}
+
+void SongWindow::CreateElements()
+{
+    tTitle_ = new PageBox(this, 0, this);
+    tTitle_->setObjectName(QStringLiteral("tTitle"));
+    tSubTitle_ = new PageBox(this, 0, this);
+    tSubTitle_->setObjectName(QStringLiteral("tSubTitle"));
+    for (PageBox* box : {tTitle_, tSubTitle_}) {
+        connect(box, &QLineEdit::textChanged, this, [this, box](const QString& text) {
+            (box == tTitle_ ? song_.SongTitle : song_.SongSubTitle) = text;
+            if (!loading_)
+                song_.Modified = true;
+        });
+    }
+    // Holds the focus while the boxes are rearranged; it sits under the title box.
+    focusHolder_ = new PageBox(this, -1, this);
+    focusHolder_->setObjectName(QStringLiteral("T0"));
+    focusHolder_->setGeometry(0, 0, 1, 1);
+    focusHolder_->setFocusPolicy(Qt::NoFocus);
+    focusHolder_->lower();
+    labelTemplate_ = new QLabel(this);
+    labelTemplate_->hide();
+    setMinimumHeight(ToPixels(2500));
+
+    vs_ = new QScrollBar(Qt::Vertical, this);
+    vs_->setObjectName(QStringLiteral("VS"));
+    vs_->setMinimum(1);
+    vs_->setMaximum(1);
+    vs_->setFocusPolicy(Qt::NoFocus);
+    vs_->hide();
+    connect(vs_, &QScrollBar::valueChanged, this, [this](int value) {
+        state_.TopLine = value;
+        PaintPage();
+    });
+
+    timer_ = new QTimer(this);
+    timer_->setObjectName(QStringLiteral("Timer"));
+    timer_->setSingleShot(true);
+    connect(timer_, &QTimer::timeout, this, [this] {
+        timer_->stop();
+        timer_->setInterval(0);
+        PaintPage();
+    });
+
+    cLogRep_ = new QPushButton(QStringLiteral("Log Rep"), this);
+    cLogRep_->setObjectName(QStringLiteral("cLogRep"));
+    cLogRep_->hide();
+    connect(cLogRep_, &QPushButton::clicked, this,
+            [this] { TimerReport(program_.Timers, program_.Msg()); });
+
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    setPalette(palette);
+    setAutoFillBackground(true);
+}
+
+QAction* SongWindow::AddAction(QMenu* menu, const QString& name, const QString& text,
+                            const QKeySequence& shortcut)
+{
+    QAction* action = menu->addAction(text);
+    action->setObjectName(name);
+    if (!shortcut.isEmpty()) {
+        action->setShortcut(shortcut);
+        // Each song window answers its own shortcuts, whichever menu bar shows its menus.
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        addAction(action);
+    }
+    return action;
+}
+
+QAction* SongWindow::Action(const QString& objectName) const
+{
+    for (QMenu* menu : menus_)
+        for (QAction* action : menu->actions())
+            if (action->objectName() == objectName)
+                return action;
+    return nullptr;
+}
+
+void SongWindow::CreateMenus()
+{
+    fileMenu_ = new QMenu(QStringLiteral("&File"));
+    fileMenu_->setObjectName(QStringLiteral("mnuFile"));
+    QMenu* file = fileMenu_;
+    connect(AddAction(file, QStringLiteral("mnuFNew"), QStringLiteral("&New"), QKeySequence::New),
+            &QAction::triggered, this, [this] { if (owner_) owner_->NewSongWindow(); });
+    connect(AddAction(file, QStringLiteral("mnuFOpen"), QStringLiteral("&Open..."), QKeySequence::Open),
+            &QAction::triggered, this, [this] { if (owner_) owner_->OpenSongFile(QString()); });
+    connect(AddAction(file, QStringLiteral("mnuFClose"), QStringLiteral("&Close")), &QAction::triggered,
+            this, [this] {
+                if (owner_ && owner_->SubWindowOf(this))
+                    owner_->SubWindowOf(this)->close();
+                else
+                    close();
+            });
+    connect(AddAction(file, QStringLiteral("mnuFSave"), QStringLiteral("&Save"), QKeySequence(QStringLiteral("Ctrl+S"))),
+            &QAction::triggered, this, &SongWindow::mnuFSave_Click);
+    connect(AddAction(file, QStringLiteral("mnuFSaveAs"), QStringLiteral("Save &As...")),
+            &QAction::triggered, this, &SongWindow::mnuFSaveAs_Click);
+    file->addSeparator();
+    connect(AddAction(file, QStringLiteral("mnuFPrinterSetup"), QStringLiteral("P&rinter Setup ...")),
+            &QAction::triggered, this, [this] { if (owner_) owner_->PrinterSetup(); });
+    connect(AddAction(file, QStringLiteral("mnuFPrint"), QStringLiteral("&Print"), QKeySequence::Print),
+            &QAction::triggered, this, &SongWindow::mnuFPrint_Click);
+    connect(AddAction(file, QStringLiteral("mnuFExportPdf"), QStringLiteral("Export P&DF ...")),
+            &QAction::triggered, this, &SongWindow::mnuFExportPdf_Click);
+    file->addSeparator();
+    connect(AddAction(file, QStringLiteral("mnuFExit"), QStringLiteral("E&xit")), &QAction::triggered,
+            this, [this] { if (owner_) owner_->close(); });
+    recentSeparator_ = file->addSeparator();
+    recentSeparator_->setVisible(false);
+    for (int k = 1; k <= 4; ++k) {
+        QAction* entry = file->addAction(QString());
+        entry->setObjectName(QStringLiteral("mnuFRecent%1").arg(k));
+        entry->setVisible(false);
+        connect(entry, &QAction::triggered, this, [this, entry] {
+            if (!owner_)
+                return;
+            const QString path = entry->text();
+            owner_->OpenSongWindow(path);
+            owner_->RefreshRecentFileMenus();
+        });
+        recent_ << entry;
+    }
+
+    QMenu* edit = new QMenu(QStringLiteral("&Edit"));
+    edit->setObjectName(QStringLiteral("mnuEdit"));
+    undoAction_ = AddAction(edit, QStringLiteral("mnuEUndo"), QStringLiteral("&Undo"), QKeySequence(QStringLiteral("Ctrl+Z")));
+    connect(undoAction_, &QAction::triggered, this, &SongWindow::mnuEUndo_Click);
+    connect(AddAction(edit, QStringLiteral("mnuECut"), QStringLiteral("Cu&t"), QKeySequence(QStringLiteral("Ctrl+X"))),
+            &QAction::triggered, this, &SongWindow::mnuECut_Click);
+    connect(AddAction(edit, QStringLiteral("mnuECopy"), QStringLiteral("&Copy"), QKeySequence(QStringLiteral("Ctrl+C"))),
+            &QAction::triggered, this, &SongWindow::mnuECopy_Click);
+    connect(AddAction(edit, QStringLiteral("mnuEPaste"), QStringLiteral("&Paste"), QKeySequence(QStringLiteral("Ctrl+V"))),
+            &QAction::triggered, this, &SongWindow::mnuEPaste_Click);
+    connect(AddAction(edit, QStringLiteral("mnuEDelete"), QStringLiteral("D&elete"), QKeySequence(Qt::Key_Delete)),
+            &QAction::triggered, this, &SongWindow::mnuEDelete_Click);
+    connect(AddAction(edit, QStringLiteral("mnuEDeleteLine"), QStringLiteral("Delete Line"),
+                      QKeySequence(QStringLiteral("Ctrl+Y"))),
+            &QAction::triggered, this, &SongWindow::mnuEDeleteLine_Click);
+
+    // The platform's other keys for these commands do the same (the first one is shown).
+    const std::pair<const char*, QKeySequence::StandardKey> standard[] = {
+        {"mnuEUndo", QKeySequence::Undo}, {"mnuECut", QKeySequence::Cut}, {"mnuECopy", QKeySequence::Copy},
+        {"mnuEPaste", QKeySequence::Paste}, {"mnuEDelete", QKeySequence::Delete}};
+    for (const auto& [name, key] : standard) {
+        QAction* action = edit->findChild<QAction*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
+        if (!action)
+            continue;
+        QList<QKeySequence> keys = action->shortcuts();
+        for (const QKeySequence& other : QKeySequence::keyBindings(key))
+            if (!keys.contains(other))
+                keys << other;
+        action->setShortcuts(keys);
+    }
+
+    QMenu* view = new QMenu(QStringLiteral("&View"));
+    view->setObjectName(QStringLiteral("mnuView"));
+    toolbarAction_ = AddAction(view, QStringLiteral("mnuVToolbar"), QStringLiteral("&Toolbar"));
+    toolbarAction_->setCheckable(true);
+    connect(toolbarAction_, &QAction::triggered, this, [this] {
+        // The click already flipped the check; the shared routine flips it itself.
+        toolbarAction_->setChecked(!toolbarAction_->isChecked());
+        if (owner_)
+            owner_->ToggleToolbar(this);
+    });
+    connect(AddAction(view, QStringLiteral("mnuVTextFormat"), QStringLiteral("Te&xt Format ...")),
+            &QAction::triggered, this, &SongWindow::mnuVTextFormat_Click);
+
+    QMenu* window = new QMenu(QStringLiteral("&Window"));
+    window->setObjectName(QStringLiteral("mnuWindow"));
+    connect(AddAction(window, QStringLiteral("mnuWCascade"), QStringLiteral("&Cascade")), &QAction::triggered,
+            this, [this] { if (owner_) owner_->Cascade(); });
+    connect(AddAction(window, QStringLiteral("mnuWTile"), QStringLiteral("&Tile")), &QAction::triggered,
+            this, [this] { if (owner_) owner_->Tile(); });
+    connect(AddAction(window, QStringLiteral("mnuWArrange"), QStringLiteral("&Arrange Icons")),
+            &QAction::triggered, this, [this] { if (owner_) owner_->ArrangeIcons(); });
+
+    QMenu* help = new QMenu(QStringLiteral("&Help"));
+    help->setObjectName(QStringLiteral("mnuHelp"));
+    connect(AddAction(help, QStringLiteral("mnuHTopics"), QStringLiteral("&Help Topics")), &QAction::triggered,
+            this, [this] { if (owner_) owner_->HelpTopics(); });
+    connect(AddAction(help, QStringLiteral("mnuHWebSite"), QStringLiteral("&Melvano Manager Web Site")),
+            &QAction::triggered, this, [this] { if (owner_) owner_->ProductWebSite(); });
+    connect(AddAction(help, QStringLiteral("mnuHOlga"), QStringLiteral("&OLGA Web Site (Thousands of Songs)")),
+            &QAction::triggered, this, [this] { if (owner_) owner_->OlgaWebSite(); });
+    connect(AddAction(help, QStringLiteral("mnuHAbout"), QStringLiteral("&About")), &QAction::triggered,
+            this, [this] { if (owner_) owner_->ShowAbout(); });
+
+    menus_ = {file, edit, view, window, help};
+}
+
+QString SongWindow::Caption() const
+{
+    return windowTitle();
+}
+
+void SongWindow::SetCaption(const QString& caption)
+{
+    setWindowTitle(caption);
+}
+
+bool SongWindow::LoadHandler()
+{
+    if (owner_) {
+        owner_->ButtonsShow();
+        ToggleToolbarOnLoad();
+    }
+    SetUndoEnabled(false);
+    loading_ = true;
+    tTitle_->clear();
+    tSubTitle_->clear();
+    const bool read = LoadFile(song_, program_);
+    if (!program_.PendingFileName.isEmpty())
+        SetCaption(program_.PendingFileName);
+    tTitle_->setText(song_.SongTitle);
+    tSubTitle_->setText(song_.SongSubTitle);
+    tTitle_->setCursorPosition(0);
+    tSubTitle_->setCursorPosition(0);
+    loading_ = false;
+    state_ = EditorState();
+    undo_ = UndoSnapshot();
+    song_.Modified = false;
+    state_.CollectChords = true;
+    focusFirstLine_ = true;
+    return read;
+}
+
+void SongWindow::ToggleToolbarOnLoad()
+{
+    toolbarAction_->setChecked(false);
+    owner_->ToggleToolbar(this);
+}
+
+void SongWindow::Activated()
+{
+    if (owner_)
+        emit UndoEnabledChanged(UndoEnabled());
+    program_.FontScaleDiv = 1.0;
+    program_.FontScaleMul = 1;
+    FontsToPublic(song_, program_);
+    if (state_.CurrentBox > 0 && state_.LyricFocus && !isAncestorOf(QApplication::focusWidget()))
+        FocusBox(state_.CurrentBox, Caret(state_.CurrentBox));
+    if (!song_.LooksLikeSong) {
+        // Asked after the activation has settled, so that the window is on screen first.
+        QTimer::singleShot(0, this, &SongWindow::OfferConversion);
+    }
+}
+
+void SongWindow::CopyTitleBoxesToSong()
+{
+    song_.SongTitle = tTitle_->text();
+    song_.SongSubTitle = tSubTitle_->text();
+}
+
+void SongWindow::mnuFSave_Click()
+{
+    CopyTitleBoxesToSong();
+    SaveSongFile();
+}
+
+bool SongWindow::SaveSongFile()
+{
+    QString path = Caption();
+    if (FileCommands::IsUntitled(path))
+        path = owner_ ? owner_->AskSaveFileName(QString()) : QString();
+    return !path.isEmpty() && SaveSongFileAs(path);
+}
+
+bool SongWindow::SaveSongFileAs(const QString& path)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool saved = ::SaveSongFileAs(song_, program_, path);
+    QApplication::restoreOverrideCursor();
+    // A failed write keeps the window as it was: its file, its caption, its changes.
+    if (saved)
+        SetCaption(path);
+    return saved;
+}
+
+void SongWindow::mnuFSaveAs_Click()
+{
+    CopyTitleBoxesToSong();
+    if (!owner_)
+        return;
+    const QString proposed = FileCommands::IsUntitled(Caption()) ? QStringLiteral("Untitled.mlv") : Caption();
+    const QString path = owner_->AskSaveFileName(proposed);
+    if (!path.isEmpty() && SaveSongFileAs(path))
+        owner_->NoteRecentFile(path);
+}
+
+QString SongWindow::ProposedPdfName() const
+{
+    if (FileCommands::IsUntitled(Caption()))
+        return QStringLiteral("Untitled.pdf");
+    const QFileInfo song(Caption());
+    return song.dir().filePath(song.completeBaseName() + QStringLiteral(".pdf"));
+}
+
+void SongWindow::mnuFPrint_Click()
+{
+    SystemPrinter* printer = owner_ ? owner_->Printer() : nullptr;
+    if (!printer) {
+        mnuFExportPdf_Click();
+        return;
+    }
+    CopyTitleBoxesToSong();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    PrintSong(program_, *printer, song_);
+    QApplication::restoreOverrideCursor();
+    if (printer->Printer().printerState() == QPrinter::Error)
+        program_.Msg().Show(QStringLiteral("The song could not be printed on ") +
+                                printer->Printer().printerName() + QStringLiteral("."),
+                            Messages::Buttons::OK, Messages::Icon::Exclamation);
+}
+
+void SongWindow::mnuFExportPdf_Click()
+{
+    if (!owner_)
+        return;
+    const QString path = owner_->AskPdfFileName(ProposedPdfName());
+    if (!path.isEmpty())
+        PrintToPdf(path);
+}
+
+bool SongWindow::PrintToPdf(const QString& path)
+{
+    CopyTitleBoxesToSong();
+    const QString cannot = QStringLiteral("The file ") + path + QStringLiteral(" cannot be written.");
+    {
+        // Try the file first; the writer would only complain on the console.
+        QFile probe(path);
+        const bool existed = probe.exists();
+        if (!probe.open(QIODevice::WriteOnly | QIODevice::Append)) {
+            program_.Msg().Show(cannot + QStringLiteral(" ") + probe.errorString(), Messages::Buttons::OK,
+                                Messages::Icon::Exclamation);
+            return false;
+        }
+        probe.close();
+        if (!existed)
+            probe.remove();
+    }
+    const QDateTime started = QDateTime::currentDateTime().addSecs(-1);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    {
+        PdfPrinter pdf(path, SystemPageSize(), song_.PrintOrientation);
+        pdf.SetDocumentTitle(song_.SongTitle);
+        PrintSong(program_, pdf, song_);
+    }
+    QApplication::restoreOverrideCursor();
+    // The writer says nothing when it cannot open its file: look for what it wrote.
+    const QFileInfo written(path);
+    if (written.exists() && written.size() > 0 && written.lastModified() >= started)
+        return true;
+    program_.Msg().Show(cannot, Messages::Buttons::OK, Messages::Icon::Exclamation);
+    return false;
+}
+
+bool SongWindow::QueryClose()
+{
+    if (program_.PlayBusy >= 1)
+        return false;
+    if (!song_.Modified)
+        return true;
+    const QString title = owner_ ? owner_->windowTitle() : QStringLiteral("Melvano Manager");
+    const Messages::Answer answer = program_.Msg().Show(
+        QStringLiteral("The text in [") + Caption() + QStringLiteral("] has changed.\r\n") +
+            QStringLiteral("Do you want to save the changes?"),
+        Messages::Buttons::YesNoCancel, Messages::Icon::Exclamation, title);
+    if (answer == Messages::Answer::Cancel)
+        return false;
+    if (answer == Messages::Answer::No)
+        return true;
+    QString path = Caption();
+    if (FileCommands::IsUntitled(path))
+        path = owner_ ? owner_->AskSaveFileName(QStringLiteral("untitled.txt")) : QString();
+    // Cancelling the file dialog, or a failed save, keeps the window and its changes.
+    if (path.isEmpty())
+        return false;
+    CopyTitleBoxesToSong();
+    return SaveSongFileAs(path);
+}
+
+void SongWindow::closeEvent(QCloseEvent* event)
+{
+    const bool answered = std::exchange(closeAnswered_, false);
+    if (!answered && !QueryClose()) {
+        event->ignore();
+        return;
+    }
+    timer_->stop();
+    event->accept();
+    if (owner_)
+        owner_->SongWindowClosed(this);
+}

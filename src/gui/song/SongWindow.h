@@ -1,0 +1,230 @@
+#pragma once
+
+#include "editing/EditorState.h"
+#include "editing/PageView.h"
+#include "song/Song.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QHash>
+#include <QLineF>
+#include <QList>
+#include <QWidget>
+#include <array>
+#include <memory>
+#include <vector>
+
+class PageBox;
+class Program;
+class QAction;
+class QKeyEvent;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QScrollBar;
+class QTimer;
+class MainWindow;
+
+// A song window: the song as an editable page of line boxes with their chord labels.
+// The window owns its song; the line operations it calls are those of LineOps.
+class SongWindow : public QWidget {
+    Q_OBJECT
+public:
+    SongWindow(Program& program, MainWindow* owner, QWidget* parent = nullptr);
+    ~SongWindow() override;
+
+    Song& Model() { return song_; }
+    const Song& Model() const { return song_; }
+    EditorState& State() { return state_; }
+    const EditorState& State() const { return state_; }
+
+    // The window number given by the main window (its tag); 0 before it has one.
+    int WindowNumber() const { return windowNumber_; }
+    void SetWindowNumber(int number) { windowNumber_ = number; }
+    QString Caption() const;
+    void SetCaption(const QString& caption);
+
+    // Load and save. LoadHandler is false when the file could not be read (a message was
+    // shown); the window then must not stay open under that path.
+    bool LoadHandler();
+    void Activated();
+    // The question asked once when the loaded text does not look like a song.
+    void OfferConversion();
+    void mnuFSave_Click();
+    void mnuFSaveAs_Click();
+    bool SaveSongFile();
+    bool SaveSongFileAs(const QString& path);
+    // "&Print" on the program's printer, or into a PDF file when there is no printer;
+    // "Export P&DF ..." into a PDF file whatever the printer.
+    void mnuFPrint_Click();
+    void mnuFExportPdf_Click();
+    bool PrintToPdf(const QString& path);
+
+    // Asks the close question; true when the window may close.
+    bool QueryClose();
+    // The next close asks nothing: the question was answered already (at exit).
+    void CloseWithoutAsking() { closeAnswered_ = true; }
+
+    // Where the focus stands, so that rearranging the windows cannot move it.
+    struct FocusMemo {
+        QWidget* Widget = nullptr;
+        int Caret = 0;
+        int CurrentBox = 0;
+        bool LyricFocus = false;
+    };
+    FocusMemo SaveFocus() const;
+    void RestoreFocus(const FocusMemo& memo);
+    // Gives the focus back to the line box it belongs to, once Qt has finished moving it.
+    void TakeBackLineFocus();
+
+    // The page.
+    void PaintPage();
+    void PaintTextLine(int i, int b, double x, double& y);
+    void DelayPaintPage(int ms);
+    void ResizePage();
+
+    // The line keys and operations, by box.
+    void BackSpace(int b);
+    void Delete(int b);
+    void InsertCR(int b);
+    void UpKey(int b);
+    void DownKey(int b);
+    void PageUp();
+    void PageDown();
+    void DeleteLine(int b);
+    void TakeUndoSnapshot();
+
+    // The Edit menu.
+    void mnuEUndo_Click();
+    void mnuECut_Click();
+    void mnuECopy_Click();
+    void mnuEPaste_Click();
+    void mnuEDelete_Click();
+    void mnuEDeleteLine_Click();
+
+    // The View menu's text format: the song as text in the notepad, read back on Close.
+    void mnuVTextFormat_Click();
+
+    // Called by the boxes.
+    bool BoxKey(PageBox* box, QKeyEvent* event);
+    void BoxGotFocus(PageBox* box);
+    void BoxEdited(PageBox* box);
+    void BoxScrolled(PageBox* box);
+
+    // What the page shows, for the main window and for tests.
+    PageBox* tTitle() const { return tTitle_; }
+    PageBox* tSubTitle() const { return tSubTitle_; }
+    PageBox* T(int b) const; // 1-based; null when the page has no such box
+    int BoxesLoaded() const { return int(boxes_.size()); }
+    int BoxesUsed() const { return boxesUsed_; }
+    QLabel* L(int k) const;  // 1-based
+    int LabelsUsed() const { return labelsUsed_; }
+    const QList<QLineF>& Ln() const { return segments_; } // twips, three per bracket
+    QLineF Line1() const { return rule_; }                // twips
+    QScrollBar* VS() const { return vs_; }
+    QTimer* Timer() const { return timer_; }
+    bool UndoEnabled() const;
+    QList<QMenu*> Menus() const { return menus_; }
+    QAction* Action(const QString& objectName) const;
+    QMenu* FileMenu() const { return fileMenu_; }
+    QList<QAction*> RecentActions() const { return recent_; }
+    QAction* RecentSeparator() const { return recentSeparator_; }
+    QAction* ToolbarAction() const { return toolbarAction_; }
+
+    // How many times the page was laid out; a burst of typing costs one.
+    int PaintCount() const { return paintCount_; }
+
+    double TwipsPerPixel() const;
+    int ToPixels(double twips) const;
+    double ToTwips(double pixels) const;
+
+signals:
+    void UndoEnabledChanged(bool enabled);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // One named style as the page uses it.
+    struct PageStyle {
+        QString Name;
+        QFont Font;
+        QFontMetricsF Metrics{QFont()};
+        QColor Color;
+        double HeightTw = 0;
+        QHash<QString, double> Widths; // of label captions, twips
+    };
+
+    void CreateElements();
+    void CreateMenus();
+    QAction* AddAction(QMenu* menu, const QString& name, const QString& text,
+                       const QKeySequence& shortcut = QKeySequence());
+    void SetUndoEnabled(bool enabled);
+    void RefreshStyles();
+    const PageStyle* Style(const QString& name) const;
+    void ApplyBoxStyle(PageBox* box, const PageStyle* style);
+    void PlaceLabel(int k, const PageStyle* style, const QString& caption, double left,
+                    double top, double widthTw);
+    double CaptionWidth(PageStyle* style, const QString& caption);
+    PageBox* EnsureBox(int b);
+    QLabel* EnsureLabel(int k);
+    void FocusBox(int b, int caret);
+    bool MayTakeFocus() const;
+    void SetTopLine(int topLine);
+    void ShowLine(PageBox* box, int caret);
+    int BoxLine(int b) const;
+    int Caret(int b) const;
+    void AfterKey(int b, const struct KeyOutcome& outcome);
+    void CopyTitleBoxesToSong();
+    void ToggleToolbarOnLoad();
+    QString ProposedPdfName() const;
+    PageBox* ActiveTitleBox() const;
+    void TitleCut(PageBox* box, bool toClipboard);
+    void PasteIntoTitle(PageBox* box);
+
+    Program& program_;
+    MainWindow* owner_;
+    Song song_;
+    EditorState state_;
+    UndoSnapshot undo_;
+    int windowNumber_ = 0;
+    bool painting_ = false;
+    int paintCount_ = 0;
+    bool loading_ = false;
+    bool closeAnswered_ = false;
+    // The first line takes the focus at the first paint after loading, wherever Qt put it.
+    bool focusFirstLine_ = false;
+
+    PageBox* tTitle_ = nullptr;
+    PageBox* tSubTitle_ = nullptr;
+    PageBox* focusHolder_ = nullptr;
+    std::vector<PageBox*> boxes_;
+    std::vector<QLabel*> labels_;
+    QLabel* labelTemplate_ = nullptr;
+    QList<QLineF> segments_;
+    QLineF rule_;
+    QScrollBar* vs_ = nullptr;
+    QTimer* timer_ = nullptr;
+    QPushButton* cLogRep_ = nullptr;
+    int boxesUsed_ = 0;
+    int labelsUsed_ = 0;
+    bool paintInTab_ = false;
+    bool paintTabPending_ = false;
+
+    std::vector<std::unique_ptr<PageStyle>> styles_;
+    PageStyle* MutableSlot(PageView::StyleSlot slot) { return const_cast<PageStyle*>(slots_[slot]); }
+    QList<TextStyle> stylesSeen_;
+    const PageStyle* windowStyle_ = nullptr;
+    std::array<const PageStyle*, PageView::SlotCount> slots_{};
+    std::vector<const PageStyle*> labelStyles_;
+
+    QList<QMenu*> menus_;
+    QMenu* fileMenu_ = nullptr;
+    QList<QAction*> recent_;
+    QAction* recentSeparator_ = nullptr;
+    QAction* toolbarAction_ = nullptr;
+    QAction* undoAction_ = nullptr;
+};

@@ -1,0 +1,48 @@
+#include "gui/song/SongWindow.h"
+
+#include "gui/song/LineBox.h"
+#include "gui/notepad/NotepadDialog.h"
+#include "platform/Messages.h"
+#include "app/Program.h"
+#include "song/SongFile.h"
+
+void SongWindow::mnuVTextFormat_Click()
+{
+    CopyTitleBoxesToSong();
+    program_.WritePageSetup = false;
+    const QString text = WriteSongText(song_, program_);
+    program_.WritePageSetup = true;
+
+    const std::optional<QString> edited = NotepadDialog::EditText(program_, text, this);
+    if (!edited)
+        return;
+    // The text holds every chord definition of the song: read back, they would otherwise
+    // stand twice. The reader starts as it does for a file.
+    song_.ChordDefs.clear();
+    song_.DefineOrderNew = false;
+    ReadSongText(song_, *edited, program_);
+    song_.Modified = true;
+    loading_ = true;
+    tTitle_->setText(song_.SongTitle);
+    tSubTitle_->setText(song_.SongSubTitle);
+    loading_ = false;
+    state_ = EditorState();
+    state_.CollectChords = true;
+    undo_ = UndoSnapshot();
+    SetUndoEnabled(false);
+    PaintPage();
+}
+
+void SongWindow::OfferConversion()
+{
+    // Once per window, however often it was activated before the question came up.
+    if (song_.LooksLikeSong)
+        return;
+    song_.LooksLikeSong = true;
+    const Messages::Answer answer = program_.Msg().Show(
+        QStringLiteral("The file you are opening is not Melvano type.\r\n"
+                       "Do you prefer to use the Text to Melvano convert tools?"),
+        Messages::Buttons::YesNo, Messages::Icon::None, QStringLiteral("Warning"));
+    if (answer == Messages::Answer::Yes)
+        mnuVTextFormat_Click();
+}

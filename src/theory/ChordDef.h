@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+#include <array>
+
+// A guitar fingering. Frets[n] is string n (1 highest .. 6 lowest); index 0 is unused.
+// -1 is a string not played, 0 open.
+struct ChordDef {
+    QString Name;
+    qint16 BaseFret = 0;
+    std::array<qint16, 7> Frets{0, 0, 0, 0, 0, 0, 0};
+
+    bool operator==(const ChordDef&) const = default;
+};

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+#include <array>
+
+
+// A chord symbol taken apart: root and bass as pitch classes (0 = C .. 11 = B, -1 when not
+// a note name), how each was spelled, and the type suffix.
+struct ChordSymbol {
+    qint16 Tone = -1;
+    bool ToneSharp = false; // written with "#" or as a plain letter
+    qint16 Bass = -1;       // equals Tone when no bass is written
+    bool BassSharp = false;
+    QString Kind;           // "maj" for a plain major chord
+    std::array<qint16, 11> Notes{}; // 1..10: the notes last drawn for this chord
+    bool PrintDiagram = false;
+
+    bool IsValid() const { return Tone >= 0 && Bass >= 0; }
+};
+
+// Chord text in and out. Songs always store letter names; the notation ("C" for letters,
+// anything else for solfège) matters only for what the user sees and types.
+
+ChordSymbol ParseChord(const QString& text);
+// Spelling 0 is the sharp name, 1 the flat one.
+QString NoteName(int pitchClass, const QString& notation, int spelling);
+// For valid chords only; an invalid one gives an empty text.
+QString ChordToText(const ChordSymbol& chord, const QString& notation);
+void TransposeChord(ChordSymbol& chord, qint16 n);
+
+// A chord typed in the given notation, in letter names.
+QString ChordToLetters(const QString& text, const QString& notation);
+
+// Spelling helpers the sheet conversion shares.
+// Root and bass of a solfège chord in letters; empty when neither is solfège.
+QString SolfegeToLetters(const QString& text);
+bool StartsWithSolfegeSyllable(const QString& text);
+// Comment lines ("#") and directive lines are never converted.
+bool KeepsLineAsIs(const QString& line);
+
+// A bracketed item is a text label, never a chord, when it starts with an apostrophe or
+// does not parse as a chord.
+bool IsTextLabel(const QString& chordText);
+// The item as a page shows it: a text label without its apostrophe, a chord spelled in the
+// given notation.
+QString ShownChord(const QString& chordText, const QString& notation);
+

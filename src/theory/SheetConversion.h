@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+class Messages;
+
+// Plain chord sheets into the song notation.
+// Every bracketed solfège chord of a whole text in letter names; lines end with CR LF.
+void TextToLetters(QString& text, Messages& messages);
+// A chord line over its lyric line as one line with bracketed chords.
+QString MergeChordLine(const QString& chordLine, const QString& lyricLine);
+
+// | C  G | Am | as bracketed chords, with every bar sign kept as the text label ['|];
+// tokens that do not start with a letter A-G become text labels.
+QString BarLineToChords(const QString& line);

@@ -1,0 +1,183 @@
+#include "TestSupport.h"
+
+#include "base/TextCodec.h"
+#include "platform/TextFileReport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+
+namespace {
+
+QByteArray AllBytes()
+{
+    QByteArray bytes;
+    for (int i = 0; i < 256; ++i)
+        bytes.append(char(i));
+    return bytes;
+}
+
+} // namespace
+
+TEST(TextFile, MissingFileReadsEmptyAndIsCreated)
+{
+    QTemporaryDir dir;
+    RecordingMessages msg;
+    const QString path = dir.filePath(QStringLiteral("new.mlv"));
+    const TextFile f = ReadTextFile(path, msg);
+    EXPECT_TRUE(f.Ok);
+    EXPECT_TRUE(f.Text.isEmpty());
+    EXPECT_TRUE(QFileInfo(path).isFile());
+    EXPECT_EQ(QFileInfo(path).size(), 0);
+    EXPECT_TRUE(msg.All().isEmpty());
+}
+
+TEST(TextFile, LargeFilesAreReadWholeUpToTheLimit)
+{
+    QTemporaryDir dir;
+    RecordingMessages msg;
+    const QString path = dir.filePath(QStringLiteral("long.mlv"));
+    QByteArray bytes;
+    for (int i = 0; bytes.size() < 100000; ++i)
+        bytes += "[C]line " + QByteArray::number(i) + "\r\n";
+    WriteBytes(path, bytes);
+    const TextFile f = ReadTextFile(path, msg);
+    ASSERT_TRUE(f.Ok);
+    EXPECT_EQ(f.Text.toLatin1(), bytes); // the tail is not lost
+    EXPECT_TRUE(msg.All().isEmpty());
+}
+
+TEST(TextFile, TooLargeIsRefusedAndNothingIsCreated)
+{
+    QTemporaryDir dir;
+    RecordingMessages msg;
+    const QString path = dir.filePath(QStringLiteral("huge.mlv"));
+    WriteBytes(path, QByteArray(kMaxTextFileBytes + 1, 'a'));
+    const TextFile f = ReadTextFile(path, msg);
+    EXPECT_FALSE(f.Ok);
+    EXPECT_TRUE(f.Text.isEmpty());
+    EXPECT_EQ(msg.Texts(), QStringList{QStringLiteral("The file is too large to open.")});
+    EXPECT_EQ(QFileInfo(path).size(), kMaxTextFileBytes + 1);
+}
+
+TEST(TextFile, FolderAndUnreadableFileAreReported)
+{
+    QTemporaryDir dir;
+    RecordingMessages msg;
+    EXPECT_FALSE(ReadTextFile(dir.path(), msg).Ok);
+    ASSERT_EQ(msg.All().size(), 1);
+    EXPECT_TRUE(msg.All()[0].Text.contains(QStringLiteral("is a folder")));
+
+    if (geteuid() == 0)
+        GTEST_SKIP() << "permissions do not stop root";
+    const QString path = dir.filePath(QStringLiteral("locked.mlv"));
+    WriteBytes(path, "x");
+    QFile(path).setPermissions(QFileDevice::WriteOwner);
+    msg.Clear();
+    EXPECT_FALSE(ReadTextFile(path, msg).Ok);
+    ASSERT_EQ(msg.All().size(), 1);
+    EXPECT_TRUE(msg.All()[0].Text.contains(QStringLiteral("Permission denied")));
+}
+
+TEST(TextFile, WriteEndsWithExactlyOneCrLf)
+{
+    QTemporaryDir dir;
+    RecordingMessages msg;
+    const QString path = dir.filePath(QStringLiteral("out.mlv"));
+    struct Case {
+        const char* text;
+        const char* bytes;
+    } cases[] = {
+        {"A", "A\r\n"},
+        {"A\r\n", "A\r\n"},
+        {"A\r\n\r\n", "A\r\n\r\n"},
+        {"", "\r\n"},
+        {"A\n", "A\n\r\n"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(WriteTextFile(path, QString::fromLatin1(c.text), TextEncoding::Utf8, msg));
+        EXPECT_EQ(ReadBytes(path), QByteArray(c.bytes)) << c.text;
+    }
+    // Read and written again, a song does not grow.
+    const TextFile again = ReadTextFile(path, msg);
+    ASSERT_TRUE(WriteTextFile(path, again.Text, again.Encoding, msg));
+    EXPECT_EQ(ReadBytes(path), QByteArray("A\n\r\n"));
+    EXPECT_TRUE(msg.All().isEmpty());
+}
+
+TEST(TextFile, FailedWriteIsReportedAndLeavesTheOldFile)
+{
+    QTemporaryDir dir;
+    RecordingMessages msg;
+    // A folder in the way: the write cannot replace it, whoever runs the test.
+    const QString folder = dir.filePath(QStringLiteral("song.mlv"));
+    QDir().mkdir(folder);
+    WriteBytes(folder + QStringLiteral("/inside.txt"), "keep");
+    EXPECT_FALSE(WriteTextFile(folder, QStringLiteral("text"), TextEncoding::Utf8, msg));
+    ASSERT_EQ(msg.All().size(), 1);
+    EXPECT_TRUE(msg.All()[0].Text.startsWith(QStringLiteral("The file ") + folder +
+                                             QStringLiteral(" cannot be written: ")));
+    EXPECT_EQ(ReadBytes(folder + QStringLiteral("/inside.txt")), QByteArray("keep"));
+
+    // A file whose folder does not exist.
+    msg.Clear();
+    EXPECT_FALSE(WriteTextFile(dir.filePath(QStringLiteral("no/such/dir/x.mlv")), QStringLiteral("t"),
+                               TextEncoding::Utf8, msg));
+    EXPECT_EQ(msg.All().size(), 1);
+}
+
+TEST(TextFile, EncodingsRoundTripByteForByte)
+{
+    QTemporaryDir dir;
+    RecordingMessages msg;
+    const QString path = dir.filePath(QStringLiteral("enc.mlv"));
+    struct Case {
+        QByteArray bytes;
+        TextEncoding encoding;
+    } cases[] = {
+        {QByteArray("Canci\xC3\xB3n [Am]coraz\xC3\xB3n \xE2\x82\xAC\r\n"), TextEncoding::Utf8},
+        {QByteArray("\xEF\xBB\xBF{t:Ni\xC3\xB1o}\r\n"), TextEncoding::Utf8Bom},
+        {QByteArray("Canci\xF3n [Am]coraz\xF3n \x80\r\n"), TextEncoding::Windows1252},
+        {AllBytes() + "\r\n", TextEncoding::Windows1252},
+        {QByteArray("plain ascii\r\n"), TextEncoding::Utf8},
+        {QByteArray("\xEF\xBB\xBF\xEF\xBB\xBFtwo marks\r\n"), TextEncoding::Utf8Bom},
+        {QByteArray("over\xC0\xAFlong\r\n"), TextEncoding::Windows1252},
+    };
+    for (const Case& c : cases) {
+        WriteBytes(path, c.bytes);
+        const TextFile f = ReadTextFile(path, msg);
+        ASSERT_TRUE(f.Ok);
+        EXPECT_EQ(f.Encoding, c.encoding) << c.bytes.toHex().constData();
+        ASSERT_TRUE(WriteTextFile(path, f.Text, f.Encoding, msg));
+        EXPECT_EQ(ReadBytes(path), c.bytes) << c.bytes.toHex().constData();
+    }
+}
+
+TEST(TextFile, ByteOrderMarkIsNotPartOfTheText)
+{
+    EXPECT_EQ(DecodeText(QByteArray("\xEF\xBB\xBF{t:x}")).Text, QStringLiteral("{t:x}"));
+    // A second mark is text.
+    EXPECT_EQ(DecodeText(QByteArray("\xEF\xBB\xBF\xEF\xBB\xBFx")).Text, QString(QChar(0xFEFF)) + QStringLiteral("x"));
+}
+
+TEST(TextFile, Windows1252KeepsItsUndefinedBytes)
+{
+    const DecodedText d = DecodeText(QByteArray("\x81\x8D\x8F\x90\x9D\x80\xE9", 7));
+    EXPECT_EQ(d.Encoding, TextEncoding::Windows1252);
+    EXPECT_EQ(d.Text, QString::fromUtf16(u"\u0081\u008D\u008F\u0090\u009D\u20AC\u00E9"));
+}
+
+TEST(TextFile, TextThatWindows1252CannotHoldIsWrittenAsUtf8)
+{
+    const QString text = QString::fromUtf16(u"caf\u00e9 \u304b\u3093");
+    EXPECT_FALSE(FitsWindows1252(text));
+    const QByteArray bytes = EncodeText(text, TextEncoding::Windows1252);
+    EXPECT_EQ(bytes, text.toUtf8());
+    EXPECT_EQ(EncodeText(QString::fromUtf16(u"caf\u00e9"), TextEncoding::Windows1252),
+              QByteArray("caf\xE9"));
+    // A new song is UTF-8.
+    EXPECT_EQ(EncodeText(QString::fromUtf16(u"caf\u00e9"), TextEncoding::Utf8), QByteArray("caf\xC3\xA9"));
+}

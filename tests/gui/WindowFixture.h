@@ -1,0 +1,106 @@
+#pragma once
+
+#include "QtPrinters.h"
+#include "TestProgram.h"
+#include "gui/song/SongWindow.h"
+#include "gui/song/LineBox.h"
+#include "platform/CommonDialog.h"
+#include "gui/main/MainWindow.h"
+
+#include <QList>
+#include <QObject>
+#include <QUrl>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QString>
+#include <QStringList>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+#include <ostream>
+
+// File dialogs that answer from a script; an unscripted dialog is cancelled.
+class ScriptedDialog : public CommonDialog {
+public:
+    QStringList Answers;
+    QStringList Proposed; // the names the save dialogs proposed
+    int Opens = 0;
+
+    QString ShowOpen(const QString&, const QString&, const QString&) override
+    {
+        ++Opens;
+        return Answers.isEmpty() ? QString() : Answers.takeFirst();
+    }
+    QString ShowSave(const QString&, const QString& proposed, const QString&, const QString&,
+                     const QString&) override
+    {
+        Proposed << proposed;
+        return Answers.isEmpty() ? QString() : Answers.takeFirst();
+    }
+};
+
+// A main window on a test program, shown and active, with scripted file dialogs.
+struct WindowFixture {
+    TestProgram T;
+    std::unique_ptr<MainWindow> Main;
+    ScriptedDialog* Dialog = nullptr;
+
+    explicit WindowFixture(QSize size = QSize(1000, 800))
+    {
+        Main = std::make_unique<MainWindow>(*T.P);
+        auto dialog = std::make_unique<ScriptedDialog>();
+        Dialog = dialog.get();
+        Main->SetDialogo(std::move(dialog));
+        Main->DisableSystemPrinters(); // tests never print on paper
+        Main->resize(size);
+        Main->show();
+        Main->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(Main.get()));
+    }
+
+    ~WindowFixture()
+    {
+        // Nothing asks questions while the test program goes away.
+        for (SongWindow* song : Main->SongWindows())
+            song->Model().Modified = false;
+    }
+
+    QString Write(const QString& name, const QString& text)
+    {
+        WriteBytes(T.Path(name), text.toUtf8());
+        return T.Path(name);
+    }
+
+    // Opens a song with the given text, maximized in the frame, and lets it settle. A text
+    // without a title would make the window offer the notepad's conversion; only the tests
+    // of that question want it.
+    SongWindow* Open(const QString& text, const QString& name = QStringLiteral("song.mlv"),
+                  bool offerConversion = false)
+    {
+        SongWindow* song = Main->OpenSongFile(Write(name, text));
+        if (song && !offerConversion)
+            song->Model().LooksLikeSong = true;
+        if (song) {
+            Main->SubWindowOf(song)->showMaximized();
+            Settle();
+        }
+        return song;
+    }
+
+    static void Settle() { QTest::qWait(20); }
+};
+
+// Records the addresses the program hands to the browser.
+class UrlRecorder : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> Urls;
+public slots:
+    void Open(const QUrl& url) { Urls << url; }
+};
+
+// Twips on the page of a song window, as the tests reckon them.
+inline int Px(const SongWindow* song, double twips)
+{
+    return song->ToPixels(twips);
+}
