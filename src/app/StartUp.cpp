@@ -52,10 +52,10 @@ void InitTables(Program& p)
 
 QString InstalledDataFolder()
 {
-    const QString beside =
-        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../share/melvano"));
-    if (QFileInfo::exists(QDir(beside).filePath(QStringLiteral("Chords.dat"))))
-        return QDir(beside).canonicalPath();
+    const QString fromBinary = QDir(QCoreApplication::applicationDirPath())
+                                   .filePath(QStringLiteral(MELVANO_DATA_FROM_BIN));
+    if (QFileInfo::exists(QDir(fromBinary).filePath(QStringLiteral("Chords.dat"))))
+        return QDir(fromBinary).canonicalPath();
     if (QFileInfo::exists(QStringLiteral(MELVANO_INSTALLED_DATA_DIR "/Chords.dat")))
         return QStringLiteral(MELVANO_INSTALLED_DATA_DIR);
     return QStringLiteral(MELVANO_SOURCE_DATA_DIR);
@@ -80,13 +80,17 @@ QString ResolveProgramFolder()
     return folder;
 }
 
-QString TakeCommandLineFile(Program& p, const QString& commandLine)
+QString TakeCommandLineFile(Program& p, const QString& commandLine, const QString& startFolder)
 {
     QString name = commandLine.trimmed();
     if (name.isEmpty())
         return QString();
     if (name.startsWith(QLatin1Char('"')))
         name = name.mid(1, name.size() - 2);
+    // Start-up changes the working folder, so a name given relative to where the program was
+    // started is made absolute against that folder.
+    if (!startFolder.isEmpty() && QFileInfo(name).isRelative())
+        name = QDir::cleanPath(QDir(startFolder).absoluteFilePath(name));
     if (QFileInfo(name).isFile())
         return name;
     p.Msg().Show(QStringLiteral("File not Found"));
@@ -123,6 +127,7 @@ void ReadStartUpSettings(Program& p)
 
 void StartUpBeforeWindow(Program& p, const QString& commandLine)
 {
+    const QString startFolder = QDir::currentPath();
     const QString defDir =
         p.Settings().Get(QStringLiteral("Public"), QStringLiteral("DefDir"), p.ProgramFolder);
     if (!FolderExists(defDir).isEmpty())
@@ -130,7 +135,7 @@ void StartUpBeforeWindow(Program& p, const QString& commandLine)
     else
         QDir::setCurrent(p.ProgramFolder);
     ReadStartUpSettings(p);
-    p.PendingFileName = TakeCommandLineFile(p, commandLine);
+    p.PendingFileName = TakeCommandLineFile(p, commandLine, startFolder);
 }
 
 void StartUpAfterWindow(Program& p)

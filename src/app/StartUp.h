@@ -23,9 +23,10 @@ QString ResolveProgramFolder();
 // Where the installed data files are: beside the installed program, else the source tree.
 QString InstalledDataFolder();
 
-// The command line, trimmed, with surrounding quotes dropped: the song to open, or empty
-// after "File not Found".
-QString TakeCommandLineFile(Program& program, const QString& commandLine);
+// The command line, trimmed, with surrounding quotes dropped and a relative name taken from
+// startFolder: the song to open, or empty after "File not Found".
+QString TakeCommandLineFile(Program& program, const QString& commandLine,
+                            const QString& startFolder = QString());
 
 // The settings, tables, counters and switches that start-up sets, without touching the
 // working folder or the command line (the command-line companion uses this alone).

@@ -78,6 +78,29 @@ TEST(StartUp, WorkingFolderComesFromDefDirWhenItExists)
     EXPECT_EQ(QDir::currentPath(), QDir(t.P->ProgramFolder).canonicalPath());
 }
 
+// The working folder changes during start-up; a song named relative to where the program
+// was started must still open.
+TEST(StartUp, RelativeCommandLineFileOpensAfterTheFolderChanges)
+{
+    TestProgram t;
+    QDir(t.Folder.path()).mkdir(QStringLiteral("songs"));
+    const QString song = t.Path("songs/Relative.mlv");
+    WriteBytes(song, "{t:x}\r\n");
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(t.Path("songs"));
+    StartUp::StartUpBeforeWindow(*t.P, QStringLiteral("Relative.mlv"));
+    const QString opened = t.P->PendingFileName;
+    const QString nowIn = QDir::currentPath();
+    StartUp::StartUpBeforeWindow(*t.P, QStringLiteral("\"../songs/Relative.mlv\""));
+    const QString viaParent = t.P->PendingFileName;
+    QDir::setCurrent(before);
+    EXPECT_EQ(QDir(nowIn).canonicalPath(), QDir(t.P->ProgramFolder).canonicalPath());
+    EXPECT_EQ(QFileInfo(opened).canonicalFilePath(), QFileInfo(song).canonicalFilePath());
+    EXPECT_TRUE(QFileInfo(opened).isAbsolute());
+    EXPECT_TRUE(viaParent.isEmpty()); // relative to the program folder now, where it is not
+    EXPECT_EQ(t.Msg.Texts(), QStringList{"File not Found"});
+}
+
 TEST(StartUp, CommandLineFile)
 {
     TestProgram t;

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -106,7 +107,8 @@ TEST(SongCommands, FormatIsIdempotentOnRealSongs)
     CliFolder f;
     const QStringList names = QDir(dir).entryList(QDir::Files, QDir::Name);
     // A spread of songs; the in-process corpus test reads every one.
-    for (qsizetype k = 0; k < names.size(); k += 25) {
+    const qsizetype step = std::max<qsizetype>(1, names.size() / 12);
+    for (qsizetype k = 0; k < names.size(); k += step) {
         SCOPED_TRACE(names[k].toStdString());
         CliResult first = RunCli({"format", QDir(dir).filePath(names[k])});
         ASSERT_EQ(first.ExitCode, 0);

@@ -42,16 +42,21 @@ SongLine LyricLine(const QString& bracketed)
     return line;
 }
 
-QString CorpusDir(const QString& sub)
-{
-    const QString dir = QDir(QStringLiteral(MELVANO_CORPUS_DIR)).filePath(sub);
-    return QFileInfo(dir).isDir() ? QDir(dir).absolutePath() : QString();
-}
-
 QString TestDataPath(const QString& name)
 {
     return QDir(QStringLiteral(MELVANO_TEST_DATA_DIR)).filePath(name);
 }
+
+QString CorpusDir(const QString& sub)
+{
+    for (const QString root : {QStringLiteral(MELVANO_CORPUS_DIR), TestDataPath(QStringLiteral("corpus"))}) {
+        const QString dir = QDir(root).filePath(sub);
+        if (QFileInfo(dir).isDir())
+            return QDir(dir).absolutePath();
+    }
+    return QString();
+}
+
 
 CliResult RunCli(const QStringList& args, const QByteArray& input)
 {

@@ -13,7 +13,8 @@
 
 QByteArray ReadBytes(const QString& path);
 void WriteBytes(const QString& path, const QByteArray& bytes);
-// The shared corpus of real songs, or empty when this machine has none.
+// The shared corpus of real songs when this machine has it, else the small licensed set in
+// tests/data/corpus.
 QString CorpusDir(const QString& sub = QString());
 // "[C]Hello [G]world" as a lyric line, so that cases read like songs.
 SongLine LyricLine(const QString& bracketed);
