@@ -56,6 +56,16 @@ QStringList VisibleRecent(const QList<QAction*>& entries)
     return shown;
 }
 
+// The recent files a File menu shows.
+QStringList RecentInMenu(const QMenu* menu)
+{
+    QStringList shown;
+    for (QAction* entry : menu->actions())
+        if (entry->objectName().startsWith(QLatin1String("mnuFRecent")) && !entry->isSeparator() && entry->isVisible())
+            shown << entry->text();
+    return shown;
+}
+
 } // namespace
 
 TEST(MainWindow, TheMenuBarShowsTheMenusOfTheActiveWindow)
@@ -138,6 +148,75 @@ TEST(MainWindow, RecentFilesKeepTheirOrderAndDropTheOldest)
     song->RecentActions()[3]->trigger();
     EXPECT_EQ(w.Main->SongWindows().size(), before + 1);
     EXPECT_EQ(w.Main->ActiveForm()->Caption(), paths[1]);
+}
+
+TEST(MainWindow, EveryFileMenuListsTheRecentFiles)
+{
+    WindowFixture w;
+    const QString a = w.Write(QStringLiteral("a.mlv"), QStringLiteral("{t:A}\nla\n"));
+    SongWindow* opened = w.Main->OpenSongFile(a);
+    ASSERT_NE(opened, nullptr);
+    // A new window's File menu shows the list already there, as a window opened from a file does.
+    SongWindow* fresh = w.Main->NewSongWindow();
+    for (SongWindow* song : {opened, fresh})
+        EXPECT_EQ(RecentInMenu(song->FileMenu()), QStringList{a}) << song->Caption().toStdString();
+    // A file saved from one window appears in the others' menus and in the main window's.
+    const QString b = w.T.Path(QStringLiteral("b.mlv"));
+    w.Dialog->Answers << b;
+    fresh->Action(QStringLiteral("mnuFSaveAs"))->trigger();
+    for (SongWindow* song : {opened, fresh})
+        EXPECT_EQ(RecentInMenu(song->FileMenu()), (QStringList{b, a})) << song->Caption().toStdString();
+    EXPECT_EQ(RecentInMenu(w.Main->MainMenus().first()), (QStringList{b, a}));
+}
+
+TEST(MainWindow, SongCommandsActOnTheActiveWindowAndNeedOne)
+{
+    WindowFixture w;
+    const char* songCommands[] = {"mnuFClose", "mnuFSave", "mnuFSaveAs", "mnuFPrint", "mnuFExportPdf", "mnuVTextFormat"};
+    for (const char* name : songCommands)
+        EXPECT_FALSE(w.Main->Action(QString::fromLatin1(name))->isEnabled()) << name;
+    SongWindow* a = w.Open(QStringLiteral("{t:A}\nla\n"), QStringLiteral("a.mlv"));
+    SongWindow* b = w.Open(QStringLiteral("{t:B}\nla\n"), QStringLiteral("b.mlv"));
+    ASSERT_TRUE(a && b);
+    for (const char* name : songCommands)
+        EXPECT_TRUE(w.Main->Action(QString::fromLatin1(name))->isEnabled()) << name;
+    // One set of commands: every window's menus hold the main window's actions.
+    for (const char* name : {"mnuFNew", "mnuFSave", "mnuFRecent1", "mnuVToolbar", "mnuWTile", "mnuHAbout"})
+        for (SongWindow* song : {a, b})
+            EXPECT_EQ(song->Action(QString::fromLatin1(name)), w.Main->Action(QString::fromLatin1(name))) << name;
+    // "&Save" from any menu saves the active window; Ctrl+S in a line saves that line's window.
+    a->Model().Modified = true;
+    b->Model().Modified = true;
+    w.Main->Area()->setActiveSubWindow(w.Main->SubWindowOf(a));
+    b->Action(QStringLiteral("mnuFSave"))->trigger();
+    EXPECT_FALSE(a->Model().Modified);
+    EXPECT_TRUE(b->Model().Modified);
+    b->T(1)->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+    ASSERT_EQ(w.Main->ActiveForm(), b);
+    QTest::keyClick(b->T(1), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(b->Model().Modified);
+    // "&Close" closes the active window only.
+    a->Action(QStringLiteral("mnuFClose"))->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(w.Main->SongWindows(), QList<SongWindow*>{a});
+    w.Main->Action(QStringLiteral("mnuFClose"))->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(w.Main->SongWindows().isEmpty());
+    for (const char* name : songCommands)
+        EXPECT_FALSE(w.Main->Action(QString::fromLatin1(name))->isEnabled()) << name;
+}
+
+TEST(MainWindow, TheOpenCaptionFollowsTheMenusShown)
+{
+    WindowFixture w;
+    QAction* open = w.Main->Action(QStringLiteral("mnuFOpen"));
+    EXPECT_EQ(open->text(), QStringLiteral("&Open ..."));
+    SongWindow* song = w.Main->NewSongWindow();
+    EXPECT_EQ(open->text(), QStringLiteral("&Open..."));
+    w.Main->SubWindowOf(song)->close();
+    QApplication::processEvents();
+    EXPECT_EQ(open->text(), QStringLiteral("&Open ..."));
 }
 
 TEST(MainWindow, DroppedFilesOpenInDropOrder)

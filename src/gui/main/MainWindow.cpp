@@ -1,6 +1,7 @@
 #include "gui/main/MainWindow.h"
 
 #include "gui/common/Icons.h"
+#include "gui/main/MainActions.h"
 #include "gui/common/QtCommonDialog.h"
 #include "gui/common/SystemPrinter.h"
 #include "gui/song/SongWindow.h"
@@ -34,7 +35,7 @@
 
 MainWindow::MainWindow(Program& program, QWidget* parent)
     : QMainWindow(parent), program_(program), area_(new QMdiArea(this)),
-      dialog_(std::make_unique<QtCommonDialog>(this))
+      dialog_(std::make_unique<QtCommonDialog>(this)), actions_(new MainActions(this))
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Melvano Manager"));
@@ -67,11 +68,22 @@ void MainWindow::SetDialogo(std::unique_ptr<CommonDialog> dialog)
 
 QAction* MainWindow::Action(const QString& objectName) const
 {
-    for (QMenu* menu : mainMenus_)
-        for (QAction* action : menu->actions())
-            if (action->objectName() == objectName)
-                return action;
-    return nullptr;
+    return actions_->Find(objectName);
+}
+
+QList<QAction*> MainWindow::RecentActions() const
+{
+    return actions_->Recent;
+}
+
+QAction* MainWindow::RecentSeparator() const
+{
+    return actions_->RecentSeparator;
+}
+
+QList<QAction*> MainWindow::SongMenuEntries(const QString& menuName) const
+{
+    return actions_->SongMenuEntries(menuName);
 }
 
 QAction* MainWindow::Button(const QString& objectName) const
@@ -84,59 +96,60 @@ QAction* MainWindow::Button(const QString& objectName) const
 
 void MainWindow::CreateMenus()
 {
-    auto add = [](QMenu* menu, const QString& name, const QString& text) {
-        QAction* action = menu->addAction(text);
-        action->setObjectName(name);
-        return action;
-    };
-    auto* file = new QMenu(QStringLiteral("&File"));
-    file->setObjectName(QStringLiteral("mnuFile"));
-    // The keys every program has for these; they work while these menus are in the menu bar,
-    // a song window's File menu has its own.
-    QAction* newSong = add(file, QStringLiteral("mnuFNew"), QStringLiteral("&New"));
-    newSong->setShortcut(QKeySequence::New);
-    connect(newSong, &QAction::triggered, this, [this] { NewSongWindow(); });
-    QAction* open = add(file, QStringLiteral("mnuFOpen"), QStringLiteral("&Open ..."));
-    open->setShortcut(QKeySequence::Open);
-    connect(open, &QAction::triggered, this, [this] { OpenSongFile(QString()); });
-    file->addSeparator();
-    connect(add(file, QStringLiteral("mnuFExit"), QStringLiteral("E&xit")), &QAction::triggered, this,
-            &QWidget::close);
-    recentSeparator_ = file->addSeparator();
-    recentSeparator_->setVisible(false);
-    for (int k = 1; k <= 4; ++k) {
-        QAction* entry = add(file, QStringLiteral("mnuFRecent%1").arg(k), QString());
-        entry->setVisible(false);
+    ConnectActions();
+    // The shortcuts answer anywhere in the frame, whichever window's menus are shown.
+    addActions(actions_->All());
+    const MainActions& a = *actions_;
+    mainMenus_ = {MainActions::NewMenu(QStringLiteral("&File"), QStringLiteral("mnuFile"), a.MainMenuEntries(QStringLiteral("mnuFile"))),
+                  MainActions::NewMenu(QStringLiteral("&View"), QStringLiteral("mnuView"), a.MainMenuEntries(QStringLiteral("mnuView"))),
+                  MainActions::NewMenu(QStringLiteral("&Help"), QStringLiteral("mnuHelp"), a.MainMenuEntries(QStringLiteral("mnuHelp")))};
+    EnableSongCommands(false);
+    ShowMenusOf(nullptr);
+}
+
+void MainWindow::ConnectActions()
+{
+    const MainActions& a = *actions_;
+    connect(a.New, &QAction::triggered, this, [this] { NewSongWindow(); });
+    connect(a.Open, &QAction::triggered, this, [this] { OpenSongFile(QString()); });
+    connect(a.Exit, &QAction::triggered, this, &QWidget::close);
+    for (QAction* entry : a.Recent) {
         connect(entry, &QAction::triggered, this, [this, entry] {
             OpenSongWindow(entry->text());
             RefreshRecentFileMenus();
         });
-        recent_ << entry;
     }
-
-    auto* view = new QMenu(QStringLiteral("&View"));
-    view->setObjectName(QStringLiteral("mnuView"));
-    toolbarAction_ = add(view, QStringLiteral("mnuVToolbar"), QStringLiteral("&Toolbar"));
-    toolbarAction_->setCheckable(true);
-    toolbarAction_->setChecked(true);
-    connect(toolbarAction_, &QAction::triggered, this, [this] {
-        toolbarAction_->setChecked(!toolbarAction_->isChecked());
-        ToggleToolbar(nullptr);
+    // The song commands go to the active song window.
+    auto onSong = [this](void (SongWindow::*command)()) {
+        return [this, command] {
+            if (SongWindow* song = ActiveForm())
+                (song->*command)();
+        };
+    };
+    connect(a.Close, &QAction::triggered, this, [this] {
+        if (QMdiSubWindow* sub = SubWindowOf(ActiveForm()))
+            sub->close();
     });
+    connect(a.Save, &QAction::triggered, this, onSong(&SongWindow::mnuFSave_Click));
+    connect(a.SaveAs, &QAction::triggered, this, onSong(&SongWindow::mnuFSaveAs_Click));
+    connect(a.Print, &QAction::triggered, this, onSong(&SongWindow::mnuFPrint_Click));
+    connect(a.ExportPdf, &QAction::triggered, this, onSong(&SongWindow::mnuFExportPdf_Click));
+    connect(a.TextFormat, &QAction::triggered, this, onSong(&SongWindow::mnuVTextFormat_Click));
+    connect(a.PrinterSetup, &QAction::triggered, this, &MainWindow::PrinterSetup);
+    connect(a.Toolbar, &QAction::toggled, this, [this](bool shown) { toolbar_->setVisible(shown); });
+    connect(a.Cascade, &QAction::triggered, this, &MainWindow::Cascade);
+    connect(a.Tile, &QAction::triggered, this, &MainWindow::Tile);
+    connect(a.ArrangeIcons, &QAction::triggered, this, &MainWindow::ArrangeIcons);
+    connect(a.HelpTopics, &QAction::triggered, this, &MainWindow::HelpTopics);
+    connect(a.WebSite, &QAction::triggered, this, &MainWindow::ProductWebSite);
+    connect(a.Olga, &QAction::triggered, this, &MainWindow::OlgaWebSite);
+    connect(a.About, &QAction::triggered, this, &MainWindow::ShowAbout);
+}
 
-    auto* help = new QMenu(QStringLiteral("&Help"));
-    help->setObjectName(QStringLiteral("mnuHelp"));
-    connect(add(help, QStringLiteral("mnuHTopics"), QStringLiteral("&Help Topics")), &QAction::triggered,
-            this, &MainWindow::HelpTopics);
-    connect(add(help, QStringLiteral("mnuHWebSite"), QStringLiteral("&Melvano Manager Web Site")),
-            &QAction::triggered, this, &MainWindow::ProductWebSite);
-    connect(add(help, QStringLiteral("mnuHOlga"), QStringLiteral("&OLGA Web Site (Thousands of Songs)")),
-            &QAction::triggered, this, &MainWindow::OlgaWebSite);
-    connect(add(help, QStringLiteral("mnuHAbout"), QStringLiteral("&About")), &QAction::triggered,
-            this, &MainWindow::ShowAbout);
-
-    mainMenus_ = {file, view, help};
-    ShowMenusOf(nullptr);
+void MainWindow::EnableSongCommands(bool enabled)
+{
+    for (QAction* action : actions_->SongCommands())
+        action->setEnabled(enabled);
 }
 
 void MainWindow::CreateToolbar()
@@ -399,7 +412,7 @@ QString MainWindow::AskSaveFileName(const QString& proposed)
 bool MainWindow::IsRecentFile(const QString& path) const
 {
     QStringList captions;
-    for (const QAction* entry : recent_)
+    for (const QAction* entry : actions_->Recent)
         if (entry->isVisible())
             captions << entry->text();
     return FileCommands::IsRecentFile(captions, path);
@@ -414,19 +427,15 @@ void MainWindow::NoteRecentFile(const QString& path)
 
 void MainWindow::RefreshRecentFileMenus()
 {
+    // The entries are shared by every window's File menu: filled once, shown everywhere.
     const QStringList files = FileCommands::RecentFiles(program_.Settings());
-    auto fill = [&files](QAction* separator, const QList<QAction*>& entries) {
-        if (files.isEmpty())
-            return;
-        separator->setVisible(true);
-        for (int k = 0; k < files.size() && k < entries.size(); ++k) {
-            entries[k]->setText(files[k]);
-            entries[k]->setVisible(true);
-        }
-    };
-    fill(recentSeparator_, recent_);
-    for (SongWindow* song : SongWindows())
-        fill(song->RecentSeparator(), song->RecentActions());
+    if (files.isEmpty())
+        return;
+    actions_->RecentSeparator->setVisible(true);
+    for (int k = 0; k < files.size() && k < actions_->Recent.size(); ++k) {
+        actions_->Recent[k]->setText(files[k]);
+        actions_->Recent[k]->setVisible(true);
+    }
 }
 
 void MainWindow::ButtonsShow()
@@ -441,13 +450,10 @@ void MainWindow::ButtonsHide()
         action->setVisible(false);
 }
 
-void MainWindow::ToggleToolbar(SongWindow* window)
+void MainWindow::ShowToolbar()
 {
-    QAction* check = window ? window->ToolbarAction() : toolbarAction_;
-    check->setChecked(!check->isChecked());
-    if (window)
-        toolbarAction_->setChecked(check->isChecked());
-    toolbar_->setVisible(check->isChecked());
+    actions_->Toolbar->setChecked(true);
+    toolbar_->setVisible(true);
 }
 
 QList<SongWindow*> MainWindow::SongWindows() const
@@ -480,6 +486,7 @@ void MainWindow::ShowMenusOf(SongWindow* song)
     if (song == shownMenusOf_ && !menuBar()->actions().isEmpty())
         return;
     shownMenusOf_ = song;
+    actions_->CaptionOpenFor(song != nullptr);
     menuBar()->clear();
     for (QMenu* menu : song ? song->Menus() : mainMenus_)
         menuBar()->addMenu(menu);
@@ -490,11 +497,14 @@ void MainWindow::SongActivated(QMdiSubWindow* window)
     auto* song = window ? qobject_cast<SongWindow*>(window->widget()) : nullptr;
     if (!song) {
         // The frame losing the focus is no reason to change the menus.
-        if (SongWindows().isEmpty())
+        if (SongWindows().isEmpty()) {
             ShowMenusOf(nullptr);
+            EnableSongCommands(false);
+        }
         return;
     }
     ShowMenusOf(song);
+    EnableSongCommands(true);
     Button(QStringLiteral("bUndo"))->setEnabled(song->UndoEnabled());
     song->Activated();
 }
@@ -511,6 +521,7 @@ void MainWindow::SongWindowClosed(SongWindow* song)
     others.removeAll(song);
     if (others.isEmpty()) {
         ShowMenusOf(nullptr);
+        EnableSongCommands(false);
         ButtonsHide();
         RefreshRecentFileMenus();
     } else {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/FileCommands.h"
+#include "gui/song/SongWindowHost.h"
 
 #include <QList>
 #include <QMainWindow>
@@ -9,6 +10,7 @@
 #include <memory>
 
 class CommonDialog;
+class MainActions;
 class Program;
 class QAction;
 class QLabel;
@@ -20,8 +22,9 @@ class SystemPrinter;
 class SongWindow;
 
 // The main window: a frame that holds the song windows, with the toolbar, the status bar,
-// the recent files and the common dialog of the program.
-class MainWindow : public QMainWindow {
+// the recent files and the common dialog of the program. It owns the File, View, Window and
+// Help commands; the song windows show them too.
+class MainWindow : public QMainWindow, public SongWindowHost {
     Q_OBJECT
 public:
     explicit MainWindow(Program& program, QWidget* parent = nullptr);
@@ -36,18 +39,18 @@ public:
     SongWindow* OpenSongFile(const QString& path);
     SongWindow* OpenSongWindow(const QString& path);
     SongWindow* NewSongWindow();
-    QString AskSaveFileName(const QString& proposed);
+    QString AskSaveFileName(const QString& proposed) override;
     QString AskOpenFileName();
 
     // The recent files, shown in this window's File menu and in every song window's.
     bool IsRecentFile(const QString& path) const;
-    void NoteRecentFile(const QString& path);
+    void NoteRecentFile(const QString& path) override;
     void RefreshRecentFileMenus();
 
-    void ButtonsShow();
+    void ButtonsShow() override;
     void ButtonsHide();
-    // Flips the window's "&Toolbar" check (null: this window's); the toolbar follows it.
-    void ToggleToolbar(SongWindow* window);
+    // Checks "&Toolbar" and shows the toolbar.
+    void ShowToolbar() override;
 
     // The active song window, or null.
     SongWindow* ActiveForm() const;
@@ -57,13 +60,13 @@ public:
 
     // The program's printer: the system's default printer, or none when the machine has
     // no printer (printing then writes PDF files).
-    SystemPrinter* Printer();
+    SystemPrinter* Printer() override;
     // Keeps printing off paper: every print goes to a PDF file (tests, kiosks).
     void DisableSystemPrinters() { systemPrinters_ = false; }
     // "P&rinter Setup ...": the system's print dialog for the program's printer.
     void PrinterSetup();
     // The PDF file a song prints into, proposing a name; empty when cancelled.
-    QString AskPdfFileName(const QString& proposed);
+    QString AskPdfFileName(const QString& proposed) override;
 
     CommonDialog& Dialogo() { return *dialog_; }
     void SetDialogo(std::unique_ptr<CommonDialog> dialog);
@@ -80,14 +83,16 @@ public:
     static QUrl OlgaAddress();
 
     // A song window tells the frame that it has closed.
-    void SongWindowClosed(SongWindow* song);
+    void SongWindowClosed(SongWindow* song) override;
+    QList<QAction*> SongMenuEntries(const QString& menuName) const override;
+    QString MessageTitle() const override { return windowTitle(); }
 
     // Controls, for the song windows and for tests.
     QToolBar* Toolbar() const { return toolbar_; }
     QAction* Button(const QString& objectName) const;
     QAction* Action(const QString& objectName) const;
-    QList<QAction*> RecentActions() const { return recent_; }
-    QAction* RecentSeparator() const { return recentSeparator_; }
+    QList<QAction*> RecentActions() const;
+    QAction* RecentSeparator() const;
     QLabel* StatusPanel(int k) const { return k == 1 ? panel1_ : panel2_; }
     QList<QMenu*> MainMenus() const { return mainMenus_; }
 
@@ -98,6 +103,8 @@ protected:
 
 private:
     void CreateMenus();
+    void ConnectActions();
+    void EnableSongCommands(bool enabled);
     void CreateToolbar();
     void CreateStatusBar();
     void ShowInstrument();
@@ -123,9 +130,7 @@ private:
     QLabel* panel2_ = nullptr;
     QList<QMenu*> mainMenus_;
     QList<QAction*> songButtons_;
-    QList<QAction*> recent_;
-    QAction* recentSeparator_ = nullptr;
-    QAction* toolbarAction_ = nullptr;
+    MainActions* actions_;
     SongWindow* shownMenusOf_ = nullptr;
     bool exiting_ = false;
 };

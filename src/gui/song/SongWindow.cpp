@@ -5,7 +5,7 @@
 #include "platform/Messages.h"
 #include "app/FileCommands.h"
 #include "app/Program.h"
-#include "gui/main/MainWindow.h"
+#include "gui/song/SongWindowHost.h"
 #include "gui/common/SystemPrinter.h"
 #include "print/PdfPrinter.h"
 #include "print/PrintJob.h"
@@ -20,14 +20,13 @@
 #include <QFileInfo>
 #include <QPrinter>
 #include <QLabel>
-#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTimer>
 #include <utility>
 
-SongWindow::SongWindow(Program& program, MainWindow* owner, QWidget* parent)
+SongWindow::SongWindow(Program& program, SongWindowHost* owner, QWidget* parent)
     : QWidget(parent), program_(program), owner_(owner)
 {
     setObjectName(QStringLiteral("frmSong"));
@@ -121,51 +120,30 @@ QAction* SongWindow::Action(const QString& objectName) const
     return nullptr;
 }
 
+QList<QAction*> SongWindow::RecentActions() const
+{
+    QList<QAction*> entries;
+    for (int k = 1; k <= 4; ++k)
+        if (QAction* entry = Action(QStringLiteral("mnuFRecent%1").arg(k)))
+            entries << entry;
+    return entries;
+}
+
 void SongWindow::CreateMenus()
 {
-    fileMenu_ = new QMenu(QStringLiteral("&File"));
-    fileMenu_->setObjectName(QStringLiteral("mnuFile"));
-    QMenu* file = fileMenu_;
-    connect(AddAction(file, QStringLiteral("mnuFNew"), QStringLiteral("&New"), QKeySequence::New),
-            &QAction::triggered, this, [this] { if (owner_) owner_->NewSongWindow(); });
-    connect(AddAction(file, QStringLiteral("mnuFOpen"), QStringLiteral("&Open..."), QKeySequence::Open),
-            &QAction::triggered, this, [this] { if (owner_) owner_->OpenSongFile(QString()); });
-    connect(AddAction(file, QStringLiteral("mnuFClose"), QStringLiteral("&Close")), &QAction::triggered,
-            this, [this] {
-                if (owner_ && owner_->SubWindowOf(this))
-                    owner_->SubWindowOf(this)->close();
-                else
-                    close();
-            });
-    connect(AddAction(file, QStringLiteral("mnuFSave"), QStringLiteral("&Save"), QKeySequence(QStringLiteral("Ctrl+S"))),
-            &QAction::triggered, this, &SongWindow::mnuFSave_Click);
-    connect(AddAction(file, QStringLiteral("mnuFSaveAs"), QStringLiteral("Save &As...")),
-            &QAction::triggered, this, &SongWindow::mnuFSaveAs_Click);
-    file->addSeparator();
-    connect(AddAction(file, QStringLiteral("mnuFPrinterSetup"), QStringLiteral("P&rinter Setup ...")),
-            &QAction::triggered, this, [this] { if (owner_) owner_->PrinterSetup(); });
-    connect(AddAction(file, QStringLiteral("mnuFPrint"), QStringLiteral("&Print"), QKeySequence::Print),
-            &QAction::triggered, this, &SongWindow::mnuFPrint_Click);
-    connect(AddAction(file, QStringLiteral("mnuFExportPdf"), QStringLiteral("Export P&DF ...")),
-            &QAction::triggered, this, &SongWindow::mnuFExportPdf_Click);
-    file->addSeparator();
-    connect(AddAction(file, QStringLiteral("mnuFExit"), QStringLiteral("E&xit")), &QAction::triggered,
-            this, [this] { if (owner_) owner_->close(); });
-    recentSeparator_ = file->addSeparator();
-    recentSeparator_->setVisible(false);
-    for (int k = 1; k <= 4; ++k) {
-        QAction* entry = file->addAction(QString());
-        entry->setObjectName(QStringLiteral("mnuFRecent%1").arg(k));
-        entry->setVisible(false);
-        connect(entry, &QAction::triggered, this, [this, entry] {
-            if (!owner_)
-                return;
-            const QString path = entry->text();
-            owner_->OpenSongWindow(path);
-            owner_->RefreshRecentFileMenus();
-        });
-        recent_ << entry;
-    }
+    // The host's actions; without a host these menus stay empty.
+    auto shared = [this](const QString& title, const QString& name) {
+        auto* menu = new QMenu(title);
+        menu->setObjectName(name);
+        for (QAction* entry : owner_ ? owner_->SongMenuEntries(name) : QList<QAction*>()) {
+            if (entry)
+                menu->addAction(entry);
+            else
+                menu->addSeparator();
+        }
+        return menu;
+    };
+    fileMenu_ = shared(QStringLiteral("&File"), QStringLiteral("mnuFile"));
 
     QMenu* edit = new QMenu(QStringLiteral("&Edit"));
     edit->setObjectName(QStringLiteral("mnuEdit"));
@@ -198,40 +176,9 @@ void SongWindow::CreateMenus()
         action->setShortcuts(keys);
     }
 
-    QMenu* view = new QMenu(QStringLiteral("&View"));
-    view->setObjectName(QStringLiteral("mnuView"));
-    toolbarAction_ = AddAction(view, QStringLiteral("mnuVToolbar"), QStringLiteral("&Toolbar"));
-    toolbarAction_->setCheckable(true);
-    connect(toolbarAction_, &QAction::triggered, this, [this] {
-        // The click already flipped the check; the shared routine flips it itself.
-        toolbarAction_->setChecked(!toolbarAction_->isChecked());
-        if (owner_)
-            owner_->ToggleToolbar(this);
-    });
-    connect(AddAction(view, QStringLiteral("mnuVTextFormat"), QStringLiteral("Te&xt Format ...")),
-            &QAction::triggered, this, &SongWindow::mnuVTextFormat_Click);
-
-    QMenu* window = new QMenu(QStringLiteral("&Window"));
-    window->setObjectName(QStringLiteral("mnuWindow"));
-    connect(AddAction(window, QStringLiteral("mnuWCascade"), QStringLiteral("&Cascade")), &QAction::triggered,
-            this, [this] { if (owner_) owner_->Cascade(); });
-    connect(AddAction(window, QStringLiteral("mnuWTile"), QStringLiteral("&Tile")), &QAction::triggered,
-            this, [this] { if (owner_) owner_->Tile(); });
-    connect(AddAction(window, QStringLiteral("mnuWArrange"), QStringLiteral("&Arrange Icons")),
-            &QAction::triggered, this, [this] { if (owner_) owner_->ArrangeIcons(); });
-
-    QMenu* help = new QMenu(QStringLiteral("&Help"));
-    help->setObjectName(QStringLiteral("mnuHelp"));
-    connect(AddAction(help, QStringLiteral("mnuHTopics"), QStringLiteral("&Help Topics")), &QAction::triggered,
-            this, [this] { if (owner_) owner_->HelpTopics(); });
-    connect(AddAction(help, QStringLiteral("mnuHWebSite"), QStringLiteral("&Melvano Manager Web Site")),
-            &QAction::triggered, this, [this] { if (owner_) owner_->ProductWebSite(); });
-    connect(AddAction(help, QStringLiteral("mnuHOlga"), QStringLiteral("&OLGA Web Site (Thousands of Songs)")),
-            &QAction::triggered, this, [this] { if (owner_) owner_->OlgaWebSite(); });
-    connect(AddAction(help, QStringLiteral("mnuHAbout"), QStringLiteral("&About")), &QAction::triggered,
-            this, [this] { if (owner_) owner_->ShowAbout(); });
-
-    menus_ = {file, edit, view, window, help};
+    menus_ = {fileMenu_, edit, shared(QStringLiteral("&View"), QStringLiteral("mnuView")),
+              shared(QStringLiteral("&Window"), QStringLiteral("mnuWindow")),
+              shared(QStringLiteral("&Help"), QStringLiteral("mnuHelp"))};
 }
 
 QString SongWindow::Caption() const
@@ -272,8 +219,7 @@ bool SongWindow::LoadHandler()
 
 void SongWindow::ToggleToolbarOnLoad()
 {
-    toolbarAction_->setChecked(false);
-    owner_->ToggleToolbar(this);
+    owner_->ShowToolbar();
 }
 
 void SongWindow::Activated()
@@ -406,7 +352,7 @@ bool SongWindow::QueryClose()
         return false;
     if (!song_.Modified)
         return true;
-    const QString title = owner_ ? owner_->windowTitle() : QStringLiteral("Melvano Manager");
+    const QString title = owner_ ? owner_->MessageTitle() : QStringLiteral("Melvano Manager");
     const Messages::Answer answer = program_.Msg().Show(
         QStringLiteral("The text in [") + Caption() + QStringLiteral("] has changed.\r\n") +
             QStringLiteral("Do you want to save the changes?"),

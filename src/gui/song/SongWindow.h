@@ -23,14 +23,15 @@ class QMenu;
 class QPushButton;
 class QScrollBar;
 class QTimer;
-class MainWindow;
+class SongWindowHost;
 
 // A song window: the song as an editable page of line boxes with their chord labels.
-// The window owns its song; the line operations it calls are those of LineOps.
+// The window owns its song; the line operations it calls are those of LineOps. Its host
+// (the main window) lends it the File, View, Window and Help commands; the Edit menu is its own.
 class SongWindow : public QWidget {
     Q_OBJECT
 public:
-    SongWindow(Program& program, MainWindow* owner, QWidget* parent = nullptr);
+    SongWindow(Program& program, SongWindowHost* owner, QWidget* parent = nullptr);
     ~SongWindow() override;
 
     Song& Model() { return song_; }
@@ -127,9 +128,10 @@ public:
     QList<QMenu*> Menus() const { return menus_; }
     QAction* Action(const QString& objectName) const;
     QMenu* FileMenu() const { return fileMenu_; }
-    QList<QAction*> RecentActions() const { return recent_; }
-    QAction* RecentSeparator() const { return recentSeparator_; }
-    QAction* ToolbarAction() const { return toolbarAction_; }
+    // The host's shared entries, as this window's menus show them.
+    QList<QAction*> RecentActions() const;
+    QAction* RecentSeparator() const { return Action(QStringLiteral("mnuFRecentSeparator")); }
+    QAction* ToolbarAction() const { return Action(QStringLiteral("mnuVToolbar")); }
 
     // How many times the page was laid out; a burst of typing costs one.
     int PaintCount() const { return paintCount_; }
@@ -186,7 +188,7 @@ private:
     void PasteIntoTitle(PageBox* box);
 
     Program& program_;
-    MainWindow* owner_;
+    SongWindowHost* owner_;
     Song song_;
     EditorState state_;
     UndoSnapshot undo_;
@@ -223,8 +225,5 @@ private:
 
     QList<QMenu*> menus_;
     QMenu* fileMenu_ = nullptr;
-    QList<QAction*> recent_;
-    QAction* recentSeparator_ = nullptr;
-    QAction* toolbarAction_ = nullptr;
     QAction* undoAction_ = nullptr;
 };

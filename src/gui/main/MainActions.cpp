@@ -1,0 +1,92 @@
+#include "gui/main/MainActions.h"
+
+#include <QAction>
+#include <QKeySequence>
+#include <QMenu>
+
+MainActions::MainActions(QObject* parent) : QObject(parent)
+{
+    New = Add(QStringLiteral("mnuFNew"), QStringLiteral("&New"), QKeySequence::New);
+    Open = Add(QStringLiteral("mnuFOpen"), QStringLiteral("&Open ..."), QKeySequence::Open);
+    Close = Add(QStringLiteral("mnuFClose"), QStringLiteral("&Close"), {});
+    Save = Add(QStringLiteral("mnuFSave"), QStringLiteral("&Save"), QKeySequence(QStringLiteral("Ctrl+S")));
+    SaveAs = Add(QStringLiteral("mnuFSaveAs"), QStringLiteral("Save &As..."), {});
+    PrinterSetup = Add(QStringLiteral("mnuFPrinterSetup"), QStringLiteral("P&rinter Setup ..."), {});
+    Print = Add(QStringLiteral("mnuFPrint"), QStringLiteral("&Print"), QKeySequence::Print);
+    ExportPdf = Add(QStringLiteral("mnuFExportPdf"), QStringLiteral("Export P&DF ..."), {});
+    Exit = Add(QStringLiteral("mnuFExit"), QStringLiteral("E&xit"), {});
+    // Hidden until there is a recent file to show.
+    RecentSeparator = Add(QStringLiteral("mnuFRecentSeparator"), QString(), {});
+    RecentSeparator->setSeparator(true);
+    RecentSeparator->setVisible(false);
+    for (int k = 1; k <= 4; ++k) {
+        QAction* entry = Add(QStringLiteral("mnuFRecent%1").arg(k), QString(), {});
+        entry->setVisible(false);
+        Recent << entry;
+    }
+    Toolbar = Add(QStringLiteral("mnuVToolbar"), QStringLiteral("&Toolbar"), {});
+    Toolbar->setCheckable(true);
+    Toolbar->setChecked(true);
+    TextFormat = Add(QStringLiteral("mnuVTextFormat"), QStringLiteral("Te&xt Format ..."), {});
+    Cascade = Add(QStringLiteral("mnuWCascade"), QStringLiteral("&Cascade"), {});
+    Tile = Add(QStringLiteral("mnuWTile"), QStringLiteral("&Tile"), {});
+    ArrangeIcons = Add(QStringLiteral("mnuWArrange"), QStringLiteral("&Arrange Icons"), {});
+    HelpTopics = Add(QStringLiteral("mnuHTopics"), QStringLiteral("&Help Topics"), {});
+    WebSite = Add(QStringLiteral("mnuHWebSite"), QStringLiteral("&Melvano Manager Web Site"), {});
+    Olga = Add(QStringLiteral("mnuHOlga"), QStringLiteral("&OLGA Web Site (Thousands of Songs)"), {});
+    About = Add(QStringLiteral("mnuHAbout"), QStringLiteral("&About"), {});
+}
+
+QAction* MainActions::Add(const QString& name, const QString& text, const QKeySequence& shortcut)
+{
+    auto* action = new QAction(text, this);
+    action->setObjectName(name);
+    action->setShortcut(shortcut);
+    return action;
+}
+
+QAction* MainActions::Find(const QString& objectName) const
+{
+    return findChild<QAction*>(objectName, Qt::FindDirectChildrenOnly);
+}
+
+QList<QAction*> MainActions::MainMenuEntries(const QString& menuName) const
+{
+    if (menuName == QLatin1String("mnuFile"))
+        return QList<QAction*>{New, Open, nullptr, Exit, RecentSeparator} + Recent;
+    if (menuName == QLatin1String("mnuView"))
+        return {Toolbar};
+    if (menuName == QLatin1String("mnuHelp"))
+        return {HelpTopics, WebSite, Olga, About};
+    return {};
+}
+
+QList<QAction*> MainActions::SongMenuEntries(const QString& menuName) const
+{
+    if (menuName == QLatin1String("mnuFile"))
+        return QList<QAction*>{New,   Open,      Close,   Save,    SaveAs, nullptr, PrinterSetup,
+                               Print, ExportPdf, nullptr, Exit,    RecentSeparator} + Recent;
+    if (menuName == QLatin1String("mnuView"))
+        return {Toolbar, TextFormat};
+    if (menuName == QLatin1String("mnuWindow"))
+        return {Cascade, Tile, ArrangeIcons};
+    return MainMenuEntries(menuName);
+}
+
+void MainActions::CaptionOpenFor(bool songMenus)
+{
+    Open->setText(songMenus ? QStringLiteral("&Open...") : QStringLiteral("&Open ..."));
+}
+
+QMenu* MainActions::NewMenu(const QString& title, const QString& objectName, const QList<QAction*>& entries)
+{
+    auto* menu = new QMenu(title);
+    menu->setObjectName(objectName);
+    for (QAction* entry : entries) {
+        if (entry)
+            menu->addAction(entry);
+        else
+            menu->addSeparator();
+    }
+    return menu;
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+class QAction;
+class QMenu;
+
+// The File, View, Window and Help commands, one action each for the whole program: the main
+// window's menus and every song window's menus show these same actions, so a check, a
+// shortcut or a recent file is the same wherever it is seen. The main window connects them.
+class MainActions : public QObject {
+    Q_OBJECT
+public:
+    explicit MainActions(QObject* parent = nullptr);
+
+    QAction* New;
+    QAction* Open;
+    QAction* Close;
+    QAction* Save;
+    QAction* SaveAs;
+    QAction* PrinterSetup;
+    QAction* Print;
+    QAction* ExportPdf;
+    QAction* Exit;
+    QAction* RecentSeparator;
+    QList<QAction*> Recent;
+    QAction* Toolbar;
+    QAction* TextFormat;
+    QAction* Cascade;
+    QAction* Tile;
+    QAction* ArrangeIcons;
+    QAction* HelpTopics;
+    QAction* WebSite;
+    QAction* Olga;
+    QAction* About;
+
+    QList<QAction*> All() const { return findChildren<QAction*>(Qt::FindDirectChildrenOnly); }
+    QAction* Find(const QString& objectName) const;
+    // The commands that act on the active song window; without one they are disabled.
+    QList<QAction*> SongCommands() const { return {Close, Save, SaveAs, Print, ExportPdf, TextFormat}; }
+
+    // The entries of a menu by its object name, in order; null stands for a separator.
+    // The main window alone shows fewer than a song window does.
+    QList<QAction*> MainMenuEntries(const QString& menuName) const;
+    QList<QAction*> SongMenuEntries(const QString& menuName) const;
+
+    // "&Open ..." in the main window's menu, "&Open..." in a song window's.
+    void CaptionOpenFor(bool songMenus);
+
+    // A new menu showing the entries.
+    static QMenu* NewMenu(const QString& title, const QString& objectName, const QList<QAction*>& entries);
+
+private:
+    QAction* Add(const QString& name, const QString& text, const QKeySequence& shortcut);
+};
