@@ -1,12 +1,11 @@
 // How close to its schedule PlayChord sends each message on the real clock, while the event
 // loop is kept busy repainting a page of text (as a song window does during playback).
 
-#include "midi/MidiLib.h"
+#include "midi/MidiPlayer.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "platform/MidiOutput.h"
 #include "platform/SettingsStore.h"
-#include "app/Program.h"
 
 #include <QFont>
 #include <QGuiApplication>
@@ -97,18 +96,21 @@ void PlayChordOnTheRealClock(benchmark::State& state)
     MemorySettingsStore settings;
     GridClock clock;
     StampingOutput output;
-    Program p({&messages, &settings, &clock, &output});
-    MidiLib::MidiOpen(p, 0);
-    p.GuitarSustain = qint16(state.range(0));
-    p.GuitarDelay = qint16(state.range(1));
-    p.DiagramNotes = {-1, 4, 11, 16, 20, 23, 28, -1, -1, -1, -1};
-    const QList<TimedMessage> plan = MidiLib::ChordMessages(p);
+    MidiPlayer player(output, clock, messages, settings);
+    player.MidiOpen(0);
+    PlaybackTimings timings;
+    timings.GuitarSustain = qint16(state.range(0));
+    timings.GuitarDelay = qint16(state.range(1));
+    player.SetTimings(timings);
+    const QList<qint16> pitches{4, 11, 16, 20, 23, 28};
+    const auto guitar = MidiPlayer::Instrument::Guitar;
+    const QList<TimedMessage> plan = player.ChordMessages(pitches, guitar);
     Repainter repainter;
     std::vector<double> errors;
     for (auto _ : state) {
         output.Stamps.clear();
         clock.FirstReading = -1;
-        MidiLib::PlayChord(p);
+        player.PlayChord(pitches, guitar);
         const double start = clock.EpochMs + double(clock.FirstReading);
         for (size_t i = 0; i < output.Stamps.size(); ++i)
             errors.push_back(std::abs(output.Stamps[i] - (start + double(plan[qsizetype(i)].TimeMs))));

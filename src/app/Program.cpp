@@ -1,12 +1,17 @@
 #include "app/Program.h"
 
+#include "midi/MidiPlayer.h"
+
 #include <QDir>
 
 namespace {
 Program* gCurrent = nullptr;
 }
 
-Program::Program(const Services& services) : services_(services), previous_(gCurrent)
+Program::Program(const Services& services)
+    : services_(services),
+      player_(std::make_unique<MidiPlayer>(*services.Midi, *services.Time, *services.Msg, *services.Settings)),
+      previous_(gCurrent)
 {
     gCurrent = this;
 }

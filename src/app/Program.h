@@ -12,6 +12,7 @@
 class Clock;
 class Messages;
 class MidiOutput;
+class MidiPlayer;
 class SettingsStore;
 
 // The chord-diagram metrics of the current diagram size (twips and points).
@@ -51,6 +52,8 @@ public:
     SettingsStore& Settings() { return *services_.Settings; }
     Clock& Time() { return *services_.Time; }
     MidiOutput& Midi() { return *services_.Midi; }
+    // Playback on the MIDI output, with its device, patches and timings.
+    MidiPlayer& Player() { return *player_; }
 
     // Where "Default.mlv" and "Chords.dat" live.
     QString ProgramFolder;
@@ -63,10 +66,6 @@ public:
     bool LyricsOnly = false;
     bool ChordsOnly = false;
     bool ColorPrintingFlag = false;
-    qint16 PianoSustain = 300;
-    qint16 GuitarSustain = 200;
-    qint16 PianoDelay = 100;
-    qint16 GuitarDelay = 100;
 
     // Fixed tables.
     std::array<double, 3> ChordSizeFactors{0.8, 1.0, 1.3};
@@ -105,19 +104,12 @@ public:
     DiagramSizes Diagram;
     bool DiagramComputed = false;
 
-    // MIDI.
-    quint32 MidiHandle = 0;
-    bool MidiIsOpen = false;
-    qint16 MidiDevice = 0;
-    qint16 GuitarPatch = 24;
-    qint16 PianoPatch = 0;
-    qint16 PlayBusy = 0;
-    std::array<qint16, 11> DiagramNotes{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1}; // 1..10
-    QStringList InstrumentNames;
-    QStringList MidiDevices;
+    // The pitches of the diagram drawn last (1..10), for the command line's play.
+    std::array<qint16, 11> DiagramNotes{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
 
 private:
     Services services_;
+    std::unique_ptr<MidiPlayer> player_;
     Program* previous_ = nullptr;
 };
 

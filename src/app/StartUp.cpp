@@ -2,7 +2,7 @@
 
 #include "base/TextLines.h"
 
-#include "midi/MidiLib.h"
+#include "midi/MidiPlayer.h"
 #include "platform/Messages.h"
 #include "platform/SettingsStore.h"
 #include "print/PrintChordModule.h"
@@ -103,10 +103,12 @@ void ReadStartUpSettings(Program& p)
     const QString pub = QStringLiteral("Public"), midi = QStringLiteral("Midi");
     p.ChordNotation = s.Get(pub, QStringLiteral("Modo Acordes"), QStringLiteral("C"));
     p.Instrument = s.Get(pub, QStringLiteral("Instrument"), QStringLiteral("Guitar"));
-    p.PianoSustain = NumberSetting(s, midi, QStringLiteral("PianoSustain"), QStringLiteral("300"));
-    p.GuitarSustain = NumberSetting(s, midi, QStringLiteral("GuitarSustain"), QStringLiteral("200"));
-    p.PianoDelay = NumberSetting(s, midi, QStringLiteral("PianoDelay"), QStringLiteral("100"));
-    p.GuitarDelay = NumberSetting(s, midi, QStringLiteral("GuitarDelay"), QStringLiteral("100"));
+    PlaybackTimings timings;
+    timings.PianoSustain = NumberSetting(s, midi, QStringLiteral("PianoSustain"), QStringLiteral("300"));
+    timings.GuitarSustain = NumberSetting(s, midi, QStringLiteral("GuitarSustain"), QStringLiteral("200"));
+    timings.PianoDelay = NumberSetting(s, midi, QStringLiteral("PianoDelay"), QStringLiteral("100"));
+    timings.GuitarDelay = NumberSetting(s, midi, QStringLiteral("GuitarDelay"), QStringLiteral("100"));
+    p.Player().SetTimings(timings);
     p.ColorPrintingFlag = BoolSetting(s, QStringLiteral("Printer"), QStringLiteral("ColorPrintingFlag"),
                                       QStringLiteral("False"));
     InitTables(p);
@@ -140,7 +142,7 @@ void StartUpBeforeWindow(Program& p, const QString& commandLine)
 
 void StartUpAfterWindow(Program& p)
 {
-    MidiLib::StartUp(p);
+    p.Player().StartUp();
     p.LineClipboard = SongLine{0, {}, {}};
 }
 

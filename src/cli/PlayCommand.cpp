@@ -3,7 +3,7 @@
 
 #include "cli/CliContext.h"
 #include "cli/PrintCliSupport.h"
-#include "midi/MidiLib.h"
+#include "midi/MidiPlayer.h"
 #include "midi/Synthesizer.h"
 #include "platform/RecordingSurface.h"
 #include "print/PrintChordModule.h"
@@ -80,12 +80,14 @@ int RunPlay(const QStringList& args)
         return 2;
     CliContext ctx;
     Program& p = ctx.Prog();
-    MidiLib::ReadMidiSettings(p);
+    MidiPlayer& player = p.Player();
+    player.ReadMidiSettings();
     p.Instrument = a->Piano ? QStringLiteral("Piano") : QStringLiteral("Guitar");
+    const MidiPlayer::Instrument instrument = MidiPlayer::InstrumentNamed(p.Instrument);
     if (a->GuitarPatch)
-        p.GuitarPatch = qint16(*a->GuitarPatch);
+        player.SetGuitarPatch(qint16(*a->GuitarPatch));
     if (a->PianoPatch)
-        p.PianoPatch = qint16(*a->PianoPatch);
+        player.SetPianoPatch(qint16(*a->PianoPatch));
     PrintCli::LoadDictionary(p);
     Song song;
     if (!a->SongPath.isEmpty() && !PrintCli::LoadSong(p, a->SongPath, song))
@@ -108,7 +110,8 @@ int RunPlay(const QStringList& args)
         surface.SetCurrentY(-2000);
         PrintChordModule::SetDiagramSize(p, 1);
         PrintChordModule::DrawChordDiagram(p, surface, chord, &song);
-        const QList<TimedMessage> messages = MidiLib::ChordMessages(p);
+        const QList<qint16> pitches(p.DiagramNotes.begin() + 1, p.DiagramNotes.end());
+        const QList<TimedMessage> messages = player.ChordMessages(pitches, instrument);
         if (messages.size() < 2) {
             std::fprintf(stderr, "No notes for the chord %s\n", qPrintable(name));
             allPlayed = false;

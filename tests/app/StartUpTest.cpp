@@ -1,6 +1,6 @@
 #include "TestProgram.h"
 
-#include "midi/MidiLib.h"
+#include "midi/MidiPlayer.h"
 #include "app/StartUp.h"
 
 #include <QDir>
@@ -16,10 +16,11 @@ TEST(StartUp, DefaultsOnAnEmptySettingsStore)
     const Program& p = *t.P;
     EXPECT_EQ(p.ChordNotation, QStringLiteral("C"));
     EXPECT_EQ(p.Instrument, QStringLiteral("Guitar"));
-    EXPECT_EQ(p.PianoSustain, 300);
-    EXPECT_EQ(p.GuitarSustain, 200);
-    EXPECT_EQ(p.PianoDelay, 100);
-    EXPECT_EQ(p.GuitarDelay, 100);
+    const PlaybackTimings& timings = t.P->Player().Timings();
+    EXPECT_EQ(timings.PianoSustain, 300);
+    EXPECT_EQ(timings.GuitarSustain, 200);
+    EXPECT_EQ(timings.PianoDelay, 100);
+    EXPECT_EQ(timings.GuitarDelay, 100);
     EXPECT_FALSE(p.ColorPrintingFlag);
     EXPECT_FALSE(p.LyricsOnly);
     EXPECT_FALSE(p.ChordsOnly);
@@ -59,10 +60,11 @@ TEST(StartUp, StoredSettingsAreConvertedAsStored)
     EXPECT_TRUE(t.P->LyricsOnly);
     EXPECT_FALSE(t.P->ChordsOnly);
     EXPECT_TRUE(t.P->ColorPrintingFlag);
-    EXPECT_EQ(t.P->PianoSustain, 250);
-    EXPECT_EQ(t.P->GuitarSustain, 0);
-    EXPECT_EQ(t.P->PianoDelay, 32767);
-    EXPECT_EQ(t.P->GuitarDelay, -32768);
+    const PlaybackTimings& timings = t.P->Player().Timings();
+    EXPECT_EQ(timings.PianoSustain, 250);
+    EXPECT_EQ(timings.GuitarSustain, 0);
+    EXPECT_EQ(timings.PianoDelay, 32767);
+    EXPECT_EQ(timings.GuitarDelay, -32768);
 }
 
 TEST(StartUp, WorkingFolderComesFromDefDirWhenItExists)
@@ -146,12 +148,12 @@ TEST(StartUp, MidiWithoutDevicesOpensNothing)
     TestProgram t(0);
     t.Settings.Save("Midi", "LastHandle", "1234");
     StartUp::StartUpAfterWindow(*t.P);
-    EXPECT_FALSE(t.P->MidiIsOpen);
-    EXPECT_EQ(t.P->MidiHandle, 0u);
+    EXPECT_FALSE(t.P->Player().IsOpen());
+    EXPECT_EQ(t.P->Player().Handle(), 0u);
     EXPECT_TRUE(t.Midi.Opened().isEmpty());
     EXPECT_TRUE(t.Midi.Closed().isEmpty());
     EXPECT_EQ(t.Settings.Get("Midi", "LastHandle", "x"), QStringLiteral("0"));
-    EXPECT_EQ(t.P->InstrumentNames.size(), 128);
+    EXPECT_EQ(t.P->Player().InstrumentNames().size(), 128);
     EXPECT_TRUE(t.Msg.All().isEmpty());
 }
 
@@ -165,16 +167,16 @@ TEST(StartUp, MidiClosesAStaleHandleAndOpensTheDevice)
     StartUp::StartUpAfterWindow(*t.P);
     EXPECT_EQ(t.Midi.Closed(), QList<quint32>{77});
     EXPECT_EQ(t.Midi.Opened(), QList<int>{1});
-    EXPECT_TRUE(t.P->MidiIsOpen);
-    EXPECT_NE(t.P->MidiHandle, 0u);
-    EXPECT_EQ(t.Settings.Get("Midi", "LastHandle", "x"), QString::number(t.P->MidiHandle));
-    EXPECT_EQ(t.P->GuitarPatch, 500);
-    EXPECT_EQ(t.P->PianoPatch, -3);
-    EXPECT_EQ(t.P->InstrumentNames[24], QStringLiteral("Acoustic Guitar (nylon)"));
-    EXPECT_EQ(t.P->InstrumentNames[127], QStringLiteral("Gunshot"));
+    EXPECT_TRUE(t.P->Player().IsOpen());
+    EXPECT_NE(t.P->Player().Handle(), 0u);
+    EXPECT_EQ(t.Settings.Get("Midi", "LastHandle", "x"), QString::number(t.P->Player().Handle()));
+    EXPECT_EQ(t.P->Player().GuitarPatch(), 500);
+    EXPECT_EQ(t.P->Player().PianoPatch(), -3);
+    EXPECT_EQ(t.P->Player().InstrumentNames()[24], QStringLiteral("Acoustic Guitar (nylon)"));
+    EXPECT_EQ(t.P->Player().InstrumentNames()[127], QStringLiteral("Gunshot"));
 
-    MidiLib::Exit(*t.P);
-    EXPECT_FALSE(t.P->MidiIsOpen);
+    t.P->Player().Exit();
+    EXPECT_FALSE(t.P->Player().IsOpen());
     EXPECT_EQ(t.Settings.Get("Midi", "LastHandle", "x"), QStringLiteral("0"));
 }
 

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "midi/MidiPlayer.h"
+#include "platform/Clock.h"
+#include "platform/Messages.h"
 #include "platform/MidiOutput.h"
+#include "platform/SettingsStore.h"
 
 #include <QByteArray>
 #include <QList>
@@ -8,6 +12,18 @@
 #include <QStringList>
 #include <cmath>
 #include <vector>
+
+// A player on recorded services: messages, settings in memory, a clock that moves only when
+// waited on, and a recording output with the given number of devices.
+struct TestPlayer {
+    explicit TestPlayer(int midiDevices = 0) : Midi(midiDevices) { Midi.SetTimeSource(&Time); }
+
+    RecordingMessages Msg;
+    MemorySettingsStore Settings;
+    ManualClock Time;
+    RecordingMidiOutput Midi;
+    MidiPlayer Player{Midi, Time, Msg, Settings};
+};
 
 // The recorded messages in words: "prog 24 @0", "on 40 @100", "off 40 @200", "cc 123 0 @700".
 inline QStringList Described(const QList<RecordingMidiOutput::Sent>& sent)

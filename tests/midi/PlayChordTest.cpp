@@ -1,31 +1,30 @@
 #include "MidiTestSupport.h"
-#include "TestProgram.h"
 
-#include "midi/MidiLib.h"
+#include "midi/MidiPlayer.h"
 
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <functional>
 #include <utility>
 
-using namespace MidiLib;
+using Instrument = MidiPlayer::Instrument;
 
 namespace {
 
-// A program with one recording device open, as after start-up.
-struct Playing : TestProgram {
-    Playing() : TestProgram(1) { MidiOpen(*P, 0); }
+// A player with one recording device open, as after start-up.
+struct Playing : TestPlayer {
+    Playing() : TestPlayer(1) { Player.MidiOpen(0); }
 
-    void SetNotes(std::initializer_list<int> notes)
+    void SetTimings(int guitarSustain, int guitarDelay)
     {
-        P->DiagramNotes.fill(-1);
-        int i = 1;
-        for (int n : notes)
-            P->DiagramNotes[i++] = qint16(n);
+        PlaybackTimings t;
+        t.GuitarSustain = qint16(guitarSustain);
+        t.GuitarDelay = qint16(guitarDelay);
+        Player.SetTimings(t);
     }
-    QStringList Play()
+    QStringList Play(const QList<qint16>& pitches, Instrument instrument = Instrument::Guitar)
     {
-        PlayChord(*P);
+        Player.PlayChord(pitches, instrument);
         return Described(Midi.Messages());
     }
 };
@@ -34,7 +33,7 @@ struct ChordCase {
     const char* Name;
     QString Instrument;
     int Sustain, Delay;
-    std::vector<int> Notes;
+    std::vector<qint16> Notes;
     QStringList Expected;
 };
 
@@ -66,29 +65,24 @@ TEST(PlayChord, EventListsOfTheExamples)
     for (const ChordCase& c : cases) {
         SCOPED_TRACE(c.Name);
         Playing t;
-        t.P->Instrument = c.Instrument;
-        (c.Instrument == "Guitar" ? t.P->GuitarSustain : t.P->PianoSustain) = qint16(c.Sustain);
-        (c.Instrument == "Guitar" ? t.P->GuitarDelay : t.P->PianoDelay) = qint16(c.Delay);
-        t.P->DiagramNotes.fill(-1);
-        for (size_t i = 0; i < c.Notes.size(); ++i)
-            t.P->DiagramNotes[i + 1] = qint16(c.Notes[i]);
-        EXPECT_EQ(t.Play(), c.Expected);
-        EXPECT_EQ(t.P->PlayBusy, 0);
+        const Instrument instrument = MidiPlayer::InstrumentNamed(c.Instrument);
+        PlaybackTimings timings;
+        (c.Instrument == "Guitar" ? timings.GuitarSustain : timings.PianoSustain) = qint16(c.Sustain);
+        (c.Instrument == "Guitar" ? timings.GuitarDelay : timings.PianoDelay) = qint16(c.Delay);
+        t.Player.SetTimings(timings);
+        EXPECT_EQ(t.Play(QList<qint16>(c.Notes.begin(), c.Notes.end()), instrument), c.Expected);
+        EXPECT_EQ(t.Player.PlayBusy(), 0);
     }
 }
 
 TEST(PlayChord, GapsInTheListAreSkippedAndTheListIsTenLong)
 {
     Playing t;
-    t.P->GuitarDelay = 10;
-    t.P->GuitarSustain = 5;
-    t.P->DiagramNotes.fill(-1);
-    t.P->DiagramNotes[2] = 0;
-    t.P->DiagramNotes[5] = 1;
-    t.P->DiagramNotes[10] = 2;
-    t.P->DiagramNotes[0] = 9; // entry 0 is not part of the list
-    EXPECT_EQ(t.Play(), QStringList({"prog 24 @0", "on 36 @0", "off 36 @5", "on 37 @10", "off 37 @15",
-                                     "on 38 @20", "off 38 @25"}));
+    t.SetTimings(5, 10);
+    // The eleventh pitch is beyond what a diagram holds.
+    EXPECT_EQ(t.Play({-1, 0, -1, -1, 1, -1, -1, -1, -1, 2, 9}),
+              QStringList({"prog 24 @0", "on 36 @0", "off 36 @5", "on 37 @10", "off 37 @15", "on 38 @20",
+                           "off 38 @25"}));
 }
 
 TEST(PlayChord, StrayTimingsAreKeptWithinBounds)
@@ -106,10 +100,8 @@ TEST(PlayChord, StrayTimingsAreKeptWithinBounds)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Sustain);
         Playing t;
-        t.P->GuitarSustain = qint16(c.Sustain);
-        t.P->GuitarDelay = qint16(c.Delay);
-        t.SetNotes({0, 4});
-        EXPECT_EQ(t.Play(), c.Expected);
+        t.SetTimings(c.Sustain, c.Delay);
+        EXPECT_EQ(t.Play({0, 4}), c.Expected);
     }
 }
 
@@ -117,29 +109,27 @@ TEST(PlayChord, PatchOutsideTheMidiProgramsPlaysTheDefault)
 {
     for (auto [patch, expected] : {std::pair{500, "prog 24 @0"}, {-3, "prog 24 @0"}, {127, "prog 127 @0"}}) {
         Playing t;
-        t.P->GuitarPatch = qint16(patch);
-        t.SetNotes({});
-        EXPECT_EQ(t.Play(), QStringList({expected}));
+        t.Player.SetGuitarPatch(qint16(patch));
+        EXPECT_EQ(t.Play({}), QStringList({expected}));
     }
     Playing piano;
-    piano.P->PianoPatch = 300;
-    PlayNote(*piano.P, 60, true);
+    piano.Player.SetPianoPatch(300);
+    piano.Player.PlayNote(60, Instrument::Piano);
     EXPECT_EQ(Described(piano.Midi.Messages()), QStringList({"prog 0 @0", "on 60 @0", "off 60 @300"}));
 
     Playing direct; // MidiProgram itself never sends a data byte above 127
-    MidiProgram(*direct.P, 0, 500);
-    MidiProgram(*direct.P, 0, -3);
+    direct.Player.MidiProgram(0, 500);
+    direct.Player.MidiProgram(0, -3);
     EXPECT_EQ(Described(direct.Midi.Messages()), QStringList({"prog 127 @0", "prog 0 @0"}));
 }
 
 TEST(PlayChord, NothingIsSentWithoutAnOpenDevice)
 {
-    TestProgram t(0);
-    t.P->DiagramNotes[1] = 0;
-    PlayChord(*t.P);
+    TestPlayer t(0);
+    t.Player.PlayChord({0}, Instrument::Guitar);
     EXPECT_TRUE(t.Midi.Messages().isEmpty());
     EXPECT_TRUE(t.Msg.Texts().isEmpty());
-    EXPECT_EQ(t.P->PlayBusy, 0);
+    EXPECT_EQ(t.Player.PlayBusy(), 0);
     EXPECT_EQ(t.Time.NowMs(), 0);
 }
 
@@ -147,11 +137,11 @@ namespace {
 // Notes PlayBusy at every wait, so a test can see that playback holds it up.
 class BusyWatchClock : public ManualClock {
 public:
-    Program* P = nullptr;
+    const MidiPlayer* Player = nullptr;
     QList<int> Seen;
     void RunEventsFor(qint64 ms) override
     {
-        Seen.append(P->PlayBusy);
+        Seen.append(Player->PlayBusy());
         ManualClock::RunEventsFor(ms);
     }
 };
@@ -163,15 +153,12 @@ TEST(PlayChord, PlayBusyIsRaisedWhileWaiting)
     MemorySettingsStore settings;
     BusyWatchClock clock;
     RecordingMidiOutput midi(1);
-    Program p({&msg, &settings, &clock, &midi});
-    clock.P = &p;
-    MidiOpen(p, 0);
-    p.DiagramNotes.fill(-1);
-    p.DiagramNotes[1] = 0;
-    p.DiagramNotes[2] = 7;
-    PlayChord(p);
+    MidiPlayer player(midi, clock, msg, settings);
+    clock.Player = &player;
+    player.MidiOpen(0);
+    player.PlayChord({0, 7}, Instrument::Guitar);
     EXPECT_EQ(clock.Seen, QList<int>({1, 1, 1}));
-    EXPECT_EQ(p.PlayBusy, 0);
+    EXPECT_EQ(player.PlayBusy(), 0);
     EXPECT_EQ(clock.NowMs(), 300);
 }
 
@@ -183,12 +170,12 @@ public:
     int HoldAtWait = 1; // counts from 1
     qint64 LateMs = 0;
     std::function<void()> Click;
-    const qint16* Busy = nullptr;
+    const MidiPlayer* Player = nullptr;
     int MostBusy = 0;
     void RunEventsUntil(qint64 readingMs) override
     {
-        if (Busy)
-            MostBusy = std::max(MostBusy, int(*Busy));
+        if (Player)
+            MostBusy = std::max(MostBusy, int(Player->PlayBusy()));
         if (++waits_ == HoldAtWait) {
             if (auto click = std::exchange(Click, nullptr))
                 click();
@@ -208,14 +195,15 @@ struct HeldUp {
     MemorySettingsStore Settings;
     HeldUpClock Time;
     RecordingMidiOutput Midi{1};
-    Program P{{&Msg, &Settings, &Time, &Midi}};
+    MidiPlayer Player{Midi, Time, Msg, Settings};
+    const QList<qint16> Chord{0, 4, 7};
     HeldUp()
     {
         Midi.SetTimeSource(&Time);
-        Time.Busy = &P.PlayBusy;
-        MidiOpen(P, 0);
-        P.DiagramNotes = {-1, 0, 4, 7, -1, -1, -1, -1, -1, -1, -1};
+        Time.Player = &Player;
+        Player.MidiOpen(0);
     }
+    void PlayChord() { Player.PlayChord(Chord, Instrument::Guitar); }
 };
 } // namespace
 
@@ -239,7 +227,7 @@ TEST(PlayChord, RestOfTheChordKeepsItsSpacingAfterTheLoopWasHeldUp)
         SCOPED_TRACE(c.Name);
         HeldUp t;
         t.Time.LateMs = c.LateMs;
-        PlayChord(t.P);
+        t.PlayChord();
         EXPECT_EQ(Described(t.Midi.Messages()), c.Expected);
     }
 }
@@ -247,13 +235,10 @@ TEST(PlayChord, RestOfTheChordKeepsItsSpacingAfterTheLoopWasHeldUp)
 TEST(PlayChord, SecondChordClickedWhileTheFirstPlays)
 {
     HeldUp t;
-    t.Time.Click = [&] {
-        t.P.DiagramNotes = {-1, 12, 16, 19, -1, -1, -1, -1, -1, -1, -1};
-        PlayChord(t.P);
-    };
-    PlayChord(t.P);
+    t.Time.Click = [&] { t.Player.PlayChord({12, 16, 19}, Instrument::Guitar); };
+    t.PlayChord();
     EXPECT_EQ(t.Time.MostBusy, 2); // both playbacks counted
-    EXPECT_EQ(t.P.PlayBusy, 0);
+    EXPECT_EQ(t.Player.PlayBusy(), 0);
     EXPECT_EQ(Described(t.Midi.Messages()),
               QStringList({"prog 24 @0", "on 36 @0",
                            // the second chord, whole, inside the first one's wait
@@ -265,14 +250,17 @@ TEST(PlayChord, SecondChordClickedWhileTheFirstPlays)
 
 TEST(PlayChord, ChordMessagesAreWhatPlayChordSends)
 {
-    Playing t;
-    t.SetNotes({4, 11, 16, 20, 23, 28});
-    const QList<TimedMessage> planned = ChordMessages(*t.P);
-    PlayChord(*t.P);
-    ASSERT_EQ(planned.size(), t.Midi.Messages().size());
-    for (qsizetype i = 0; i < planned.size(); ++i) {
-        EXPECT_EQ(planned[i].TimeMs, t.Midi.Messages()[i].TimeMs);
-        EXPECT_EQ(planned[i].Message, t.Midi.Messages()[i].Message);
+    for (Instrument instrument : {Instrument::Guitar, Instrument::Piano}) {
+        Playing t;
+        t.Player.SetPianoPatch(5);
+        const QList<qint16> chord{4, 11, 16, 20, 23, 28};
+        const QList<TimedMessage> planned = t.Player.ChordMessages(chord, instrument);
+        t.Player.PlayChord(chord, instrument);
+        ASSERT_EQ(planned.size(), t.Midi.Messages().size());
+        for (qsizetype i = 0; i < planned.size(); ++i) {
+            EXPECT_EQ(planned[i].TimeMs, t.Midi.Messages()[i].TimeMs);
+            EXPECT_EQ(planned[i].Message, t.Midi.Messages()[i].Message);
+        }
     }
 }
 
@@ -280,20 +268,20 @@ TEST(PlayNote, EachNoteEndsAfterItsInstrumentsSustain)
 {
     {
         Playing t; // fretboard, guitar
-        t.P->GuitarSustain = 250;
-        PlayNote(*t.P, 40, false);
+        t.SetTimings(250, 100);
+        t.Player.PlayNote(40, Instrument::Guitar);
         EXPECT_EQ(Described(t.Midi.Messages()), QStringList({"on 40 @0", "off 40 @250"}));
-        EXPECT_EQ(t.P->PlayBusy, 0);
+        EXPECT_EQ(t.Player.PlayBusy(), 0);
     }
     {
         Playing t; // piano key
-        t.P->PianoPatch = 4;
-        PlayNote(*t.P, 83, true);
+        t.Player.SetPianoPatch(4);
+        t.Player.PlayNote(83, Instrument::Piano);
         EXPECT_EQ(Described(t.Midi.Messages()), QStringList({"prog 4 @0", "on 83 @0", "off 83 @300"}));
     }
     {
         Playing t; // out of the MIDI range: nothing rather than a wrong note
-        PlayNote(*t.P, 128, false);
+        t.Player.PlayNote(128, Instrument::Guitar);
         EXPECT_TRUE(t.Midi.Messages().isEmpty());
     }
 }
@@ -301,13 +289,15 @@ TEST(PlayNote, EachNoteEndsAfterItsInstrumentsSustain)
 TEST(PlayNote, PianoKeysFollowEachOtherAndEachEnds)
 {
     Playing t;
-    PlayPianoKeys(*t.P, {48, 83});
+    t.Player.PlayPianoKeys({48, 83});
     EXPECT_EQ(Described(t.Midi.Messages()),
               QStringList({"prog 0 @0", "on 48 @0", "on 83 @100", "off 48 @300", "off 83 @400"}));
 
     Playing shortNotes;
-    shortNotes.P->PianoSustain = 20;
-    PlayPianoKeys(*shortNotes.P, {48, 50, 52});
+    PlaybackTimings timings;
+    timings.PianoSustain = 20;
+    shortNotes.Player.SetTimings(timings);
+    shortNotes.Player.PlayPianoKeys({48, 50, 52});
     EXPECT_EQ(Described(shortNotes.Midi.Messages()),
               QStringList({"prog 0 @0", "on 48 @0", "off 48 @20", "on 50 @100", "off 50 @120",
                            "on 52 @200", "off 52 @220"}));

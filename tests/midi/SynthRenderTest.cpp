@@ -1,19 +1,17 @@
 #include "MidiTestSupport.h"
 #include "TestSupport.h"
 
-#include "midi/MidiLib.h"
+#include "midi/MidiPlayer.h"
 #include "midi/Synthesizer.h"
 
 #include <gtest/gtest.h>
 
-using MidiLib::MidiPack;
-
 namespace {
-QList<TimedMessage> Notes(int patch, const QList<MidiLib::NoteEvent>& events)
+QList<TimedMessage> Notes(int patch, const QList<MidiPlayer::NoteEvent>& events)
 {
-    QList<TimedMessage> m{{0, MidiPack(0xC0, quint8(patch), 0, 0)}};
+    QList<TimedMessage> m{{0, MidiPlayer::MidiPack(0xC0, quint8(patch), 0, 0)}};
     for (const auto& e : events)
-        m.append({e.TimeMs, MidiPack(0x90, quint8(e.Note), quint8(e.Velocity), 0)});
+        m.append({e.TimeMs, MidiPlayer::MidiPack(0x90, quint8(e.Note), quint8(e.Velocity), 0)});
     return m;
 }
 } // namespace
@@ -44,6 +42,6 @@ TEST(SynthRender, NotesSoundWhereTheyAreAtTheirPitch)
 TEST(SynthRender, MissingSoundFontGivesNoSoundButAMessage)
 {
     QString error;
-    EXPECT_TRUE(RenderWav("/nonexistent/x.sf2", {{0, MidiPack(0x90, 60, 127, 0)}}, 100, &error).isEmpty());
+    EXPECT_TRUE(RenderWav("/nonexistent/x.sf2", {{0, MidiPlayer::MidiPack(0x90, 60, 127, 0)}}, 100, &error).isEmpty());
     EXPECT_EQ(error, "The SoundFont \"/nonexistent/x.sf2\" was not found.");
 }

@@ -1,7 +1,7 @@
 #include "MidiTestSupport.h"
-#include "TestProgram.h"
+#include "TestSupport.h"
 
-#include "midi/MidiLib.h"
+#include "midi/MidiPlayer.h"
 #include "midi/SequencerPorts.h"
 #include "midi/SystemMidiOutput.h"
 #include "midi/Synthesizer.h"
@@ -44,11 +44,11 @@ TEST(SequencerPorts, NoSequencerMeansNoPortsAndNoException)
 
 TEST(SequencerPorts, MessageLengthsOnTheWire)
 {
-    EXPECT_EQ(ShortMessageLength(MidiLib::MidiPack(0x90, 60, 127, 0)), 3);
-    EXPECT_EQ(ShortMessageLength(MidiLib::MidiPack(0xB0, 123, 0, 0)), 3);
-    EXPECT_EQ(ShortMessageLength(MidiLib::MidiPack(0xC0, 24, 0, 0)), 2);
-    EXPECT_EQ(ShortMessageLength(MidiLib::MidiPack(0xD5, 24, 0, 0)), 2);
-    EXPECT_EQ(ShortMessageLength(MidiLib::MidiPack(0xF8, 0, 0, 0)), 0);
+    EXPECT_EQ(ShortMessageLength(MidiPlayer::MidiPack(0x90, 60, 127, 0)), 3);
+    EXPECT_EQ(ShortMessageLength(MidiPlayer::MidiPack(0xB0, 123, 0, 0)), 3);
+    EXPECT_EQ(ShortMessageLength(MidiPlayer::MidiPack(0xC0, 24, 0, 0)), 2);
+    EXPECT_EQ(ShortMessageLength(MidiPlayer::MidiPack(0xD5, 24, 0, 0)), 2);
+    EXPECT_EQ(ShortMessageLength(MidiPlayer::MidiPack(0xF8, 0, 0, 0)), 0);
 }
 
 TEST(SystemMidiOutput, MachineWithoutAudioOrSequencerHasNoDevices)
@@ -77,18 +77,17 @@ TEST(SystemMidiOutput, StartUpAndExitWithoutAudio)
     MemorySettingsStore settings;
     ManualClock clock;
     SystemMidiOutput midi;
-    Program p({&msg, &settings, &clock, &midi});
+    MidiPlayer player(midi, clock, msg, settings);
     settings.Save("Midi", "LastHandle", "12");
     settings.Save("Midi", "MidiDev", "4");
-    MidiLib::StartUp(p);
-    EXPECT_FALSE(p.MidiIsOpen);
+    player.StartUp();
+    EXPECT_FALSE(player.IsOpen());
     EXPECT_TRUE(msg.Texts().isEmpty());
     EXPECT_EQ(settings.Get("Midi", "LastHandle", ""), "0");
-    p.DiagramNotes[1] = 0;
-    MidiLib::PlayChord(p);
-    MidiLib::PlayNote(p, 60, true);
+    player.PlayChord({0}, MidiPlayer::Instrument::Guitar);
+    player.PlayNote(60, MidiPlayer::Instrument::Piano);
     EXPECT_TRUE(msg.Texts().isEmpty());
-    MidiLib::Exit(p);
+    player.Exit();
     EXPECT_EQ(settings.Get("Midi", "LastHandle", ""), "0");
 }
 
@@ -136,13 +135,12 @@ TEST_F(LiveSynth, PlayChordSoundsThroughTheDriver)
     SystemClock clock;
     SystemMidiOutput midi(QString(), QStringList{"file"});
     {
-        Program p({&msg, &settings, &clock, &midi});
-        MidiLib::StartUp(p);
-        ASSERT_TRUE(p.MidiIsOpen) << qPrintable(msg.Texts().join("; "));
-        p.DiagramNotes = {-1, 12, 16, 19, -1, -1, -1, -1, -1, -1, -1};
-        MidiLib::PlayChord(p);
+        MidiPlayer player(midi, clock, msg, settings);
+        player.StartUp();
+        ASSERT_TRUE(player.IsOpen()) << qPrintable(msg.Texts().join("; "));
+        player.PlayChord({12, 16, 19}, MidiPlayer::Instrument::Guitar);
         QThread::msleep(300); // let the driver write the release
-        MidiLib::Exit(p);
+        player.Exit();
         EXPECT_TRUE(msg.Texts().isEmpty());
     }
     const WavSound sound = ReadWav(ReadBytes(dir_.filePath("fluidsynth.wav")));
@@ -172,9 +170,9 @@ TEST_F(LiveSynth, MissingOrDamagedSoundFontIsAClearMessage)
         MemorySettingsStore settings;
         ManualClock clock;
         SystemMidiOutput midi(c.Path, QStringList{"file"});
-        Program p({&msg, &settings, &clock, &midi});
-        MidiLib::StartUp(p);
-        EXPECT_FALSE(p.MidiIsOpen);
+        MidiPlayer player(midi, clock, msg, settings);
+        player.StartUp();
+        EXPECT_FALSE(player.IsOpen());
         EXPECT_EQ(msg.Texts(), QStringList({c.Text}));
         EXPECT_EQ(settings.Get("Midi", "LastHandle", ""), "0");
     }

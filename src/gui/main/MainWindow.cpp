@@ -5,7 +5,7 @@
 #include "gui/common/QtCommonDialog.h"
 #include "gui/common/SystemPrinter.h"
 #include "gui/song/SongWindow.h"
-#include "midi/MidiLib.h"
+#include "midi/MidiPlayer.h"
 #include "platform/Messages.h"
 #include "platform/SettingsStore.h"
 #include "app/StartUp.h"
@@ -669,5 +669,5 @@ void MainWindow::SaveOnExit()
     SettingsStore& s = program_.Settings();
     s.Save(QStringLiteral("Public"), QStringLiteral("DefDir"), QDir::currentPath());
     s.Save(QStringLiteral("Public"), QStringLiteral("Modo Acordes"), program_.ChordNotation);
-    MidiLib::Exit(program_);
+    program_.Player().Exit();
 }

@@ -7,6 +7,7 @@
 #include "app/Program.h"
 #include "gui/song/SongWindowHost.h"
 #include "gui/common/SystemPrinter.h"
+#include "midi/MidiPlayer.h"
 #include "print/PdfPrinter.h"
 #include "print/PrintJob.h"
 #include "song/SongFile.h"
@@ -348,7 +349,7 @@ bool SongWindow::PrintToPdf(const QString& path)
 
 bool SongWindow::QueryClose()
 {
-    if (program_.PlayBusy >= 1)
+    if (program_.Player().PlayBusy() >= 1)
         return false;
     if (!song_.Modified)
         return true;

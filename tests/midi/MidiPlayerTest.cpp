@@ -1,18 +1,15 @@
 #include "MidiTestSupport.h"
-#include "TestProgram.h"
 
-#include "midi/MidiLib.h"
+#include "midi/MidiPlayer.h"
 
 #include <gtest/gtest.h>
 
-using namespace MidiLib;
-
 namespace {
-QString Stored(TestProgram& t, const char* key)
+QString Stored(TestPlayer& t, const char* key)
 {
     return t.Settings.Get(QStringLiteral("Midi"), QString::fromLatin1(key), QStringLiteral("(none)"));
 }
-void Store(TestProgram& t, const char* key, const QString& value)
+void Store(TestPlayer& t, const char* key, const QString& value)
 {
     t.Settings.Save(QStringLiteral("Midi"), QString::fromLatin1(key), value);
 }
@@ -20,48 +17,47 @@ void Store(TestProgram& t, const char* key, const QString& value)
 
 TEST(MidiStartUp, WithoutDevicesNothingOpensAndNothingIsSaid)
 {
-    TestProgram t(0);
+    TestPlayer t(0);
     Store(t, "LastHandle", "77");
-    t.P->PlayBusy = 3;
-    StartUp(*t.P);
-    EXPECT_FALSE(t.P->MidiIsOpen);
-    EXPECT_EQ(t.P->MidiHandle, 0u);
-    EXPECT_EQ(t.P->PlayBusy, 0);
+    t.Player.StartUp();
+    EXPECT_FALSE(t.Player.IsOpen());
+    EXPECT_EQ(t.Player.Handle(), 0u);
+    EXPECT_EQ(t.Player.PlayBusy(), 0);
     EXPECT_TRUE(t.Midi.Closed().isEmpty());
     EXPECT_TRUE(t.Midi.Opened().isEmpty());
     EXPECT_TRUE(t.Msg.Texts().isEmpty());
     EXPECT_EQ(Stored(t, "LastHandle"), "0");
-    EXPECT_EQ(t.P->InstrumentNames.size(), 128);
+    EXPECT_EQ(t.Player.InstrumentNames().size(), 128);
 
-    Exit(*t.P);
+    t.Player.Exit();
     EXPECT_TRUE(t.Midi.Closed().isEmpty());
     EXPECT_EQ(Stored(t, "LastHandle"), "0");
 }
 
 TEST(MidiStartUp, StaleHandleIsClosedFirstAndTheNewOneNoted)
 {
-    TestProgram t(2);
+    TestPlayer t(2);
     Store(t, "LastHandle", "77");
     Store(t, "MidiDev", "1");
     Store(t, "GuitarPatch", "25");
     Store(t, "PianoPatch", "4");
-    StartUp(*t.P);
+    t.Player.StartUp();
     EXPECT_EQ(t.Midi.Closed(), QList<quint32>({77}));
     EXPECT_EQ(t.Midi.Opened(), QList<int>({1}));
-    EXPECT_TRUE(t.P->MidiIsOpen);
-    EXPECT_EQ(t.P->MidiDevice, 1);
-    EXPECT_EQ(t.P->GuitarPatch, 25);
-    EXPECT_EQ(t.P->PianoPatch, 4);
-    const quint32 handle = t.P->MidiHandle;
+    EXPECT_TRUE(t.Player.IsOpen());
+    EXPECT_EQ(t.Player.Device(), 1);
+    EXPECT_EQ(t.Player.GuitarPatch(), 25);
+    EXPECT_EQ(t.Player.PianoPatch(), 4);
+    const quint32 handle = t.Player.Handle();
     EXPECT_NE(handle, 0u);
     EXPECT_EQ(Stored(t, "LastHandle"), QString::number(handle));
     // The stale handle belonged to a dead run: nothing is sent to it.
     EXPECT_TRUE(t.Midi.Messages().isEmpty());
 
-    Exit(*t.P);
+    t.Player.Exit();
     EXPECT_EQ(t.Midi.Closed(), QList<quint32>({77, handle}));
     EXPECT_EQ(Described(t.Midi.Messages()), QStringList({"cc 123 0 @0"})); // all notes off
-    EXPECT_FALSE(t.P->MidiIsOpen);
+    EXPECT_FALSE(t.Player.IsOpen());
     EXPECT_EQ(Stored(t, "LastHandle"), "0");
     EXPECT_TRUE(t.Msg.Texts().isEmpty());
 }
@@ -79,66 +75,66 @@ TEST(MidiStartUp, SettingsAndTheirBadValues)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.WantDev);
-        TestProgram t(5);
+        TestPlayer t(5);
         if (c.Dev) {
             Store(t, "MidiDev", c.Dev);
             Store(t, "GuitarPatch", c.Guitar);
             Store(t, "PianoPatch", c.Piano);
         }
-        StartUp(*t.P);
-        EXPECT_EQ(t.P->MidiDevice, c.WantDev);
+        t.Player.StartUp();
+        EXPECT_EQ(t.Player.Device(), c.WantDev);
         EXPECT_EQ(t.Midi.Opened(), QList<int>({c.WantDev})); // -1 is the mapper
-        EXPECT_EQ(t.P->GuitarPatch, c.WantGuitar);
-        EXPECT_EQ(t.P->PianoPatch, c.WantPiano);
+        EXPECT_EQ(t.Player.GuitarPatch(), c.WantGuitar);
+        EXPECT_EQ(t.Player.PianoPatch(), c.WantPiano);
     }
 }
 
 TEST(MidiStartUp, DeviceThatWillNotOpenIsReportedOnce)
 {
-    TestProgram t(1);
+    TestPlayer t(1);
     t.Midi.FailOpenWith(2);
-    StartUp(*t.P);
+    t.Player.StartUp();
     EXPECT_EQ(t.Msg.Texts(), QStringList({"Recording device error 2"}));
-    EXPECT_FALSE(t.P->MidiIsOpen);
+    EXPECT_FALSE(t.Player.IsOpen());
     EXPECT_EQ(Stored(t, "LastHandle"), "0");
-    PlayChord(*t.P); // silently nothing
+    t.Player.PlayChord({0, 4, 7}, MidiPlayer::Instrument::Guitar); // silently nothing
     EXPECT_EQ(t.Msg.Texts().size(), 1);
 }
 
 TEST(MidiSend, FailingDeviceIsReportedOnceAndClosed)
 {
-    TestProgram t(1);
-    StartUp(*t.P);
-    const quint32 handle = t.P->MidiHandle;
+    TestPlayer t(1);
+    t.Player.StartUp();
+    const quint32 handle = t.Player.Handle();
     t.Midi.FailSendWith(7);
-    t.P->DiagramNotes = {-1, 4, 11, 16, 20, 23, 28, -1, -1, -1, -1};
-    PlayChord(*t.P);
+    const QList<qint16> chord{4, 11, 16, 20, 23, 28};
+    t.Player.PlayChord(chord, MidiPlayer::Instrument::Guitar);
     EXPECT_EQ(t.Msg.Texts(), QStringList({"Recording device error 7"}));
-    EXPECT_FALSE(t.P->MidiIsOpen);
-    EXPECT_EQ(t.P->MidiHandle, 0u);
+    EXPECT_FALSE(t.Player.IsOpen());
+    EXPECT_EQ(t.Player.Handle(), 0u);
     EXPECT_EQ(t.Midi.Closed(), QList<quint32>({handle}));
-    EXPECT_EQ(t.P->PlayBusy, 0);
-    PlayChord(*t.P);
-    PlayNote(*t.P, 60, true);
-    Exit(*t.P);
+    EXPECT_EQ(t.Player.PlayBusy(), 0);
+    t.Player.PlayChord(chord, MidiPlayer::Instrument::Guitar);
+    t.Player.PlayNote(60, MidiPlayer::Instrument::Piano);
+    t.Player.Exit();
     EXPECT_EQ(t.Msg.Texts().size(), 1);
     EXPECT_EQ(t.Midi.Closed().size(), 1);
 }
 
 TEST(MidiSend, ShortMessagesArePackedLowByteFirst)
 {
-    EXPECT_EQ(MidiPack(0x90, 60, 127, 0), 0x007F3C90u);
-    EXPECT_EQ(MidiPack(1, 2, 3, 4), 0x04030201u);
-    TestProgram t(1);
-    MidiOpen(*t.P, 0);
-    MidiNoteOn(*t.P, 0, 64, 0);
-    MidiProgram(*t.P, 0, 24);
-    MidiNoteOn(*t.P, 3, 200, 127); // channel and data stay within their bits
+    EXPECT_EQ(MidiPlayer::MidiPack(0x90, 60, 127, 0), 0x007F3C90u);
+    EXPECT_EQ(MidiPlayer::MidiPack(1, 2, 3, 4), 0x04030201u);
+    TestPlayer t(1);
+    t.Player.MidiOpen(0);
+    t.Player.MidiNoteOn(0, 64, 0);
+    t.Player.MidiProgram(0, 24);
+    t.Player.MidiNoteOn(3, 200, 127); // channel and data stay within their bits
     ASSERT_EQ(t.Midi.Messages().size(), 3);
     EXPECT_EQ(t.Midi.Messages()[0].Message, 0x00004090u);
     EXPECT_EQ(t.Midi.Messages()[1].Message, 0x000018C0u);
     EXPECT_EQ(t.Midi.Messages()[2].Message, 0x007F4893u);
-    EXPECT_EQ(t.Midi.Messages()[0].Handle, t.P->MidiHandle);
+    EXPECT_EQ(t.Midi.Messages()[0].Handle, t.Player.Handle());
 }
 
 namespace {
@@ -159,24 +155,24 @@ TEST(MidiDevices, ListedByNameCutAtTheirFirstNul)
     MemorySettingsStore settings;
     ManualClock clock;
     PaddedNames midi;
-    Program p({&msg, &settings, &clock, &midi});
-    p.MidiDevices = {"stale"};
-    ListMidiDevices(p);
-    EXPECT_EQ(p.MidiDevices, QStringList({"Built-in Synthesizer", "Port A"}));
-    EXPECT_EQ(MidiDeviceCount(p), 2);
+    MidiPlayer player(midi, clock, msg, settings);
+    player.ListMidiDevices();
+    player.ListMidiDevices(); // filled again, not appended
+    EXPECT_EQ(player.MidiDevices(), QStringList({"Built-in Synthesizer", "Port A"}));
+    EXPECT_EQ(player.MidiDeviceCount(), 2);
 }
 
 TEST(MidiDevices, InstrumentNamesInProgramOrder)
 {
-    TestProgram t;
-    LoadInstrumentNames(*t.P);
-    ASSERT_EQ(t.P->InstrumentNames.size(), 128);
-    EXPECT_EQ(t.P->InstrumentNames[0], "Acoustic Grand Piano");
-    EXPECT_EQ(t.P->InstrumentNames[17], "Percuss. Organ");
-    EXPECT_EQ(t.P->InstrumentNames[24], "Acoustic Guitar (nylon)");
-    EXPECT_EQ(t.P->InstrumentNames[81], "Lead 2 (saw tooth)");
-    EXPECT_EQ(t.P->InstrumentNames[99], "FX 4 (atmo - sphere)");
-    EXPECT_EQ(t.P->InstrumentNames[127], "Gunshot");
-    LoadInstrumentNames(*t.P); // filled again, not appended
-    EXPECT_EQ(t.P->InstrumentNames.size(), 128);
+    TestPlayer t;
+    t.Player.LoadInstrumentNames();
+    ASSERT_EQ(t.Player.InstrumentNames().size(), 128);
+    EXPECT_EQ(t.Player.InstrumentNames()[0], "Acoustic Grand Piano");
+    EXPECT_EQ(t.Player.InstrumentNames()[17], "Percuss. Organ");
+    EXPECT_EQ(t.Player.InstrumentNames()[24], "Acoustic Guitar (nylon)");
+    EXPECT_EQ(t.Player.InstrumentNames()[81], "Lead 2 (saw tooth)");
+    EXPECT_EQ(t.Player.InstrumentNames()[99], "FX 4 (atmo - sphere)");
+    EXPECT_EQ(t.Player.InstrumentNames()[127], "Gunshot");
+    t.Player.LoadInstrumentNames(); // filled again, not appended
+    EXPECT_EQ(t.Player.InstrumentNames().size(), 128);
 }
