@@ -3,6 +3,7 @@
 #include "base/TextFile.h"
 #include "platform/TimerCounters.h"
 #include "song/Song.h"
+#include "song/SongFile.h"
 
 #include <QString>
 #include <QStringList>
@@ -26,9 +27,9 @@ struct DiagramSizes {
     qint16 CellWidth = 1050;
 };
 
-// The program-wide state: the settings read at start-up, the fixed tables, the exchange
-// slots and the shared values that the windows and modules pass around. One object,
-// created in main and in each test fixture, reached through Prog().
+// The program-wide state: the settings read at start-up, the fixed tables and the few
+// program-wide objects. One object, created in main and in each test fixture, passed by
+// reference.
 class Program {
 public:
     struct Services {
@@ -43,9 +44,6 @@ public:
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
 
-    // The instance Prog() returns: the most recently created one still alive.
-    static Program* Current();
-
     // Services from the platform.
     Messages& Msg() { return *services_.Msg; }
     SettingsStore& Settings() { return *services_.Settings; }
@@ -56,6 +54,8 @@ public:
     QString ProgramFolder;
     QString DefaultSongFile() const;
     QString DictionaryFile() const;
+    // What loading and saving a song needs from the program.
+    SongIo Io();
 
     // Settings read at start-up.
     QString ChordNotation = QStringLiteral("C");
@@ -76,25 +76,16 @@ public:
 
     TimerCounters Timers;
 
-    // Song text writer switches.
-    bool WriteBody = true;
-    bool WritePageSetup = true;
-    bool WriteModes = false;
-
-    // Shared document state.
-    QString PendingFileName;
-    ChordDef ActiveChordDef;
-    TextStyle ActiveFont;
-    ChordType ActiveMode;
     ChordTypeTable ChordTypes;
-    Song DictionaryWindow;
+    Song GlobalDictionary;
     // Set once "Chords.dat" has been read; an unread dictionary is never written back.
     bool DictionaryLoaded = false;
+    // "Chords.dat" into GlobalDictionary and ChordTypes, and back.
+    bool LoadGlobalDictionary();
+    bool SaveGlobalDictionary();
     std::shared_ptr<TextStyles> SharedFontStyles;
     // One line shared by every song window; type 0 while nothing was copied.
     SongLine LineClipboard{0, {}, {}};
-    int DialogResult = 0;
-    QString DialogText;
 
     // Editor and printing.
     bool PagePaintEnabled = true;
@@ -118,7 +109,4 @@ public:
 
 private:
     Services services_;
-    Program* previous_ = nullptr;
 };
-
-Program& Prog();

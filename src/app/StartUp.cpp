@@ -4,9 +4,9 @@
 
 #include "midi/MidiLib.h"
 #include "platform/Messages.h"
+#include "platform/SettingValues.h"
 #include "platform/SettingsStore.h"
 #include "print/PrintChordModule.h"
-#include "base/Numbers.h"
 #include "app/Program.h"
 
 #include <QCoreApplication>
@@ -16,27 +16,6 @@
 #include <QStandardPaths>
 
 namespace StartUp {
-
-qint16 NumberSetting(SettingsStore& s, const QString& section, const QString& key,
-                     const QString& def)
-{
-    return NumberToInt16(s.Get(section, key, def));
-}
-
-qint16 IntegerSetting(SettingsStore& s, const QString& section, const QString& key, int def)
-{
-    return NumberToInt16(s.Get(section, key, QString::number(def)));
-}
-
-bool BoolSetting(SettingsStore& s, const QString& section, const QString& key, const QString& def)
-{
-    return s.Get(section, key, def).trimmed().toLower() == QLatin1String("true");
-}
-
-QString BoolText(bool value)
-{
-    return value ? QStringLiteral("true") : QStringLiteral("false");
-}
 
 void InitTables(Program& p)
 {
@@ -114,14 +93,11 @@ void ReadStartUpSettings(Program& p)
     p.FontScaleDiv = 1.0;
     p.FontScaleMul = 1;
     p.PagePaintEnabled = true;
-    p.WriteBody = true;
-    p.WritePageSetup = true;
-    p.WriteModes = false;
     p.LyricsOnly = BoolSetting(s, pub, QStringLiteral("LyricsOnly"), QStringLiteral("False"));
     p.ChordsOnly = BoolSetting(s, pub, QStringLiteral("ChordsOnly"), QStringLiteral("False"));
 }
 
-void StartUpBeforeWindow(Program& p, const QString& commandLine)
+QString StartUpBeforeWindow(Program& p, const QString& commandLine)
 {
     const QString defDir =
         p.Settings().Get(QStringLiteral("Public"), QStringLiteral("DefDir"), p.ProgramFolder);
@@ -130,7 +106,7 @@ void StartUpBeforeWindow(Program& p, const QString& commandLine)
     else
         QDir::setCurrent(p.ProgramFolder);
     ReadStartUpSettings(p);
-    p.PendingFileName = TakeCommandLineFile(p, commandLine);
+    return TakeCommandLineFile(p, commandLine);
 }
 
 void StartUpAfterWindow(Program& p)

@@ -4,7 +4,7 @@
 #include "platform/Messages.h"
 #include "platform/MidiOutput.h"
 #include "platform/SettingsStore.h"
-#include "app/StartUp.h"
+#include "platform/SettingValues.h"
 #include "base/Numbers.h"
 #include "app/Program.h"
 #include "base/TextFile.h"
@@ -249,9 +249,9 @@ void ReadMidiSettings(Program& p)
 {
     SettingsStore& s = p.Settings();
     const QString midi = QStringLiteral("Midi");
-    p.MidiDevice = StartUp::IntegerSetting(s, midi, QStringLiteral("MidiDev"), 0);
-    p.GuitarPatch = StartUp::IntegerSetting(s, midi, QStringLiteral("GuitarPatch"), 24);
-    p.PianoPatch = StartUp::IntegerSetting(s, midi, QStringLiteral("PianoPatch"), 0);
+    p.MidiDevice = IntegerSetting(s, midi, QStringLiteral("MidiDev"), 0);
+    p.GuitarPatch = IntegerSetting(s, midi, QStringLiteral("GuitarPatch"), 24);
+    p.PianoPatch = IntegerSetting(s, midi, QStringLiteral("PianoPatch"), 0);
 }
 
 void StartUp(Program& p)

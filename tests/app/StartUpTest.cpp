@@ -12,7 +12,7 @@
 TEST(StartUp, DefaultsOnAnEmptySettingsStore)
 {
     TestProgram t;
-    StartUp::StartUpBeforeWindow(*t.P, QString());
+    EXPECT_TRUE(StartUp::StartUpBeforeWindow(*t.P, QString()).isEmpty());
     const Program& p = *t.P;
     EXPECT_EQ(p.ChordNotation, QStringLiteral("C"));
     EXPECT_EQ(p.Instrument, QStringLiteral("Guitar"));
@@ -23,13 +23,9 @@ TEST(StartUp, DefaultsOnAnEmptySettingsStore)
     EXPECT_FALSE(p.ColorPrintingFlag);
     EXPECT_FALSE(p.LyricsOnly);
     EXPECT_FALSE(p.ChordsOnly);
-    EXPECT_TRUE(p.WriteBody);
-    EXPECT_TRUE(p.WritePageSetup);
-    EXPECT_FALSE(p.WriteModes);
     EXPECT_TRUE(p.PagePaintEnabled);
     EXPECT_EQ(p.FontScaleDiv, 1.0);
     EXPECT_EQ(p.FontScaleMul, 1);
-    EXPECT_TRUE(p.PendingFileName.isEmpty());
     EXPECT_EQ(QDir::currentPath(), QDir(p.ProgramFolder).canonicalPath());
 
     QStringList names;
