@@ -64,8 +64,9 @@ TEST(SongDocument, AFailedSaveLeavesPathAndFlagAsTheyWere)
         EXPECT_EQ(doc.Path(), c.Loaded);
         EXPECT_TRUE(doc.Modified());
         ASSERT_EQ(t.Msg.Texts().size(), 1);
-        if (!c.Message.isEmpty())
+        if (!c.Message.isEmpty()) {
             EXPECT_EQ(t.Msg.Texts()[0], c.Message);
+        }
     }
     EXPECT_EQ(ReadBytes(existing), "{t:Kept}\r\n");
 }
