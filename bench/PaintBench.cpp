@@ -36,7 +36,7 @@ struct PaintFixture {
         }
         Window = std::make_unique<SongWindow>(P, nullptr);
         ResetToLoadDefaults(Window->Model(), Settings);
-        ReadSongText(Window->Model(), text, P);
+        ReadSongText(Window->Model(), text, P.ChordTypes, Msg);
         Window->SetWindowNumber(1);
         Window->resize(1280, 1024);
         Window->show();

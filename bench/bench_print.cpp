@@ -66,7 +66,7 @@ void BM_PrintAlbumToPdf(benchmark::State& state)
     p.ProgramFolder = folder.path();
     StartUp::ReadStartUpSettings(p);
     QFile::copy(QStringLiteral(MELVANO_SOURCE_DATA_DIR "/Chords.dat"), p.DictionaryFile());
-    LoadDictionary(p);
+    p.LoadGlobalDictionary();
 
     const QString out = folder.filePath(QStringLiteral("album.pdf"));
     qint64 pages = 0;
@@ -76,10 +76,9 @@ void BM_PrintAlbumToPdf(benchmark::State& state)
         PrintJob job(p, printer);
         for (const QString& path : album) {
             Song song;
-            p.PendingFileName = path;
             QElapsedTimer load;
             load.start();
-            LoadFile(song, p);
+            LoadFile(song, path, p.Io());
             loadNs += load.nsecsElapsed();
             job.AddSong(song);
         }

@@ -24,16 +24,6 @@ QString SongFilter()
                           "Tab Files (*.tab);;All Files (*)");
 }
 
-QString UntitledCaption(int number)
-{
-    return QStringLiteral("Untitled:%1").arg(number);
-}
-
-bool IsUntitled(const QString& caption)
-{
-    return caption.left(8) == QLatin1String("Untitled");
-}
-
 bool IsRecentFile(const QStringList& captions, const QString& path)
 {
     return captions.contains(path);

@@ -13,10 +13,6 @@ namespace FileCommands {
 
 // The filter of the open and save dialogs, groups separated by ";;".
 QString SongFilter();
-// "Untitled:" and the window number.
-QString UntitledCaption(int number);
-// A caption that denotes a song with no file yet.
-bool IsUntitled(const QString& caption);
 
 // True when one of the recent-file captions is exactly the path.
 bool IsRecentFile(const QStringList& captions, const QString& path);

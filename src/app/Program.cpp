@@ -4,28 +4,13 @@
 
 #include <QDir>
 
-namespace {
-Program* gCurrent = nullptr;
-}
-
 Program::Program(const Services& services)
     : services_(services),
-      player_(std::make_unique<MidiPlayer>(*services.Midi, *services.Time, *services.Msg, *services.Settings)),
-      previous_(gCurrent)
+      player_(std::make_unique<MidiPlayer>(*services.Midi, *services.Time, *services.Msg, *services.Settings))
 {
-    gCurrent = this;
 }
 
-Program::~Program()
-{
-    if (gCurrent == this)
-        gCurrent = previous_;
-}
-
-Program* Program::Current()
-{
-    return gCurrent;
-}
+Program::~Program() = default;
 
 QString Program::DefaultSongFile() const
 {
@@ -37,8 +22,21 @@ QString Program::DictionaryFile() const
     return QDir(ProgramFolder).filePath(QStringLiteral("Chords.dat"));
 }
 
-Program& Prog()
+SongIo Program::Io()
 {
-    Q_ASSERT(gCurrent);
-    return *gCurrent;
+    return SongIo{Msg(), Settings(), ChordTypes, DefaultSongFile()};
+}
+
+bool Program::LoadGlobalDictionary()
+{
+    DictionaryLoaded = LoadDictionary(GlobalDictionary, DictionaryFile(), Io());
+    return DictionaryLoaded;
+}
+
+bool Program::SaveGlobalDictionary()
+{
+    // A dictionary that could not be read would be replaced by an empty one.
+    if (!DictionaryLoaded)
+        return false;
+    return SaveDictionary(GlobalDictionary, DictionaryFile(), Io());
 }

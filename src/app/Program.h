@@ -3,6 +3,7 @@
 #include "base/TextFile.h"
 #include "platform/TimerCounters.h"
 #include "song/Song.h"
+#include "song/SongFile.h"
 
 #include <QString>
 #include <QStringList>
@@ -27,9 +28,9 @@ struct DiagramSizes {
     qint16 CellWidth = 1050;
 };
 
-// The program-wide state: the settings read at start-up, the fixed tables, the exchange
-// slots and the shared values that the windows and modules pass around. One object,
-// created in main and in each test fixture, reached through Prog().
+// The program-wide state: the settings read at start-up, the fixed tables and the few
+// program-wide objects. One object, created in main and in each test fixture, passed by
+// reference.
 class Program {
 public:
     struct Services {
@@ -44,9 +45,6 @@ public:
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
 
-    // The instance Prog() returns: the most recently created one still alive.
-    static Program* Current();
-
     // Services from the platform.
     Messages& Msg() { return *services_.Msg; }
     SettingsStore& Settings() { return *services_.Settings; }
@@ -59,6 +57,8 @@ public:
     QString ProgramFolder;
     QString DefaultSongFile() const;
     QString DictionaryFile() const;
+    // What loading and saving a song needs from the program.
+    SongIo Io();
 
     // Settings read at start-up.
     QString ChordNotation = QStringLiteral("C");
@@ -75,25 +75,16 @@ public:
 
     TimerCounters Timers;
 
-    // Song text writer switches.
-    bool WriteBody = true;
-    bool WritePageSetup = true;
-    bool WriteModes = false;
-
-    // Shared document state.
-    QString PendingFileName;
-    ChordDef ActiveChordDef;
-    TextStyle ActiveFont;
-    ChordType ActiveMode;
     ChordTypeTable ChordTypes;
-    Song DictionaryWindow;
+    Song GlobalDictionary;
     // Set once "Chords.dat" has been read; an unread dictionary is never written back.
     bool DictionaryLoaded = false;
+    // "Chords.dat" into GlobalDictionary and ChordTypes, and back.
+    bool LoadGlobalDictionary();
+    bool SaveGlobalDictionary();
     std::shared_ptr<TextStyles> SharedFontStyles;
     // One line shared by every song window; type 0 while nothing was copied.
     SongLine LineClipboard{0, {}, {}};
-    int DialogResult = 0;
-    QString DialogText;
 
     // Editor and printing.
     bool PagePaintEnabled = true;
@@ -110,7 +101,4 @@ public:
 private:
     Services services_;
     std::unique_ptr<MidiPlayer> player_;
-    Program* previous_ = nullptr;
 };
-
-Program& Prog();

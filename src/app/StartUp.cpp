@@ -4,9 +4,9 @@
 
 #include "midi/MidiPlayer.h"
 #include "platform/Messages.h"
+#include "platform/SettingValues.h"
 #include "platform/SettingsStore.h"
 #include "print/PrintChordModule.h"
-#include "base/Numbers.h"
 #include "app/Program.h"
 
 #include <QCoreApplication>
@@ -16,27 +16,6 @@
 #include <QStandardPaths>
 
 namespace StartUp {
-
-qint16 NumberSetting(SettingsStore& s, const QString& section, const QString& key,
-                     const QString& def)
-{
-    return NumberToInt16(s.Get(section, key, def));
-}
-
-qint16 IntegerSetting(SettingsStore& s, const QString& section, const QString& key, int def)
-{
-    return NumberToInt16(s.Get(section, key, QString::number(def)));
-}
-
-bool BoolSetting(SettingsStore& s, const QString& section, const QString& key, const QString& def)
-{
-    return s.Get(section, key, def).trimmed().toLower() == QLatin1String("true");
-}
-
-QString BoolText(bool value)
-{
-    return value ? QStringLiteral("true") : QStringLiteral("false");
-}
 
 void InitTables(Program& p)
 {
@@ -120,14 +99,11 @@ void ReadStartUpSettings(Program& p)
     p.FontScaleDiv = 1.0;
     p.FontScaleMul = 1;
     p.PagePaintEnabled = true;
-    p.WriteBody = true;
-    p.WritePageSetup = true;
-    p.WriteModes = false;
     p.LyricsOnly = BoolSetting(s, pub, QStringLiteral("LyricsOnly"), QStringLiteral("False"));
     p.ChordsOnly = BoolSetting(s, pub, QStringLiteral("ChordsOnly"), QStringLiteral("False"));
 }
 
-void StartUpBeforeWindow(Program& p, const QString& commandLine)
+QString StartUpBeforeWindow(Program& p, const QString& commandLine)
 {
     const QString startFolder = QDir::currentPath();
     const QString defDir =
@@ -137,7 +113,7 @@ void StartUpBeforeWindow(Program& p, const QString& commandLine)
     else
         QDir::setCurrent(p.ProgramFolder);
     ReadStartUpSettings(p);
-    p.PendingFileName = TakeCommandLineFile(p, commandLine, startFolder);
+    return TakeCommandLineFile(p, commandLine, startFolder);
 }
 
 void StartUpAfterWindow(Program& p)

@@ -3,17 +3,8 @@
 #include <QString>
 
 class Program;
-class SettingsStore;
 
 namespace StartUp {
-
-// Settings conversions: "number" takes the leading number (halves to even), "integer" the
-// same here, Booleans are true when the trimmed lower-cased text is "true".
-qint16 NumberSetting(SettingsStore& s, const QString& section, const QString& key,
-                     const QString& def);
-qint16 IntegerSetting(SettingsStore& s, const QString& section, const QString& key, int def);
-bool BoolSetting(SettingsStore& s, const QString& section, const QString& key, const QString& def);
-QString BoolText(bool value); // "true" or "false"
 
 void InitTables(Program& program);
 
@@ -28,13 +19,13 @@ QString InstalledDataFolder();
 QString TakeCommandLineFile(Program& program, const QString& commandLine,
                             const QString& startFolder = QString());
 
-// The settings, tables, counters and switches that start-up sets, without touching the
+// The settings, tables and counters that start-up sets, without touching the
 // working folder or the command line (the command-line companion uses this alone).
 void ReadStartUpSettings(Program& program);
 
-// Start-up up to the main window: working folder, settings, tables, counters, writer
-// switches, and the command-line file into PendingFileName.
-void StartUpBeforeWindow(Program& program, const QString& commandLine);
+// Start-up up to the main window: working folder, settings, tables, counters. Returns the
+// command-line file to open first, or empty.
+QString StartUpBeforeWindow(Program& program, const QString& commandLine);
 // Start-up after the main window has loaded: the MIDI device and the line clipboard.
 void StartUpAfterWindow(Program& program);
 

@@ -16,15 +16,12 @@ bool LoadSong(Program& p, const QString& path, Song& song)
         p.Msg().Show(path + QStringLiteral(" file not found"));
         return false;
     }
-    p.PendingFileName = path;
-    const bool ok = LoadFile(song, p);
-    p.PendingFileName.clear();
-    return ok;
+    return LoadFile(song, path, p.Io());
 }
 
 void LoadDictionary(Program& p)
 {
-    ::LoadDictionary(p);
+    p.LoadGlobalDictionary();
 }
 
 std::optional<QPageSize> PageOption(const QStringList& args, int& i)

@@ -44,12 +44,11 @@ bool LoadSongForCli(Song& song, Program& program, const QString& path)
     // A missing file would be created empty by the reader; the command line refuses it.
     if (!CheckInputFile(path))
         return false;
-    program.PendingFileName = path;
-    return LoadFile(song, program);
+    return LoadFile(song, path, program.Io());
 }
 
 int WriteSongOutput(const Song& song, Program& program, const QString& outPath)
 {
-    const QByteArray bytes = TextFileBytes(WriteSongText(song, program), song.Encoding);
+    const QByteArray bytes = TextFileBytes(WriteSongText(song, program.ChordTypes, WriterSwitches{}), song.Encoding);
     return WriteCliOutput(outPath, bytes) ? 0 : 1;
 }

@@ -26,10 +26,10 @@ int main(int argc, char* argv[])
     program.ProgramFolder = StartUp::ResolveProgramFolder();
     QStringList args = QApplication::arguments();
     args.removeFirst();
-    StartUp::StartUpBeforeWindow(program, args.join(QLatin1Char(' ')));
+    const QString firstFile = StartUp::StartUpBeforeWindow(program, args.join(QLatin1Char(' ')));
 
     MainWindow mainWindow(program);
-    mainWindow.Load();
+    mainWindow.Load(firstFile);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     StartUp::StartUpAfterWindow(program);
     QApplication::restoreOverrideCursor();

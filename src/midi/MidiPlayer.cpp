@@ -1,5 +1,7 @@
 #include "midi/MidiPlayer.h"
 
+#include "platform/SettingValues.h"
+
 #include "base/Numbers.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
@@ -13,11 +15,6 @@ namespace {
 int PatchToPlay(int patch, int fallback)
 {
     return patch >= 0 && patch <= 127 ? patch : fallback;
-}
-
-qint16 IntegerSetting(SettingsStore& s, const QString& section, const QString& key, int def)
-{
-    return NumberToInt16(s.Get(section, key, QString::number(def)));
 }
 } // namespace
 

@@ -343,7 +343,7 @@ DiagramDecision DecideDiagram(const Program& p, const ChordSymbol& chord, const 
     bool withoutBass = false;
     const QList<ChordDef> none;
     const QList<ChordDef>& songDefs = activeSong ? activeSong->ChordDefs : none;
-    const QList<ChordDef>& globalDefs = p.DictionaryWindow.ChordDefs;
+    const QList<ChordDef>& globalDefs = p.GlobalDictionary.ChordDefs;
     if ((def = FindDef(songDefs, name))) {
         d.Source = DiagramSource::Song;
     } else if (slash && (def = FindDef(songDefs, rootName))) {

@@ -63,7 +63,7 @@ public:
     QString SongSubTitle;
     QList<SongLine> Lines;
     QList<ChordDef> ChordDefs;
-    // Shared with SharedFontStyles while this song is the active one.
+    // Shared with the program's SharedFontStyles while this song is the active one.
     std::shared_ptr<TextStyles> Styles;
 
     qint16 MarginLeft = 800, MarginRight = 600, MarginTop = 1000, MarginBottom = 1000;
@@ -96,12 +96,10 @@ public:
 
     int ChordDefDim() const { return int(ChordDefs.size()); }
     void ChordDefInit() { ChordDefs.clear(); }
-    // Inserts a copy of the exchange slot after entry p; p is cut to the count.
+    // Inserts a copy of the definition after entry p; p is cut to the count.
     void ChordDefInsert(int& p, const ChordDef& active);
-    // Appends "NewChord" and returns it for the exchange slot.
+    // Appends "NewChord" and returns it.
     ChordDef ChordDefNew();
-    // Removes entry i; the exchange slot takes the entry now at that place, if any.
+    // Removes entry i; active takes the entry now at that place, if any.
     void ChordDefRemove(int i, ChordDef& active);
-    ChordDef ChordDefSetToActive(int i) const { return ChordDefs[i - 1]; }
-    void ChordDefGetFromActive(int i, const ChordDef& active) { ChordDefs[i - 1] = active; }
 };

@@ -1,10 +1,9 @@
 #include "song/SongFile.h"
 
-#include "platform/Messages.h"
-#include "platform/SettingsStore.h"
-#include "app/StartUp.h"
 #include "base/Numbers.h"
-#include "app/Program.h"
+#include "platform/Messages.h"
+#include "platform/SettingValues.h"
+#include "platform/SettingsStore.h"
 #include "platform/TextFileReport.h"
 
 #include <QFileInfo>
@@ -48,10 +47,9 @@ void ResetToLoadDefaults(Song& song, SettingsStore& settings)
     song.Styles->Clear();
     for (const StyleDefault& d : StyleDefaults())
         CreateFontStyle(*song.Styles, settings, QString::fromLatin1(d.Source),
-                        QString::fromLatin1(d.Face), d.Size, StartUp::BoolText(d.Bold),
-                        StartUp::BoolText(d.Italic), d.Color);
+                        QString::fromLatin1(d.Face), d.Size, BoolText(d.Bold),
+                        BoolText(d.Italic), d.Color);
     const QString margins = QStringLiteral("Margins");
-    using StartUp::IntegerSetting;
     song.MarginLeft = std::max<qint16>(IntegerSetting(settings, margins, QStringLiteral("LeftMargin"), 800), 100);
     song.MarginRight = std::max<qint16>(IntegerSetting(settings, margins, QStringLiteral("RightMargin"), 600), 100);
     song.MarginTop = std::max<qint16>(IntegerSetting(settings, margins, QStringLiteral("TopMargin"), 1000), 100);
@@ -66,30 +64,15 @@ void ResetToLoadDefaults(Song& song, SettingsStore& settings)
     song.Lines.clear();
 }
 
-void FontsToPublic(Song& song, Program& program)
+void FontsToPublic(const Song& song, std::shared_ptr<TextStyles>& shared)
 {
-    program.SharedFontStyles = song.Styles;
+    shared = song.Styles;
 }
 
-void FontsFromPublic(Song& song, Program& program)
+void FontsFromPublic(Song& song, const std::shared_ptr<TextStyles>& shared)
 {
-    if (program.SharedFontStyles)
-        song.Styles = program.SharedFontStyles;
-}
-
-WriterSwitches Switches(const Program& program)
-{
-    return WriterSwitches{program.WriteBody, program.WritePageSetup, program.WriteModes};
-}
-
-void ReadSongText(Song& song, const QString& text, Program& program)
-{
-    ReadSongText(song, text, program.ChordTypes, program.Msg());
-}
-
-QString WriteSongText(const Song& song, const Program& program)
-{
-    return WriteSongText(song, program.ChordTypes, Switches(program));
+    if (shared)
+        song.Styles = shared;
 }
 
 bool TextLooksLikeSong(const QString& text)
@@ -104,105 +87,77 @@ namespace {
 
 // First use: the template becomes "Default.mlv". The message says so only when it was
 // written (a read-only folder gets the write failure instead).
-void CreateDefaultSongFile(Song& song, Program& program)
+void CreateDefaultSongFile(Song& song, const SongIo& io)
 {
-    ReadSongText(song, DefaultSongTemplate(), program);
-    program.PendingFileName = program.DefaultSongFile();
+    ReadSongText(song, DefaultSongTemplate(), io.ChordTypes, io.Msg);
     song.Encoding = TextEncoding::Utf8;
-    if (SaveFile(song, program))
-        program.Msg().Show(DefaultSongCreatedMessage());
-    program.PendingFileName.clear();
+    if (SaveFile(song, io.DefaultSongFile, io))
+        io.Msg.Show(DefaultSongCreatedMessage());
 }
 
 } // namespace
 
-bool LoadFile(Song& song, Program& program)
+bool LoadFile(Song& song, const QString& path, const SongIo& io)
 {
-    ResetToLoadDefaults(song, program.Settings());
+    ResetToLoadDefaults(song, io.Settings);
     song.Encoding = TextEncoding::Utf8; // a new song is written as UTF-8
     QString text;
     bool ok = true;
-    if (!program.PendingFileName.isEmpty()) {
-        TextFile file = ReadTextFile(program.PendingFileName, program.Msg());
+    if (!path.isEmpty()) {
+        TextFile file = ReadTextFile(path, io.Msg);
         ok = file.Ok;
         text = std::move(file.Text);
         song.Encoding = file.Encoding;
-    } else if (QFileInfo::exists(program.DefaultSongFile())) {
-        text = ReadTextFile(program.DefaultSongFile(), program.Msg()).Text;
+    } else if (QFileInfo::exists(io.DefaultSongFile)) {
+        text = ReadTextFile(io.DefaultSongFile, io.Msg).Text;
     } else {
-        CreateDefaultSongFile(song, program);
+        CreateDefaultSongFile(song, io);
         text = DefaultSongTemplate();
     }
     // An unreadable file asks no conversion question on top of its message.
     song.LooksLikeSong = !ok || TextLooksLikeSong(text);
-    ReadSongText(song, text, program);
-    FontsToPublic(song, program);
+    ReadSongText(song, text, io.ChordTypes, io.Msg);
     song.Modified = false;
     return ok;
 }
 
-bool SaveFile(const Song& song, Program& program)
+bool SaveFile(const Song& song, const QString& path, const SongIo& io,
+              const WriterSwitches& switches)
 {
-    if (program.PendingFileName.isEmpty()) {
-        program.Msg().Show(QStringLiteral("File Name missing"));
+    if (path.isEmpty()) {
+        io.Msg.Show(QStringLiteral("File Name missing"));
         return false;
     }
-    return WriteTextFile(program.PendingFileName, WriteSongText(song, program),
-                                 song.Encoding, program.Msg());
+    return WriteTextFile(path, WriteSongText(song, io.ChordTypes, switches), song.Encoding,
+                         io.Msg);
 }
 
-bool SaveSongFileAs(Song& song, Program& program, const QString& path)
+bool SaveSongFileAs(Song& song, const QString& path, const SongIo& io)
 {
-    const QString before = program.PendingFileName;
-    program.PendingFileName = path;
-    if (!SaveFile(song, program)) {
-        program.PendingFileName = before;
+    if (!SaveFile(song, path, io))
         return false;
-    }
     song.Modified = false;
     return true;
 }
 
-bool SaveDefaultFile(const Song& song, Program& program)
+bool SaveDefaultFile(const Song& song, const SongIo& io)
 {
     // A copy carries the template body with this song's settings, fonts and definitions,
     // so the song itself is never re-read.
     Song defaults = song;
-    ReadSongText(defaults, DefaultSongTemplate(), program);
+    // Its own styles: the copy must not write into a collection it shares with the song.
+    defaults.Styles = std::make_shared<TextStyles>(*song.Styles);
+    ReadSongText(defaults, DefaultSongTemplate(), io.ChordTypes, io.Msg);
     defaults.Encoding = TextEncoding::Utf8;
-    const QString before = program.PendingFileName;
-    program.PendingFileName = program.DefaultSongFile();
-    const bool ok = SaveFile(defaults, program);
-    program.PendingFileName = before;
-    return ok;
+    return SaveFile(defaults, io.DefaultSongFile, io);
 }
 
-bool LoadDictionary(Program& program)
+bool LoadDictionary(Song& dictionary, const QString& path, const SongIo& io)
 {
-    const QString before = program.PendingFileName;
-    const std::shared_ptr<TextStyles> shared = program.SharedFontStyles;
-    program.PendingFileName = program.DictionaryFile();
-    const bool ok = LoadFile(program.DictionaryWindow, program);
-    program.DictionaryLoaded = ok;
-    program.PendingFileName = before;
-    program.SharedFontStyles = shared; // the hidden dictionary lends no styles
-    return ok;
+    return LoadFile(dictionary, path, io);
 }
 
-bool SaveDictionary(Program& program)
+bool SaveDictionary(const Song& dictionary, const QString& path, const SongIo& io)
 {
-    // A dictionary that could not be read would be replaced by an empty one.
-    if (!program.DictionaryLoaded)
-        return false;
-    const QString before = program.PendingFileName;
-    const WriterSwitches switches = Switches(program);
-    program.PendingFileName = program.DictionaryFile();
-    program.WriteModes = true;
-    program.WriteBody = program.WritePageSetup = false;
-    const bool ok = SaveFile(program.DictionaryWindow, program);
-    program.PendingFileName = before;
-    program.WriteBody = switches.WriteBody;
-    program.WritePageSetup = switches.WritePageSetup;
-    program.WriteModes = switches.WriteModes;
-    return ok;
+    return SaveFile(dictionary, path, io, WriterSwitches{false, false, true});
 }

@@ -3,9 +3,20 @@
 #include "song/SongFormat.h"
 
 #include <QString>
+#include <memory>
 
-class Program;
+class Messages;
 class SettingsStore;
+
+// What loading and saving a song needs from outside: where to report, the stored settings
+// (styles and margins of a new song), the mode table the reader adds to, and where the
+// default song "Default.mlv" lives.
+struct SongIo {
+    Messages& Msg;
+    SettingsStore& Settings;
+    ChordTypeTable& ChordTypes;
+    QString DefaultSongFile;
+};
 
 // The template body of the default song "Default.mlv".
 QString DefaultSongTemplate();
@@ -22,34 +33,29 @@ void CreateFontStyle(TextStyles& styles, SettingsStore& settings, const QString&
 void ResetToLoadDefaults(Song& song, SettingsStore& settings);
 
 // The song's styles become the shared ones (the same collection, not a copy), and back.
-void FontsToPublic(Song& song, Program& program);
-void FontsFromPublic(Song& song, Program& program);
-
-// The reader and writer over the program's mode table, messages and writer switches.
-WriterSwitches Switches(const Program& program);
-void ReadSongText(Song& song, const QString& text, Program& program);
-QString WriteSongText(const Song& song, const Program& program);
+void FontsToPublic(const Song& song, std::shared_ptr<TextStyles>& shared);
+void FontsFromPublic(Song& song, const std::shared_ptr<TextStyles>& shared);
 
 // True when the text has "{t", "{ t", "{s" or "{ s": otherwise the window offers conversion.
 bool TextLooksLikeSong(const QString& text);
 
-// Resets the song and reads PendingFileName, or the default song (creating "Default.mlv"
-// from the template on first use). False when PendingFileName could not be read: a message
-// has been shown, the song is empty, and the window must not take that path as its file,
-// or a later save would overwrite the file with nothing.
-bool LoadFile(Song& song, Program& program);
-// Writes the song to PendingFileName in the song's encoding. False after a message ("File
-// Name missing", or the write failed and the old file is whole).
-bool SaveFile(const Song& song, Program& program);
-// Saves under path; on success the song is unmodified and the caller makes path the
-// window's file. On failure nothing changes (Modified, PendingFileName) and false returns.
-bool SaveSongFileAs(Song& song, Program& program, const QString& path);
-// Rewrites "Default.mlv" with this song's page settings, fonts and definitions around the
-// template body. The song itself is left as it is.
-bool SaveDefaultFile(const Song& song, Program& program);
+// Resets the song and reads path, or the default song when path is empty (creating
+// "Default.mlv" from the template on first use). False when path could not be read: a
+// message has been shown, the song is empty, and the caller must not take that path as
+// the song's file, or a later save would overwrite the file with nothing.
+bool LoadFile(Song& song, const QString& path, const SongIo& io);
+// Writes the song to path in the song's encoding. False after a message ("File Name
+// missing", or the write failed and the old file is whole).
+bool SaveFile(const Song& song, const QString& path, const SongIo& io,
+              const WriterSwitches& switches = {});
+// Saves under path; on success the song is unmodified. On failure Modified stays as it
+// was and false returns.
+bool SaveSongFileAs(Song& song, const QString& path, const SongIo& io);
+// Rewrites the default song with this song's page settings, fonts and definitions around
+// the template body. The song itself is left as it is.
+bool SaveDefaultFile(const Song& song, const SongIo& io);
 
-// "Chords.dat" into the DictionaryWindow (its definitions) and the ChordTypes (its modes),
-// and back (modes then definitions). PendingFileName, the writer switches and the shared
-// styles are as they were afterwards.
-bool LoadDictionary(Program& program);
-bool SaveDictionary(Program& program);
+// The global dictionary file ("Chords.dat") into a song (its definitions) and the mode
+// table (its modes), and back (modes then definitions, no body, no page setup).
+bool LoadDictionary(Song& dictionary, const QString& path, const SongIo& io);
+bool SaveDictionary(const Song& dictionary, const QString& path, const SongIo& io);

@@ -6,8 +6,8 @@
 
 class Messages;
 
-// Which blocks the writer emits; the program keeps them as WriteBody, WritePageSetup and
-// WriteModes.
+// Which blocks the writer emits: a song file has body and page setup, the dictionary only
+// its modes and definitions, the text format only the body.
 struct WriterSwitches {
     bool WriteBody = true;
     bool WritePageSetup = true;

@@ -15,8 +15,6 @@ public:
 
     void Create(const QString& pSource, const QString& pName, qint16 pSize, bool pBold,
                 bool pItalic, quint32 pColor);
-    void GetFromActive(const TextStyle& active) { *this = active; }
-    void SetToActive(TextStyle& active) const { active = *this; }
 
     bool operator==(const TextStyle&) const = default;
 };

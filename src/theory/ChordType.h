@@ -25,8 +25,6 @@ public:
     void SetInterval(int slot, qint16 value) { intervals_[slot] = value; }
     qint16 IntervalCount() const { return intervalCount_; }
     void SetIntervalCount(int count) { intervalCount_ = qint16(count); }
-    void SetToActive(ChordType& active) const { active = *this; }
-    void GetFromActive(const ChordType& active) { *this = active; }
 
     // True when the name or one of the synonyms equals the text, without regard to case.
     bool Answers(const QString& name) const;

@@ -12,7 +12,7 @@
 TEST(StartUp, DefaultsOnAnEmptySettingsStore)
 {
     TestProgram t;
-    StartUp::StartUpBeforeWindow(*t.P, QString());
+    EXPECT_TRUE(StartUp::StartUpBeforeWindow(*t.P, QString()).isEmpty());
     const Program& p = *t.P;
     EXPECT_EQ(p.ChordNotation, QStringLiteral("C"));
     EXPECT_EQ(p.Instrument, QStringLiteral("Guitar"));
@@ -24,13 +24,9 @@ TEST(StartUp, DefaultsOnAnEmptySettingsStore)
     EXPECT_FALSE(p.ColorPrintingFlag);
     EXPECT_FALSE(p.LyricsOnly);
     EXPECT_FALSE(p.ChordsOnly);
-    EXPECT_TRUE(p.WriteBody);
-    EXPECT_TRUE(p.WritePageSetup);
-    EXPECT_FALSE(p.WriteModes);
     EXPECT_TRUE(p.PagePaintEnabled);
     EXPECT_EQ(p.FontScaleDiv, 1.0);
     EXPECT_EQ(p.FontScaleMul, 1);
-    EXPECT_TRUE(p.PendingFileName.isEmpty());
     EXPECT_EQ(QDir::currentPath(), QDir(p.ProgramFolder).canonicalPath());
 
     QStringList names;
@@ -90,11 +86,9 @@ TEST(StartUp, RelativeCommandLineFileOpensAfterTheFolderChanges)
     WriteBytes(song, "{t:x}\r\n");
     const QString before = QDir::currentPath();
     QDir::setCurrent(t.Path("songs"));
-    StartUp::StartUpBeforeWindow(*t.P, QStringLiteral("Relative.mlv"));
-    const QString opened = t.P->PendingFileName;
+    const QString opened = StartUp::StartUpBeforeWindow(*t.P, QStringLiteral("Relative.mlv"));
     const QString nowIn = QDir::currentPath();
-    StartUp::StartUpBeforeWindow(*t.P, QStringLiteral("\"../songs/Relative.mlv\""));
-    const QString viaParent = t.P->PendingFileName;
+    const QString viaParent = StartUp::StartUpBeforeWindow(*t.P, QStringLiteral("\"../songs/Relative.mlv\""));
     QDir::setCurrent(before);
     EXPECT_EQ(QDir(nowIn).canonicalPath(), QDir(t.P->ProgramFolder).canonicalPath());
     EXPECT_EQ(QFileInfo(opened).canonicalFilePath(), QFileInfo(song).canonicalFilePath());

@@ -438,15 +438,14 @@ TEST(MainWindow, LoadOpensTheCommandLineSongAndTheDictionary)
     WindowFixture w;
     WriteBytes(w.T.Path(QStringLiteral("Chords.dat")),
                "{mode: \"maj major\" \"major chord\" 1 3 5}\r\n{define: C 1 x 3 2 0 1 0}\r\n");
-    w.T.P->PendingFileName = w.Write(QStringLiteral("start.cho"), QStringLiteral("{t:Start}\n[G]go\n"));
-    w.Main->Load();
+    w.Main->Load(w.Write(QStringLiteral("start.cho"), QStringLiteral("{t:Start}\n[G]go\n")));
     ASSERT_EQ(w.Main->SongWindows().size(), 1);
     SongWindow* song = w.Main->SongWindows().first();
     EXPECT_EQ(song->Caption(), w.T.Path(QStringLiteral("start.cho")));
     EXPECT_EQ(song->WindowNumber(), 1);
     EXPECT_EQ(song->tTitle()->text(), QStringLiteral("Start"));
     EXPECT_FALSE(song->Model().Modified);
-    EXPECT_EQ(w.T.P->DictionaryWindow.ChordDefs.size(), 1);
+    EXPECT_EQ(w.T.P->GlobalDictionary.ChordDefs.size(), 1);
     EXPECT_EQ(w.Main->StatusPanel(1)->text(), QStringLiteral("C D E ..."));
 }
 
@@ -635,4 +634,47 @@ TEST(MainWindow, TheUsualKeysOpenCreateAndPrint)
     EXPECT_TRUE(QFileInfo::exists(pdf));
     QTest::keyClick(other->T(1), Qt::Key_N, Qt::ControlModifier);
     EXPECT_EQ(w.Main->SongWindows().size(), 3);
+}
+
+TEST(MainWindow, TheTitleShowsTheFileAndTheChangedMarker)
+{
+    WindowFixture w;
+    SongWindow* song = w.Main->NewSongWindow();
+    QMdiSubWindow* sub = w.Main->SubWindowOf(song);
+    sub->showMaximized();
+    WindowFixture::Settle();
+    const QString untitled = QStringLiteral("Untitled:%1").arg(song->WindowNumber());
+    EXPECT_EQ(song->windowTitle(), untitled + QStringLiteral("[*]"));
+    EXPECT_FALSE(song->isWindowModified());
+
+    // A key that changes the song shows the marker at once, in the frame too.
+    PageBox* box = song->T(1);
+    box->setFocus();
+    box->setCursorPosition(0);
+    QTest::keyClicks(box, QStringLiteral("Oh "));
+    EXPECT_TRUE(song->Document().Modified());
+    EXPECT_TRUE(song->isWindowModified());
+    EXPECT_TRUE(sub->isWindowModified());
+
+    // A failed save keeps the name, the marker and the changes.
+    w.T.Msg.Clear();
+    EXPECT_FALSE(song->SaveSongFileAs(w.T.Path(QStringLiteral("no/such/folder/x.mlv"))));
+    EXPECT_EQ(song->Caption(), untitled);
+    EXPECT_FALSE(song->Document().HasFile());
+    EXPECT_TRUE(song->isWindowModified());
+
+    // Saved: the file's name, no marker; the close question names it without the marker.
+    const QString path = w.T.Path(QStringLiteral("marked.mlv"));
+    ASSERT_TRUE(song->SaveSongFileAs(path));
+    EXPECT_EQ(song->windowTitle(), path + QStringLiteral("[*]"));
+    EXPECT_FALSE(song->isWindowModified());
+    EXPECT_FALSE(sub->isWindowModified());
+    song->tTitle()->setText(QStringLiteral("Retitled"));
+    EXPECT_TRUE(song->isWindowModified());
+    w.T.Msg.Clear();
+    w.T.Msg.ScriptAnswer(Messages::Answer::Cancel);
+    EXPECT_FALSE(song->QueryClose());
+    EXPECT_EQ(w.T.Msg.Texts(), QStringList{QStringLiteral("The text in [") + path +
+                                           QStringLiteral("] has changed.\r\n"
+                                                          "Do you want to save the changes?")});
 }

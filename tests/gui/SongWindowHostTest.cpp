@@ -64,7 +64,7 @@ TEST(SongWindowHost, TheWindowShowsTheHostsEntriesAndCallsBackThroughIt)
     EXPECT_EQ(host.ButtonsShown, 1);
     EXPECT_EQ(host.ToolbarShown, 1);
     // Save As asks the host for the name and has it note the file.
-    song.SetCaption(QStringLiteral("Untitled:1"));
+    song.SetWindowNumber(1);
     const QString path = t.Path(QStringLiteral("saved.mlv"));
     host.SaveAnswers << path;
     song.mnuFSaveAs_Click();

@@ -49,7 +49,7 @@ struct DiagramFixture : ::testing::Test {
     DiagramFixture()
     {
         AddBasicModes(p);
-        p.DictionaryWindow.ChordDefs = {Def("C", {-1, 3, 2, 0, 1, 0}), Def("G", {3, 2, 0, 0, 0, 3}),
+        p.GlobalDictionary.ChordDefs = {Def("C", {-1, 3, 2, 0, 1, 0}), Def("G", {3, 2, 0, 0, 0, 3}),
                                         Def("Am", {-1, 0, 2, 2, 1, 0}), Def("F", {1, 3, 3, 2, 1, 1}),
                                         Def("Bb", {-1, 1, 3, 3, 3, 1})};
     }
@@ -143,7 +143,7 @@ TEST_F(DiagramFixture, BassBitOnTheLowestStringSoundingTheBass)
 
 TEST_F(DiagramFixture, ComputedFingerings)
 {
-    p.DictionaryWindow.ChordDefs.clear();
+    p.GlobalDictionary.ChordDefs.clear();
     struct Case {
         const char* Chord;
         int Base;

@@ -28,9 +28,9 @@ struct WalkFixture : ::testing::Test {
     void SetUp() override
     {
         ASSERT_TRUE(QFile::copy(QStringLiteral(MELVANO_SOURCE_DATA_DIR "/Chords.dat"), p.DictionaryFile()));
-        ASSERT_TRUE(LoadDictionary(p));
+        ASSERT_TRUE(p.LoadGlobalDictionary());
         ASSERT_GT(p.ChordTypes.Count(), 20);
-        ASSERT_GT(p.DictionaryWindow.ChordDefs.size(), 100);
+        ASSERT_GT(p.GlobalDictionary.ChordDefs.size(), 100);
     }
 };
 

@@ -212,13 +212,12 @@ TEST_F(PdfFixture, CorpusSongsPrintWhole)
     const QString dir = CorpusDir(QStringLiteral("cho"));
     if (dir.isEmpty())
         GTEST_SKIP() << "no corpus";
-    LoadDictionary(p);
+    p.LoadGlobalDictionary();
     const QStringList files = QDir(dir).entryList(QDir::Files, QDir::Name);
     int checked = 0;
     for (const QString& name : files) {
         Song song;
-        p.PendingFileName = QDir(dir).filePath(name);
-        LoadFile(song, p);
+        LoadFile(song, QDir(dir).filePath(name), p.Io());
         const QString path = t.Path(QStringLiteral("corpus.pdf"));
         {
             PdfPrinter printer(path, QPageSize(QPageSize::A4));

@@ -11,7 +11,7 @@ namespace {
 
 QByteArray SavedBytes(const Song& song, Program& p)
 {
-    return TextFileBytes(WriteSongText(song, p), song.Encoding);
+    return TextFileBytes(WriteSongText(song, p.ChordTypes, WriterSwitches{}), song.Encoding);
 }
 
 void ExpectSameSong(const Song& a, const Song& b)
@@ -55,16 +55,14 @@ TEST(CorpusRoundTrip, EverySongReadsBackAndFormatsIdempotently)
     for (const QString& file : files) {
         SCOPED_TRACE(file.toStdString());
         t.P->ChordTypes.Clear();
-        t.P->PendingFileName = file;
         Song original;
-        ASSERT_TRUE(LoadFile(original, *t.P));
+        ASSERT_TRUE(LoadFile(original, file, t.P->Io()));
         const QByteArray first = SavedBytes(original, *t.P);
         WriteBytes(copy, first);
 
         t.P->ChordTypes.Clear();
-        t.P->PendingFileName = copy;
         Song again;
-        ASSERT_TRUE(LoadFile(again, *t.P));
+        ASSERT_TRUE(LoadFile(again, copy, t.P->Io()));
         ExpectSameSong(again, original);
         EXPECT_EQ(SavedBytes(again, *t.P), first);
         EXPECT_EQ(again.Encoding, original.Encoding);

@@ -49,8 +49,8 @@ TEST(DictionaryFile, ReadsWithoutComplaintAndWritesBackUnchanged)
     TestProgram t;
     QFile::remove(t.P->DictionaryFile());
     ASSERT_TRUE(QFile::copy(ShippedDictionary(), t.P->DictionaryFile()));
-    ASSERT_TRUE(LoadDictionary(*t.P));
-    ASSERT_TRUE(SaveDictionary(*t.P));
+    ASSERT_TRUE(t.P->LoadGlobalDictionary());
+    ASSERT_TRUE(t.P->SaveGlobalDictionary());
     EXPECT_EQ(ReadBytes(t.P->DictionaryFile()), ReadBytes(ShippedDictionary()));
 }
 

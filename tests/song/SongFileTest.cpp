@@ -12,24 +12,23 @@ TEST(SongFile, FirstUseCreatesTheDefaultSongOnce)
 {
     TestProgram t;
     Song song;
-    EXPECT_TRUE(LoadFile(song, *t.P));
+    EXPECT_TRUE(LoadFile(song, QString(), t.P->Io()));
     EXPECT_EQ(t.Msg.Texts(), QStringList{"Default.mlv file created.\r\n"
                                          "Page setup will be saved in each Song File.\r\n"
                                          "For New Song, Default.mlv setup will be used."});
-    EXPECT_TRUE(t.P->PendingFileName.isEmpty());
     EXPECT_EQ(song.SongTitle, "(title)");
     EXPECT_EQ(song.SongSubTitle, "(subtitle)");
     ASSERT_EQ(song.Lines.size(), 1);
     EXPECT_EQ(song.Lines[0].Text, "Write your lyrics here");
     EXPECT_TRUE(song.LooksLikeSong);
-    EXPECT_EQ(t.P->SharedFontStyles, song.Styles);
+    EXPECT_FALSE(song.Modified);
     const QByteArray written = ReadBytes(t.P->DefaultSongFile());
     EXPECT_TRUE(written.startsWith("{t:(title)}\r\n{st:(subtitle)}\r\n{chords_size: 1}\r\n"));
     EXPECT_TRUE(written.endsWith("{print_orientation: 1}\r\n[C]Write your [F]lyrics [G7]here\r\n"));
 
     t.Msg.Clear();
     Song next;
-    EXPECT_TRUE(LoadFile(next, *t.P));
+    EXPECT_TRUE(LoadFile(next, QString(), t.P->Io()));
     EXPECT_TRUE(t.Msg.Texts().isEmpty());
     EXPECT_EQ(next.Lines, song.Lines);
 }
@@ -39,7 +38,7 @@ TEST(SongFile, ADefaultSongThatCannotBeWrittenIsNotReportedAsCreated)
     TestProgram t;
     t.P->ProgramFolder = t.Path("missing/folder");
     Song song;
-    EXPECT_TRUE(LoadFile(song, *t.P));
+    EXPECT_TRUE(LoadFile(song, QString(), t.P->Io()));
     ASSERT_EQ(t.Msg.Texts().size(), 1);
     EXPECT_FALSE(t.Msg.Texts()[0].contains("created"));
     EXPECT_EQ(song.SongTitle, "(title)");
@@ -93,15 +92,12 @@ TEST(SongFile, LoadAndSaveKeepTheFileAsItWas)
     // Windows-1252 text comes back in Windows-1252.
     const QByteArray original = "{t:Canci\xf3n}\r\n[C]Coraz\xf3n [G]m\xedo\r\n{key: C}\r\n";
     WriteBytes(path, original);
-    t.P->PendingFileName = path;
     Song song;
-    ASSERT_TRUE(LoadFile(song, *t.P));
+    ASSERT_TRUE(LoadFile(song, path, t.P->Io()));
     EXPECT_EQ(song.SongTitle, QString::fromUtf8("Canción"));
     EXPECT_EQ(song.Encoding, TextEncoding::Windows1252);
-    EXPECT_EQ(t.P->PendingFileName, path);
     EXPECT_TRUE(song.LooksLikeSong);
-    t.P->WritePageSetup = false;
-    ASSERT_TRUE(SaveFile(song, *t.P));
+    ASSERT_TRUE(SaveFile(song, path, t.P->Io(), WriterSwitches{true, false, false}));
     EXPECT_EQ(ReadBytes(path), original);
 }
 
@@ -121,9 +117,8 @@ TEST(SongFile, AnUnreadableFileIsNotTakenAsTheSongsFile)
     TestProgram t;
     const QString folder = t.Path("a-folder");
     QDir().mkpath(folder);
-    t.P->PendingFileName = folder;
     Song song;
-    EXPECT_FALSE(LoadFile(song, *t.P));
+    EXPECT_FALSE(LoadFile(song, folder, t.P->Io()));
     EXPECT_EQ(t.Msg.Texts().size(), 1);
     EXPECT_TRUE(song.Lines.isEmpty());
     EXPECT_TRUE(song.LooksLikeSong);
@@ -133,8 +128,7 @@ TEST(SongFile, SaveWithoutAFileName)
 {
     TestProgram t;
     Song song;
-    t.P->PendingFileName.clear();
-    EXPECT_FALSE(SaveFile(song, *t.P));
+    EXPECT_FALSE(SaveFile(song, QString(), t.P->Io()));
     EXPECT_EQ(t.Msg.Texts(), QStringList{"File Name missing"});
 }
 
@@ -142,19 +136,16 @@ TEST(SongFile, SaveAsMovesTheSongOnlyWhenTheWriteSucceeds)
 {
     TestProgram t;
     Song song;
-    ReadSongText(song, "[C]la", *t.P);
+    ReadSongText(song, "[C]la", t.P->ChordTypes, t.Msg);
     song.Modified = true;
-    t.P->PendingFileName = "before.mlv";
 
-    EXPECT_FALSE(SaveSongFileAs(song, *t.P, t.Path("no/such/folder/x.mlv")));
+    EXPECT_FALSE(SaveSongFileAs(song, t.Path("no/such/folder/x.mlv"), t.P->Io()));
     EXPECT_TRUE(song.Modified);
-    EXPECT_EQ(t.P->PendingFileName, "before.mlv");
     EXPECT_EQ(t.Msg.Texts().size(), 1);
 
     const QString path = t.Path("x.mlv");
-    EXPECT_TRUE(SaveSongFileAs(song, *t.P, path));
+    EXPECT_TRUE(SaveSongFileAs(song, path, t.P->Io()));
     EXPECT_FALSE(song.Modified);
-    EXPECT_EQ(t.P->PendingFileName, path);
     EXPECT_TRUE(ReadBytes(path).endsWith("\r\n[C]la\r\n"));
 }
 
@@ -163,14 +154,17 @@ TEST(SongFile, SaveDefaultFileKeepsTheSongAndWritesItsSettingsWithTheTemplate)
     TestProgram t;
     Song song;
     ReadSongText(song, "{t:Mine}\n{define: G 1 3 2 0 0 0 3}\n{left_margin:1440}\n[Am]own line",
-                     *t.P);
-    t.P->PendingFileName = "mine.mlv";
+                 t.P->ChordTypes, t.Msg);
+    song.Modified = true;
     const Song before = song;
-    ASSERT_TRUE(SaveDefaultFile(song, *t.P));
+    const TextStyles stylesBefore = *song.Styles;
+    ASSERT_TRUE(SaveDefaultFile(song, t.P->Io()));
     EXPECT_EQ(song.Lines, before.Lines);
     EXPECT_EQ(song.SongTitle, "Mine");
     EXPECT_EQ(song.ChordDefs, before.ChordDefs);
-    EXPECT_EQ(t.P->PendingFileName, "mine.mlv");
+    EXPECT_EQ(song.Styles, before.Styles);
+    EXPECT_EQ(*song.Styles, stylesBefore);
+    EXPECT_TRUE(song.Modified);
     const QString text = QString::fromUtf8(ReadBytes(t.P->DefaultSongFile()));
     EXPECT_TRUE(text.startsWith("{t:(title)}\r\n{st:(subtitle)}\r\n"));
     EXPECT_TRUE(text.contains("{left_margin: 1440}\r\n"));
@@ -187,34 +181,48 @@ TEST(SongFile, DictionaryLoadAndSave)
                                       "{chord: C -1 3 2 0 1 0 1}\r\n");
     auto shared = std::make_shared<TextStyles>();
     t.P->SharedFontStyles = shared;
-    t.P->PendingFileName = "song.mlv";
-    ASSERT_TRUE(LoadDictionary(*t.P));
+    ASSERT_TRUE(t.P->LoadGlobalDictionary());
     EXPECT_EQ(t.P->ChordTypes.Count(), 2);
-    ASSERT_EQ(t.P->DictionaryWindow.ChordDefs.size(), 1);
-    EXPECT_EQ(t.P->DictionaryWindow.ChordDefs[0].Frets[5], 3);
-    EXPECT_EQ(t.P->PendingFileName, "song.mlv");
-    EXPECT_EQ(t.P->SharedFontStyles, shared);
+    ASSERT_EQ(t.P->GlobalDictionary.ChordDefs.size(), 1);
+    EXPECT_EQ(t.P->GlobalDictionary.ChordDefs[0].Frets[5], 3);
+    EXPECT_EQ(t.P->SharedFontStyles, shared); // the dictionary lends no styles
 
     t.P->ChordTypes.AddMode("7", "dominant seventh", {0, 4, 7, 10, -1, -1, -1, -1});
-    t.P->DictionaryWindow.ChordDefs.append(ChordDef{"G", 0, {0, 3, 0, 0, 0, 2, 3}});
-    ASSERT_TRUE(SaveDictionary(*t.P));
+    t.P->GlobalDictionary.ChordDefs.append(ChordDef{"G", 0, {0, 3, 0, 0, 0, 2, 3}});
+    ASSERT_TRUE(t.P->SaveGlobalDictionary());
     EXPECT_EQ(ReadBytes(t.P->DictionaryFile()), "{mode: \"maj major\" \"major triad\" 1 3 5}\r\n"
                                                 "{mode: \"m min\" \"minor triad\" 1 3b 5}\r\n"
                                                 "{mode: \"7\" \"dominant seventh\" 1 3 5 7b}\r\n"
                                                 "{chord: C -1 3 2 0 1 0 1}\r\n"
                                                 "{chord: G 3 2 0 0 0 3 1}\r\n");
-    EXPECT_TRUE(t.P->WriteBody);
-    EXPECT_TRUE(t.P->WritePageSetup);
-    EXPECT_FALSE(t.P->WriteModes);
-    EXPECT_EQ(t.P->PendingFileName, "song.mlv");
+}
+
+TEST(SongFile, ADictionaryCanBeAnySongAtAnyPath)
+{
+    // Loading and saving take their song and path: nothing of the program's changes but the
+    // mode table the file adds to.
+    TestProgram t;
+    const QString path = t.Path("other.dat");
+    WriteBytes(path, "{mode: \"sus\" \"suspended\" 1 4 5}\r\n{chord: Dsus -1 -1 0 2 3 3 1}\r\n");
+    Song dictionary;
+    ASSERT_TRUE(LoadDictionary(dictionary, path, t.P->Io()));
+    ASSERT_EQ(dictionary.ChordDefs.size(), 1);
+    EXPECT_EQ(t.P->ChordTypes.Count(), 1);
+    EXPECT_TRUE(t.P->GlobalDictionary.ChordDefs.isEmpty());
+    EXPECT_FALSE(t.P->DictionaryLoaded);
+    EXPECT_FALSE(QFileInfo::exists(t.P->DictionaryFile()));
+
+    const QString copy = t.Path("copy.dat");
+    ASSERT_TRUE(SaveDictionary(dictionary, copy, t.P->Io()));
+    EXPECT_EQ(ReadBytes(copy), ReadBytes(path));
 }
 
 TEST(SongFile, AnUnreadDictionaryIsNeverOverwritten)
 {
     TestProgram t;
     QDir().mkpath(t.P->DictionaryFile()); // a folder where the file should be
-    EXPECT_FALSE(LoadDictionary(*t.P));
-    EXPECT_FALSE(SaveDictionary(*t.P));
+    EXPECT_FALSE(t.P->LoadGlobalDictionary());
+    EXPECT_FALSE(t.P->SaveGlobalDictionary());
     EXPECT_TRUE(QFileInfo(t.P->DictionaryFile()).isDir());
 }
 
@@ -262,13 +270,12 @@ TEST(SongFile, WindowsTextThatWouldReadAsUtf8IsSavedAsUtf8)
     // "{np:\xff}" makes the file Windows-1252; it is not written back, and what remains
     // ("\xc3\xa9") would read as UTF-8 "é" if it were written byte for byte.
     WriteBytes(path, "{np:\xff}\r\n\xc3\xa9\r\n");
-    t.P->PendingFileName = path;
     Song song;
-    ASSERT_TRUE(LoadFile(song, *t.P));
+    ASSERT_TRUE(LoadFile(song, path, t.P->Io()));
     EXPECT_EQ(song.Encoding, TextEncoding::Windows1252);
-    ASSERT_TRUE(SaveFile(song, *t.P));
+    ASSERT_TRUE(SaveFile(song, path, t.P->Io()));
     Song again;
-    ASSERT_TRUE(LoadFile(again, *t.P));
+    ASSERT_TRUE(LoadFile(again, path, t.P->Io()));
     EXPECT_EQ(again.Lines, song.Lines);
     EXPECT_EQ(again.Lines[1].Text, QString::fromUtf8("Ã©"));
 }

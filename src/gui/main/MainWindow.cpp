@@ -231,7 +231,7 @@ void MainWindow::SelectInstrument(const QString& instrument)
     program_.Settings().Save(QStringLiteral("Public"), QStringLiteral("Instrument"), instrument);
 }
 
-void MainWindow::Load()
+void MainWindow::Load(const QString& firstFile)
 {
     ShowInstrument();
     // The whole screen, also where no window manager maximizes.
@@ -242,18 +242,14 @@ void MainWindow::Load()
     raise();
     activateWindow();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const QString first = program_.PendingFileName;
     SongWindow* song = CreateSongWindow(slots_.FindFreeWindowSlot());
-    if (!song->LoadHandler() && !first.isEmpty()) {
+    if (!song->LoadHandler(firstFile) && !firstFile.isEmpty()) {
         // The command-line file could not be read: start with the default song instead.
-        program_.PendingFileName.clear();
         song->LoadHandler();
-        song->SetCaption(FileCommands::UntitledCaption(song->WindowNumber()));
     }
     SubWindowOf(song)->showMaximized();
     song->ResizePage();
-    program_.PendingFileName = program_.DictionaryFile();
-    LoadDictionary(program_);
+    program_.LoadGlobalDictionary();
     RefreshRecentFileMenus();
     program_.FontScaleDiv = 1.0;
     program_.FontScaleMul = 1;
@@ -264,7 +260,6 @@ SongWindow* MainWindow::CreateSongWindow(int number)
 {
     auto* song = new SongWindow(program_, this);
     song->SetWindowNumber(number);
-    song->SetCaption(FileCommands::UntitledCaption(number));
     QMdiSubWindow* sub = area_->addSubWindow(song);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setWindowIcon(Icons::Icon(QStringLiteral("new")));
@@ -307,10 +302,9 @@ SongWindow* MainWindow::OpenSongWindow(const QString& path)
         return nullptr;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    program_.PendingFileName = path;
     const int number = slots_.FindFreeWindowSlot();
     SongWindow* song = CreateSongWindow(number);
-    const bool read = song->LoadHandler();
+    const bool read = song->LoadHandler(path);
     if (!read) {
         // Nothing was read (a message said why): no window stands for that file.
         QMdiSubWindow* sub = SubWindowOf(song);
@@ -326,18 +320,17 @@ SongWindow* MainWindow::OpenSongWindow(const QString& path)
     sub->show();
     area_->setActiveSubWindow(sub);
     song->ResizePage();
-    song->Model().Modified = false;
+    song->Document().SetModified(false);
+    song->RefreshTitle();
     QApplication::restoreOverrideCursor();
     return song;
 }
 
 SongWindow* MainWindow::NewSongWindow()
 {
-    program_.PendingFileName.clear();
     const int number = slots_.FindFreeWindowSlot();
     SongWindow* song = CreateSongWindow(number);
     song->LoadHandler();
-    song->SetCaption(FileCommands::UntitledCaption(number));
     QMdiSubWindow* sub = SubWindowOf(song);
     sub->show();
     area_->setActiveSubWindow(sub);
@@ -665,7 +658,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
 
 void MainWindow::SaveOnExit()
 {
-    SaveDictionary(program_);
+    program_.SaveGlobalDictionary();
     SettingsStore& s = program_.Settings();
     s.Save(QStringLiteral("Public"), QStringLiteral("DefDir"), QDir::currentPath());
     s.Save(QStringLiteral("Public"), QStringLiteral("Modo Acordes"), program_.ChordNotation);

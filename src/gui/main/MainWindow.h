@@ -32,7 +32,8 @@ public:
 
     // The load handler: shows the window, opens the first song window (the command-line
     // song or the default song) and reads the chord dictionary.
-    void Load();
+    // Shows the frame with its first song window: firstFile, or the default song.
+    void Load(const QString& firstFile = QString());
     QMdiArea* Area() const { return area_; }
 
     // Opening and creating song windows.

@@ -1,7 +1,7 @@
 #include "gui/notepad/NotepadDialog.h"
 
 #include "platform/SettingsStore.h"
-#include "app/StartUp.h"
+#include "platform/SettingValues.h"
 #include "app/Program.h"
 
 #include <QAction>
@@ -84,8 +84,8 @@ NotepadDialog::NotepadDialog(Program& program, const QString& text, QWidget* par
     Action(QStringLiteral("mnuEUndo"))->setEnabled(false);
 
     SettingsStore& s = program_.Settings();
-    const int w = StartUp::IntegerSetting(s, kSection, QStringLiteral("Width"), 900);
-    const int h = StartUp::IntegerSetting(s, kSection, QStringLiteral("Height"), 640);
+    const int w = IntegerSetting(s, kSection, QStringLiteral("Width"), 900);
+    const int h = IntegerSetting(s, kSection, QStringLiteral("Height"), 640);
     resize(qBound(300, w, 4000), qBound(200, h, 3000));
     texto_->setFocus();
 }

@@ -3,7 +3,6 @@
 
 #include "gui/song/LineBox.h"
 #include "platform/Messages.h"
-#include "app/FileCommands.h"
 #include "app/Program.h"
 #include "gui/song/SongWindowHost.h"
 #include "gui/common/SystemPrinter.h"
@@ -53,7 +52,7 @@ void SongWindow::CreateElements()
         connect(box, &QLineEdit::textChanged, this, [this, box](const QString& text) {
             (box == tTitle_ ? song_.SongTitle : song_.SongSubTitle) = text;
             if (!loading_)
-                song_.Modified = true;
+                MarkModified();
         });
     }
     // Holds the focus while the boxes are rearranged; it sits under the title box.
@@ -184,15 +183,25 @@ void SongWindow::CreateMenus()
 
 QString SongWindow::Caption() const
 {
-    return windowTitle();
+    return document_.Name(windowNumber_);
 }
 
-void SongWindow::SetCaption(const QString& caption)
+void SongWindow::SetWindowNumber(int number)
 {
-    setWindowTitle(caption);
+    windowNumber_ = number;
+    RefreshTitle();
 }
 
-bool SongWindow::LoadHandler()
+void SongWindow::RefreshTitle()
+{
+    // "[*]" is where Qt shows the "*" of a changed song; a "[*]" in a path stays as it is.
+    QString name = Caption();
+    name.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+    setWindowTitle(name + QStringLiteral("[*]"));
+    setWindowModified(document_.Modified());
+}
+
+bool SongWindow::LoadHandler(const QString& path)
 {
     if (owner_) {
         owner_->ButtonsShow();
@@ -202,9 +211,8 @@ bool SongWindow::LoadHandler()
     loading_ = true;
     tTitle_->clear();
     tSubTitle_->clear();
-    const bool read = LoadFile(song_, program_);
-    if (!program_.PendingFileName.isEmpty())
-        SetCaption(program_.PendingFileName);
+    const bool read = document_.Load(path, program_.Io());
+    FontsToPublic(song_, program_.SharedFontStyles);
     tTitle_->setText(song_.SongTitle);
     tSubTitle_->setText(song_.SongSubTitle);
     tTitle_->setCursorPosition(0);
@@ -212,7 +220,8 @@ bool SongWindow::LoadHandler()
     loading_ = false;
     state_ = EditorState();
     undo_ = UndoSnapshot();
-    song_.Modified = false;
+    document_.SetModified(false);
+    RefreshTitle();
     state_.CollectChords = true;
     focusFirstLine_ = true;
     return read;
@@ -229,7 +238,7 @@ void SongWindow::Activated()
         emit UndoEnabledChanged(UndoEnabled());
     program_.FontScaleDiv = 1.0;
     program_.FontScaleMul = 1;
-    FontsToPublic(song_, program_);
+    FontsToPublic(song_, program_.SharedFontStyles);
     if (state_.CurrentBox > 0 && state_.LyricFocus && !isAncestorOf(QApplication::focusWidget()))
         FocusBox(state_.CurrentBox, Caret(state_.CurrentBox));
     if (!song_.LooksLikeSong) {
@@ -252,8 +261,8 @@ void SongWindow::mnuFSave_Click()
 
 bool SongWindow::SaveSongFile()
 {
-    QString path = Caption();
-    if (FileCommands::IsUntitled(path))
+    QString path = document_.Path();
+    if (!document_.HasFile())
         path = owner_ ? owner_->AskSaveFileName(QString()) : QString();
     return !path.isEmpty() && SaveSongFileAs(path);
 }
@@ -261,11 +270,10 @@ bool SongWindow::SaveSongFile()
 bool SongWindow::SaveSongFileAs(const QString& path)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool saved = ::SaveSongFileAs(song_, program_, path);
+    const bool saved = document_.SaveAs(path, program_.Io());
     QApplication::restoreOverrideCursor();
     // A failed write keeps the window as it was: its file, its caption, its changes.
-    if (saved)
-        SetCaption(path);
+    RefreshTitle();
     return saved;
 }
 
@@ -274,7 +282,7 @@ void SongWindow::mnuFSaveAs_Click()
     CopyTitleBoxesToSong();
     if (!owner_)
         return;
-    const QString proposed = FileCommands::IsUntitled(Caption()) ? QStringLiteral("Untitled.mlv") : Caption();
+    const QString proposed = document_.HasFile() ? document_.Path() : QStringLiteral("Untitled.mlv");
     const QString path = owner_->AskSaveFileName(proposed);
     if (!path.isEmpty() && SaveSongFileAs(path))
         owner_->NoteRecentFile(path);
@@ -282,9 +290,9 @@ void SongWindow::mnuFSaveAs_Click()
 
 QString SongWindow::ProposedPdfName() const
 {
-    if (FileCommands::IsUntitled(Caption()))
+    if (!document_.HasFile())
         return QStringLiteral("Untitled.pdf");
-    const QFileInfo song(Caption());
+    const QFileInfo song(document_.Path());
     return song.dir().filePath(song.completeBaseName() + QStringLiteral(".pdf"));
 }
 
@@ -351,7 +359,7 @@ bool SongWindow::QueryClose()
 {
     if (program_.Player().PlayBusy() >= 1)
         return false;
-    if (!song_.Modified)
+    if (!document_.Modified())
         return true;
     const QString title = owner_ ? owner_->MessageTitle() : QStringLiteral("Melvano Manager");
     const Messages::Answer answer = program_.Msg().Show(
@@ -362,8 +370,8 @@ bool SongWindow::QueryClose()
         return false;
     if (answer == Messages::Answer::No)
         return true;
-    QString path = Caption();
-    if (FileCommands::IsUntitled(path))
+    QString path = document_.Path();
+    if (!document_.HasFile())
         path = owner_ ? owner_->AskSaveFileName(QStringLiteral("untitled.txt")) : QString();
     // Cancelling the file dialog, or a failed save, keeps the window and its changes.
     if (path.isEmpty())

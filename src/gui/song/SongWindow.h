@@ -2,7 +2,7 @@
 
 #include "editing/EditorState.h"
 #include "editing/PageView.h"
-#include "song/Song.h"
+#include "song/SongDocument.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -26,8 +26,9 @@ class QTimer;
 class SongWindowHost;
 
 // A song window: the song as an editable page of line boxes with their chord labels.
-// The window owns its song; the line operations it calls are those of LineOps. Its host
-// (the main window) lends it the File, View, Window and Help commands; the Edit menu is its own.
+// The window owns its song document, and its caption follows the document's file and
+// modified flag; the line operations it calls are those of LineOps. Its host (the main
+// window) lends it the File, View, Window and Help commands; the Edit menu is its own.
 class SongWindow : public QWidget {
     Q_OBJECT
 public:
@@ -36,18 +37,24 @@ public:
 
     Song& Model() { return song_; }
     const Song& Model() const { return song_; }
+    SongDocument& Document() { return document_; }
+    const SongDocument& Document() const { return document_; }
     EditorState& State() { return state_; }
     const EditorState& State() const { return state_; }
 
     // The window number given by the main window (its tag); 0 before it has one.
     int WindowNumber() const { return windowNumber_; }
-    void SetWindowNumber(int number) { windowNumber_ = number; }
+    void SetWindowNumber(int number);
+    // The song's file, or "Untitled:" and the window number; the title adds the modified
+    // marker.
     QString Caption() const;
-    void SetCaption(const QString& caption);
+    // Puts the caption and the modified marker in the title as the document has them.
+    void RefreshTitle();
 
-    // Load and save. LoadHandler is false when the file could not be read (a message was
-    // shown); the window then must not stay open under that path.
-    bool LoadHandler();
+    // Load and save. LoadHandler reads path, or the default song when it is empty; it is
+    // false when the file could not be read (a message was shown): the window then has no
+    // file and must not stay open under that path.
+    bool LoadHandler(const QString& path = QString());
     void Activated();
     // The question asked once when the loaded text does not look like a song.
     void OfferConversion();
@@ -108,6 +115,8 @@ public:
 
     // Called by the boxes.
     bool BoxKey(PageBox* box, QKeyEvent* event);
+    // The song changed: flag and title marker.
+    void MarkModified();
     void BoxGotFocus(PageBox* box);
     void BoxEdited(PageBox* box);
     void BoxScrolled(PageBox* box);
@@ -160,6 +169,9 @@ private:
         QHash<QString, double> Widths; // of label captions, twips
     };
 
+    bool HandleBoxKey(PageBox* box, QKeyEvent* event);
+    // The edit operations set the song's flag themselves; the title catches up here.
+    void SyncModifiedMarker();
     void CreateElements();
     void CreateMenus();
     QAction* AddAction(QMenu* menu, const QString& name, const QString& text,
@@ -189,7 +201,8 @@ private:
 
     Program& program_;
     SongWindowHost* owner_;
-    Song song_;
+    SongDocument document_;
+    Song& song_ = document_.Model();
     EditorState state_;
     UndoSnapshot undo_;
     int windowNumber_ = 0;

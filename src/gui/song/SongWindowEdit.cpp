@@ -112,6 +112,25 @@ void SongWindow::TakeBackLineFocus()
 
 bool SongWindow::BoxKey(PageBox* box, QKeyEvent* event)
 {
+    const bool handled = HandleBoxKey(box, event);
+    SyncModifiedMarker();
+    return handled;
+}
+
+void SongWindow::MarkModified()
+{
+    document_.SetModified(true);
+    setWindowModified(true);
+}
+
+void SongWindow::SyncModifiedMarker()
+{
+    if (isWindowModified() != document_.Modified())
+        setWindowModified(document_.Modified());
+}
+
+bool SongWindow::HandleBoxKey(PageBox* box, QKeyEvent* event)
+{
     const int b = box->Index();
     const int n = box->LineNo;
     if (b < 1 || n < 1 || n > song_.Lines.size())
@@ -123,7 +142,7 @@ bool SongWindow::BoxKey(PageBox* box, QKeyEvent* event)
         // only looked at must not ask to be saved.
         if (event->key() == Qt::Key_Control)
             return true;
-        song_.Modified = true;
+        MarkModified();
         return false;
     }
     switch (event->key()) {
@@ -145,14 +164,14 @@ bool SongWindow::BoxKey(PageBox* box, QKeyEvent* event)
         return true;
     case Qt::Key_Backspace:
         if (textLine) {
-            song_.Modified = true;
+            MarkModified();
             BackSpace(b);
         }
         return true;
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
         if (textLine)
-            song_.Modified = true;
+            MarkModified();
         return true;
     default:
         break;
@@ -164,7 +183,7 @@ bool SongWindow::BoxKey(PageBox* box, QKeyEvent* event)
         return false;
     if (text.at(0).unicode() < 32 || text.at(0).unicode() == 127) {
         if (textLine)
-            song_.Modified = true;
+            MarkModified();
         return true;
     }
     if (!textLine)
@@ -227,7 +246,7 @@ void SongWindow::BoxEdited(PageBox* box)
         LineOps::ReplaceText(line, int(prefix), int(before.size() - prefix - suffix),
                              after.mid(prefix, after.size() - prefix - suffix));
     }
-    song_.Modified = true;
+    MarkModified();
     state_.CurrentBox = box->Index();
     DelayPaintPage(100);
 }
@@ -356,7 +375,7 @@ void SongWindow::PageUp()
 
 void SongWindow::DeleteLine(int b)
 {
-    song_.Modified = true;
+    MarkModified();
     const int n = BoxLine(b);
     if (n == 0)
         return;
@@ -429,7 +448,7 @@ void SongWindow::mnuECut_Click()
     box->setCursorPosition(start);
     for (int k = 0; k < length; ++k)
         Delete(b);
-    song_.Modified = true;
+    MarkModified();
 }
 
 void SongWindow::mnuEPaste_Click()
@@ -454,7 +473,7 @@ void SongWindow::mnuEPaste_Click()
         LineOps::InsertLine(song_, n, clip);
         caret = 0;
     }
-    song_.Modified = true;
+    MarkModified();
     PaintPage();
     FocusBox(state_.CurrentBox, caret);
 }
@@ -474,7 +493,7 @@ void SongWindow::mnuEDelete_Click()
     box->setCursorPosition(Caret(b));
     for (int k = 0; k < times; ++k)
         Delete(state_.CurrentBox);
-    song_.Modified = true;
+    MarkModified();
 }
 
 void SongWindow::mnuEDeleteLine_Click()
@@ -502,7 +521,7 @@ void SongWindow::TitleCut(PageBox* box, bool toClipboard)
         box->setText(text.left(s) + text.mid(s + length));
         box->setCursorPosition(s);
     }
-    song_.Modified = true;
+    MarkModified();
 }
 
 void SongWindow::PasteIntoTitle(PageBox* box)
@@ -512,5 +531,5 @@ void SongWindow::PasteIntoTitle(PageBox* box)
     const QString text = box->text();
     box->setText(text.left(s) + pasted + text.mid(s + SelectionLength(box)));
     box->setCursorPosition(s);
-    song_.Modified = true;
+    MarkModified();
 }

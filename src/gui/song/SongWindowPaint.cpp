@@ -149,6 +149,7 @@ void SongWindow::PlaceLabel(int k, const PageStyle* style, const QString& captio
 
 void SongWindow::PaintPage()
 {
+    SyncModifiedMarker();
     if (!program_.PagePaintEnabled)
         return;
     Clock& clock = program_.Time();
@@ -397,7 +398,7 @@ void SongWindow::ResizePage()
             return;
     }
     const double titleBlock = Round(ToTwips(tSubTitle_->height()) + ToTwips(tTitle_->height()));
-    FontsToPublic(song_, program_);
+    FontsToPublic(song_, program_.SharedFontStyles);
     PaintPage();
     const PageStyle* current = windowStyle_ ? windowStyle_ : slots_[PageView::SlotLyric];
     const double lineHeight = current->HeightTw > 0 ? current->HeightTw : 240;

@@ -9,9 +9,7 @@
 void SongWindow::mnuVTextFormat_Click()
 {
     CopyTitleBoxesToSong();
-    program_.WritePageSetup = false;
-    const QString text = WriteSongText(song_, program_);
-    program_.WritePageSetup = true;
+    const QString text = WriteSongText(song_, program_.ChordTypes, WriterSwitches{true, false, false});
 
     const std::optional<QString> edited = NotepadDialog::EditText(program_, text, this);
     if (!edited)
@@ -20,8 +18,8 @@ void SongWindow::mnuVTextFormat_Click()
     // stand twice. The reader starts as it does for a file.
     song_.ChordDefs.clear();
     song_.DefineOrderNew = false;
-    ReadSongText(song_, *edited, program_);
-    song_.Modified = true;
+    ReadSongText(song_, *edited, program_.ChordTypes, program_.Msg());
+    MarkModified();
     loading_ = true;
     tTitle_->setText(song_.SongTitle);
     tSubTitle_->setText(song_.SongSubTitle);
