@@ -1,6 +1,8 @@
 // The main of the window test programs.
 #include <QApplication>
 #include <QPointer>
+#include "TestSupport.h"
+
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
@@ -37,13 +39,8 @@ void WatchModalWindows()
 
 int main(int argc, char* argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Tests never touch the user's settings or data, however they are started.
     QTemporaryDir home;
-    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toLocal8Bit());
-    qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/data")).toLocal8Bit());
-    qputenv("MELVANO_HOME", (home.path() + QStringLiteral("/melvano")).toLocal8Bit());
+    IsolateTestEnvironment(home);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("MelvanoManager"));
     WatchModalWindows();

@@ -74,3 +74,12 @@ CliResult RunCli(const QStringList& args, const QByteArray& input)
     r.Err = process.readAllStandardError();
     return r;
 }
+
+void IsolateTestEnvironment(const QTemporaryDir& home)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toLocal8Bit());
+    qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/data")).toLocal8Bit());
+    qputenv("MELVANO_HOME", (home.path() + QStringLiteral("/melvano")).toLocal8Bit());
+}

@@ -26,3 +26,6 @@ struct CliResult {
     QByteArray Err;
 };
 CliResult RunCli(const QStringList& args, const QByteArray& input = QByteArray());
+// The offscreen platform unless another is asked for, and settings and data in the temporary
+// folder: tests never touch the user's files, however they are started.
+void IsolateTestEnvironment(const QTemporaryDir& home);
