@@ -33,9 +33,9 @@ TEST(NotepadDialog, ShowsTheTextInAFixedPitchFontWithTheButtonsAndMenus)
     TestProgram t;
     NotepadDialog pad(*t.P, QStringLiteral("{t:Song}\r\nline two\r\n"));
     EXPECT_EQ(pad.windowTitle(), QStringLiteral("Untitled"));
-    EXPECT_EQ(pad.Texto()->toPlainText(), QStringLiteral("{t:Song}\nline two\n"));
+    EXPECT_EQ(pad.TextBox()->toPlainText(), QStringLiteral("{t:Song}\nline two\n"));
     EXPECT_EQ(pad.Text(), QStringLiteral("{t:Song}\r\nline two\r\n"));
-    EXPECT_TRUE(QFontInfo(pad.Texto()->font()).fixedPitch());
+    EXPECT_TRUE(QFontInfo(pad.TextBox()->font()).fixedPitch());
 
     const struct {
         const char* name;
@@ -77,14 +77,14 @@ TEST(NotepadDialog, ButtonsRunTheirCommandOnTheSelection)
     TestProgram t;
     NotepadDialog pad(*t.P, QStringLiteral("  My Song  \r\nC      G\r\nHello there\r\n"));
     pad.show();
-    Select(pad.Texto(), 0, 11);
+    Select(pad.TextBox(), 0, 11);
     QTest::mouseClick(Button(pad, "bTitle"), Qt::LeftButton);
     EXPECT_EQ(pad.Text(), QStringLiteral("{t:My Song}\r\nC      G\r\nHello there\r\n"));
     EXPECT_TRUE(pad.Action(QStringLiteral("mnuEUndo"))->isEnabled());
-    EXPECT_EQ(pad.Texto()->textCursor().position(), 11);
+    EXPECT_EQ(pad.TextBox()->textCursor().position(), 11);
 
     // Positions count CR LF as two characters in the song text, one in the widget.
-    Select(pad.Texto(), 12, 12 + 9 + 12);
+    Select(pad.TextBox(), 12, 12 + 9 + 12);
     QTest::mouseClick(Button(pad, "bMix"), Qt::LeftButton);
     EXPECT_EQ(pad.Text(), QStringLiteral("{t:My Song}\r\n[C]Hello t[G]here\r\n"));
 
@@ -99,15 +99,15 @@ TEST(NotepadDialog, KeysAndClipboardGoThroughTheNotepadsUndo)
     NotepadDialog pad(*t.P, QStringLiteral("alpha beta"));
     pad.show();
     QApplication::setActiveWindow(&pad);
-    pad.Texto()->setFocus();
-    Select(pad.Texto(), 0, 6);
-    QTest::keyClick(pad.Texto(), Qt::Key_X, Qt::ControlModifier);
+    pad.TextBox()->setFocus();
+    Select(pad.TextBox(), 0, 6);
+    QTest::keyClick(pad.TextBox(), Qt::Key_X, Qt::ControlModifier);
     EXPECT_EQ(pad.Text(), QStringLiteral("beta"));
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("alpha "));
-    QTest::keyClick(pad.Texto(), Qt::Key_End);
-    QTest::keyClick(pad.Texto(), Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(pad.TextBox(), Qt::Key_End);
+    QTest::keyClick(pad.TextBox(), Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(pad.Text(), QStringLiteral("betaalpha "));
-    QTest::keyClick(pad.Texto(), Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(pad.TextBox(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(pad.Text(), QStringLiteral("beta"));
 }
 
@@ -118,7 +118,7 @@ TEST(NotepadDialog, CloseHandsBackTheTextCancelDropsItAndTheSizeIsKept)
         auto* pad = qobject_cast<NotepadDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(pad, nullptr);
         pad->resize(1000, 700);
-        pad->Texto()->setPlainText(QStringLiteral("edited\nline"));
+        pad->TextBox()->setPlainText(QStringLiteral("edited\nline"));
         QTest::mouseClick(pad->findChild<QToolButton*>(QStringLiteral("bClose")), Qt::LeftButton);
     });
     const auto closed = NotepadDialog::EditText(*t.P, QStringLiteral("original"));
@@ -131,7 +131,7 @@ TEST(NotepadDialog, CloseHandsBackTheTextCancelDropsItAndTheSizeIsKept)
         auto* pad = qobject_cast<NotepadDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(pad, nullptr);
         EXPECT_EQ(pad->size(), QSize(1000, 700)); // remembered from the last opening
-        pad->Texto()->setPlainText(QStringLiteral("thrown away"));
+        pad->TextBox()->setPlainText(QStringLiteral("thrown away"));
         QTest::mouseClick(pad->findChild<QToolButton*>(QStringLiteral("bCancel")), Qt::LeftButton);
     });
     EXPECT_FALSE(NotepadDialog::EditText(*t.P, QStringLiteral("original")).has_value());
@@ -144,8 +144,8 @@ TEST(NotepadDialog, EscapeKeepsTheWindowAndItsEdits)
     QTimer::singleShot(0, [&stillOpen] {
         auto* pad = qobject_cast<NotepadDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(pad, nullptr);
-        pad->Texto()->setPlainText(QStringLiteral("typed for an hour"));
-        QTest::keyClick(pad->Texto(), Qt::Key_Escape);
+        pad->TextBox()->setPlainText(QStringLiteral("typed for an hour"));
+        QTest::keyClick(pad->TextBox(), Qt::Key_Escape);
         QTest::keyClick(pad, Qt::Key_Escape);
         stillOpen = pad->isVisible();
         QTest::mouseClick(pad->findChild<QToolButton*>(QStringLiteral("bClose")), Qt::LeftButton);
@@ -163,9 +163,9 @@ TEST(NotepadDialog, ATabIsEightCharactersWide)
     TestProgram t;
     NotepadDialog pad(*t.P, QStringLiteral("C\tG\r\n12345678G"));
     pad.show();
-    QTextCursor afterTab(pad.Texto()->document());
+    QTextCursor afterTab(pad.TextBox()->document());
     afterTab.setPosition(2); // before the G of the first line
-    QTextCursor afterEight(pad.Texto()->document());
+    QTextCursor afterEight(pad.TextBox()->document());
     afterEight.setPosition(4 + 8); // before the G of the second
-    EXPECT_EQ(pad.Texto()->cursorRect(afterTab).left(), pad.Texto()->cursorRect(afterEight).left());
+    EXPECT_EQ(pad.TextBox()->cursorRect(afterTab).left(), pad.TextBox()->cursorRect(afterEight).left());
 }

@@ -67,7 +67,7 @@ TEST(SongWindowHost, TheWindowShowsTheHostsEntriesAndCallsBackThroughIt)
     song.SetWindowNumber(1);
     const QString path = t.Path(QStringLiteral("saved.mlv"));
     host.SaveAnswers << path;
-    song.mnuFSaveAs_Click();
+    song.FileSaveAs();
     EXPECT_EQ(host.Proposed, QStringList{QStringLiteral("Untitled.mlv")});
     EXPECT_EQ(host.Noted, QStringList{path});
     // The close question carries the host's title; the host hears of the close.

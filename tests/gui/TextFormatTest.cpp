@@ -68,15 +68,15 @@ TEST(TextFormat, AChordSheetBecomesASongThroughTheNotePad)
     WhenNotePadOpens(
         [](NotepadDialog* pad) {
             // Every block of chord line and lyric lines, up to the blank line after it.
-            QTextDocument* doc = pad->Texto()->document();
+            QTextDocument* doc = pad->TextBox()->document();
             int first = 0;
             for (int b = 0; b <= doc->blockCount(); ++b) {
                 const bool end = b == doc->blockCount() || doc->findBlockByNumber(b).text().trimmed().isEmpty();
                 if (end && b > first) {
-                    SelectLines(pad->Texto(), first, b - 1);
+                    SelectLines(pad->TextBox(), first, b - 1);
                     Click(pad, "bMix");
                     // Each pair became one line; the next block starts after this one.
-                    b = pad->Texto()->textCursor().blockNumber();
+                    b = pad->TextBox()->textCursor().blockNumber();
                 }
                 if (end)
                     first = b + 1;
@@ -160,8 +160,8 @@ TEST(TextFormat, TheSongGoesOutWithoutPageSetupAndComesBackOnClose)
     WhenNotePadOpens(
         [&shown](NotepadDialog* pad) {
             shown = pad->Text();
-            pad->Texto()->moveCursor(QTextCursor::End);
-            pad->Texto()->insertPlainText(QStringLiteral("[Am]new line\n"));
+            pad->TextBox()->moveCursor(QTextCursor::End);
+            pad->TextBox()->insertPlainText(QStringLiteral("[Am]new line\n"));
             Click(pad, "bClose");
         },
         &ran);
@@ -187,7 +187,7 @@ TEST(TextFormat, CancelLeavesTheSongAsItWas)
     bool ran = false;
     WhenNotePadOpens(
         [](NotepadDialog* pad) {
-            pad->Texto()->setPlainText(QStringLiteral("everything replaced"));
+            pad->TextBox()->setPlainText(QStringLiteral("everything replaced"));
             Click(pad, "bCancel");
         },
         &ran);

@@ -50,7 +50,7 @@ struct WindowFixture {
         Main = std::make_unique<MainWindow>(*T.P);
         auto dialog = std::make_unique<ScriptedDialog>();
         Dialog = dialog.get();
-        Main->SetDialogo(std::move(dialog));
+        Main->SetFileDialogs(std::move(dialog));
         Main->DisableSystemPrinters(); // tests never print on paper
         Main->resize(size);
         Main->show();

@@ -37,7 +37,7 @@ MainWindow::MainWindow(Program& program, QWidget* parent)
     : QMainWindow(parent), program_(program), area_(new QMdiArea(this)),
       dialog_(std::make_unique<QtCommonDialog>(this)), actions_(new MainActions(this))
 {
-    setObjectName(QStringLiteral("frmMain"));
+    setObjectName(QStringLiteral("mainWindow"));
     setWindowTitle(QStringLiteral("Melvano Manager"));
     setWindowIcon(Icons::Icon(QStringLiteral("program")));
     setCentralWidget(area_);
@@ -61,7 +61,7 @@ MainWindow::~MainWindow()
     qDeleteAll(mainMenus_);
 }
 
-void MainWindow::SetDialogo(std::unique_ptr<CommonDialog> dialog)
+void MainWindow::SetFileDialogs(std::unique_ptr<CommonDialog> dialog)
 {
     dialog_ = std::move(dialog);
 }
@@ -130,11 +130,11 @@ void MainWindow::ConnectActions()
         if (QMdiSubWindow* sub = SubWindowOf(ActiveForm()))
             sub->close();
     });
-    connect(a.Save, &QAction::triggered, this, onSong(&SongWindow::mnuFSave_Click));
-    connect(a.SaveAs, &QAction::triggered, this, onSong(&SongWindow::mnuFSaveAs_Click));
-    connect(a.Print, &QAction::triggered, this, onSong(&SongWindow::mnuFPrint_Click));
-    connect(a.ExportPdf, &QAction::triggered, this, onSong(&SongWindow::mnuFExportPdf_Click));
-    connect(a.TextFormat, &QAction::triggered, this, onSong(&SongWindow::mnuVTextFormat_Click));
+    connect(a.Save, &QAction::triggered, this, onSong(&SongWindow::FileSave));
+    connect(a.SaveAs, &QAction::triggered, this, onSong(&SongWindow::FileSaveAs));
+    connect(a.Print, &QAction::triggered, this, onSong(&SongWindow::FilePrint));
+    connect(a.ExportPdf, &QAction::triggered, this, onSong(&SongWindow::FileExportPdf));
+    connect(a.TextFormat, &QAction::triggered, this, onSong(&SongWindow::ViewTextFormat));
     connect(a.PrinterSetup, &QAction::triggered, this, &MainWindow::PrinterSetup);
     connect(a.Toolbar, &QAction::toggled, this, [this](bool shown) { toolbar_->setVisible(shown); });
     connect(a.Cascade, &QAction::triggered, this, &MainWindow::Cascade);

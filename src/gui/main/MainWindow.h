@@ -69,8 +69,8 @@ public:
     // The PDF file a song prints into, proposing a name; empty when cancelled.
     QString AskPdfFileName(const QString& proposed) override;
 
-    CommonDialog& Dialogo() { return *dialog_; }
-    void SetDialogo(std::unique_ptr<CommonDialog> dialog);
+    CommonDialog& FileDialogs() { return *dialog_; }
+    void SetFileDialogs(std::unique_ptr<CommonDialog> dialog);
 
     // Commands the song windows share with this one.
     void Cascade();

@@ -53,7 +53,7 @@ qsizetype TextToWidgetPos(const QString& t, qsizetype pos)
 } // namespace
 
 NotepadDialog::NotepadDialog(Program& program, const QString& text, QWidget* parent)
-    : QDialog(parent), program_(program), texto_(new QPlainTextEdit(this))
+    : QDialog(parent), program_(program), textBox_(new QPlainTextEdit(this))
 {
     setObjectName(QStringLiteral("frmNotePad"));
     setWindowTitle(QStringLiteral("Untitled"));
@@ -66,20 +66,20 @@ NotepadDialog::NotepadDialog(Program& program, const QString& text, QWidget* par
     layout->setMenuBar(bar);
     BuildButtons(layout);
 
-    texto_->setObjectName(QStringLiteral("Texto"));
+    textBox_->setObjectName(QStringLiteral("textBox"));
     QFont font(QStringLiteral("Courier New"));
     font.setStyleHint(QFont::Monospace);
     font.setFixedPitch(true);
     font.setPointSize(10);
-    texto_->setFont(font);
+    textBox_->setFont(font);
     // Tab stops every eight characters, as the song reader expands them, so that a pasted
     // chord sheet shows its chords over the syllables they will land on.
-    texto_->setTabStopDistance(8 * QFontMetricsF(font).horizontalAdvance(QLatin1Char(' ')));
-    texto_->setLineWrapMode(QPlainTextEdit::NoWrap);
-    texto_->setUndoRedoEnabled(false); // the notepad has its own one-level undo
-    texto_->setPlainText(TextToWidget(text));
-    texto_->installEventFilter(this);
-    layout->addWidget(texto_, 1);
+    textBox_->setTabStopDistance(8 * QFontMetricsF(font).horizontalAdvance(QLatin1Char(' ')));
+    textBox_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    textBox_->setUndoRedoEnabled(false); // the notepad has its own one-level undo
+    textBox_->setPlainText(TextToWidget(text));
+    textBox_->installEventFilter(this);
+    layout->addWidget(textBox_, 1);
     BuildMenus(bar);
     Action(QStringLiteral("mnuEUndo"))->setEnabled(false);
 
@@ -87,7 +87,7 @@ NotepadDialog::NotepadDialog(Program& program, const QString& text, QWidget* par
     const int w = IntegerSetting(s, kSection, QStringLiteral("Width"), 900);
     const int h = IntegerSetting(s, kSection, QStringLiteral("Height"), 640);
     resize(qBound(300, w, 4000), qBound(200, h, 3000));
-    texto_->setFocus();
+    textBox_->setFocus();
 }
 
 NotepadDialog::~NotepadDialog() = default;
@@ -104,7 +104,7 @@ std::optional<QString> NotepadDialog::EditText(Program& program, const QString& 
 
 QString NotepadDialog::Text() const
 {
-    return WidgetToText(texto_->toPlainText());
+    return WidgetToText(textBox_->toPlainText());
 }
 
 QAction* NotepadDialog::Action(const QString& objectName) const
@@ -203,7 +203,7 @@ void NotepadDialog::BuildMenus(QMenuBar* bar)
                               [this] { Run([](auto& s) { NotepadCommands::ConvertChordLines(s); }); }));
     edit->addSeparator();
     edit->addAction(AddAction(QStringLiteral("mnuESelectAll"), QStringLiteral("Select &All"),
-                              [this] { texto_->selectAll(); }));
+                              [this] { textBox_->selectAll(); }));
     Action(QStringLiteral("mnuEUndo"))->setShortcut(QKeySequence::Undo);
     Action(QStringLiteral("mnuECut"))->setShortcut(QKeySequence::Cut);
     Action(QStringLiteral("mnuECopy"))->setShortcut(QKeySequence::Copy);
@@ -239,8 +239,8 @@ void NotepadDialog::BuildMenus(QMenuBar* bar)
 
 void NotepadDialog::LoadState()
 {
-    const QTextCursor c = texto_->textCursor();
-    const QString w = texto_->toPlainText();
+    const QTextCursor c = textBox_->textCursor();
+    const QString w = textBox_->toPlainText();
     state_.Box.Text = WidgetToText(w);
     const qsizetype start = WidgetToTextPos(w, c.selectionStart());
     const qsizetype end = WidgetToTextPos(w, c.selectionEnd());
@@ -251,16 +251,16 @@ void NotepadDialog::LoadState()
 void NotepadDialog::ShowState()
 {
     const QString w = TextToWidget(state_.Box.Text);
-    if (w != texto_->toPlainText())
-        texto_->setPlainText(w);
+    if (w != textBox_->toPlainText())
+        textBox_->setPlainText(w);
     const qsizetype start = TextToWidgetPos(state_.Box.Text, state_.Box.SelStart);
     const qsizetype end = TextToWidgetPos(state_.Box.Text, state_.Box.SelStart + state_.Box.SelLength);
-    QTextCursor c = texto_->textCursor();
+    QTextCursor c = textBox_->textCursor();
     c.setPosition(int(start));
     c.setPosition(int(end), QTextCursor::KeepAnchor);
-    texto_->setTextCursor(c);
-    texto_->ensureCursorVisible();
-    texto_->setFocus();
+    textBox_->setTextCursor(c);
+    textBox_->ensureCursorVisible();
+    textBox_->setFocus();
     Action(QStringLiteral("mnuEUndo"))->setEnabled(state_.NoteUndoAvailable);
 }
 
@@ -326,7 +326,7 @@ bool NotepadDialog::eventFilter(QObject* watched, QEvent* event)
 {
     // The clipboard and undo keys run the notepad's own commands, so that they are
     // recorded for its undo like the menu entries.
-    if (watched == texto_ &&
+    if (watched == textBox_ &&
         (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)) {
         auto* key = static_cast<QKeyEvent*>(event);
         const struct {

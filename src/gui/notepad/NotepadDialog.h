@@ -23,7 +23,7 @@ public:
 
     // The text as the song will receive it, with CR LF line ends.
     QString Text() const;
-    QPlainTextEdit* Texto() const { return texto_; }
+    QPlainTextEdit* TextBox() const { return textBox_; }
     QAction* Action(const QString& objectName) const;
 
 protected:
@@ -50,7 +50,7 @@ private:
     void SaveSize();
 
     Program& program_;
-    QPlainTextEdit* texto_;
+    QPlainTextEdit* textBox_;
     NotepadCommands::NotepadState state_;
     QList<QAction*> actions_;
 };

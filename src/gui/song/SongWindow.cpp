@@ -29,7 +29,7 @@
 SongWindow::SongWindow(Program& program, SongWindowHost* owner, QWidget* parent)
     : QWidget(parent), program_(program), owner_(owner)
 {
-    setObjectName(QStringLiteral("frmSong"));
+    setObjectName(QStringLiteral("songWindow"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::NoFocus);
     CreateElements();
@@ -148,18 +148,18 @@ void SongWindow::CreateMenus()
     QMenu* edit = new QMenu(QStringLiteral("&Edit"));
     edit->setObjectName(QStringLiteral("mnuEdit"));
     undoAction_ = AddAction(edit, QStringLiteral("mnuEUndo"), QStringLiteral("&Undo"), QKeySequence(QStringLiteral("Ctrl+Z")));
-    connect(undoAction_, &QAction::triggered, this, &SongWindow::mnuEUndo_Click);
+    connect(undoAction_, &QAction::triggered, this, &SongWindow::EditUndo);
     connect(AddAction(edit, QStringLiteral("mnuECut"), QStringLiteral("Cu&t"), QKeySequence(QStringLiteral("Ctrl+X"))),
-            &QAction::triggered, this, &SongWindow::mnuECut_Click);
+            &QAction::triggered, this, &SongWindow::EditCut);
     connect(AddAction(edit, QStringLiteral("mnuECopy"), QStringLiteral("&Copy"), QKeySequence(QStringLiteral("Ctrl+C"))),
-            &QAction::triggered, this, &SongWindow::mnuECopy_Click);
+            &QAction::triggered, this, &SongWindow::EditCopy);
     connect(AddAction(edit, QStringLiteral("mnuEPaste"), QStringLiteral("&Paste"), QKeySequence(QStringLiteral("Ctrl+V"))),
-            &QAction::triggered, this, &SongWindow::mnuEPaste_Click);
+            &QAction::triggered, this, &SongWindow::EditPaste);
     connect(AddAction(edit, QStringLiteral("mnuEDelete"), QStringLiteral("D&elete"), QKeySequence(Qt::Key_Delete)),
-            &QAction::triggered, this, &SongWindow::mnuEDelete_Click);
+            &QAction::triggered, this, &SongWindow::EditDelete);
     connect(AddAction(edit, QStringLiteral("mnuEDeleteLine"), QStringLiteral("Delete Line"),
                       QKeySequence(QStringLiteral("Ctrl+Y"))),
-            &QAction::triggered, this, &SongWindow::mnuEDeleteLine_Click);
+            &QAction::triggered, this, &SongWindow::EditDeleteLine);
 
     // The platform's other keys for these commands do the same (the first one is shown).
     const std::pair<const char*, QKeySequence::StandardKey> standard[] = {
@@ -253,7 +253,7 @@ void SongWindow::CopyTitleBoxesToSong()
     song_.SongSubTitle = tSubTitle_->text();
 }
 
-void SongWindow::mnuFSave_Click()
+void SongWindow::FileSave()
 {
     CopyTitleBoxesToSong();
     SaveSongFile();
@@ -277,7 +277,7 @@ bool SongWindow::SaveSongFileAs(const QString& path)
     return saved;
 }
 
-void SongWindow::mnuFSaveAs_Click()
+void SongWindow::FileSaveAs()
 {
     CopyTitleBoxesToSong();
     if (!owner_)
@@ -296,11 +296,11 @@ QString SongWindow::ProposedPdfName() const
     return song.dir().filePath(song.completeBaseName() + QStringLiteral(".pdf"));
 }
 
-void SongWindow::mnuFPrint_Click()
+void SongWindow::FilePrint()
 {
     SystemPrinter* printer = owner_ ? owner_->Printer() : nullptr;
     if (!printer) {
-        mnuFExportPdf_Click();
+        FileExportPdf();
         return;
     }
     CopyTitleBoxesToSong();
@@ -313,7 +313,7 @@ void SongWindow::mnuFPrint_Click()
                             Messages::Buttons::OK, Messages::Icon::Exclamation);
 }
 
-void SongWindow::mnuFExportPdf_Click()
+void SongWindow::FileExportPdf()
 {
     if (!owner_)
         return;

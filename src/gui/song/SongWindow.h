@@ -58,14 +58,14 @@ public:
     void Activated();
     // The question asked once when the loaded text does not look like a song.
     void OfferConversion();
-    void mnuFSave_Click();
-    void mnuFSaveAs_Click();
+    void FileSave();
+    void FileSaveAs();
     bool SaveSongFile();
     bool SaveSongFileAs(const QString& path);
     // "&Print" on the program's printer, or into a PDF file when there is no printer;
     // "Export P&DF ..." into a PDF file whatever the printer.
-    void mnuFPrint_Click();
-    void mnuFExportPdf_Click();
+    void FilePrint();
+    void FileExportPdf();
     bool PrintToPdf(const QString& path);
 
     // Asks the close question; true when the window may close.
@@ -103,15 +103,15 @@ public:
     void TakeUndoSnapshot();
 
     // The Edit menu.
-    void mnuEUndo_Click();
-    void mnuECut_Click();
-    void mnuECopy_Click();
-    void mnuEPaste_Click();
-    void mnuEDelete_Click();
-    void mnuEDeleteLine_Click();
+    void EditUndo();
+    void EditCut();
+    void EditCopy();
+    void EditPaste();
+    void EditDelete();
+    void EditDeleteLine();
 
     // The View menu's text format: the song as text in the notepad, read back on Close.
-    void mnuVTextFormat_Click();
+    void ViewTextFormat();
 
     // Called by the boxes.
     bool BoxKey(PageBox* box, QKeyEvent* event);

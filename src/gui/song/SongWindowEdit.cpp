@@ -406,7 +406,7 @@ PageBox* SongWindow::ActiveTitleBox() const
     return tSubTitle_->hasFocus() ? tSubTitle_ : tTitle_;
 }
 
-void SongWindow::mnuEUndo_Click()
+void SongWindow::EditUndo()
 {
     if (!undo_.Taken || !UndoEnabled())
         return;
@@ -416,7 +416,7 @@ void SongWindow::mnuEUndo_Click()
     FocusBox(state_.CurrentBox, caret);
 }
 
-void SongWindow::mnuECopy_Click()
+void SongWindow::EditCopy()
 {
     if (!state_.LyricFocus) {
         QGuiApplication::clipboard()->setText(ActiveTitleBox()->selectedText());
@@ -431,7 +431,7 @@ void SongWindow::mnuECopy_Click()
     QGuiApplication::clipboard()->setText(box->selectedText());
 }
 
-void SongWindow::mnuECut_Click()
+void SongWindow::EditCut()
 {
     if (!state_.LyricFocus) {
         TitleCut(ActiveTitleBox(), true);
@@ -442,7 +442,7 @@ void SongWindow::mnuECut_Click()
     if (BoxLine(b) == 0)
         return;
     TakeUndoSnapshot();
-    mnuECopy_Click();
+    EditCopy();
     const int start = Caret(b);
     const int length = SelectionLength(box);
     box->setCursorPosition(start);
@@ -451,7 +451,7 @@ void SongWindow::mnuECut_Click()
     MarkModified();
 }
 
-void SongWindow::mnuEPaste_Click()
+void SongWindow::EditPaste()
 {
     if (!state_.LyricFocus) {
         PasteIntoTitle(ActiveTitleBox());
@@ -478,7 +478,7 @@ void SongWindow::mnuEPaste_Click()
     FocusBox(state_.CurrentBox, caret);
 }
 
-void SongWindow::mnuEDelete_Click()
+void SongWindow::EditDelete()
 {
     if (!state_.LyricFocus) {
         TitleCut(ActiveTitleBox(), false);
@@ -496,7 +496,7 @@ void SongWindow::mnuEDelete_Click()
     MarkModified();
 }
 
-void SongWindow::mnuEDeleteLine_Click()
+void SongWindow::EditDeleteLine()
 {
     if (!state_.LyricFocus) {
         ActiveTitleBox()->clear();

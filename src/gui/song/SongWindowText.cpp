@@ -6,7 +6,7 @@
 #include "app/Program.h"
 #include "song/SongFile.h"
 
-void SongWindow::mnuVTextFormat_Click()
+void SongWindow::ViewTextFormat()
 {
     CopyTitleBoxesToSong();
     const QString text = WriteSongText(song_, program_.ChordTypes, WriterSwitches{true, false, false});
@@ -42,5 +42,5 @@ void SongWindow::OfferConversion()
                        "Do you prefer to use the Text to Melvano convert tools?"),
         Messages::Buttons::YesNo, Messages::Icon::None, QStringLiteral("Warning"));
     if (answer == Messages::Answer::Yes)
-        mnuVTextFormat_Click();
+        ViewTextFormat();
 }
