@@ -9,6 +9,7 @@
 #include "print/PrintJob.h"
 #include "app/StartUp.h"
 #include "app/Program.h"
+#include "app/ProgramPrint.h"
 #include "song/SongFile.h"
 
 #include <QDir>
@@ -73,7 +74,7 @@ void BM_PrintAlbumToPdf(benchmark::State& state)
     qint64 loadNs = 0;
     for (auto _ : state) {
         PdfPrinter printer(out, QPageSize(QPageSize::A4));
-        PrintJob job(p, printer);
+        PrintJob job(PrintContextFor(p), printer);
         for (const QString& path : album) {
             Song song;
             p.PendingFileName = path;

@@ -14,18 +14,6 @@ class Messages;
 class MidiOutput;
 class SettingsStore;
 
-// The chord-diagram metrics of the current diagram size (twips and points).
-struct DiagramSizes {
-    qint16 GridWidth = 800;
-    qint16 GridHeight = 450;
-    qint16 NameFontSize = 8;
-    qint16 FretFontSize = 6;
-    qint16 DiagramGapX = 100;
-    qint16 DiagramGapY = 300;
-    qint16 CellHeight = 850;
-    qint16 CellWidth = 1050;
-};
-
 // The program-wide state: the settings read at start-up, the fixed tables, the exchange
 // slots and the shared values that the windows and modules pass around. One object,
 // created in main and in each test fixture, reached through Prog().
@@ -69,8 +57,6 @@ public:
     qint16 GuitarDelay = 100;
 
     // Fixed tables.
-    std::array<double, 3> ChordSizeFactors{0.8, 1.0, 1.3};
-    std::array<qint16, 7> OpenStrings{0, 28, 23, 19, 14, 9, 4}; // index 1..6
     std::array<QString, 12> SolfegeNames;
     std::array<bool, 12> SolfegeNatural{};
 
@@ -100,10 +86,6 @@ public:
     bool PagePaintEnabled = true;
     double FontScaleDiv = 1.0;
     int FontScaleMul = 1;
-    // Chord diagrams: the metrics of the size last set, and whether the last diagram drawn
-    // was computed (or a piano one) rather than taken from a dictionary.
-    DiagramSizes Diagram;
-    bool DiagramComputed = false;
 
     // MIDI.
     quint32 MidiHandle = 0;

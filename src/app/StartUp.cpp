@@ -5,7 +5,6 @@
 #include "midi/MidiLib.h"
 #include "platform/Messages.h"
 #include "platform/SettingsStore.h"
-#include "print/PrintChordModule.h"
 #include "base/Numbers.h"
 #include "app/Program.h"
 
@@ -40,8 +39,6 @@ QString BoolText(bool value)
 
 void InitTables(Program& p)
 {
-    p.ChordSizeFactors = {0.8, 1.0, 1.3};
-    p.OpenStrings = {0, 28, 23, 19, 14, 9, 4};
     static const char* const names[12] = {"Do",   "Do#", "Re",  "Re#", "Mi",  "Fa",
                                           "Fa#",  "Sol", "Sol#", "La", "La#", "Si"};
     for (int i = 0; i < 12; ++i) {
@@ -110,7 +107,6 @@ void ReadStartUpSettings(Program& p)
     for (const char* name : {"PrintLine", "AddChord", "Set Label", "Set Text", "Draw Lines", "Set Label Prop"})
         p.Timers.TimerAdd(QString::fromLatin1(name));
     p.Timers.TimerClear();
-    PrintChordModule::SetDiagramSize(p, 1);
     p.FontScaleDiv = 1.0;
     p.FontScaleMul = 1;
     p.PagePaintEnabled = true;

@@ -4,6 +4,7 @@
 #include "cli/PrintCliSupport.h"
 #include "print/PdfPrinter.h"
 #include "print/PrintJob.h"
+#include "app/ProgramPrint.h"
 #include "song/Song.h"
 
 #include <QFileInfo>
@@ -60,7 +61,7 @@ int RunPdf(const QStringList& args)
     PdfPrinter printer(out, pageSize);
     if (songs.size() == 1)
         printer.SetDocumentTitle(QFileInfo(songs[0]).completeBaseName());
-    PrintJob job(p, printer);
+    PrintJob job(PrintContextFor(p), printer);
     int failed = 0;
     for (const QString& path : songs) {
         Song song;

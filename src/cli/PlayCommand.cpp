@@ -5,10 +5,9 @@
 #include "cli/PrintCliSupport.h"
 #include "midi/MidiLib.h"
 #include "midi/Synthesizer.h"
-#include "platform/RecordingSurface.h"
-#include "print/PrintChordModule.h"
 #include "song/Song.h"
 #include "theory/ChordSymbol.h"
+#include "theory/Fingering.h"
 
 #include <cstdio>
 #include <optional>
@@ -91,8 +90,10 @@ int RunPlay(const QStringList& args)
     if (!a->SongPath.isEmpty() && !PrintCli::LoadSong(p, a->SongPath, song))
         return 1;
 
-    // Each chord as a click plays it: its diagram drawn out of sight fills DiagramNotes, and
-    // the next chord starts when the last note of this one has ended.
+    // Each chord as a click plays it: the notes its diagram shows, and the next chord starts
+    // when the last note of this one has ended.
+    const FingeringTables tables{p.ChordTypes, p.DictionaryWindow.ChordDefs, p.ChordNotation,
+                                 a->Piano};
     QList<TimedMessage> piece;
     qint64 start = 0;
     bool allPlayed = true;
@@ -103,11 +104,10 @@ int RunPlay(const QStringList& args)
             allPlayed = false;
             continue;
         }
-        RecordingSurface surface;
-        surface.SetCurrentX(0);
-        surface.SetCurrentY(-2000);
-        PrintChordModule::SetDiagramSize(p, 1);
-        PrintChordModule::DrawChordDiagram(p, surface, chord, &song);
+        const QList<qint16> notes = DecideDiagram(tables, chord, song.ChordDefs).Notes;
+        p.DiagramNotes.fill(-1);
+        for (int n = 0; n < notes.size() && n < 10; ++n)
+            p.DiagramNotes[n + 1] = notes[n];
         const QList<TimedMessage> messages = MidiLib::ChordMessages(p);
         if (messages.size() < 2) {
             std::fprintf(stderr, "No notes for the chord %s\n", qPrintable(name));

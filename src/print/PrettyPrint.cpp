@@ -5,10 +5,8 @@
 
 #include "platform/Messages.h"
 #include "platform/Surface.h"
-#include "print/FontScale.h"
-#include "print/PrintChordModule.h"
+#include "print/ChordDiagram.h"
 #include "base/Numbers.h"
-#include "app/Program.h"
 
 #include <algorithm>
 #include <cmath>
@@ -57,7 +55,7 @@ void PrettyPrint::RenderMarkupLine(Surface& target, Surface& measure, const QStr
             ApplyTag(target, measure, s.mid(l + 1, g - l - 1).trimmed().toString());
             s = s.mid(g + 1);
         } else {
-            p_.Msg().Show(QStringLiteral("Error falta >"));
+            ctx_.Msg.Show(QStringLiteral("Error falta >"));
             s = s.mid(l + 1);
         }
     }
@@ -111,17 +109,17 @@ void PrettyPrint::ApplyTag(Surface& target, Surface& measure, const QString& con
     } else if (is("FONTSIZE") || is("FS")) {
         const double value = number();
         BaseFontSize = Whole(value);
-        target.SetFontSize(ScaledFontSize(p_, value));
+        target.SetFontSize(ScaledFontSize(ctx_.Options, value));
         measure.SetFontSize(value);
     } else if (is("FONTCOLOR") || is("FC")) {
-        const bool black = PageFromPrinter && !p_.ColorPrintingFlag;
+        const bool black = PageFromPrinter && !ctx_.Options.Color;
         target.SetForeColor(black ? 0 : quint32(std::clamp<double>(number(), 0, 0xFFFFFF)));
     } else if (is("SUBSCRIPT") || is("S-")) {
         if (closing) {
-            target.SetFontSize(ScaledFontSize(p_, BaseFontSize));
+            target.SetFontSize(ScaledFontSize(ctx_.Options, BaseFontSize));
             target.SetCurrentY(target.CurrentY() - ScriptShift);
         } else {
-            target.SetFontSize(ScaledFontSize(p_, BaseFontSize * 0.8));
+            target.SetFontSize(ScaledFontSize(ctx_.Options, BaseFontSize * 0.8));
             ScriptShift = Whole(target.TextHeight(QStringLiteral("0"))) / 3;
             target.SetCurrentY(target.CurrentY() + ScriptShift);
         }
@@ -191,7 +189,7 @@ void PrettyPrint::SetTargetFont(Surface& target, const QString& styleName) const
 {
     const TextStyle& f = StyleOf(song_, styleName);
     target.SetFontName(f.Name);
-    target.SetFontSize(ScaledFontSize(p_, f.Size));
+    target.SetFontSize(ScaledFontSize(ctx_.Options, f.Size));
     target.SetFontBold(f.Bold);
     target.SetFontItalic(f.Italic);
     target.SetForeColor(f.Color);
@@ -259,7 +257,7 @@ void PrettyPrint::PrintChordDiagrams(Surface& target, Surface& measure)
             c.PrintDiagram = true;
     }
 
-    const DiagramSizes& size = p_.Diagram;
+    const DiagramSizes& size = ctx_.Options.Diagram;
     const double width = measure.ScaleWidth(), height = measure.ScaleHeight();
     const double rightLimit = width - song.MarginRight - size.CellWidth;
     double x0, y;
@@ -295,7 +293,7 @@ void PrettyPrint::PrintChordDiagrams(Surface& target, Surface& measure)
         }
         target.SetCurrentX(x);
         target.SetCurrentY(y);
-        PrintChordModule::DrawChordDiagram(p_, target, UsedChords[i], &song_);
+        DrawChordDiagram(ctx_, target, UsedChords[i], song_.ChordDefs);
         x += 1.2 * size.CellWidth;
     }
     NextDiagram = UsedChordCount();
@@ -319,9 +317,8 @@ void PrettyPrint::PrintSongPages(PrinterSurface& printer, const Song& song)
     InSection = false;
     PageFromPrinter = true;
     PageFromCounter = false;
-    p_.FontScaleMul = 1;
-    p_.FontScaleDiv = 1.0;
-    PrintChordModule::SetDiagramSize(p_, song.ChordSize);
+    ctx_.Options.FontScaleMul = 1;
+    ctx_.Options.FontScaleDiv = 1.0;
     BuildSongMarkup(printer, song);
     DrawHeader(printer, printer);
     MaxLineHeight = 0;
@@ -331,7 +328,7 @@ void PrettyPrint::PrintSongPages(PrinterSurface& printer, const Song& song)
     FirstColumn = true;
     NextDiagram = 0;
 
-    const bool diagrams = !p_.LyricsOnly;
+    const bool diagrams = !ctx_.Options.LyricsOnly;
     for (const QString& line : std::as_const(MarkupLines)) {
         RenderMarkupLine(printer, printer, line);
         if (!PageIsFull(printer))
@@ -383,7 +380,7 @@ bool PrettyPrint::RenderPreviewPage(Surface& picture, PrinterSurface& printer, i
     NextDiagram = 0;
     InSection = false;
     TwoColumn = false;
-    const bool diagrams = !p_.LyricsOnly;
+    const bool diagrams = !ctx_.Options.LyricsOnly;
 
     for (qsizetype i = 0; i < MarkupLines.size(); ++i) {
         RenderMarkupLine(picture, printer, MarkupLines[i]);

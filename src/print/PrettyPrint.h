@@ -1,5 +1,6 @@
 #pragma once
 
+#include "print/PrintOptions.h"
 #include "song/Song.h"
 #include "theory/ChordSymbol.h"
 
@@ -7,7 +8,6 @@
 #include <QString>
 #include <QStringList>
 
-class Program;
 class PrinterSurface;
 class Surface;
 
@@ -19,7 +19,11 @@ class Surface;
 // "<SOC>" ...). Song text goes into it unescaped: a "<" in a lyric starts a tag.
 class PrettyPrint {
 public:
-    explicit PrettyPrint(Program& program);
+    explicit PrettyPrint(const PrintContext& context);
+
+    // The run's options; a preview sets its own font scale here.
+    PrintOptions& Options() { return ctx_.Options; }
+    const PrintOptions& Options() const { return ctx_.Options; }
 
     // Layout state (rebuilt by BuildSongMarkup). Lists count from 0 here.
     QStringList MarkupLines;
@@ -70,7 +74,7 @@ public:
     void PrintSongPages(PrinterSurface& printer, const Song& song);
     // Draws page k (from 1) of the markup last built on the picture, measuring on the
     // printer; true when k is the last page. The picture's scale must be the printer's page
-    // in twips. PageFromPrinter/PageFromCounter and the font scale are the caller's; a
+    // in twips. PageFromPrinter/PageFromCounter and the font scale (Options()) are the caller's; a
     // PainterSurface scaled to the page already scales its fonts with the picture, so it
     // wants FontScaleMul 1 and FontScaleDiv 1.0 (a zoom is a larger picture, same scale).
     bool RenderPreviewPage(Surface& picture, PrinterSurface& printer, int k);
@@ -88,6 +92,6 @@ private:
     bool PageIsFull(Surface& measure) const;
     void StartPageState();
 
-    Program& p_;
+    PrintContext ctx_;
     Song song_;
 };

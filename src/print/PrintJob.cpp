@@ -2,14 +2,14 @@
 
 #include "platform/Surface.h"
 #include "print/PrettyPrint.h"
-#include "app/Program.h"
 #include "song/Song.h"
 
-PrintJob::PrintJob(Program& program, PrinterSurface& printer) : p_(program), printer_(printer)
+PrintJob::PrintJob(const PrintContext& context, PrinterSurface& printer)
+    : ctx_(context), printer_(printer)
 {
     printer_.KillDoc();
     printer_.EndDoc();
-    printer_.SetColorMode(p_.ColorPrintingFlag);
+    printer_.SetColorMode(ctx_.Options.Color);
 }
 
 void PrintJob::AddSong(const Song& song)
@@ -18,7 +18,7 @@ void PrintJob::AddSong(const Song& song)
         printer_.SetOrientation(song.PrintOrientation);
     if (songs_ > 0)
         printer_.NewPage();
-    PrettyPrint run(p_);
+    PrettyPrint run(ctx_);
     run.PrintSongPages(printer_, song);
     ++songs_;
 }
@@ -28,9 +28,9 @@ void PrintJob::Finish()
     printer_.EndDoc();
 }
 
-void PrintSong(Program& program, PrinterSurface& printer, const Song& song)
+void PrintSong(const PrintContext& context, PrinterSurface& printer, const Song& song)
 {
-    PrintJob job(program, printer);
+    PrintJob job(context, printer);
     job.AddSong(song);
     job.Finish();
 }

@@ -4,7 +4,6 @@
 #include "platform/Messages.h"
 #include "platform/Surface.h"
 #include "print/PrettyPrint.h"
-#include "app/Program.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,7 +32,7 @@ double RoundedWidth(Surface& s, const QString& text)
 
 } // namespace
 
-PrettyPrint::PrettyPrint(Program& program) : p_(program) {}
+PrettyPrint::PrettyPrint(const PrintContext& context) : ctx_(context) {}
 
 QString PrettyPrint::StyleTag(const QString& styleName) const
 {
@@ -89,6 +88,7 @@ QString PrettyPrint::JoinChords(const QString& row, const QString& separator)
 void PrettyPrint::BuildSongMarkup(Surface& measure, const Song& song)
 {
     song_ = song;
+    ctx_.Options.Diagram = DiagramSizesFor(song.ChordSize, ctx_.Options.Piano());
     MarkupLines.clear();
     UsedChords.clear();
     PrintTitle.clear();
@@ -169,9 +169,9 @@ QString PrettyPrint::ChordLyricMarkup(Surface& measure, const SongLine& line)
             shown = t;
         } else {
             AddUsedChord(chord);
-            shown = ChordToText(chord, p_.ChordNotation);
+            shown = ChordToText(chord, ctx_.Options.Notation);
             if (shown.isEmpty())
-                p_.Msg().Show(QStringLiteral("Invalid Chord: ") + t);
+                ctx_.Msg.Show(QStringLiteral("Invalid Chord: ") + t);
         }
         const int k = mark.Position < 0 ? 0 : mark.Position;
         ApplyStyle(measure, QStringLiteral("Lyric"));
@@ -197,7 +197,7 @@ QString PrettyPrint::ChordLyricMarkup(Surface& measure, const SongLine& line)
     const QString lyricTag = StyleTag(QStringLiteral("Lyric"));
     const QString chordTag = StyleTag(QStringLiteral("Chord"));
     const QString end = QStringLiteral("<CR><LF> ");
-    const bool lyricsOnly = p_.LyricsOnly, chordsOnly = p_.ChordsOnly;
+    const bool lyricsOnly = ctx_.Options.LyricsOnly, chordsOnly = ctx_.Options.ChordsOnly;
     if (!row.isEmpty()) {
         if (chordsOnly)
             return chordTag + JoinChords(row, QStringLiteral(" - ")) + end;

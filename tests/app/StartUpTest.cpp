@@ -107,10 +107,7 @@ TEST(StartUp, CommandLineFile)
 TEST(StartUp, InitTablesFillsTheFixedTables)
 {
     TestProgram t;
-    t.P->OpenStrings.fill(0);
     StartUp::InitTables(*t.P);
-    EXPECT_EQ(t.P->ChordSizeFactors, (std::array<double, 3>{0.8, 1.0, 1.3}));
-    EXPECT_EQ(t.P->OpenStrings, (std::array<qint16, 7>{0, 28, 23, 19, 14, 9, 4}));
     const QStringList names{"Do", "Do#", "Re", "Re#", "Mi", "Fa", "Fa#", "Sol", "Sol#", "La", "La#", "Si"};
     for (int i = 0; i < 12; ++i) {
         EXPECT_EQ(t.P->SolfegeNames[i], names[i]);

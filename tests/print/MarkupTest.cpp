@@ -2,6 +2,7 @@
 
 #include "PrintTestSupport.h"
 #include "TestProgram.h"
+#include "app/ProgramPrint.h"
 #include "print/PrettyPrint.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +13,7 @@ namespace {
 struct MarkupFixture : ::testing::Test {
     TestProgram t;
     RecordingSurface measure;
-    PrettyPrint pp{*t.P};
+    PrettyPrint pp{PrintContextFor(*t.P)};
 
     QStringList Build(const Song& song)
     {
@@ -107,7 +108,7 @@ TEST(MarkupKerning, ChordRowIsMeasuredWholeAsItIsDrawn)
     for (const Case& c : cases) {
         TestProgram t;
         KerningSurface measure;
-        PrettyPrint pp{*t.P};
+        PrettyPrint pp{PrintContextFor(*t.P)};
         pp.BuildSongMarkup(measure, MakeSong({QString::fromUtf8(c.Line)}));
         const QString line = pp.MarkupLines.value(2);
         const qsizetype start = line.indexOf(QLatin1String("<CR></LF>")) + 9;
@@ -118,7 +119,7 @@ TEST(MarkupKerning, ChordRowIsMeasuredWholeAsItIsDrawn)
 
 TEST_F(MarkupFixture, LabelsChordsAndNotation)
 {
-    t.P->ChordNotation = QStringLiteral("Do");
+    pp.Options().Notation = QStringLiteral("Do");
     const QStringList m = Build(MakeSong({QStringLiteral("[\'Intro][Xyz][Bb][F#7/C#]abcd")}));
     EXPECT_TRUE(m[2].contains(QLatin1String("Intro Xyz Sib Fa#7/Do# ")));
     ASSERT_EQ(pp.UsedChordCount(), 2);
@@ -181,8 +182,8 @@ TEST_F(MarkupFixture, LyricsOnlyAndChordsOnly)
         {true, true, Tag("Chord") + "C - G<CR><LF> ", Tag("Lyric") + "plain<CR><LF> "},
     };
     for (const Case& c : cases) {
-        t.P->LyricsOnly = c.Lyrics;
-        t.P->ChordsOnly = c.Chords;
+        pp.Options().LyricsOnly = c.Lyrics;
+        pp.Options().ChordsOnly = c.Chords;
         const QStringList m = Build(song);
         ASSERT_EQ(m.size(), 5);
         EXPECT_EQ(m[2], c.WithChords) << c.Lyrics << c.Chords;

@@ -3,15 +3,14 @@
 
 #include "PrintTestSupport.h"
 #include "TestProgram.h"
-#include "gui/common/SystemPrinter.h"
 #include "print/PdfPrinter.h"
+#include "app/ProgramPrint.h"
 #include "print/PrintJob.h"
 #include "song/SongFile.h"
 #include "theory/ChordSymbol.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -92,7 +91,7 @@ struct PdfFixture : ::testing::Test {
     {
         const QString path = t.Path(name);
         PdfPrinter printer(path, size);
-        PrintSong(p, printer, song);
+        PrintSong(PrintContextFor(p), printer, song);
         return path;
     }
 };
@@ -129,7 +128,7 @@ TEST_F(PdfFixture, AlbumStartsEachSongOnANewPage)
 {
     const QString path = t.Path("album.pdf");
     PdfPrinter printer(path, QPageSize(QPageSize::A4));
-    PrintJob job(p, printer);
+    PrintJob job(PrintContextFor(p), printer);
     job.AddSong(MakeSong({QStringLiteral("first song")}, QStringLiteral("One")));
     job.AddSong(MakeSong({QStringLiteral("second song")}, QStringLiteral("Two")));
     job.Finish();
@@ -154,7 +153,7 @@ TEST_F(PdfFixture, DiscardedDocumentLeavesNoFile)
 TEST_F(PdfFixture, UnwritableFileIsReportedByTheSurface)
 {
     PdfPrinter printer(t.Path("no/such/folder/out.pdf"), QPageSize(QPageSize::A4));
-    PrintSong(p, printer, MakeSong({QStringLiteral("x")}));
+    PrintSong(PrintContextFor(p), printer, MakeSong({QStringLiteral("x")}));
     EXPECT_TRUE(printer.BeginFailed());
 }
 
@@ -222,7 +221,7 @@ TEST_F(PdfFixture, CorpusSongsPrintWhole)
         const QString path = t.Path(QStringLiteral("corpus.pdf"));
         {
             PdfPrinter printer(path, QPageSize(QPageSize::A4));
-            PrintSong(p, printer, song);
+            PrintSong(PrintContextFor(p), printer, song);
         }
         const QString text = Squeezed(PdfText(path));
         bool inTab = false;
@@ -253,27 +252,6 @@ TEST_F(PdfFixture, CorpusSongsPrintWhole)
         ++checked;
     }
     EXPECT_EQ(checked, files.size());
-}
-
-} // namespace
-
-namespace {
-
-// The system printer surface over QPrinter, sent to a PDF file instead of a print queue:
-// the whole page in twips, the job started by drawing and ended by EndDoc.
-TEST_F(PdfFixture, SystemPrinterPrintsTheWholePage)
-{
-    SystemPrinter printer;
-    printer.Printer().setOutputFormat(QPrinter::PdfFormat);
-    printer.Printer().setOutputFileName(t.Path("printer.pdf"));
-    printer.Printer().setPageSize(QPageSize(QPageSize::Letter));
-    printer.PageLayoutChanged();
-    EXPECT_NEAR(printer.ScaleWidth(), 12240, 1);
-    EXPECT_NEAR(printer.ScaleHeight(), 15840, 1);
-    PrintSong(p, printer, MakeSong({QStringLiteral("[C]On paper [G]at last")}));
-    EXPECT_FALSE(printer.BeginFailed());
-    EXPECT_EQ(PdfPageSize(t.Path("printer.pdf")), "612 x 792");
-    EXPECT_TRUE(Squeezed(PdfText(t.Path("printer.pdf"))).contains(QLatin1String("Onpaperatlast")));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "PrintTestSupport.h"
 #include "TestProgram.h"
+#include "app/ProgramPrint.h"
 #include "print/PrettyPrint.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +18,7 @@ constexpr double kWidth = 11906, kHeight = 16838; // A4 in twips
 struct RendererFixture : ::testing::Test {
     TestProgram t;
     RecordingSurface printer{kWidth, kHeight};
-    PrettyPrint pp{*t.P};
+    PrettyPrint pp{PrintContextFor(*t.P)};
     Song song = MakeSong({});
 
     RendererFixture()
@@ -108,7 +109,7 @@ TEST_F(RendererFixture, ColoursOnPaperAndInThePreview)
         quint32 Expected;
     } cases[] = {{true, false, 0}, {true, true, 255}, {false, false, 255}};
     for (const Case& c : cases) {
-        t.P->ColorPrintingFlag = c.ColorFlag;
+        pp.Options().Color = c.ColorFlag;
         printer.ClearOps();
         Render({QStringLiteral("<FC:255>red")}, c.FromPrinter);
         EXPECT_EQ(printer.TextOps(QStringLiteral("red")).value(0).Color, c.Expected);
@@ -268,7 +269,7 @@ TEST_F(RendererFixture, NewPageDirectives)
 {
     song = MakeSong({QStringLiteral("one"), QStringLiteral("{np}"), QStringLiteral("two"),
                      QStringLiteral("{np}")});
-    t.P->LyricsOnly = true;
+    pp.Options().LyricsOnly = true;
     pp.PrintSongPages(printer, song);
     ASSERT_EQ(Pages(), 3);
     EXPECT_EQ(printer.TextOps(QStringLiteral("two")).value(0).Page, 2);
@@ -282,7 +283,7 @@ TEST_F(RendererFixture, TwoColumnsBreakOnlyAtAColumnBreak)
     song = MakeSong({QStringLiteral("top"), QStringLiteral("{tcon}"), QStringLiteral("left"),
                      QStringLiteral("{cb}"), QStringLiteral("right"), QStringLiteral("{tcoff}"),
                      QStringLiteral("{cb}"), QStringLiteral("after")});
-    t.P->LyricsOnly = true;
+    pp.Options().LyricsOnly = true;
     pp.PrintSongPages(printer, song);
     EXPECT_EQ(Pages(), 1);
     const Op left = printer.TextOps(QStringLiteral("left")).value(0);
@@ -318,7 +319,7 @@ TEST_F(RendererFixture, DiagramsGoBelowTheTextAndAtMostOnePageMore)
                 line.clear();
             }
         }
-        t.P->LyricsOnly = c.LyricsOnly;
+        pp.Options().LyricsOnly = c.LyricsOnly;
         RecordingSurface fresh{kWidth, kHeight};
         pp.PrintSongPages(fresh, song);
         int pages = 1, fretNumbers = 0;
@@ -376,7 +377,7 @@ TEST_F(RendererFixture, DiagramsBesideTheText)
     song.ChordPosition = 0;
     RecordingSurface fresh{kWidth, kHeight};
     pp.PrintSongPages(fresh, song);
-    const DiagramSizes& d = t.P->Diagram;
+    const DiagramSizes& d = pp.Options().Diagram;
     // Short text: two cells from the right margin, below the title area.
     const double x0 = kWidth - 600 - 2 * 1.2 * d.CellWidth;
     const double y0 = 1000 + 1.2 * d.CellHeight;

@@ -8,6 +8,7 @@
 #include "gui/main/MainWindow.h"
 #include "gui/common/SystemPrinter.h"
 #include "print/PdfPrinter.h"
+#include "app/ProgramPrint.h"
 #include "print/PrintJob.h"
 #include "song/SongFile.h"
 
@@ -350,7 +351,7 @@ void SongWindow::mnuFPrint_Click()
     }
     CopyTitleBoxesToSong();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    PrintSong(program_, *printer, song_);
+    PrintSong(PrintContextFor(program_), *printer, song_);
     QApplication::restoreOverrideCursor();
     if (printer->Printer().printerState() == QPrinter::Error)
         program_.Msg().Show(QStringLiteral("The song could not be printed on ") +
@@ -389,7 +390,7 @@ bool SongWindow::PrintToPdf(const QString& path)
     {
         PdfPrinter pdf(path, SystemPageSize(), song_.PrintOrientation);
         pdf.SetDocumentTitle(song_.SongTitle);
-        PrintSong(program_, pdf, song_);
+        PrintSong(PrintContextFor(program_), pdf, song_);
     }
     QApplication::restoreOverrideCursor();
     // The writer says nothing when it cannot open its file: look for what it wrote.
