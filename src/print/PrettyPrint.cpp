@@ -44,7 +44,7 @@ void PrettyPrint::RenderMarkupLine(Surface& target, Surface& measure, const QStr
     QStringView s(line);
     qsizetype l;
     while ((l = s.indexOf(QLatin1Char('<'))) >= 0) {
-        const QString before = s.left(l).toString();
+        const QString before = UnescapeText(s.left(l).toString());
         if (Centre) {
             const double c = ColumnX + (measure.ScaleWidth() - mr - ColumnX) / 2.0;
             target.SetCurrentX(c - measure.TextWidth(before) / 2.0);
@@ -59,7 +59,7 @@ void PrettyPrint::RenderMarkupLine(Surface& target, Surface& measure, const QStr
             s = s.mid(l + 1);
         }
     }
-    const QString rest = s.toString();
+    const QString rest = UnescapeText(s.toString());
     if (Centre) {
         const double c = ColumnX + (target.ScaleWidth() - mr - ColumnX) / 2.0;
         target.SetCurrentX(c - target.TextWidth(rest) / 2.0);
@@ -146,7 +146,7 @@ void PrettyPrint::ApplyTag(Surface& target, Surface& measure, const QString& con
     } else if (is("SOB")) {
         OpenBar(target, QStringLiteral(" Bridge "));
     } else if (is("SOBLK")) {
-        OpenBar(target, QLatin1Char(' ') + arg + QLatin1Char(' '));
+        OpenBar(target, QLatin1Char(' ') + UnescapeText(arg) + QLatin1Char(' '));
     } else if (is("EOC") || is("EOB") ||
                is("EOBLK")) {
         CloseBar(target);

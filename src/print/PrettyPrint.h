@@ -16,7 +16,8 @@ class Surface;
 // printer, with the used-chord diagrams at each page foot.
 //
 // The markup is a string per output line of text runs and tags ("<CR><LF>", "<FS:12>",
-// "<SOC>" ...). Song text goes into it unescaped: a "<" in a lyric starts a tag.
+// "<SOC>" ...). Song text goes into it escaped ("<" as "&lt;", "&" as "&amp;"), so that a
+// "<" in a lyric prints as itself instead of starting a tag.
 class PrettyPrint {
 public:
     explicit PrettyPrint(const PrintContext& context);
@@ -57,6 +58,9 @@ public:
     void ApplyStyle(Surface& surface, const QString& styleName) const;
     void AddUsedChord(const ChordSymbol& chord);
     static QString JoinChords(const QString& row, const QString& separator);
+    // Song text as it goes into a markup line, and back.
+    static QString EscapeText(const QString& text);
+    static QString UnescapeText(const QString& text);
 
     // Builds the markup and the used chords of a song, measuring on the surface. The song
     // is kept (by value) for the run: margins, styles, diagram settings, definitions.

@@ -34,6 +34,27 @@ double RoundedWidth(Surface& s, const QString& text)
 
 PrettyPrint::PrettyPrint(const PrintContext& context) : ctx_(context) {}
 
+QString PrettyPrint::EscapeText(const QString& text)
+{
+    if (!text.contains(QLatin1Char('<')) && !text.contains(QLatin1Char('&')))
+        return text;
+    QString out = text;
+    out.replace(QLatin1Char('&'), QLatin1String("&amp;"));
+    out.replace(QLatin1Char('<'), QLatin1String("&lt;"));
+    return out;
+}
+
+QString PrettyPrint::UnescapeText(const QString& text)
+{
+    if (!text.contains(QLatin1Char('&')))
+        return text;
+    QString out = text;
+    // "&lt;" first: "&amp;lt;" is an escaped "&lt;" and must come back as that.
+    out.replace(QLatin1String("&lt;"), QLatin1String("<"));
+    out.replace(QLatin1String("&amp;"), QLatin1String("&"));
+    return out;
+}
+
 QString PrettyPrint::StyleTag(const QString& styleName) const
 {
     const TextStyle& f = StyleOf(song_, styleName);
@@ -99,10 +120,10 @@ void PrettyPrint::BuildSongMarkup(Surface& measure, const Song& song)
     bool inTab = false;
 
     PrintTitle = song.SongTitle;
-    MarkupLines << StyleTag(QStringLiteral("Title")) + QStringLiteral("<C>") + PrintTitle +
+    MarkupLines << StyleTag(QStringLiteral("Title")) + QStringLiteral("<C>") + EscapeText(PrintTitle) +
                        QStringLiteral("<CR><LF>");
     PrintSubTitle = song.SongSubTitle;
-    MarkupLines << StyleTag(QStringLiteral("SubTitle")) + QStringLiteral("<C>") + PrintSubTitle +
+    MarkupLines << StyleTag(QStringLiteral("SubTitle")) + QStringLiteral("<C>") + EscapeText(PrintSubTitle) +
                        QStringLiteral("<CR><LF>");
     bool twoColumns = false;
     const double fullWidth = measure.ScaleWidth() - song.MarginLeft - song.MarginRight;
@@ -135,20 +156,20 @@ QString PrettyPrint::MarkupFor(Surface& measure, const SongLine& line, bool inTa
     const QString comment = StyleTag(QStringLiteral("Comment"));
     const QString crlf = QStringLiteral("<CR><LF>");
     switch (line.LineType) {
-    case LtComment: return comment + line.Text + crlf;
+    case LtComment: return comment + EscapeText(line.Text) + crlf;
     case LtNewPage: return comment + QStringLiteral("<NP>");
     case LtColumnBreak: return comment + QStringLiteral("<CB>");
     case LtStartChorus: return comment + QStringLiteral("<SOC>") + crlf;
     case LtEndChorus: return comment + QStringLiteral("<EOC>") + crlf;
     case LtStartBridge: return comment + QStringLiteral("<SOB>") + crlf;
     case LtEndBridge: return comment + QStringLiteral("<EOB>") + crlf;
-    case LtStartBlock: return comment + QStringLiteral("<SOBLK:") + line.Text + QStringLiteral(">") + crlf;
+    case LtStartBlock: return comment + QStringLiteral("<SOBLK:") + EscapeText(line.Text) + QStringLiteral(">") + crlf;
     case LtEndBlock: return comment + QStringLiteral("<EOBLK>") + crlf;
     case LtTwoColumnOn: return comment + QStringLiteral("<TCOn>");
     case LtTwoColumnOff: return comment + QStringLiteral("<TCOff>");
     case LtLyric:
         if (inTab)
-            return StyleTag(QStringLiteral("Tablature")) + line.Text + QStringLiteral("<CR><LF> ");
+            return StyleTag(QStringLiteral("Tablature")) + EscapeText(line.Text) + QStringLiteral("<CR><LF> ");
         return ChordLyricMarkup(measure, line);
     default: return QString();
     }
@@ -157,6 +178,7 @@ QString PrettyPrint::MarkupFor(Surface& measure, const SongLine& line, bool inTa
 QString PrettyPrint::ChordLyricMarkup(Surface& measure, const SongLine& line)
 {
     const QString& lyric = line.Text;
+    const QString lyricText = EscapeText(lyric);
     QString row;
     double rowWidth = 0;
     for (const ChordMark& mark : line.Chords) {
@@ -200,15 +222,15 @@ QString PrettyPrint::ChordLyricMarkup(Surface& measure, const SongLine& line)
     const bool lyricsOnly = ctx_.Options.LyricsOnly, chordsOnly = ctx_.Options.ChordsOnly;
     if (!row.isEmpty()) {
         if (chordsOnly)
-            return chordTag + JoinChords(row, QStringLiteral(" - ")) + end;
+            return chordTag + EscapeText(JoinChords(row, QStringLiteral(" - "))) + end;
         if (lyricsOnly)
-            return lyricTag + lyric + end;
-        return chordTag + QStringLiteral("<LF:0.75>") + lyricTag + lyric + chordTag +
-               QStringLiteral("<CR></LF>") + row + QStringLiteral("<LF:0.75>") + lyricTag + end;
+            return lyricTag + lyricText + end;
+        return chordTag + QStringLiteral("<LF:0.75>") + lyricTag + lyricText + chordTag +
+               QStringLiteral("<CR></LF>") + EscapeText(row) + QStringLiteral("<LF:0.75>") + lyricTag + end;
     }
     if (chordsOnly && !lyricsOnly)
         return QString();
-    return lyricTag + lyric + end;
+    return lyricTag + lyricText + end;
 }
 
 QList<SongLine> PrettyPrint::WrapLine(Surface& measure, const SongLine& line, double maxWidth)

@@ -241,3 +241,28 @@ TEST_F(MarkupFixture, LinesWiderThanTheColumnContinueOnTheNextLine)
 }
 
 } // namespace
+
+// Song text is data: "<" and "&" are written as entities, so no lyric, comment, label or
+// title can open a tag; ">" alone cannot close one and stays as it is.
+TEST_F(MarkupFixture, SongTextIsEscapedInTheMarkup)
+{
+    struct Case {
+        const char* Line;
+        qsizetype Index; // markup line that holds it
+        const char* Expected;
+    } cases[] = {
+        {"[C]I <3 you, a<b and c>d", 2, "I &lt;3 you, a&lt;b and c>d"},
+        {"x <B> y & z", 2, "x &lt;B> y &amp; z"},
+        {"already &lt; escaped", 2, "already &amp;lt; escaped"},
+        {"{c:a<b & c}", 2, "a&lt;b &amp; c"},
+        {"{soblk:<i>}", 2, "<SOBLK:&lt;i>>"},
+    };
+    for (const Case& c : cases) {
+        const QStringList m = Build(MakeSong({QString::fromUtf8(c.Line)}, "T<1>", "S&2"));
+        EXPECT_TRUE(m.value(c.Index).contains(QString::fromUtf8(c.Expected)))
+            << c.Line << " -> " << m.value(c.Index).toStdString();
+        EXPECT_EQ(m[0], Tag("Title") + "<C>T&lt;1><CR><LF>");
+        EXPECT_EQ(m[1], Tag("SubTitle") + "<C>S&amp;2<CR><LF>");
+    }
+    EXPECT_EQ(PrettyPrint::UnescapeText(PrettyPrint::EscapeText("&lt; <B> & <")), "&lt; <B> & <");
+}

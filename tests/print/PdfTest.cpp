@@ -195,12 +195,13 @@ TEST_F(PdfFixture, BadInputPrints)
         EXPECT_GE(pages, 1) << c.Name;
         EXPECT_LE(pages, c.MaxPages) << c.Name;
         if (QString::fromLatin1(c.Name) == QLatin1String("lt")) {
-            // A "<" in a lyric runs to the next ">" (the tags after the lyric): the words
-            // after it vanish, the rest of the song prints.
+            // A "<" in a lyric is text: the whole line prints, "<b>" included, and so does
+            // the rest of the song.
             const QString text = Squeezed(PdfText(path));
-            EXPECT_TRUE(text.contains(QLatin1String("a"))) << "text before the \"<\" is drawn";
-            EXPECT_FALSE(text.contains(QLatin1String("never")));
+            EXPECT_TRUE(text.contains(QLatin1String("open<neverclosed"))) << text.toStdString();
+            EXPECT_TRUE(text.contains(QLatin1String("a<band<b>bold"))) << text.toStdString();
             EXPECT_TRUE(text.contains(QLatin1String("morewords")));
+            EXPECT_TRUE(t.Msg.Texts().isEmpty());
         }
     }
 }

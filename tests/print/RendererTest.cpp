@@ -425,3 +425,21 @@ TEST_F(RendererFixture, PreviewDrawsOnePageAndKnowsTheLast)
 }
 
 } // namespace
+
+// "<", ">" and "&" in the song print as themselves, and a "<B>" in a lyric is text, not bold.
+TEST_F(RendererFixture, AngleBracketsAndAmpersandsPrintAsText)
+{
+    const QStringList texts{QStringLiteral("I <3 you, a<b and c>d"), QStringLiteral("x <B> y & z")};
+    song = MakeSong({QStringLiteral("[C]I <3 you, a<b and c>d"), QStringLiteral("x <B> y & z"),
+                     QStringLiteral("{c:after <B> & all}"), QStringLiteral("plain")});
+    pp.PrintSongPages(printer, song);
+    EXPECT_TRUE(t.Msg.Texts().isEmpty()) << t.Msg.Texts().join('|').toStdString();
+    for (const QString& text : texts + QStringList{QStringLiteral("after <B> & all")}) {
+        const QList<Op> ops = printer.TextOps(text);
+        ASSERT_EQ(ops.size(), 1) << text.toStdString();
+        EXPECT_FALSE(ops[0].Bold) << text.toStdString();
+    }
+    const QList<Op> plain = printer.TextOps(QStringLiteral("plain"));
+    ASSERT_EQ(plain.size(), 1);
+    EXPECT_FALSE(plain[0].Bold) << "the rest of the song is not turned bold";
+}
