@@ -9,6 +9,7 @@
 #include "base/Numbers.h"
 
 #include <algorithm>
+#include <functional>
 #include <cmath>
 
 namespace {
@@ -312,6 +313,41 @@ void PrettyPrint::StartPageState()
     FirstColumn = true;
 }
 
+bool PrettyPrint::BreakPages(Surface& target, Surface& measure,
+                             const std::function<bool(bool onLastLine)>& nextPage)
+{
+    const bool diagrams = !ctx_.Options.LyricsOnly;
+    for (qsizetype i = 0; i < MarkupLines.size(); ++i) {
+        RenderMarkupLine(target, measure, MarkupLines[i]);
+        if (!PageIsFull(measure))
+            continue;
+        if (ColumnBreakRequested && FirstColumn && TwoColumn) {
+            BottomY = Whole(target.CurrentY());
+            for (Surface* s : {&target, &measure}) {
+                s->SetCurrentX(song_.MarginLeft);
+                s->SetCurrentY(ColumnTopY);
+            }
+            FirstColumn = false;
+        } else {
+            BottomY = std::max(BottomY, Whole(target.CurrentY()));
+            if (diagrams)
+                PrintChordDiagrams(target, measure);
+            DrawFooter(target, measure);
+            if (!nextPage(i == MarkupLines.size() - 1))
+                return false;
+            DrawHeader(target, measure);
+            StartPageState();
+        }
+        ColumnBreakRequested = false;
+        NewPageRequested = false;
+    }
+    BottomY = std::max(BottomY, Whole(target.CurrentY()));
+    if (diagrams)
+        PrintChordDiagrams(target, measure);
+    DrawFooter(target, measure);
+    return true;
+}
+
 void PrettyPrint::PrintSongPages(PrinterSurface& printer, const Song& song)
 {
     InSection = false;
@@ -328,34 +364,12 @@ void PrettyPrint::PrintSongPages(PrinterSurface& printer, const Song& song)
     FirstColumn = true;
     NextDiagram = 0;
 
-    const bool diagrams = !ctx_.Options.LyricsOnly;
-    for (const QString& line : std::as_const(MarkupLines)) {
-        RenderMarkupLine(printer, printer, line);
-        if (!PageIsFull(printer))
-            continue;
-        if (ColumnBreakRequested && FirstColumn && TwoColumn) {
-            BottomY = Whole(printer.CurrentY());
-            printer.SetCurrentX(song_.MarginLeft);
-            printer.SetCurrentY(ColumnTopY);
-            FirstColumn = false;
-        } else {
-            BottomY = std::max(BottomY, Whole(printer.CurrentY()));
-            if (diagrams)
-                PrintChordDiagrams(printer, printer);
-            DrawFooter(printer, printer);
-            printer.NewPage();
-            DrawHeader(printer, printer);
-            StartPageState();
-        }
-        ColumnBreakRequested = false;
-        NewPageRequested = false;
-    }
-    BottomY = std::max(BottomY, Whole(printer.CurrentY()));
-    if (diagrams)
-        PrintChordDiagrams(printer, printer);
-    DrawFooter(printer, printer);
+    BreakPages(printer, printer, [&](bool) {
+        printer.NewPage();
+        return true;
+    });
     // At most one more page for the diagrams that did not fit.
-    if (diagrams && NextDiagram < UsedChordCount()) {
+    if (!ctx_.Options.LyricsOnly && NextDiagram < UsedChordCount()) {
         printer.NewPage();
         DrawHeader(printer, printer);
         BottomY = ColumnTopY;
@@ -368,8 +382,6 @@ bool PrettyPrint::RenderPreviewPage(Surface& picture, PrinterSurface& printer, i
 {
     PreviewPage = k;
     picture.Cls();
-    int page = 1;
-    bool last = false;
     DrawHeader(picture, printer);
     FirstColumn = true;
     ColumnTopY = song_.MarginTop;
@@ -380,47 +392,25 @@ bool PrettyPrint::RenderPreviewPage(Surface& picture, PrinterSurface& printer, i
     NextDiagram = 0;
     InSection = false;
     TwoColumn = false;
-    const bool diagrams = !ctx_.Options.LyricsOnly;
 
-    for (qsizetype i = 0; i < MarkupLines.size(); ++i) {
-        RenderMarkupLine(picture, printer, MarkupLines[i]);
-        if (!PageIsFull(printer))
-            continue;
-        if (ColumnBreakRequested && FirstColumn && TwoColumn) {
-            BottomY = Whole(picture.CurrentY());
-            for (Surface* s : {static_cast<Surface*>(&picture), static_cast<Surface*>(&printer)}) {
-                s->SetCurrentX(song_.MarginLeft);
-                s->SetCurrentY(ColumnTopY);
-            }
-            FirstColumn = false;
-        } else {
-            BottomY = std::max(BottomY, Whole(picture.CurrentY()));
-            if (diagrams)
-                PrintChordDiagrams(picture, printer);
-            DrawFooter(picture, printer);
-            printer.KillDoc();
-            printer.EndDoc();
-            ++page;
-            if (i == MarkupLines.size() - 1)
-                last = true;
-            if (page > k)
-                return last;
-            picture.Cls();
-            DrawHeader(picture, printer);
-            StartPageState();
-        }
-        ColumnBreakRequested = false;
-        NewPageRequested = false;
-    }
+    // The pages before k are drawn and wiped: where a page ends depends on all before it.
+    int page = 1;
+    bool last = false;
+    const bool whole = BreakPages(picture, printer, [&](bool onLastLine) {
+        printer.KillDoc();
+        printer.EndDoc();
+        ++page;
+        last = onLastLine;
+        if (page > k)
+            return false;
+        picture.Cls();
+        return true;
+    });
+    if (!whole)
+        return last;
     printer.KillDoc();
     printer.EndDoc();
-    BottomY = std::max(BottomY, Whole(picture.CurrentY()));
-    if (diagrams)
-        PrintChordDiagrams(picture, printer);
-    DrawFooter(picture, printer);
-    printer.KillDoc();
-    printer.EndDoc();
-    if (!diagrams || NextDiagram >= UsedChordCount()) {
+    if (ctx_.Options.LyricsOnly || NextDiagram >= UsedChordCount()) {
         last = true;
     } else if (k >= page + 1) {
         picture.Cls();

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class PrinterSurface;
 class Surface;
@@ -82,6 +83,13 @@ public:
     // PainterSurface scaled to the page already scales its fonts with the picture, so it
     // wants FontScaleMul 1 and FontScaleDiv 1.0 (a zoom is a larger picture, same scale).
     bool RenderPreviewPage(Surface& picture, PrinterSurface& printer, int k);
+
+    // The one page breaker of printing and preview: renders the markup on the target,
+    // measuring on measure, and ends each full page with its diagrams and footer. nextPage
+    // then turns the page, or returns false to stop there. True when the markup ran out
+    // (the last page's diagrams and footer drawn).
+    bool BreakPages(Surface& target, Surface& measure,
+                    const std::function<bool(bool onLastLine)>& nextPage);
 
     const Song& CurrentSong() const { return song_; }
 

@@ -443,3 +443,46 @@ TEST_F(RendererFixture, AngleBracketsAndAmpersandsPrintAsText)
     ASSERT_EQ(plain.size(), 1);
     EXPECT_FALSE(plain[0].Bold) << "the rest of the song is not turned bold";
 }
+
+// The preview shows the printed pages: the same texts at the same places, page by page,
+// with the same last page (a page of diagrams left over included).
+TEST_F(RendererFixture, PreviewPagesAreThePrintedPages)
+{
+    QStringList lines;
+    for (int i = 0; i < 150; ++i)
+        lines << QStringLiteral("[C]line %1 [G7]with [Am]chords [F]and [Dm]more").arg(i);
+    lines.insert(20, QStringLiteral("{np}"));
+    song = MakeSong({});
+    for (const QString& l : lines)
+        song.Lines.append(LyricLine(l));
+    using Page = QList<std::tuple<QString, double, double>>;
+    PrettyPrint printRun{PrintContextFor(*t.P)};
+    printRun.PrintSongPages(printer, song);
+    QList<Page> printed;
+    for (const Op& op : printer.Ops()) {
+        if (op.Kind != OpKind::Text)
+            continue;
+        while (printed.size() < op.Page)
+            printed.append(Page());
+        printed[op.Page - 1].append({op.Text, op.X1, op.Y1});
+    }
+    ASSERT_GE(printed.size(), 3);
+
+    RecordingSurface measure{kWidth, kHeight};
+    pp.PageFromPrinter = false;
+    pp.PageFromCounter = true;
+    pp.BuildSongMarkup(measure, song);
+    for (int k = 1; k <= printed.size(); ++k) {
+        RecordingSurface picture{kWidth, kHeight};
+        const bool last = pp.RenderPreviewPage(picture, measure, k);
+        EXPECT_EQ(last, k == printed.size()) << k;
+        Page shown;
+        for (const Op& op : picture.Ops()) {
+            if (op.Kind == OpKind::Cls)
+                shown.clear();
+            else if (op.Kind == OpKind::Text)
+                shown.append({op.Text, op.X1, op.Y1});
+        }
+        EXPECT_EQ(shown, printed[k - 1]) << "page " << k;
+    }
+}
