@@ -6,7 +6,7 @@
 #include "platform/MidiOutput.h"
 #include "platform/SettingsStore.h"
 #include "print/PdfPrinter.h"
-#include "print/PrintJob.h"
+#include "print/PrintRun.h"
 #include "app/StartUp.h"
 #include "app/Program.h"
 #include "app/ProgramPrint.h"
@@ -74,7 +74,7 @@ void BM_PrintAlbumToPdf(benchmark::State& state)
     qint64 loadNs = 0;
     for (auto _ : state) {
         PdfPrinter printer(out, QPageSize(QPageSize::A4));
-        PrintJob job(PrintContextFor(p), printer);
+        PrintRun job(PrintContextFor(p), printer);
         for (const QString& path : album) {
             Song song;
             p.PendingFileName = path;

@@ -5,7 +5,7 @@
 #include "cli/PrintCliSupport.h"
 #include "print/PdfPrinter.h"
 #include "app/ProgramPrint.h"
-#include "print/PrettyPrint.h"
+#include "print/SongLayout.h"
 #include "song/Song.h"
 
 #include <QDir>
@@ -42,7 +42,7 @@ int RunMarkup(const QStringList& args)
         return 1;
     // Measuring alone never starts a document: nothing is written.
     PdfPrinter printer(QDir::temp().filePath(QStringLiteral("melvano-markup-unused.pdf")), pageSize);
-    PrettyPrint layout(PrintContextFor(p));
+    SongLayout layout(PrintContextFor(p));
     layout.BuildSongMarkup(printer, song);
     QString text;
     for (const QString& line : std::as_const(layout.MarkupLines))

@@ -3,7 +3,7 @@
 #include "TestProgram.h"
 #include "app/ProgramPrint.h"
 #include "gui/common/SystemPrinter.h"
-#include "print/PrintJob.h"
+#include "print/PrintRun.h"
 #include "song/Song.h"
 
 #include <QPrinter>

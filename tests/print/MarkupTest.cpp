@@ -3,7 +3,7 @@
 #include "PrintTestSupport.h"
 #include "TestProgram.h"
 #include "app/ProgramPrint.h"
-#include "print/PrettyPrint.h"
+#include "print/SongLayout.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@ namespace {
 struct MarkupFixture : ::testing::Test {
     TestProgram t;
     RecordingSurface measure;
-    PrettyPrint pp{PrintContextFor(*t.P)};
+    SongLayout pp{PrintContextFor(*t.P)};
 
     QStringList Build(const Song& song)
     {
@@ -108,7 +108,7 @@ TEST(MarkupKerning, ChordRowIsMeasuredWholeAsItIsDrawn)
     for (const Case& c : cases) {
         TestProgram t;
         KerningSurface measure;
-        PrettyPrint pp{PrintContextFor(*t.P)};
+        SongLayout pp{PrintContextFor(*t.P)};
         pp.BuildSongMarkup(measure, MakeSong({QString::fromUtf8(c.Line)}));
         const QString line = pp.MarkupLines.value(2);
         const qsizetype start = line.indexOf(QLatin1String("<CR></LF>")) + 9;
@@ -194,9 +194,9 @@ TEST_F(MarkupFixture, LyricsOnlyAndChordsOnly)
 
 TEST_F(MarkupFixture, JoinChords)
 {
-    EXPECT_EQ(PrettyPrint::JoinChords(QStringLiteral("C   G7  Am "), QStringLiteral(" - ")),
+    EXPECT_EQ(SongLayout::JoinChords(QStringLiteral("C   G7  Am "), QStringLiteral(" - ")),
               "C - G7 - Am");
-    EXPECT_EQ(PrettyPrint::JoinChords(QStringLiteral("  "), QStringLiteral(" - ")), "");
+    EXPECT_EQ(SongLayout::JoinChords(QStringLiteral("  "), QStringLiteral(" - ")), "");
 }
 
 TEST_F(MarkupFixture, RebuildKeepsNothingOfTheLastBuild)
@@ -264,5 +264,5 @@ TEST_F(MarkupFixture, SongTextIsEscapedInTheMarkup)
         EXPECT_EQ(m[0], Tag("Title") + "<C>T&lt;1><CR><LF>");
         EXPECT_EQ(m[1], Tag("SubTitle") + "<C>S&amp;2<CR><LF>");
     }
-    EXPECT_EQ(PrettyPrint::UnescapeText(PrettyPrint::EscapeText("&lt; <B> & <")), "&lt; <B> & <");
+    EXPECT_EQ(SongLayout::UnescapeText(SongLayout::EscapeText("&lt; <B> & <")), "&lt; <B> & <");
 }

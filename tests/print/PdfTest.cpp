@@ -5,7 +5,7 @@
 #include "TestProgram.h"
 #include "print/PdfPrinter.h"
 #include "app/ProgramPrint.h"
-#include "print/PrintJob.h"
+#include "print/PrintRun.h"
 #include "song/SongFile.h"
 #include "theory/ChordSymbol.h"
 
@@ -128,7 +128,7 @@ TEST_F(PdfFixture, AlbumStartsEachSongOnANewPage)
 {
     const QString path = t.Path("album.pdf");
     PdfPrinter printer(path, QPageSize(QPageSize::A4));
-    PrintJob job(PrintContextFor(p), printer);
+    PrintRun job(PrintContextFor(p), printer);
     job.AddSong(MakeSong({QStringLiteral("first song")}, QStringLiteral("One")));
     job.AddSong(MakeSong({QStringLiteral("second song")}, QStringLiteral("Two")));
     job.Finish();

@@ -4,7 +4,7 @@
 #include "PrintTestSupport.h"
 #include "TestProgram.h"
 #include "app/ProgramPrint.h"
-#include "print/PrettyPrint.h"
+#include "print/SongLayout.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@ constexpr double kWidth = 11906, kHeight = 16838; // A4 in twips
 struct RendererFixture : ::testing::Test {
     TestProgram t;
     RecordingSurface printer{kWidth, kHeight};
-    PrettyPrint pp{PrintContextFor(*t.P)};
+    SongLayout pp{PrintContextFor(*t.P)};
     Song song = MakeSong({});
 
     RendererFixture()
@@ -456,7 +456,7 @@ TEST_F(RendererFixture, PreviewPagesAreThePrintedPages)
     for (const QString& l : lines)
         song.Lines.append(LyricLine(l));
     using Page = QList<std::tuple<QString, double, double>>;
-    PrettyPrint printRun{PrintContextFor(*t.P)};
+    SongLayout printRun{PrintContextFor(*t.P)};
     printRun.PrintSongPages(printer, song);
     QList<Page> printed;
     for (const Op& op : printer.Ops()) {

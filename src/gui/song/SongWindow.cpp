@@ -9,7 +9,7 @@
 #include "gui/common/SystemPrinter.h"
 #include "print/PdfPrinter.h"
 #include "app/ProgramPrint.h"
-#include "print/PrintJob.h"
+#include "print/PrintRun.h"
 #include "song/SongFile.h"
 
 #include <QAction>

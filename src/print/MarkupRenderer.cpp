@@ -1,7 +1,7 @@
-// The renderer half of PrettyPrint: markup executed on a target surface, kept in step with
-// the measuring surface, broken into pages and columns.
+// The renderer of SongLayout: markup executed on a target surface, kept in step with the
+// measuring surface; the page foot's chord diagrams.
 
-#include "print/PrettyPrint.h"
+#include "print/SongLayout.h"
 
 #include "platform/Messages.h"
 #include "platform/Surface.h"
@@ -9,7 +9,6 @@
 #include "base/Numbers.h"
 
 #include <algorithm>
-#include <functional>
 #include <cmath>
 
 namespace {
@@ -27,7 +26,7 @@ int Whole(double v)
 
 } // namespace
 
-void PrettyPrint::RenderMarkupLine(Surface& target, Surface& measure, const QString& line)
+void SongLayout::RenderMarkupLine(Surface& target, Surface& measure, const QString& line)
 {
     const double y0 = measure.CurrentY();
     const int ml = song_.MarginLeft, mr = song_.MarginRight;
@@ -69,7 +68,7 @@ void PrettyPrint::RenderMarkupLine(Surface& target, Surface& measure, const QStr
     MaxLineHeight = std::max(MaxLineHeight, Whole(measure.CurrentY() - y0));
 }
 
-void PrettyPrint::ApplyTag(Surface& target, Surface& measure, const QString& content)
+void SongLayout::ApplyTag(Surface& target, Surface& measure, const QString& content)
 {
     // Views, not copies: a page of markup holds thousands of tags.
     QStringView c(content);
@@ -154,7 +153,7 @@ void PrettyPrint::ApplyTag(Surface& target, Surface& measure, const QString& con
     }
 }
 
-void PrettyPrint::OpenBar(Surface& target, const QString& label)
+void SongLayout::OpenBar(Surface& target, const QString& label)
 {
     const double x0 = Whole(target.CurrentX()), y0 = Whole(target.CurrentY());
     if (InSection)
@@ -172,7 +171,7 @@ void PrettyPrint::OpenBar(Surface& target, const QString& label)
     target.SetCurrentY(y0);
 }
 
-void PrettyPrint::CloseBar(Surface& target)
+void SongLayout::CloseBar(Surface& target)
 {
     if (InSection) {
         const double x0 = Whole(target.CurrentX()), y0 = Whole(target.CurrentY());
@@ -186,7 +185,7 @@ void PrettyPrint::CloseBar(Surface& target)
     InSection = false;
 }
 
-void PrettyPrint::SetTargetFont(Surface& target, const QString& styleName) const
+void SongLayout::SetTargetFont(Surface& target, const QString& styleName) const
 {
     const TextStyle& f = StyleOf(song_, styleName);
     target.SetFontName(f.Name);
@@ -196,7 +195,7 @@ void PrettyPrint::SetTargetFont(Surface& target, const QString& styleName) const
     target.SetForeColor(f.Color);
 }
 
-void PrettyPrint::DrawHeader(Surface& target, Surface& measure)
+void SongLayout::DrawHeader(Surface& target, Surface& measure)
 {
     const int ml = song_.MarginLeft, mr = song_.MarginRight, mt = song_.MarginTop;
     SetTargetFont(target, QStringLiteral("Header"));
@@ -211,7 +210,7 @@ void PrettyPrint::DrawHeader(Surface& target, Surface& measure)
     }
 }
 
-void PrettyPrint::DrawFooter(Surface& target, Surface& measure)
+void SongLayout::DrawFooter(Surface& target, Surface& measure)
 {
     const int ml = song_.MarginLeft, mr = song_.MarginRight, mb = song_.MarginBottom;
     const double yr = Whole(measure.ScaleHeight()) - mb + mb / 4;
@@ -237,7 +236,7 @@ void PrettyPrint::DrawFooter(Surface& target, Surface& measure)
     target.Print(PageFromPrinter || PageFromCounter ? QString::number(page) : QString(), true);
 }
 
-void PrettyPrint::PrintChordDiagrams(Surface& target, Surface& measure)
+void SongLayout::PrintChordDiagrams(Surface& target, Surface& measure)
 {
     const Song& song = song_;
     for (int i = NextDiagram; i < UsedChordCount(); ++i) {
@@ -298,130 +297,4 @@ void PrettyPrint::PrintChordDiagrams(Surface& target, Surface& measure)
         x += 1.2 * size.CellWidth;
     }
     NextDiagram = UsedChordCount();
-}
-
-bool PrettyPrint::PageIsFull(Surface& measure) const
-{
-    return measure.CurrentY() >= measure.ScaleHeight() - song_.MarginBottom - MaxLineHeight ||
-           (TwoColumn && ColumnBreakRequested && FirstColumn) || NewPageRequested;
-}
-
-void PrettyPrint::StartPageState()
-{
-    BottomY = ColumnTopY;
-    RightmostX = ColumnX;
-    FirstColumn = true;
-}
-
-bool PrettyPrint::BreakPages(Surface& target, Surface& measure,
-                             const std::function<bool(bool onLastLine)>& nextPage)
-{
-    const bool diagrams = !ctx_.Options.LyricsOnly;
-    for (qsizetype i = 0; i < MarkupLines.size(); ++i) {
-        RenderMarkupLine(target, measure, MarkupLines[i]);
-        if (!PageIsFull(measure))
-            continue;
-        if (ColumnBreakRequested && FirstColumn && TwoColumn) {
-            BottomY = Whole(target.CurrentY());
-            for (Surface* s : {&target, &measure}) {
-                s->SetCurrentX(song_.MarginLeft);
-                s->SetCurrentY(ColumnTopY);
-            }
-            FirstColumn = false;
-        } else {
-            BottomY = std::max(BottomY, Whole(target.CurrentY()));
-            if (diagrams)
-                PrintChordDiagrams(target, measure);
-            DrawFooter(target, measure);
-            if (!nextPage(i == MarkupLines.size() - 1))
-                return false;
-            DrawHeader(target, measure);
-            StartPageState();
-        }
-        ColumnBreakRequested = false;
-        NewPageRequested = false;
-    }
-    BottomY = std::max(BottomY, Whole(target.CurrentY()));
-    if (diagrams)
-        PrintChordDiagrams(target, measure);
-    DrawFooter(target, measure);
-    return true;
-}
-
-void PrettyPrint::PrintSongPages(PrinterSurface& printer, const Song& song)
-{
-    InSection = false;
-    PageFromPrinter = true;
-    PageFromCounter = false;
-    ctx_.Options.FontScaleMul = 1;
-    ctx_.Options.FontScaleDiv = 1.0;
-    BuildSongMarkup(printer, song);
-    DrawHeader(printer, printer);
-    MaxLineHeight = 0;
-    BottomY = ColumnTopY;
-    ColumnX = song_.MarginLeft;
-    RightmostX = song_.MarginLeft;
-    FirstColumn = true;
-    NextDiagram = 0;
-
-    BreakPages(printer, printer, [&](bool) {
-        printer.NewPage();
-        return true;
-    });
-    // At most one more page for the diagrams that did not fit.
-    if (!ctx_.Options.LyricsOnly && NextDiagram < UsedChordCount()) {
-        printer.NewPage();
-        DrawHeader(printer, printer);
-        BottomY = ColumnTopY;
-        PrintChordDiagrams(printer, printer);
-        DrawFooter(printer, printer);
-    }
-}
-
-bool PrettyPrint::RenderPreviewPage(Surface& picture, PrinterSurface& printer, int k)
-{
-    PreviewPage = k;
-    picture.Cls();
-    DrawHeader(picture, printer);
-    FirstColumn = true;
-    ColumnTopY = song_.MarginTop;
-    ColumnX = song_.MarginLeft;
-    BottomY = ColumnTopY;
-    RightmostX = ColumnX;
-    MaxLineHeight = 0;
-    NextDiagram = 0;
-    InSection = false;
-    TwoColumn = false;
-
-    // The pages before k are drawn and wiped: where a page ends depends on all before it.
-    int page = 1;
-    bool last = false;
-    const bool whole = BreakPages(picture, printer, [&](bool onLastLine) {
-        printer.KillDoc();
-        printer.EndDoc();
-        ++page;
-        last = onLastLine;
-        if (page > k)
-            return false;
-        picture.Cls();
-        return true;
-    });
-    if (!whole)
-        return last;
-    printer.KillDoc();
-    printer.EndDoc();
-    if (ctx_.Options.LyricsOnly || NextDiagram >= UsedChordCount()) {
-        last = true;
-    } else if (k >= page + 1) {
-        picture.Cls();
-        DrawHeader(picture, printer);
-        RightmostX = ColumnX;
-        BottomY = ColumnTopY;
-        PrintChordDiagrams(picture, printer);
-        DrawFooter(picture, printer);
-        printer.KillDoc();
-        printer.EndDoc();
-        last = true;
-    }
-    return last;
 }

@@ -9,10 +9,10 @@ class Song;
 
 // A print job: songs printed one after the other into one printer document, each from a
 // new page, as the print command prints one song and an album prints its list.
-class PrintJob {
+class PrintRun {
 public:
     // Discards whatever the printer had pending and sets its colour mode.
-    PrintJob(const PrintContext& context, PrinterSurface& printer);
+    PrintRun(const PrintContext& context, PrinterSurface& printer);
     // The song's pages, in its own orientation, from a new page unless it is the first.
     void AddSong(const Song& song);
     // Ends the document: the pages go to the printer or the file.

@@ -1,9 +1,9 @@
-// The layout half of PrettyPrint: a song's lines turned into page markup, with each chord
+// The layout of SongLayout: a song's lines turned into page markup, with each chord
 // row spaced over its lyric by widths measured on the surface the song is laid out for.
 
 #include "platform/Messages.h"
 #include "platform/Surface.h"
-#include "print/PrettyPrint.h"
+#include "print/SongLayout.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,9 +32,9 @@ double RoundedWidth(Surface& s, const QString& text)
 
 } // namespace
 
-PrettyPrint::PrettyPrint(const PrintContext& context) : ctx_(context) {}
+SongLayout::SongLayout(const PrintContext& context) : ctx_(context) {}
 
-QString PrettyPrint::EscapeText(const QString& text)
+QString SongLayout::EscapeText(const QString& text)
 {
     if (!text.contains(QLatin1Char('<')) && !text.contains(QLatin1Char('&')))
         return text;
@@ -44,7 +44,7 @@ QString PrettyPrint::EscapeText(const QString& text)
     return out;
 }
 
-QString PrettyPrint::UnescapeText(const QString& text)
+QString SongLayout::UnescapeText(const QString& text)
 {
     if (!text.contains(QLatin1Char('&')))
         return text;
@@ -55,7 +55,7 @@ QString PrettyPrint::UnescapeText(const QString& text)
     return out;
 }
 
-QString PrettyPrint::StyleTag(const QString& styleName) const
+QString SongLayout::StyleTag(const QString& styleName) const
 {
     const TextStyle& f = StyleOf(song_, styleName);
     QString tag;
@@ -68,7 +68,7 @@ QString PrettyPrint::StyleTag(const QString& styleName) const
     return tag;
 }
 
-void PrettyPrint::ApplyStyle(Surface& surface, const QString& styleName) const
+void SongLayout::ApplyStyle(Surface& surface, const QString& styleName) const
 {
     const TextStyle& f = StyleOf(song_, styleName);
     surface.SetFontName(f.Name);
@@ -78,7 +78,7 @@ void PrettyPrint::ApplyStyle(Surface& surface, const QString& styleName) const
     surface.SetForeColor(f.Color);
 }
 
-void PrettyPrint::AddUsedChord(const ChordSymbol& chord)
+void SongLayout::AddUsedChord(const ChordSymbol& chord)
 {
     for (const ChordSymbol& c : UsedChords)
         if (c.Kind == chord.Kind && c.Tone == chord.Tone && c.Bass == chord.Bass)
@@ -88,7 +88,7 @@ void PrettyPrint::AddUsedChord(const ChordSymbol& chord)
     UsedChords.append(added);
 }
 
-QString PrettyPrint::JoinChords(const QString& row, const QString& separator)
+QString SongLayout::JoinChords(const QString& row, const QString& separator)
 {
     const QString trimmed = row.trimmed();
     QString out;
@@ -106,7 +106,7 @@ QString PrettyPrint::JoinChords(const QString& row, const QString& separator)
     return out;
 }
 
-void PrettyPrint::BuildSongMarkup(Surface& measure, const Song& song)
+void SongLayout::BuildSongMarkup(Surface& measure, const Song& song)
 {
     song_ = song;
     ctx_.Options.Diagram = DiagramSizesFor(song.ChordSize, ctx_.Options.Piano());
@@ -151,7 +151,7 @@ void PrettyPrint::BuildSongMarkup(Surface& measure, const Song& song)
     MarkupLines << StyleTag(QStringLiteral("Comment")) + QStringLiteral("<EOBLK>");
 }
 
-QString PrettyPrint::MarkupFor(Surface& measure, const SongLine& line, bool inTab)
+QString SongLayout::MarkupFor(Surface& measure, const SongLine& line, bool inTab)
 {
     const QString comment = StyleTag(QStringLiteral("Comment"));
     const QString crlf = QStringLiteral("<CR><LF>");
@@ -175,7 +175,7 @@ QString PrettyPrint::MarkupFor(Surface& measure, const SongLine& line, bool inTa
     }
 }
 
-QString PrettyPrint::ChordLyricMarkup(Surface& measure, const SongLine& line)
+QString SongLayout::ChordLyricMarkup(Surface& measure, const SongLine& line)
 {
     const QString& lyric = line.Text;
     const QString lyricText = EscapeText(lyric);
@@ -233,7 +233,7 @@ QString PrettyPrint::ChordLyricMarkup(Surface& measure, const SongLine& line)
     return lyricTag + lyricText + end;
 }
 
-QList<SongLine> PrettyPrint::WrapLine(Surface& measure, const SongLine& line, double maxWidth)
+QList<SongLine> SongLayout::WrapLine(Surface& measure, const SongLine& line, double maxWidth)
 {
     const QString& text = line.Text;
     ApplyStyle(measure, line.LineType == LtComment ? QStringLiteral("Comment") : QStringLiteral("Lyric"));

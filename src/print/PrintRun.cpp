@@ -1,10 +1,10 @@
-#include "print/PrintJob.h"
+#include "print/PrintRun.h"
 
 #include "platform/Surface.h"
-#include "print/PrettyPrint.h"
+#include "print/SongLayout.h"
 #include "song/Song.h"
 
-PrintJob::PrintJob(const PrintContext& context, PrinterSurface& printer)
+PrintRun::PrintRun(const PrintContext& context, PrinterSurface& printer)
     : ctx_(context), printer_(printer)
 {
     printer_.KillDoc();
@@ -12,25 +12,25 @@ PrintJob::PrintJob(const PrintContext& context, PrinterSurface& printer)
     printer_.SetColorMode(ctx_.Options.Color);
 }
 
-void PrintJob::AddSong(const Song& song)
+void PrintRun::AddSong(const Song& song)
 {
     if (printer_.Orientation() != song.PrintOrientation)
         printer_.SetOrientation(song.PrintOrientation);
     if (songs_ > 0)
         printer_.NewPage();
-    PrettyPrint run(ctx_);
+    SongLayout run(ctx_);
     run.PrintSongPages(printer_, song);
     ++songs_;
 }
 
-void PrintJob::Finish()
+void PrintRun::Finish()
 {
     printer_.EndDoc();
 }
 
 void PrintSong(const PrintContext& context, PrinterSurface& printer, const Song& song)
 {
-    PrintJob job(context, printer);
+    PrintRun job(context, printer);
     job.AddSong(song);
     job.Finish();
 }

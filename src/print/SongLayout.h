@@ -12,16 +12,17 @@
 class PrinterSurface;
 class Surface;
 
-// One print or preview run of a song: the page markup built from the song (layout), and
-// the renderer that executes it page by page on a target surface while measuring on the
-// printer, with the used-chord diagrams at each page foot.
+// One print or preview run of a song: the page markup built from the song (SongLayout.cpp),
+// the renderer that executes it on a target surface while measuring on the printer, with the
+// used-chord diagrams at each page foot (MarkupRenderer.cpp), and the page breaker that
+// cuts it into pages for the printer and the preview alike (PageBreaker.cpp).
 //
 // The markup is a string per output line of text runs and tags ("<CR><LF>", "<FS:12>",
 // "<SOC>" ...). Song text goes into it escaped ("<" as "&lt;", "&" as "&amp;"), so that a
 // "<" in a lyric prints as itself instead of starting a tag.
-class PrettyPrint {
+class SongLayout {
 public:
-    explicit PrettyPrint(const PrintContext& context);
+    explicit SongLayout(const PrintContext& context);
 
     // The run's options; a preview sets its own font scale here.
     PrintOptions& Options() { return ctx_.Options; }
