@@ -56,10 +56,6 @@ public:
     qint16 PianoDelay = 100;
     qint16 GuitarDelay = 100;
 
-    // Fixed tables.
-    std::array<QString, 12> SolfegeNames;
-    std::array<bool, 12> SolfegeNatural{};
-
     TimerCounters Timers;
 
     // Song text writer switches.

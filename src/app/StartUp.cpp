@@ -37,16 +37,6 @@ QString BoolText(bool value)
     return value ? QStringLiteral("true") : QStringLiteral("false");
 }
 
-void InitTables(Program& p)
-{
-    static const char* const names[12] = {"Do",   "Do#", "Re",  "Re#", "Mi",  "Fa",
-                                          "Fa#",  "Sol", "Sol#", "La", "La#", "Si"};
-    for (int i = 0; i < 12; ++i) {
-        p.SolfegeNames[i] = QString::fromLatin1(names[i]);
-        p.SolfegeNatural[i] = !p.SolfegeNames[i].contains(QLatin1Char('#'));
-    }
-}
-
 QString InstalledDataFolder()
 {
     const QString beside =
@@ -102,7 +92,6 @@ void ReadStartUpSettings(Program& p)
     p.GuitarDelay = NumberSetting(s, midi, QStringLiteral("GuitarDelay"), QStringLiteral("100"));
     p.ColorPrintingFlag = BoolSetting(s, QStringLiteral("Printer"), QStringLiteral("ColorPrintingFlag"),
                                       QStringLiteral("False"));
-    InitTables(p);
     p.Timers.TimerReset();
     for (const char* name : {"PrintLine", "AddChord", "Set Label", "Set Text", "Draw Lines", "Set Label Prop"})
         p.Timers.TimerAdd(QString::fromLatin1(name));

@@ -15,8 +15,6 @@ qint16 IntegerSetting(SettingsStore& s, const QString& section, const QString& k
 bool BoolSetting(SettingsStore& s, const QString& section, const QString& key, const QString& def);
 QString BoolText(bool value); // "true" or "false"
 
-void InitTables(Program& program);
-
 // The per-user data folder, or MELVANO_HOME; created when missing and seeded with the
 // installed data ("Chords.dat") on first use.
 QString ResolveProgramFolder();

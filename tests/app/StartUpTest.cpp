@@ -104,17 +104,6 @@ TEST(StartUp, CommandLineFile)
     }
 }
 
-TEST(StartUp, InitTablesFillsTheFixedTables)
-{
-    TestProgram t;
-    StartUp::InitTables(*t.P);
-    const QStringList names{"Do", "Do#", "Re", "Re#", "Mi", "Fa", "Fa#", "Sol", "Sol#", "La", "La#", "Si"};
-    for (int i = 0; i < 12; ++i) {
-        EXPECT_EQ(t.P->SolfegeNames[i], names[i]);
-        EXPECT_EQ(t.P->SolfegeNatural[i], !names[i].contains('#')) << i;
-    }
-}
-
 TEST(StartUp, MidiWithoutDevicesOpensNothing)
 {
     TestProgram t(0);
