@@ -6,9 +6,10 @@
 #include "platform/MidiOutput.h"
 #include "platform/SettingsStore.h"
 #include "print/PdfPrinter.h"
-#include "print/PrintJob.h"
+#include "print/PrintRun.h"
 #include "app/StartUp.h"
 #include "app/Program.h"
+#include "app/ProgramPrint.h"
 #include "song/SongFile.h"
 
 #include <QDir>
@@ -73,7 +74,7 @@ void BM_PrintAlbumToPdf(benchmark::State& state)
     qint64 loadNs = 0;
     for (auto _ : state) {
         PdfPrinter printer(out, QPageSize(QPageSize::A4));
-        PrintJob job(p, printer);
+        PrintRun job(PrintContextFor(p), printer);
         for (const QString& path : album) {
             Song song;
             QElapsedTimer load;

@@ -16,19 +16,7 @@ class MidiOutput;
 class MidiPlayer;
 class SettingsStore;
 
-// The chord-diagram metrics of the current diagram size (twips and points).
-struct DiagramSizes {
-    qint16 GridWidth = 800;
-    qint16 GridHeight = 450;
-    qint16 NameFontSize = 8;
-    qint16 FretFontSize = 6;
-    qint16 DiagramGapX = 100;
-    qint16 DiagramGapY = 300;
-    qint16 CellHeight = 850;
-    qint16 CellWidth = 1050;
-};
-
-// The program-wide state: the settings read at start-up, the fixed tables and the few
+// The program-wide state: the settings read at start-up and the few
 // program-wide objects. One object, created in main and in each test fixture, passed by
 // reference.
 class Program {
@@ -67,12 +55,6 @@ public:
     bool ChordsOnly = false;
     bool ColorPrintingFlag = false;
 
-    // Fixed tables.
-    std::array<double, 3> ChordSizeFactors{0.8, 1.0, 1.3};
-    std::array<qint16, 7> OpenStrings{0, 28, 23, 19, 14, 9, 4}; // index 1..6
-    std::array<QString, 12> SolfegeNames;
-    std::array<bool, 12> SolfegeNatural{};
-
     TimerCounters Timers;
 
     ChordTypeTable ChordTypes;
@@ -86,17 +68,8 @@ public:
     // One line shared by every song window; type 0 while nothing was copied.
     SongLine LineClipboard{0, {}, {}};
 
-    // Editor and printing.
+    // Off while an album prints through song windows: they need not paint their pages.
     bool PagePaintEnabled = true;
-    double FontScaleDiv = 1.0;
-    int FontScaleMul = 1;
-    // Chord diagrams: the metrics of the size last set, and whether the last diagram drawn
-    // was computed (or a piano one) rather than taken from a dictionary.
-    DiagramSizes Diagram;
-    bool DiagramComputed = false;
-
-    // The pitches of the diagram drawn last (1..10), for the command line's play.
-    std::array<qint16, 11> DiagramNotes{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
 
 private:
     Services services_;

@@ -6,7 +6,6 @@
 #include "platform/Messages.h"
 #include "platform/SettingValues.h"
 #include "platform/SettingsStore.h"
-#include "print/PrintChordModule.h"
 #include "app/Program.h"
 
 #include <QCoreApplication>
@@ -16,18 +15,6 @@
 #include <QStandardPaths>
 
 namespace StartUp {
-
-void InitTables(Program& p)
-{
-    p.ChordSizeFactors = {0.8, 1.0, 1.3};
-    p.OpenStrings = {0, 28, 23, 19, 14, 9, 4};
-    static const char* const names[12] = {"Do",   "Do#", "Re",  "Re#", "Mi",  "Fa",
-                                          "Fa#",  "Sol", "Sol#", "La", "La#", "Si"};
-    for (int i = 0; i < 12; ++i) {
-        p.SolfegeNames[i] = QString::fromLatin1(names[i]);
-        p.SolfegeNatural[i] = !p.SolfegeNames[i].contains(QLatin1Char('#'));
-    }
-}
 
 QString InstalledDataFolder()
 {
@@ -90,14 +77,10 @@ void ReadStartUpSettings(Program& p)
     p.Player().SetTimings(timings);
     p.ColorPrintingFlag = BoolSetting(s, QStringLiteral("Printer"), QStringLiteral("ColorPrintingFlag"),
                                       QStringLiteral("False"));
-    InitTables(p);
     p.Timers.TimerReset();
     for (const char* name : {"PrintLine", "AddChord", "Set Label", "Set Text", "Draw Lines", "Set Label Prop"})
         p.Timers.TimerAdd(QString::fromLatin1(name));
     p.Timers.TimerClear();
-    PrintChordModule::SetDiagramSize(p, 1);
-    p.FontScaleDiv = 1.0;
-    p.FontScaleMul = 1;
     p.PagePaintEnabled = true;
     p.LyricsOnly = BoolSetting(s, pub, QStringLiteral("LyricsOnly"), QStringLiteral("False"));
     p.ChordsOnly = BoolSetting(s, pub, QStringLiteral("ChordsOnly"), QStringLiteral("False"));

@@ -6,7 +6,6 @@ class Program;
 
 namespace StartUp {
 
-void InitTables(Program& program);
 
 // The per-user data folder, or MELVANO_HOME; created when missing and seeded with the
 // installed data ("Chords.dat") on first use.

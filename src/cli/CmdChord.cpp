@@ -3,7 +3,7 @@
 
 #include "cli/CliContext.h"
 #include "cli/PrintCliSupport.h"
-#include "print/PrintChordModule.h"
+#include "theory/Fingering.h"
 #include "song/Song.h"
 
 namespace {
@@ -12,7 +12,6 @@ const char* const kUsage = "melvano-cli chord NAME... [--piano] [--song SONG]";
 
 int RunChord(const QStringList& args)
 {
-    using namespace PrintChordModule;
     CliContext ctx;
     Program& p = ctx.Prog();
     QString songPath;
@@ -35,9 +34,11 @@ int RunChord(const QStringList& args)
     if (!songPath.isEmpty() && !PrintCli::LoadSong(p, songPath, song))
         return 1;
 
+    const FingeringTables tables{p.ChordTypes, p.GlobalDictionary.ChordDefs, p.ChordNotation,
+                                 p.Instrument == QLatin1String("Piano")};
     QString text;
     for (const QString& name : names) {
-        const DiagramDecision d = DecideDiagram(p, ParseChord(name), &song);
+        const DiagramDecision d = DecideDiagram(tables, ParseChord(name), song.ChordDefs);
         QStringList strings, notes;
         if (d.Source != DiagramSource::Piano)
             for (int s = 6; s >= 1; --s)

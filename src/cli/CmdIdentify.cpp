@@ -3,7 +3,7 @@
 
 #include "cli/CliContext.h"
 #include "cli/PrintCliSupport.h"
-#include "print/PrintChordModule.h"
+#include "theory/ChordIdentify.h"
 #include "theory/ChordSymbol.h"
 
 namespace {
@@ -44,7 +44,7 @@ int RunIdentify(const QStringList& args)
     if (!any)
         return PrintCli::UsageError(kUsage, QStringLiteral("No note"));
     PrintCli::LoadDictionary(p);
-    const QString name = PrintChordModule::IdentifyChord(p, set, bass);
+    const QString name = IdentifyChord(p.ChordTypes, p.ChordNotation, set, bass);
     if (name.isEmpty())
         return 1;
     PrintCli::Out(name + QLatin1Char('\n'));

@@ -4,7 +4,8 @@
 #include "cli/CliContext.h"
 #include "cli/PrintCliSupport.h"
 #include "print/PdfPrinter.h"
-#include "print/PrettyPrint.h"
+#include "app/ProgramPrint.h"
+#include "print/SongLayout.h"
 #include "song/Song.h"
 
 #include <QDir>
@@ -41,7 +42,7 @@ int RunMarkup(const QStringList& args)
         return 1;
     // Measuring alone never starts a document: nothing is written.
     PdfPrinter printer(QDir::temp().filePath(QStringLiteral("melvano-markup-unused.pdf")), pageSize);
-    PrettyPrint layout(p);
+    SongLayout layout(PrintContextFor(p));
     layout.BuildSongMarkup(printer, song);
     QString text;
     for (const QString& line : std::as_const(layout.MarkupLines))

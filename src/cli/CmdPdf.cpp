@@ -3,7 +3,8 @@
 #include "cli/CliContext.h"
 #include "cli/PrintCliSupport.h"
 #include "print/PdfPrinter.h"
-#include "print/PrintJob.h"
+#include "print/PrintRun.h"
+#include "app/ProgramPrint.h"
 #include "song/Song.h"
 
 #include <QFileInfo>
@@ -60,7 +61,7 @@ int RunPdf(const QStringList& args)
     PdfPrinter printer(out, pageSize);
     if (songs.size() == 1)
         printer.SetDocumentTitle(QFileInfo(songs[0]).completeBaseName());
-    PrintJob job(p, printer);
+    PrintRun job(PrintContextFor(p), printer);
     int failed = 0;
     for (const QString& path : songs) {
         Song song;

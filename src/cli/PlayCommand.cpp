@@ -5,10 +5,9 @@
 #include "cli/PrintCliSupport.h"
 #include "midi/MidiPlayer.h"
 #include "midi/Synthesizer.h"
-#include "platform/RecordingSurface.h"
-#include "print/PrintChordModule.h"
 #include "song/Song.h"
 #include "theory/ChordSymbol.h"
+#include "theory/Fingering.h"
 
 #include <cstdio>
 #include <optional>
@@ -93,8 +92,10 @@ int RunPlay(const QStringList& args)
     if (!a->SongPath.isEmpty() && !PrintCli::LoadSong(p, a->SongPath, song))
         return 1;
 
-    // Each chord as a click plays it: its diagram drawn out of sight fills DiagramNotes, and
-    // the next chord starts when the last note of this one has ended.
+    // Each chord as a click plays it: the notes its diagram shows, and the next chord starts
+    // when the last note of this one has ended.
+    const FingeringTables tables{p.ChordTypes, p.GlobalDictionary.ChordDefs, p.ChordNotation,
+                                 a->Piano};
     QList<TimedMessage> piece;
     qint64 start = 0;
     bool allPlayed = true;
@@ -105,13 +106,8 @@ int RunPlay(const QStringList& args)
             allPlayed = false;
             continue;
         }
-        RecordingSurface surface;
-        surface.SetCurrentX(0);
-        surface.SetCurrentY(-2000);
-        PrintChordModule::SetDiagramSize(p, 1);
-        PrintChordModule::DrawChordDiagram(p, surface, chord, &song);
-        const QList<qint16> pitches(p.DiagramNotes.begin() + 1, p.DiagramNotes.end());
-        const QList<TimedMessage> messages = player.ChordMessages(pitches, instrument);
+        const QList<qint16> notes = DecideDiagram(tables, chord, song.ChordDefs).Notes;
+        const QList<TimedMessage> messages = player.ChordMessages(notes, instrument);
         if (messages.size() < 2) {
             std::fprintf(stderr, "No notes for the chord %s\n", qPrintable(name));
             allPlayed = false;

@@ -25,8 +25,6 @@ TEST(StartUp, DefaultsOnAnEmptySettingsStore)
     EXPECT_FALSE(p.LyricsOnly);
     EXPECT_FALSE(p.ChordsOnly);
     EXPECT_TRUE(p.PagePaintEnabled);
-    EXPECT_EQ(p.FontScaleDiv, 1.0);
-    EXPECT_EQ(p.FontScaleMul, 1);
     EXPECT_EQ(QDir::currentPath(), QDir(p.ProgramFolder).canonicalPath());
 
     QStringList names;
@@ -120,20 +118,6 @@ TEST(StartUp, CommandLineFile)
         t.Msg.Clear();
         EXPECT_EQ(StartUp::TakeCommandLineFile(*t.P, c.commandLine), c.pending) << qPrintable(c.commandLine);
         EXPECT_EQ(t.Msg.Texts(), c.message ? QStringList{"File not Found"} : QStringList()) << qPrintable(c.commandLine);
-    }
-}
-
-TEST(StartUp, InitTablesFillsTheFixedTables)
-{
-    TestProgram t;
-    t.P->OpenStrings.fill(0);
-    StartUp::InitTables(*t.P);
-    EXPECT_EQ(t.P->ChordSizeFactors, (std::array<double, 3>{0.8, 1.0, 1.3}));
-    EXPECT_EQ(t.P->OpenStrings, (std::array<qint16, 7>{0, 28, 23, 19, 14, 9, 4}));
-    const QStringList names{"Do", "Do#", "Re", "Re#", "Mi", "Fa", "Fa#", "Sol", "Sol#", "La", "La#", "Si"};
-    for (int i = 0; i < 12; ++i) {
-        EXPECT_EQ(t.P->SolfegeNames[i], names[i]);
-        EXPECT_EQ(t.P->SolfegeNatural[i], !names[i].contains('#')) << i;
     }
 }
 

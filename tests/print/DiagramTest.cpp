@@ -3,12 +3,13 @@
 
 #include "PrintTestSupport.h"
 #include "TestProgram.h"
-#include "print/PrintChordModule.h"
+#include "app/ProgramPrint.h"
+#include "print/ChordDiagram.h"
+#include "theory/ChordIdentify.h"
 #include "app/StartUp.h"
 
 #include <gtest/gtest.h>
 
-using namespace PrintChordModule;
 
 namespace {
 
@@ -53,9 +54,20 @@ struct DiagramFixture : ::testing::Test {
                                         Def("Am", {-1, 0, 2, 2, 1, 0}), Def("F", {1, 3, 3, 2, 1, 1}),
                                         Def("Bb", {-1, 1, 3, 3, 3, 1})};
     }
+    // The program's settings as a print run gets them, with medium diagrams.
+    PrintContext Ctx()
+    {
+        PrintContext ctx = PrintContextFor(p);
+        ctx.Options.Diagram = DiagramSizesFor(1, ctx.Options.Piano());
+        return ctx;
+    }
     DiagramDecision Decide(const char* chord)
     {
-        return DecideDiagram(p, ParseChord(QString::fromLatin1(chord)), &song);
+        return DecideDiagram(Ctx().Fingerings(), ParseChord(QString::fromLatin1(chord)), song.ChordDefs);
+    }
+    DiagramDecision Draw(Surface& s, const char* chord)
+    {
+        return DrawChordDiagram(Ctx(), s, ParseChord(QString::fromLatin1(chord)), song.ChordDefs);
     }
 };
 
@@ -73,9 +85,7 @@ TEST_F(DiagramFixture, SizesPerIndexAndInstrument)
         {7, "Guitar", {800, 450, 8, 6, 100, 300, 850, 1050}}, // a damaged size reads as medium
     };
     for (const Case& c : cases) {
-        p.Instrument = QString::fromLatin1(c.Instrument);
-        SetDiagramSize(p, c.Index);
-        const DiagramSizes& d = p.Diagram;
+        const DiagramSizes d = DiagramSizesFor(c.Index, QLatin1String(c.Instrument) == "Piano");
         const DiagramSizes& e = c.Expected;
         EXPECT_EQ(std::tuple(d.GridWidth, d.GridHeight, d.NameFontSize, d.FretFontSize, d.DiagramGapX,
                              d.DiagramGapY, d.CellHeight, d.CellWidth),
@@ -83,16 +93,6 @@ TEST_F(DiagramFixture, SizesPerIndexAndInstrument)
                              e.DiagramGapY, e.CellHeight, e.CellWidth))
             << c.Index << c.Instrument;
     }
-}
-
-TEST_F(DiagramFixture, StartUpSetsMediumMetricsForTheInstrument)
-{
-    t.Settings.Save(QStringLiteral("Public"), QStringLiteral("Instrument"), QStringLiteral("Piano"));
-    p.Diagram = DiagramSizes{1, 1, 1, 1, 1, 1, 1, 1};
-    StartUp::ReadStartUpSettings(p);
-    EXPECT_EQ(p.Diagram.GridWidth, 1200);
-    EXPECT_EQ(p.Diagram.CellHeight, 850);
-    EXPECT_EQ(p.Diagram.NameFontSize, 8);
 }
 
 TEST_F(DiagramFixture, WhereTheFingeringComesFrom)
@@ -170,7 +170,7 @@ TEST_F(DiagramFixture, DictionaryGridAsDrawn)
     RecordingSurface s;
     s.SetCurrentX(1000);
     s.SetCurrentY(2000);
-    DrawChordDiagram(p, s, ParseChord(QStringLiteral("C")), &song);
+    const DiagramDecision drawn = Draw(s, "C");
     const double X = 1200, Y = 2200, H = 630, W = 560;
     QList<Op> lines, circles, texts;
     for (const Op& op : s.Ops())
@@ -200,10 +200,8 @@ TEST_F(DiagramFixture, DictionaryGridAsDrawn)
         EXPECT_EQ(c.FillStyle == 1, string == 5) << string;
         EXPECT_EQ(c.X2, W / 15);
     }
-    EXPECT_EQ(Notes(QList<qint16>(p.DiagramNotes.begin() + 1, p.DiagramNotes.begin() + 6)),
-              "12 16 19 24 28");
-    EXPECT_EQ(p.DiagramNotes[6], -1);
-    EXPECT_FALSE(p.DiagramComputed);
+    EXPECT_EQ(Notes(drawn.Notes), "12 16 19 24 28");
+    EXPECT_FALSE(drawn.Computed());
 }
 
 TEST_F(DiagramFixture, BarreGridAsDrawn)
@@ -214,7 +212,7 @@ TEST_F(DiagramFixture, BarreGridAsDrawn)
     shape.Barre = true;
     shape.Frets = {0, 0, 0, 1, 2, 2, qint16(0 | kBassBit)};
     RecordingSurface s;
-    DrawGuitarDiagram(p, s, shape);
+    DrawGuitarDiagram(Ctx().Options, s, shape);
     const double X = 200, Y = 200, H = 630;
     QStringList numbers;
     bool barre = false;
@@ -234,7 +232,7 @@ TEST_F(DiagramFixture, BarreGridAsDrawn)
 TEST_F(DiagramFixture, NotFoundGridAndKeyboard)
 {
     RecordingSurface s;
-    DrawChordDiagram(p, s, ParseChord(QStringLiteral("Cxyz")), &song);
+    const DiagramDecision grid = Draw(s, "Cxyz");
     int crosses = 0, circles = 0;
     QStringList texts;
     for (const Op& op : s.Ops()) {
@@ -246,14 +244,15 @@ TEST_F(DiagramFixture, NotFoundGridAndKeyboard)
     EXPECT_EQ(crosses, 12);
     EXPECT_EQ(circles, 0);
     EXPECT_EQ(texts, QStringList{QStringLiteral("Cxyz (not found)")});
-    EXPECT_EQ(p.DiagramNotes[1], -1);
+    EXPECT_TRUE(grid.Notes.isEmpty());
 
     p.Instrument = QStringLiteral("Piano");
     RecordingSurface piano;
-    DrawChordDiagram(p, piano, ParseChord(QStringLiteral("Cxyz")), &song);
+    const DiagramDecision keys = Draw(piano, "Cxyz");
     ASSERT_EQ(piano.Ops().size(), 1);
     EXPECT_EQ(piano.Ops()[0].Text, "Cxyz (not found)");
-    EXPECT_TRUE(p.DiagramComputed);
+    EXPECT_TRUE(keys.Computed());
+    EXPECT_TRUE(keys.Notes.isEmpty());
 }
 
 // A type no base fret up to 14 can finger (here one with no tones at all) still shows its
@@ -265,21 +264,19 @@ TEST_F(DiagramFixture, NoFingeringUpTheNeckDrawsTheNotFoundGrid)
     EXPECT_EQ(d.Source, DiagramSource::NotFound);
     EXPECT_EQ(d.Shape.Name, "Cnone (not found)");
     EXPECT_TRUE(d.Notes.isEmpty());
-    for (auto draw : {+[](Program& p, Surface& s, const ChordSymbol& c) { DrawChordDiagram(p, s, c, nullptr); },
-                      +[](Program& p, Surface& s, const ChordSymbol& c) { ComputeGuitarShape(p, s, c); }}) {
+    for (auto draw : {+[](const PrintContext& ctx, Surface& s, const ChordSymbol& c) { return DrawChordDiagram(ctx, s, c); },
+                      +[](const PrintContext& ctx, Surface& s, const ChordSymbol& c) { return ComputeGuitarShape(ctx, s, c); }}) {
         RecordingSurface s;
-        p.DiagramNotes.fill(7);
-        draw(p, s, ParseChord(QStringLiteral("Cnone")));
+        const DiagramDecision drawn = draw(Ctx(), s, ParseChord(QStringLiteral("Cnone")));
         EXPECT_EQ(s.TextOps(QStringLiteral("Cnone (not found)")).size(), 1);
-        EXPECT_EQ(p.DiagramNotes[1], -1);
-        EXPECT_FALSE(p.DiagramComputed);
+        EXPECT_TRUE(drawn.Notes.isEmpty());
+        EXPECT_FALSE(drawn.Computed());
     }
 }
 
 TEST_F(DiagramFixture, PianoKeyboard)
 {
     p.Instrument = QStringLiteral("Piano");
-    SetDiagramSize(p, 1);
     struct Case {
         const char* Chord;
         const char* Notes;
@@ -293,16 +290,13 @@ TEST_F(DiagramFixture, PianoKeyboard)
         RecordingSurface s;
         s.SetCurrentX(500);
         s.SetCurrentY(700);
-        DrawChordDiagram(p, s, ParseChord(QString::fromLatin1(c.Chord)), &song);
+        const QList<qint16> notes = Draw(s, c.Chord).Notes;
         int white = 0, black = 0, marks = 0;
         for (const Op& op : s.Ops()) {
             if (op.Kind == OpKind::Box)
                 (op.FillStyle == 0 ? black : white)++;
             marks += op.Kind == OpKind::Circle;
         }
-        QList<qint16> notes;
-        for (int i = 1; i <= 10 && p.DiagramNotes[i] >= 0; ++i)
-            notes.append(p.DiagramNotes[i]);
         EXPECT_EQ(Notes(notes), c.Notes) << c.Chord;
         EXPECT_EQ(marks, notes.size()) << c.Chord;
         EXPECT_EQ(white, c.WhiteKeys) << c.Chord;
@@ -314,7 +308,7 @@ TEST_F(DiagramFixture, PianoKeyboard)
     }
     // The first key: four semitones below the bass, or five when that key is black.
     RecordingSurface s;
-    DrawChordDiagram(p, s, ParseChord(QStringLiteral("C")), &song);
+    Draw(s, "C");
     const int W = 2 * qRound(qRound(1200 / 20.0 * 12 / 7) / 2.0);
     for (const Op& op : s.Ops())
         if (op.Kind == OpKind::Box) {
@@ -325,11 +319,11 @@ TEST_F(DiagramFixture, PianoKeyboard)
 
 TEST_F(DiagramFixture, ChordTypes)
 {
-    EXPECT_EQ(FindChordType(p, QStringLiteral("m"))->Name, "m");
-    EXPECT_EQ(FindChordType(p, QStringLiteral("min"))->Name, "m");
-    EXPECT_EQ(FindChordType(p, QStringLiteral("-"))->Name, "m");
-    EXPECT_EQ(FindChordType(p, QStringLiteral("M")), nullptr) << "names compare exactly";
-    EXPECT_EQ(FindChordType(p, QStringLiteral("Min")), nullptr);
+    EXPECT_EQ(FindChordType(p.ChordTypes, QStringLiteral("m"))->Name, "m");
+    EXPECT_EQ(FindChordType(p.ChordTypes, QStringLiteral("min"))->Name, "m");
+    EXPECT_EQ(FindChordType(p.ChordTypes, QStringLiteral("-"))->Name, "m");
+    EXPECT_EQ(FindChordType(p.ChordTypes, QStringLiteral("M")), nullptr) << "names compare exactly";
+    EXPECT_EQ(FindChordType(p.ChordTypes, QStringLiteral("Min")), nullptr);
 }
 
 TEST_F(DiagramFixture, IdentifyChord)
@@ -356,7 +350,7 @@ TEST_F(DiagramFixture, IdentifyChord)
     for (const Case& c : cases) {
         p.ChordNotation = QString::fromLatin1(c.Notation);
         int bass = c.Bass;
-        EXPECT_EQ(IdentifyChord(p, c.Set, bass), QString::fromLatin1(c.Name));
+        EXPECT_EQ(IdentifyChord(p.ChordTypes, p.ChordNotation, c.Set, bass), QString::fromLatin1(c.Name));
         EXPECT_EQ(bass, c.BassAfter);
     }
 }

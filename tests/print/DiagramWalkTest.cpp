@@ -3,13 +3,13 @@
 
 #include "PrintTestSupport.h"
 #include "TestProgram.h"
-#include "print/PrintChordModule.h"
+#include "theory/ChordIdentify.h"
+#include "theory/Fingering.h"
 #include "song/SongFile.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
 
-using namespace PrintChordModule;
 
 namespace {
 
@@ -46,7 +46,7 @@ TEST_F(WalkFixture, EveryRootAndTypeSoundsItsChord)
                 const ChordSymbol chord = ParseChord(name);
                 ASSERT_TRUE(chord.IsValid()) << name.toStdString();
                 const std::array<bool, 12> tones = PitchClasses(type, root);
-                const DiagramDecision d = DecideDiagram(p, chord, nullptr);
+                const DiagramDecision d = DecideDiagram(FingeringTables{p.ChordTypes, p.GlobalDictionary.ChordDefs, p.ChordNotation, false}, chord);
                 if (d.Source == DiagramSource::NotFound) {
                     notFound << name;
                     continue;
@@ -71,7 +71,7 @@ TEST_F(WalkFixture, EveryRootAndTypeSoundsItsChord)
                 for (int s = 1; s <= 6; ++s)
                     if (d.Shape.Frets[s] >= 0 && (d.Shape.Frets[s] & kBassBit)) {
                         ++bassStrings;
-                        EXPECT_EQ((p.OpenStrings[s] + (d.Shape.Frets[s] & 15) + d.Shape.BaseFret) % 12, root)
+                        EXPECT_EQ((kOpenStrings[s] + (d.Shape.Frets[s] & 15) + d.Shape.BaseFret) % 12, root)
                             << name.toStdString();
                     }
                 EXPECT_EQ(bassStrings, 1) << name.toStdString();
@@ -83,10 +83,10 @@ TEST_F(WalkFixture, EveryRootAndTypeSoundsItsChord)
             EXPECT_EQ(shapes[0], shapes[1]) << type.Name.toStdString() << " on " << root;
             // The chord's notes are named back as a chord of exactly those notes.
             int bass = -1;
-            const QString named = IdentifyChord(p, PitchClasses(type, root), bass);
+            const QString named = IdentifyChord(p.ChordTypes, p.ChordNotation, PitchClasses(type, root), bass);
             ASSERT_FALSE(named.isEmpty()) << type.Name.toStdString() << " on " << root;
             const ChordSymbol back = ParseChord(named);
-            const ChordType* backType = FindChordType(p, back.Kind);
+            const ChordType* backType = FindChordType(p.ChordTypes, back.Kind);
             ASSERT_NE(backType, nullptr) << named.toStdString();
             EXPECT_EQ(PitchClasses(*backType, back.Tone), PitchClasses(type, root)) << named.toStdString();
         }

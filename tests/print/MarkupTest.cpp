@@ -2,7 +2,8 @@
 
 #include "PrintTestSupport.h"
 #include "TestProgram.h"
-#include "print/PrettyPrint.h"
+#include "app/ProgramPrint.h"
+#include "print/SongLayout.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,7 @@ namespace {
 struct MarkupFixture : ::testing::Test {
     TestProgram t;
     RecordingSurface measure;
-    PrettyPrint pp{*t.P};
+    SongLayout pp{PrintContextFor(*t.P)};
 
     QStringList Build(const Song& song)
     {
@@ -107,7 +108,7 @@ TEST(MarkupKerning, ChordRowIsMeasuredWholeAsItIsDrawn)
     for (const Case& c : cases) {
         TestProgram t;
         KerningSurface measure;
-        PrettyPrint pp{*t.P};
+        SongLayout pp{PrintContextFor(*t.P)};
         pp.BuildSongMarkup(measure, MakeSong({QString::fromUtf8(c.Line)}));
         const QString line = pp.MarkupLines.value(2);
         const qsizetype start = line.indexOf(QLatin1String("<CR></LF>")) + 9;
@@ -118,7 +119,7 @@ TEST(MarkupKerning, ChordRowIsMeasuredWholeAsItIsDrawn)
 
 TEST_F(MarkupFixture, LabelsChordsAndNotation)
 {
-    t.P->ChordNotation = QStringLiteral("Do");
+    pp.Options().Notation = QStringLiteral("Do");
     const QStringList m = Build(MakeSong({QStringLiteral("[\'Intro][Xyz][Bb][F#7/C#]abcd")}));
     EXPECT_TRUE(m[2].contains(QLatin1String("Intro Xyz Sib Fa#7/Do# ")));
     ASSERT_EQ(pp.UsedChordCount(), 2);
@@ -181,8 +182,8 @@ TEST_F(MarkupFixture, LyricsOnlyAndChordsOnly)
         {true, true, Tag("Chord") + "C - G<CR><LF> ", Tag("Lyric") + "plain<CR><LF> "},
     };
     for (const Case& c : cases) {
-        t.P->LyricsOnly = c.Lyrics;
-        t.P->ChordsOnly = c.Chords;
+        pp.Options().LyricsOnly = c.Lyrics;
+        pp.Options().ChordsOnly = c.Chords;
         const QStringList m = Build(song);
         ASSERT_EQ(m.size(), 5);
         EXPECT_EQ(m[2], c.WithChords) << c.Lyrics << c.Chords;
@@ -193,9 +194,9 @@ TEST_F(MarkupFixture, LyricsOnlyAndChordsOnly)
 
 TEST_F(MarkupFixture, JoinChords)
 {
-    EXPECT_EQ(PrettyPrint::JoinChords(QStringLiteral("C   G7  Am "), QStringLiteral(" - ")),
+    EXPECT_EQ(SongLayout::JoinChords(QStringLiteral("C   G7  Am "), QStringLiteral(" - ")),
               "C - G7 - Am");
-    EXPECT_EQ(PrettyPrint::JoinChords(QStringLiteral("  "), QStringLiteral(" - ")), "");
+    EXPECT_EQ(SongLayout::JoinChords(QStringLiteral("  "), QStringLiteral(" - ")), "");
 }
 
 TEST_F(MarkupFixture, RebuildKeepsNothingOfTheLastBuild)
@@ -240,3 +241,28 @@ TEST_F(MarkupFixture, LinesWiderThanTheColumnContinueOnTheNextLine)
 }
 
 } // namespace
+
+// Song text is data: "<" and "&" are written as entities, so no lyric, comment, label or
+// title can open a tag; ">" alone cannot close one and stays as it is.
+TEST_F(MarkupFixture, SongTextIsEscapedInTheMarkup)
+{
+    struct Case {
+        const char* Line;
+        qsizetype Index; // markup line that holds it
+        const char* Expected;
+    } cases[] = {
+        {"[C]I <3 you, a<b and c>d", 2, "I &lt;3 you, a&lt;b and c>d"},
+        {"x <B> y & z", 2, "x &lt;B> y &amp; z"},
+        {"already &lt; escaped", 2, "already &amp;lt; escaped"},
+        {"{c:a<b & c}", 2, "a&lt;b &amp; c"},
+        {"{soblk:<i>}", 2, "<SOBLK:&lt;i>>"},
+    };
+    for (const Case& c : cases) {
+        const QStringList m = Build(MakeSong({QString::fromUtf8(c.Line)}, "T<1>", "S&2"));
+        EXPECT_TRUE(m.value(c.Index).contains(QString::fromUtf8(c.Expected)))
+            << c.Line << " -> " << m.value(c.Index).toStdString();
+        EXPECT_EQ(m[0], Tag("Title") + "<C>T&lt;1><CR><LF>");
+        EXPECT_EQ(m[1], Tag("SubTitle") + "<C>S&amp;2<CR><LF>");
+    }
+    EXPECT_EQ(SongLayout::UnescapeText(SongLayout::EscapeText("&lt; <B> & <")), "&lt; <B> & <");
+}

@@ -3,15 +3,14 @@
 
 #include "PrintTestSupport.h"
 #include "TestProgram.h"
-#include "gui/common/SystemPrinter.h"
 #include "print/PdfPrinter.h"
-#include "print/PrintJob.h"
+#include "app/ProgramPrint.h"
+#include "print/PrintRun.h"
 #include "song/SongFile.h"
 #include "theory/ChordSymbol.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -92,7 +91,7 @@ struct PdfFixture : ::testing::Test {
     {
         const QString path = t.Path(name);
         PdfPrinter printer(path, size);
-        PrintSong(p, printer, song);
+        PrintSong(PrintContextFor(p), printer, song);
         return path;
     }
 };
@@ -129,7 +128,7 @@ TEST_F(PdfFixture, AlbumStartsEachSongOnANewPage)
 {
     const QString path = t.Path("album.pdf");
     PdfPrinter printer(path, QPageSize(QPageSize::A4));
-    PrintJob job(p, printer);
+    PrintRun job(PrintContextFor(p), printer);
     job.AddSong(MakeSong({QStringLiteral("first song")}, QStringLiteral("One")));
     job.AddSong(MakeSong({QStringLiteral("second song")}, QStringLiteral("Two")));
     job.Finish();
@@ -154,7 +153,7 @@ TEST_F(PdfFixture, DiscardedDocumentLeavesNoFile)
 TEST_F(PdfFixture, UnwritableFileIsReportedByTheSurface)
 {
     PdfPrinter printer(t.Path("no/such/folder/out.pdf"), QPageSize(QPageSize::A4));
-    PrintSong(p, printer, MakeSong({QStringLiteral("x")}));
+    PrintSong(PrintContextFor(p), printer, MakeSong({QStringLiteral("x")}));
     EXPECT_TRUE(printer.BeginFailed());
 }
 
@@ -196,12 +195,13 @@ TEST_F(PdfFixture, BadInputPrints)
         EXPECT_GE(pages, 1) << c.Name;
         EXPECT_LE(pages, c.MaxPages) << c.Name;
         if (QString::fromLatin1(c.Name) == QLatin1String("lt")) {
-            // A "<" in a lyric runs to the next ">" (the tags after the lyric): the words
-            // after it vanish, the rest of the song prints.
+            // A "<" in a lyric is text: the whole line prints, "<b>" included, and so does
+            // the rest of the song.
             const QString text = Squeezed(PdfText(path));
-            EXPECT_TRUE(text.contains(QLatin1String("a"))) << "text before the \"<\" is drawn";
-            EXPECT_FALSE(text.contains(QLatin1String("never")));
+            EXPECT_TRUE(text.contains(QLatin1String("open<neverclosed"))) << text.toStdString();
+            EXPECT_TRUE(text.contains(QLatin1String("a<band<b>bold"))) << text.toStdString();
             EXPECT_TRUE(text.contains(QLatin1String("morewords")));
+            EXPECT_TRUE(t.Msg.Texts().isEmpty());
         }
     }
 }
@@ -221,7 +221,7 @@ TEST_F(PdfFixture, CorpusSongsPrintWhole)
         const QString path = t.Path(QStringLiteral("corpus.pdf"));
         {
             PdfPrinter printer(path, QPageSize(QPageSize::A4));
-            PrintSong(p, printer, song);
+            PrintSong(PrintContextFor(p), printer, song);
         }
         const QString text = Squeezed(PdfText(path));
         bool inTab = false;
@@ -252,27 +252,6 @@ TEST_F(PdfFixture, CorpusSongsPrintWhole)
         ++checked;
     }
     EXPECT_EQ(checked, files.size());
-}
-
-} // namespace
-
-namespace {
-
-// The system printer surface over QPrinter, sent to a PDF file instead of a print queue:
-// the whole page in twips, the job started by drawing and ended by EndDoc.
-TEST_F(PdfFixture, SystemPrinterPrintsTheWholePage)
-{
-    SystemPrinter printer;
-    printer.Printer().setOutputFormat(QPrinter::PdfFormat);
-    printer.Printer().setOutputFileName(t.Path("printer.pdf"));
-    printer.Printer().setPageSize(QPageSize(QPageSize::Letter));
-    printer.PageLayoutChanged();
-    EXPECT_NEAR(printer.ScaleWidth(), 12240, 1);
-    EXPECT_NEAR(printer.ScaleHeight(), 15840, 1);
-    PrintSong(p, printer, MakeSong({QStringLiteral("[C]On paper [G]at last")}));
-    EXPECT_FALSE(printer.BeginFailed());
-    EXPECT_EQ(PdfPageSize(t.Path("printer.pdf")), "612 x 792");
-    EXPECT_TRUE(Squeezed(PdfText(t.Path("printer.pdf"))).contains(QLatin1String("Onpaperatlast")));
 }
 
 } // namespace

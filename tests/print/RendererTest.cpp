@@ -3,7 +3,8 @@
 
 #include "PrintTestSupport.h"
 #include "TestProgram.h"
-#include "print/PrettyPrint.h"
+#include "app/ProgramPrint.h"
+#include "print/SongLayout.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,7 @@ constexpr double kWidth = 11906, kHeight = 16838; // A4 in twips
 struct RendererFixture : ::testing::Test {
     TestProgram t;
     RecordingSurface printer{kWidth, kHeight};
-    PrettyPrint pp{*t.P};
+    SongLayout pp{PrintContextFor(*t.P)};
     Song song = MakeSong({});
 
     RendererFixture()
@@ -108,7 +109,7 @@ TEST_F(RendererFixture, ColoursOnPaperAndInThePreview)
         quint32 Expected;
     } cases[] = {{true, false, 0}, {true, true, 255}, {false, false, 255}};
     for (const Case& c : cases) {
-        t.P->ColorPrintingFlag = c.ColorFlag;
+        pp.Options().Color = c.ColorFlag;
         printer.ClearOps();
         Render({QStringLiteral("<FC:255>red")}, c.FromPrinter);
         EXPECT_EQ(printer.TextOps(QStringLiteral("red")).value(0).Color, c.Expected);
@@ -268,7 +269,7 @@ TEST_F(RendererFixture, NewPageDirectives)
 {
     song = MakeSong({QStringLiteral("one"), QStringLiteral("{np}"), QStringLiteral("two"),
                      QStringLiteral("{np}")});
-    t.P->LyricsOnly = true;
+    pp.Options().LyricsOnly = true;
     pp.PrintSongPages(printer, song);
     ASSERT_EQ(Pages(), 3);
     EXPECT_EQ(printer.TextOps(QStringLiteral("two")).value(0).Page, 2);
@@ -282,7 +283,7 @@ TEST_F(RendererFixture, TwoColumnsBreakOnlyAtAColumnBreak)
     song = MakeSong({QStringLiteral("top"), QStringLiteral("{tcon}"), QStringLiteral("left"),
                      QStringLiteral("{cb}"), QStringLiteral("right"), QStringLiteral("{tcoff}"),
                      QStringLiteral("{cb}"), QStringLiteral("after")});
-    t.P->LyricsOnly = true;
+    pp.Options().LyricsOnly = true;
     pp.PrintSongPages(printer, song);
     EXPECT_EQ(Pages(), 1);
     const Op left = printer.TextOps(QStringLiteral("left")).value(0);
@@ -318,7 +319,7 @@ TEST_F(RendererFixture, DiagramsGoBelowTheTextAndAtMostOnePageMore)
                 line.clear();
             }
         }
-        t.P->LyricsOnly = c.LyricsOnly;
+        pp.Options().LyricsOnly = c.LyricsOnly;
         RecordingSurface fresh{kWidth, kHeight};
         pp.PrintSongPages(fresh, song);
         int pages = 1, fretNumbers = 0;
@@ -376,7 +377,7 @@ TEST_F(RendererFixture, DiagramsBesideTheText)
     song.ChordPosition = 0;
     RecordingSurface fresh{kWidth, kHeight};
     pp.PrintSongPages(fresh, song);
-    const DiagramSizes& d = t.P->Diagram;
+    const DiagramSizes& d = pp.Options().Diagram;
     // Short text: two cells from the right margin, below the title area.
     const double x0 = kWidth - 600 - 2 * 1.2 * d.CellWidth;
     const double y0 = 1000 + 1.2 * d.CellHeight;
@@ -424,3 +425,64 @@ TEST_F(RendererFixture, PreviewDrawsOnePageAndKnowsTheLast)
 }
 
 } // namespace
+
+// "<", ">" and "&" in the song print as themselves, and a "<B>" in a lyric is text, not bold.
+TEST_F(RendererFixture, AngleBracketsAndAmpersandsPrintAsText)
+{
+    const QStringList texts{QStringLiteral("I <3 you, a<b and c>d"), QStringLiteral("x <B> y & z")};
+    song = MakeSong({QStringLiteral("[C]I <3 you, a<b and c>d"), QStringLiteral("x <B> y & z"),
+                     QStringLiteral("{c:after <B> & all}"), QStringLiteral("plain")});
+    pp.PrintSongPages(printer, song);
+    EXPECT_TRUE(t.Msg.Texts().isEmpty()) << t.Msg.Texts().join('|').toStdString();
+    for (const QString& text : texts + QStringList{QStringLiteral("after <B> & all")}) {
+        const QList<Op> ops = printer.TextOps(text);
+        ASSERT_EQ(ops.size(), 1) << text.toStdString();
+        EXPECT_FALSE(ops[0].Bold) << text.toStdString();
+    }
+    const QList<Op> plain = printer.TextOps(QStringLiteral("plain"));
+    ASSERT_EQ(plain.size(), 1);
+    EXPECT_FALSE(plain[0].Bold) << "the rest of the song is not turned bold";
+}
+
+// The preview shows the printed pages: the same texts at the same places, page by page,
+// with the same last page (a page of diagrams left over included).
+TEST_F(RendererFixture, PreviewPagesAreThePrintedPages)
+{
+    QStringList lines;
+    for (int i = 0; i < 150; ++i)
+        lines << QStringLiteral("[C]line %1 [G7]with [Am]chords [F]and [Dm]more").arg(i);
+    lines.insert(20, QStringLiteral("{np}"));
+    song = MakeSong({});
+    for (const QString& l : lines)
+        song.Lines.append(LyricLine(l));
+    using Page = QList<std::tuple<QString, double, double>>;
+    SongLayout printRun{PrintContextFor(*t.P)};
+    printRun.PrintSongPages(printer, song);
+    QList<Page> printed;
+    for (const Op& op : printer.Ops()) {
+        if (op.Kind != OpKind::Text)
+            continue;
+        while (printed.size() < op.Page)
+            printed.append(Page());
+        printed[op.Page - 1].append({op.Text, op.X1, op.Y1});
+    }
+    ASSERT_GE(printed.size(), 3);
+
+    RecordingSurface measure{kWidth, kHeight};
+    pp.PageFromPrinter = false;
+    pp.PageFromCounter = true;
+    pp.BuildSongMarkup(measure, song);
+    for (int k = 1; k <= printed.size(); ++k) {
+        RecordingSurface picture{kWidth, kHeight};
+        const bool last = pp.RenderPreviewPage(picture, measure, k);
+        EXPECT_EQ(last, k == printed.size()) << k;
+        Page shown;
+        for (const Op& op : picture.Ops()) {
+            if (op.Kind == OpKind::Cls)
+                shown.clear();
+            else if (op.Kind == OpKind::Text)
+                shown.append({op.Text, op.X1, op.Y1});
+        }
+        EXPECT_EQ(shown, printed[k - 1]) << "page " << k;
+    }
+}

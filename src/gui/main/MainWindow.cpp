@@ -251,8 +251,6 @@ void MainWindow::Load(const QString& firstFile)
     song->ResizePage();
     program_.LoadGlobalDictionary();
     RefreshRecentFileMenus();
-    program_.FontScaleDiv = 1.0;
-    program_.FontScaleMul = 1;
     QApplication::restoreOverrideCursor();
 }
 

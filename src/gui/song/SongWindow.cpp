@@ -8,7 +8,8 @@
 #include "gui/common/SystemPrinter.h"
 #include "midi/MidiPlayer.h"
 #include "print/PdfPrinter.h"
-#include "print/PrintJob.h"
+#include "app/ProgramPrint.h"
+#include "print/PrintRun.h"
 #include "song/SongFile.h"
 
 #include <QAction>
@@ -236,8 +237,6 @@ void SongWindow::Activated()
 {
     if (owner_)
         emit UndoEnabledChanged(UndoEnabled());
-    program_.FontScaleDiv = 1.0;
-    program_.FontScaleMul = 1;
     FontsToPublic(song_, program_.SharedFontStyles);
     if (state_.CurrentBox > 0 && state_.LyricFocus && !isAncestorOf(QApplication::focusWidget()))
         FocusBox(state_.CurrentBox, Caret(state_.CurrentBox));
@@ -305,7 +304,7 @@ void SongWindow::FilePrint()
     }
     CopyTitleBoxesToSong();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    PrintSong(program_, *printer, song_);
+    PrintSong(PrintContextFor(program_), *printer, song_);
     QApplication::restoreOverrideCursor();
     if (printer->Printer().printerState() == QPrinter::Error)
         program_.Msg().Show(QStringLiteral("The song could not be printed on ") +
@@ -344,7 +343,7 @@ bool SongWindow::PrintToPdf(const QString& path)
     {
         PdfPrinter pdf(path, SystemPageSize(), song_.PrintOrientation);
         pdf.SetDocumentTitle(song_.SongTitle);
-        PrintSong(program_, pdf, song_);
+        PrintSong(PrintContextFor(program_), pdf, song_);
     }
     QApplication::restoreOverrideCursor();
     // The writer says nothing when it cannot open its file: look for what it wrote.

@@ -1,14 +1,12 @@
-// The renderer half of PrettyPrint: markup executed on a target surface, kept in step with
-// the measuring surface, broken into pages and columns.
+// The renderer of SongLayout: markup executed on a target surface, kept in step with the
+// measuring surface; the page foot's chord diagrams.
 
-#include "print/PrettyPrint.h"
+#include "print/SongLayout.h"
 
 #include "platform/Messages.h"
 #include "platform/Surface.h"
-#include "print/FontScale.h"
-#include "print/PrintChordModule.h"
+#include "print/ChordDiagram.h"
 #include "base/Numbers.h"
-#include "app/Program.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,7 +26,7 @@ int Whole(double v)
 
 } // namespace
 
-void PrettyPrint::RenderMarkupLine(Surface& target, Surface& measure, const QString& line)
+void SongLayout::RenderMarkupLine(Surface& target, Surface& measure, const QString& line)
 {
     const double y0 = measure.CurrentY();
     const int ml = song_.MarginLeft, mr = song_.MarginRight;
@@ -46,7 +44,7 @@ void PrettyPrint::RenderMarkupLine(Surface& target, Surface& measure, const QStr
     QStringView s(line);
     qsizetype l;
     while ((l = s.indexOf(QLatin1Char('<'))) >= 0) {
-        const QString before = s.left(l).toString();
+        const QString before = UnescapeText(s.left(l).toString());
         if (Centre) {
             const double c = ColumnX + (measure.ScaleWidth() - mr - ColumnX) / 2.0;
             target.SetCurrentX(c - measure.TextWidth(before) / 2.0);
@@ -57,11 +55,11 @@ void PrettyPrint::RenderMarkupLine(Surface& target, Surface& measure, const QStr
             ApplyTag(target, measure, s.mid(l + 1, g - l - 1).trimmed().toString());
             s = s.mid(g + 1);
         } else {
-            p_.Msg().Show(QStringLiteral("Error falta >"));
+            ctx_.Msg.Show(QStringLiteral("Error falta >"));
             s = s.mid(l + 1);
         }
     }
-    const QString rest = s.toString();
+    const QString rest = UnescapeText(s.toString());
     if (Centre) {
         const double c = ColumnX + (target.ScaleWidth() - mr - ColumnX) / 2.0;
         target.SetCurrentX(c - target.TextWidth(rest) / 2.0);
@@ -70,7 +68,7 @@ void PrettyPrint::RenderMarkupLine(Surface& target, Surface& measure, const QStr
     MaxLineHeight = std::max(MaxLineHeight, Whole(measure.CurrentY() - y0));
 }
 
-void PrettyPrint::ApplyTag(Surface& target, Surface& measure, const QString& content)
+void SongLayout::ApplyTag(Surface& target, Surface& measure, const QString& content)
 {
     // Views, not copies: a page of markup holds thousands of tags.
     QStringView c(content);
@@ -111,17 +109,17 @@ void PrettyPrint::ApplyTag(Surface& target, Surface& measure, const QString& con
     } else if (is("FONTSIZE") || is("FS")) {
         const double value = number();
         BaseFontSize = Whole(value);
-        target.SetFontSize(ScaledFontSize(p_, value));
+        target.SetFontSize(ScaledFontSize(ctx_.Options, value));
         measure.SetFontSize(value);
     } else if (is("FONTCOLOR") || is("FC")) {
-        const bool black = PageFromPrinter && !p_.ColorPrintingFlag;
+        const bool black = PageFromPrinter && !ctx_.Options.Color;
         target.SetForeColor(black ? 0 : quint32(std::clamp<double>(number(), 0, 0xFFFFFF)));
     } else if (is("SUBSCRIPT") || is("S-")) {
         if (closing) {
-            target.SetFontSize(ScaledFontSize(p_, BaseFontSize));
+            target.SetFontSize(ScaledFontSize(ctx_.Options, BaseFontSize));
             target.SetCurrentY(target.CurrentY() - ScriptShift);
         } else {
-            target.SetFontSize(ScaledFontSize(p_, BaseFontSize * 0.8));
+            target.SetFontSize(ScaledFontSize(ctx_.Options, BaseFontSize * 0.8));
             ScriptShift = Whole(target.TextHeight(QStringLiteral("0"))) / 3;
             target.SetCurrentY(target.CurrentY() + ScriptShift);
         }
@@ -148,14 +146,14 @@ void PrettyPrint::ApplyTag(Surface& target, Surface& measure, const QString& con
     } else if (is("SOB")) {
         OpenBar(target, QStringLiteral(" Bridge "));
     } else if (is("SOBLK")) {
-        OpenBar(target, QLatin1Char(' ') + arg + QLatin1Char(' '));
+        OpenBar(target, QLatin1Char(' ') + UnescapeText(arg) + QLatin1Char(' '));
     } else if (is("EOC") || is("EOB") ||
                is("EOBLK")) {
         CloseBar(target);
     }
 }
 
-void PrettyPrint::OpenBar(Surface& target, const QString& label)
+void SongLayout::OpenBar(Surface& target, const QString& label)
 {
     const double x0 = Whole(target.CurrentX()), y0 = Whole(target.CurrentY());
     if (InSection)
@@ -173,7 +171,7 @@ void PrettyPrint::OpenBar(Surface& target, const QString& label)
     target.SetCurrentY(y0);
 }
 
-void PrettyPrint::CloseBar(Surface& target)
+void SongLayout::CloseBar(Surface& target)
 {
     if (InSection) {
         const double x0 = Whole(target.CurrentX()), y0 = Whole(target.CurrentY());
@@ -187,17 +185,17 @@ void PrettyPrint::CloseBar(Surface& target)
     InSection = false;
 }
 
-void PrettyPrint::SetTargetFont(Surface& target, const QString& styleName) const
+void SongLayout::SetTargetFont(Surface& target, const QString& styleName) const
 {
     const TextStyle& f = StyleOf(song_, styleName);
     target.SetFontName(f.Name);
-    target.SetFontSize(ScaledFontSize(p_, f.Size));
+    target.SetFontSize(ScaledFontSize(ctx_.Options, f.Size));
     target.SetFontBold(f.Bold);
     target.SetFontItalic(f.Italic);
     target.SetForeColor(f.Color);
 }
 
-void PrettyPrint::DrawHeader(Surface& target, Surface& measure)
+void SongLayout::DrawHeader(Surface& target, Surface& measure)
 {
     const int ml = song_.MarginLeft, mr = song_.MarginRight, mt = song_.MarginTop;
     SetTargetFont(target, QStringLiteral("Header"));
@@ -212,7 +210,7 @@ void PrettyPrint::DrawHeader(Surface& target, Surface& measure)
     }
 }
 
-void PrettyPrint::DrawFooter(Surface& target, Surface& measure)
+void SongLayout::DrawFooter(Surface& target, Surface& measure)
 {
     const int ml = song_.MarginLeft, mr = song_.MarginRight, mb = song_.MarginBottom;
     const double yr = Whole(measure.ScaleHeight()) - mb + mb / 4;
@@ -238,7 +236,7 @@ void PrettyPrint::DrawFooter(Surface& target, Surface& measure)
     target.Print(PageFromPrinter || PageFromCounter ? QString::number(page) : QString(), true);
 }
 
-void PrettyPrint::PrintChordDiagrams(Surface& target, Surface& measure)
+void SongLayout::PrintChordDiagrams(Surface& target, Surface& measure)
 {
     const Song& song = song_;
     for (int i = NextDiagram; i < UsedChordCount(); ++i) {
@@ -259,7 +257,7 @@ void PrettyPrint::PrintChordDiagrams(Surface& target, Surface& measure)
             c.PrintDiagram = true;
     }
 
-    const DiagramSizes& size = p_.Diagram;
+    const DiagramSizes& size = ctx_.Options.Diagram;
     const double width = measure.ScaleWidth(), height = measure.ScaleHeight();
     const double rightLimit = width - song.MarginRight - size.CellWidth;
     double x0, y;
@@ -295,146 +293,8 @@ void PrettyPrint::PrintChordDiagrams(Surface& target, Surface& measure)
         }
         target.SetCurrentX(x);
         target.SetCurrentY(y);
-        PrintChordModule::DrawChordDiagram(p_, target, UsedChords[i], &song_);
+        DrawChordDiagram(ctx_, target, UsedChords[i], song_.ChordDefs);
         x += 1.2 * size.CellWidth;
     }
     NextDiagram = UsedChordCount();
-}
-
-bool PrettyPrint::PageIsFull(Surface& measure) const
-{
-    return measure.CurrentY() >= measure.ScaleHeight() - song_.MarginBottom - MaxLineHeight ||
-           (TwoColumn && ColumnBreakRequested && FirstColumn) || NewPageRequested;
-}
-
-void PrettyPrint::StartPageState()
-{
-    BottomY = ColumnTopY;
-    RightmostX = ColumnX;
-    FirstColumn = true;
-}
-
-void PrettyPrint::PrintSongPages(PrinterSurface& printer, const Song& song)
-{
-    InSection = false;
-    PageFromPrinter = true;
-    PageFromCounter = false;
-    p_.FontScaleMul = 1;
-    p_.FontScaleDiv = 1.0;
-    PrintChordModule::SetDiagramSize(p_, song.ChordSize);
-    BuildSongMarkup(printer, song);
-    DrawHeader(printer, printer);
-    MaxLineHeight = 0;
-    BottomY = ColumnTopY;
-    ColumnX = song_.MarginLeft;
-    RightmostX = song_.MarginLeft;
-    FirstColumn = true;
-    NextDiagram = 0;
-
-    const bool diagrams = !p_.LyricsOnly;
-    for (const QString& line : std::as_const(MarkupLines)) {
-        RenderMarkupLine(printer, printer, line);
-        if (!PageIsFull(printer))
-            continue;
-        if (ColumnBreakRequested && FirstColumn && TwoColumn) {
-            BottomY = Whole(printer.CurrentY());
-            printer.SetCurrentX(song_.MarginLeft);
-            printer.SetCurrentY(ColumnTopY);
-            FirstColumn = false;
-        } else {
-            BottomY = std::max(BottomY, Whole(printer.CurrentY()));
-            if (diagrams)
-                PrintChordDiagrams(printer, printer);
-            DrawFooter(printer, printer);
-            printer.NewPage();
-            DrawHeader(printer, printer);
-            StartPageState();
-        }
-        ColumnBreakRequested = false;
-        NewPageRequested = false;
-    }
-    BottomY = std::max(BottomY, Whole(printer.CurrentY()));
-    if (diagrams)
-        PrintChordDiagrams(printer, printer);
-    DrawFooter(printer, printer);
-    // At most one more page for the diagrams that did not fit.
-    if (diagrams && NextDiagram < UsedChordCount()) {
-        printer.NewPage();
-        DrawHeader(printer, printer);
-        BottomY = ColumnTopY;
-        PrintChordDiagrams(printer, printer);
-        DrawFooter(printer, printer);
-    }
-}
-
-bool PrettyPrint::RenderPreviewPage(Surface& picture, PrinterSurface& printer, int k)
-{
-    PreviewPage = k;
-    picture.Cls();
-    int page = 1;
-    bool last = false;
-    DrawHeader(picture, printer);
-    FirstColumn = true;
-    ColumnTopY = song_.MarginTop;
-    ColumnX = song_.MarginLeft;
-    BottomY = ColumnTopY;
-    RightmostX = ColumnX;
-    MaxLineHeight = 0;
-    NextDiagram = 0;
-    InSection = false;
-    TwoColumn = false;
-    const bool diagrams = !p_.LyricsOnly;
-
-    for (qsizetype i = 0; i < MarkupLines.size(); ++i) {
-        RenderMarkupLine(picture, printer, MarkupLines[i]);
-        if (!PageIsFull(printer))
-            continue;
-        if (ColumnBreakRequested && FirstColumn && TwoColumn) {
-            BottomY = Whole(picture.CurrentY());
-            for (Surface* s : {static_cast<Surface*>(&picture), static_cast<Surface*>(&printer)}) {
-                s->SetCurrentX(song_.MarginLeft);
-                s->SetCurrentY(ColumnTopY);
-            }
-            FirstColumn = false;
-        } else {
-            BottomY = std::max(BottomY, Whole(picture.CurrentY()));
-            if (diagrams)
-                PrintChordDiagrams(picture, printer);
-            DrawFooter(picture, printer);
-            printer.KillDoc();
-            printer.EndDoc();
-            ++page;
-            if (i == MarkupLines.size() - 1)
-                last = true;
-            if (page > k)
-                return last;
-            picture.Cls();
-            DrawHeader(picture, printer);
-            StartPageState();
-        }
-        ColumnBreakRequested = false;
-        NewPageRequested = false;
-    }
-    printer.KillDoc();
-    printer.EndDoc();
-    BottomY = std::max(BottomY, Whole(picture.CurrentY()));
-    if (diagrams)
-        PrintChordDiagrams(picture, printer);
-    DrawFooter(picture, printer);
-    printer.KillDoc();
-    printer.EndDoc();
-    if (!diagrams || NextDiagram >= UsedChordCount()) {
-        last = true;
-    } else if (k >= page + 1) {
-        picture.Cls();
-        DrawHeader(picture, printer);
-        RightmostX = ColumnX;
-        BottomY = ColumnTopY;
-        PrintChordDiagrams(picture, printer);
-        DrawFooter(picture, printer);
-        printer.KillDoc();
-        printer.EndDoc();
-        last = true;
-    }
-    return last;
 }

@@ -1,17 +1,18 @@
 #pragma once
 
+#include "print/PrintOptions.h"
+
 #include <QString>
 
 class PrinterSurface;
-class Program;
 class Song;
 
 // A print job: songs printed one after the other into one printer document, each from a
 // new page, as the print command prints one song and an album prints its list.
-class PrintJob {
+class PrintRun {
 public:
     // Discards whatever the printer had pending and sets its colour mode.
-    PrintJob(Program& program, PrinterSurface& printer);
+    PrintRun(const PrintContext& context, PrinterSurface& printer);
     // The song's pages, in its own orientation, from a new page unless it is the first.
     void AddSong(const Song& song);
     // Ends the document: the pages go to the printer or the file.
@@ -19,10 +20,10 @@ public:
     int Songs() const { return songs_; }
 
 private:
-    Program& p_;
+    PrintContext ctx_;
     PrinterSurface& printer_;
     int songs_ = 0;
 };
 
 // The print command of a song window.
-void PrintSong(Program& program, PrinterSurface& printer, const Song& song);
+void PrintSong(const PrintContext& context, PrinterSurface& printer, const Song& song);

@@ -1,10 +1,9 @@
-// The layout half of PrettyPrint: a song's lines turned into page markup, with each chord
+// The layout of SongLayout: a song's lines turned into page markup, with each chord
 // row spaced over its lyric by widths measured on the surface the song is laid out for.
 
 #include "platform/Messages.h"
 #include "platform/Surface.h"
-#include "print/PrettyPrint.h"
-#include "app/Program.h"
+#include "print/SongLayout.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,9 +32,30 @@ double RoundedWidth(Surface& s, const QString& text)
 
 } // namespace
 
-PrettyPrint::PrettyPrint(Program& program) : p_(program) {}
+SongLayout::SongLayout(const PrintContext& context) : ctx_(context) {}
 
-QString PrettyPrint::StyleTag(const QString& styleName) const
+QString SongLayout::EscapeText(const QString& text)
+{
+    if (!text.contains(QLatin1Char('<')) && !text.contains(QLatin1Char('&')))
+        return text;
+    QString out = text;
+    out.replace(QLatin1Char('&'), QLatin1String("&amp;"));
+    out.replace(QLatin1Char('<'), QLatin1String("&lt;"));
+    return out;
+}
+
+QString SongLayout::UnescapeText(const QString& text)
+{
+    if (!text.contains(QLatin1Char('&')))
+        return text;
+    QString out = text;
+    // "&lt;" first: "&amp;lt;" is an escaped "&lt;" and must come back as that.
+    out.replace(QLatin1String("&lt;"), QLatin1String("<"));
+    out.replace(QLatin1String("&amp;"), QLatin1String("&"));
+    return out;
+}
+
+QString SongLayout::StyleTag(const QString& styleName) const
 {
     const TextStyle& f = StyleOf(song_, styleName);
     QString tag;
@@ -48,7 +68,7 @@ QString PrettyPrint::StyleTag(const QString& styleName) const
     return tag;
 }
 
-void PrettyPrint::ApplyStyle(Surface& surface, const QString& styleName) const
+void SongLayout::ApplyStyle(Surface& surface, const QString& styleName) const
 {
     const TextStyle& f = StyleOf(song_, styleName);
     surface.SetFontName(f.Name);
@@ -58,7 +78,7 @@ void PrettyPrint::ApplyStyle(Surface& surface, const QString& styleName) const
     surface.SetForeColor(f.Color);
 }
 
-void PrettyPrint::AddUsedChord(const ChordSymbol& chord)
+void SongLayout::AddUsedChord(const ChordSymbol& chord)
 {
     for (const ChordSymbol& c : UsedChords)
         if (c.Kind == chord.Kind && c.Tone == chord.Tone && c.Bass == chord.Bass)
@@ -68,7 +88,7 @@ void PrettyPrint::AddUsedChord(const ChordSymbol& chord)
     UsedChords.append(added);
 }
 
-QString PrettyPrint::JoinChords(const QString& row, const QString& separator)
+QString SongLayout::JoinChords(const QString& row, const QString& separator)
 {
     const QString trimmed = row.trimmed();
     QString out;
@@ -86,9 +106,10 @@ QString PrettyPrint::JoinChords(const QString& row, const QString& separator)
     return out;
 }
 
-void PrettyPrint::BuildSongMarkup(Surface& measure, const Song& song)
+void SongLayout::BuildSongMarkup(Surface& measure, const Song& song)
 {
     song_ = song;
+    ctx_.Options.Diagram = DiagramSizesFor(song.ChordSize, ctx_.Options.Piano());
     MarkupLines.clear();
     UsedChords.clear();
     PrintTitle.clear();
@@ -99,10 +120,10 @@ void PrettyPrint::BuildSongMarkup(Surface& measure, const Song& song)
     bool inTab = false;
 
     PrintTitle = song.SongTitle;
-    MarkupLines << StyleTag(QStringLiteral("Title")) + QStringLiteral("<C>") + PrintTitle +
+    MarkupLines << StyleTag(QStringLiteral("Title")) + QStringLiteral("<C>") + EscapeText(PrintTitle) +
                        QStringLiteral("<CR><LF>");
     PrintSubTitle = song.SongSubTitle;
-    MarkupLines << StyleTag(QStringLiteral("SubTitle")) + QStringLiteral("<C>") + PrintSubTitle +
+    MarkupLines << StyleTag(QStringLiteral("SubTitle")) + QStringLiteral("<C>") + EscapeText(PrintSubTitle) +
                        QStringLiteral("<CR><LF>");
     bool twoColumns = false;
     const double fullWidth = measure.ScaleWidth() - song.MarginLeft - song.MarginRight;
@@ -130,33 +151,34 @@ void PrettyPrint::BuildSongMarkup(Surface& measure, const Song& song)
     MarkupLines << StyleTag(QStringLiteral("Comment")) + QStringLiteral("<EOBLK>");
 }
 
-QString PrettyPrint::MarkupFor(Surface& measure, const SongLine& line, bool inTab)
+QString SongLayout::MarkupFor(Surface& measure, const SongLine& line, bool inTab)
 {
     const QString comment = StyleTag(QStringLiteral("Comment"));
     const QString crlf = QStringLiteral("<CR><LF>");
     switch (line.LineType) {
-    case LtComment: return comment + line.Text + crlf;
+    case LtComment: return comment + EscapeText(line.Text) + crlf;
     case LtNewPage: return comment + QStringLiteral("<NP>");
     case LtColumnBreak: return comment + QStringLiteral("<CB>");
     case LtStartChorus: return comment + QStringLiteral("<SOC>") + crlf;
     case LtEndChorus: return comment + QStringLiteral("<EOC>") + crlf;
     case LtStartBridge: return comment + QStringLiteral("<SOB>") + crlf;
     case LtEndBridge: return comment + QStringLiteral("<EOB>") + crlf;
-    case LtStartBlock: return comment + QStringLiteral("<SOBLK:") + line.Text + QStringLiteral(">") + crlf;
+    case LtStartBlock: return comment + QStringLiteral("<SOBLK:") + EscapeText(line.Text) + QStringLiteral(">") + crlf;
     case LtEndBlock: return comment + QStringLiteral("<EOBLK>") + crlf;
     case LtTwoColumnOn: return comment + QStringLiteral("<TCOn>");
     case LtTwoColumnOff: return comment + QStringLiteral("<TCOff>");
     case LtLyric:
         if (inTab)
-            return StyleTag(QStringLiteral("Tablature")) + line.Text + QStringLiteral("<CR><LF> ");
+            return StyleTag(QStringLiteral("Tablature")) + EscapeText(line.Text) + QStringLiteral("<CR><LF> ");
         return ChordLyricMarkup(measure, line);
     default: return QString();
     }
 }
 
-QString PrettyPrint::ChordLyricMarkup(Surface& measure, const SongLine& line)
+QString SongLayout::ChordLyricMarkup(Surface& measure, const SongLine& line)
 {
     const QString& lyric = line.Text;
+    const QString lyricText = EscapeText(lyric);
     QString row;
     double rowWidth = 0;
     for (const ChordMark& mark : line.Chords) {
@@ -169,9 +191,9 @@ QString PrettyPrint::ChordLyricMarkup(Surface& measure, const SongLine& line)
             shown = t;
         } else {
             AddUsedChord(chord);
-            shown = ChordToText(chord, p_.ChordNotation);
+            shown = ChordToText(chord, ctx_.Options.Notation);
             if (shown.isEmpty())
-                p_.Msg().Show(QStringLiteral("Invalid Chord: ") + t);
+                ctx_.Msg.Show(QStringLiteral("Invalid Chord: ") + t);
         }
         const int k = mark.Position < 0 ? 0 : mark.Position;
         ApplyStyle(measure, QStringLiteral("Lyric"));
@@ -197,21 +219,21 @@ QString PrettyPrint::ChordLyricMarkup(Surface& measure, const SongLine& line)
     const QString lyricTag = StyleTag(QStringLiteral("Lyric"));
     const QString chordTag = StyleTag(QStringLiteral("Chord"));
     const QString end = QStringLiteral("<CR><LF> ");
-    const bool lyricsOnly = p_.LyricsOnly, chordsOnly = p_.ChordsOnly;
+    const bool lyricsOnly = ctx_.Options.LyricsOnly, chordsOnly = ctx_.Options.ChordsOnly;
     if (!row.isEmpty()) {
         if (chordsOnly)
-            return chordTag + JoinChords(row, QStringLiteral(" - ")) + end;
+            return chordTag + EscapeText(JoinChords(row, QStringLiteral(" - "))) + end;
         if (lyricsOnly)
-            return lyricTag + lyric + end;
-        return chordTag + QStringLiteral("<LF:0.75>") + lyricTag + lyric + chordTag +
-               QStringLiteral("<CR></LF>") + row + QStringLiteral("<LF:0.75>") + lyricTag + end;
+            return lyricTag + lyricText + end;
+        return chordTag + QStringLiteral("<LF:0.75>") + lyricTag + lyricText + chordTag +
+               QStringLiteral("<CR></LF>") + EscapeText(row) + QStringLiteral("<LF:0.75>") + lyricTag + end;
     }
     if (chordsOnly && !lyricsOnly)
         return QString();
-    return lyricTag + lyric + end;
+    return lyricTag + lyricText + end;
 }
 
-QList<SongLine> PrettyPrint::WrapLine(Surface& measure, const SongLine& line, double maxWidth)
+QList<SongLine> SongLayout::WrapLine(Surface& measure, const SongLine& line, double maxWidth)
 {
     const QString& text = line.Text;
     ApplyStyle(measure, line.LineType == LtComment ? QStringLiteral("Comment") : QStringLiteral("Lyric"));

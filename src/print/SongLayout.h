@@ -1,25 +1,32 @@
 #pragma once
 
+#include "print/PrintOptions.h"
 #include "song/Song.h"
 #include "theory/ChordSymbol.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
-class Program;
 class PrinterSurface;
 class Surface;
 
-// One print or preview run of a song: the page markup built from the song (layout), and
-// the renderer that executes it page by page on a target surface while measuring on the
-// printer, with the used-chord diagrams at each page foot.
+// One print or preview run of a song: the page markup built from the song (SongLayout.cpp),
+// the renderer that executes it on a target surface while measuring on the printer, with the
+// used-chord diagrams at each page foot (MarkupRenderer.cpp), and the page breaker that
+// cuts it into pages for the printer and the preview alike (PageBreaker.cpp).
 //
 // The markup is a string per output line of text runs and tags ("<CR><LF>", "<FS:12>",
-// "<SOC>" ...). Song text goes into it unescaped: a "<" in a lyric starts a tag.
-class PrettyPrint {
+// "<SOC>" ...). Song text goes into it escaped ("<" as "&lt;", "&" as "&amp;"), so that a
+// "<" in a lyric prints as itself instead of starting a tag.
+class SongLayout {
 public:
-    explicit PrettyPrint(Program& program);
+    explicit SongLayout(const PrintContext& context);
+
+    // The run's options; a preview sets its own font scale here.
+    PrintOptions& Options() { return ctx_.Options; }
+    const PrintOptions& Options() const { return ctx_.Options; }
 
     // Layout state (rebuilt by BuildSongMarkup). Lists count from 0 here.
     QStringList MarkupLines;
@@ -53,6 +60,9 @@ public:
     void ApplyStyle(Surface& surface, const QString& styleName) const;
     void AddUsedChord(const ChordSymbol& chord);
     static QString JoinChords(const QString& row, const QString& separator);
+    // Song text as it goes into a markup line, and back.
+    static QString EscapeText(const QString& text);
+    static QString UnescapeText(const QString& text);
 
     // Builds the markup and the used chords of a song, measuring on the surface. The song
     // is kept (by value) for the run: margins, styles, diagram settings, definitions.
@@ -70,10 +80,17 @@ public:
     void PrintSongPages(PrinterSurface& printer, const Song& song);
     // Draws page k (from 1) of the markup last built on the picture, measuring on the
     // printer; true when k is the last page. The picture's scale must be the printer's page
-    // in twips. PageFromPrinter/PageFromCounter and the font scale are the caller's; a
+    // in twips. PageFromPrinter/PageFromCounter and the font scale (Options()) are the caller's; a
     // PainterSurface scaled to the page already scales its fonts with the picture, so it
     // wants FontScaleMul 1 and FontScaleDiv 1.0 (a zoom is a larger picture, same scale).
     bool RenderPreviewPage(Surface& picture, PrinterSurface& printer, int k);
+
+    // The one page breaker of printing and preview: renders the markup on the target,
+    // measuring on measure, and ends each full page with its diagrams and footer. nextPage
+    // then turns the page, or returns false to stop there. True when the markup ran out
+    // (the last page's diagrams and footer drawn).
+    bool BreakPages(Surface& target, Surface& measure,
+                    const std::function<bool(bool onLastLine)>& nextPage);
 
     const Song& CurrentSong() const { return song_; }
 
@@ -88,6 +105,6 @@ private:
     bool PageIsFull(Surface& measure) const;
     void StartPageState();
 
-    Program& p_;
+    PrintContext ctx_;
     Song song_;
 };

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "app/Program.h"
+#include "print/PrintOptions.h"
+
+// The print settings and tables of the program, for a print run.
+inline PrintOptions PrintOptionsFor(const Program& p)
+{
+    PrintOptions o;
+    o.Notation = p.ChordNotation;
+    o.Instrument = p.Instrument;
+    o.LyricsOnly = p.LyricsOnly;
+    o.ChordsOnly = p.ChordsOnly;
+    o.Color = p.ColorPrintingFlag;
+    return o;
+}
+
+inline PrintContext PrintContextFor(Program& p)
+{
+    return PrintContext{PrintOptionsFor(p), p.ChordTypes, p.GlobalDictionary.ChordDefs, p.Msg()};
+}

@@ -1,0 +1,145 @@
+// The page breaker of SongLayout: the rendered markup cut into columns and pages, for the
+// printer and the preview alike.
+
+#include "print/SongLayout.h"
+
+#include "base/Numbers.h"
+#include "platform/Surface.h"
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+int Whole(double v)
+{
+    return RoundToInt32(v);
+}
+
+} // namespace
+
+bool SongLayout::PageIsFull(Surface& measure) const
+{
+    return measure.CurrentY() >= measure.ScaleHeight() - song_.MarginBottom - MaxLineHeight ||
+           (TwoColumn && ColumnBreakRequested && FirstColumn) || NewPageRequested;
+}
+
+void SongLayout::StartPageState()
+{
+    BottomY = ColumnTopY;
+    RightmostX = ColumnX;
+    FirstColumn = true;
+}
+
+bool SongLayout::BreakPages(Surface& target, Surface& measure,
+                             const std::function<bool(bool onLastLine)>& nextPage)
+{
+    const bool diagrams = !ctx_.Options.LyricsOnly;
+    for (qsizetype i = 0; i < MarkupLines.size(); ++i) {
+        RenderMarkupLine(target, measure, MarkupLines[i]);
+        if (!PageIsFull(measure))
+            continue;
+        if (ColumnBreakRequested && FirstColumn && TwoColumn) {
+            BottomY = Whole(target.CurrentY());
+            for (Surface* s : {&target, &measure}) {
+                s->SetCurrentX(song_.MarginLeft);
+                s->SetCurrentY(ColumnTopY);
+            }
+            FirstColumn = false;
+        } else {
+            BottomY = std::max(BottomY, Whole(target.CurrentY()));
+            if (diagrams)
+                PrintChordDiagrams(target, measure);
+            DrawFooter(target, measure);
+            if (!nextPage(i == MarkupLines.size() - 1))
+                return false;
+            DrawHeader(target, measure);
+            StartPageState();
+        }
+        ColumnBreakRequested = false;
+        NewPageRequested = false;
+    }
+    BottomY = std::max(BottomY, Whole(target.CurrentY()));
+    if (diagrams)
+        PrintChordDiagrams(target, measure);
+    DrawFooter(target, measure);
+    return true;
+}
+
+void SongLayout::PrintSongPages(PrinterSurface& printer, const Song& song)
+{
+    InSection = false;
+    PageFromPrinter = true;
+    PageFromCounter = false;
+    ctx_.Options.FontScaleMul = 1;
+    ctx_.Options.FontScaleDiv = 1.0;
+    BuildSongMarkup(printer, song);
+    DrawHeader(printer, printer);
+    MaxLineHeight = 0;
+    BottomY = ColumnTopY;
+    ColumnX = song_.MarginLeft;
+    RightmostX = song_.MarginLeft;
+    FirstColumn = true;
+    NextDiagram = 0;
+
+    BreakPages(printer, printer, [&](bool) {
+        printer.NewPage();
+        return true;
+    });
+    // At most one more page for the diagrams that did not fit.
+    if (!ctx_.Options.LyricsOnly && NextDiagram < UsedChordCount()) {
+        printer.NewPage();
+        DrawHeader(printer, printer);
+        BottomY = ColumnTopY;
+        PrintChordDiagrams(printer, printer);
+        DrawFooter(printer, printer);
+    }
+}
+
+bool SongLayout::RenderPreviewPage(Surface& picture, PrinterSurface& printer, int k)
+{
+    PreviewPage = k;
+    picture.Cls();
+    DrawHeader(picture, printer);
+    FirstColumn = true;
+    ColumnTopY = song_.MarginTop;
+    ColumnX = song_.MarginLeft;
+    BottomY = ColumnTopY;
+    RightmostX = ColumnX;
+    MaxLineHeight = 0;
+    NextDiagram = 0;
+    InSection = false;
+    TwoColumn = false;
+
+    // The pages before k are drawn and wiped: where a page ends depends on all before it.
+    int page = 1;
+    bool last = false;
+    const bool whole = BreakPages(picture, printer, [&](bool onLastLine) {
+        printer.KillDoc();
+        printer.EndDoc();
+        ++page;
+        last = onLastLine;
+        if (page > k)
+            return false;
+        picture.Cls();
+        return true;
+    });
+    if (!whole)
+        return last;
+    printer.KillDoc();
+    printer.EndDoc();
+    if (ctx_.Options.LyricsOnly || NextDiagram >= UsedChordCount()) {
+        last = true;
+    } else if (k >= page + 1) {
+        picture.Cls();
+        DrawHeader(picture, printer);
+        RightmostX = ColumnX;
+        BottomY = ColumnTopY;
+        PrintChordDiagrams(picture, printer);
+        DrawFooter(picture, printer);
+        printer.KillDoc();
+        printer.EndDoc();
+        last = true;
+    }
+    return last;
+}

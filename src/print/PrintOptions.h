@@ -1,0 +1,66 @@
+#pragma once
+
+#include "theory/ChordDef.h"
+#include "theory/Fingering.h"
+
+#include <QList>
+#include <QString>
+#include <cmath>
+
+class ChordTypeTable;
+class Messages;
+
+// The chord-diagram metrics of one diagram size (twips and points).
+struct DiagramSizes {
+    qint16 GridWidth = 800;
+    qint16 GridHeight = 450;
+    qint16 NameFontSize = 8;
+    qint16 FretFontSize = 6;
+    qint16 DiagramGapX = 100;
+    qint16 DiagramGapY = 300;
+    qint16 CellHeight = 850;
+    qint16 CellWidth = 1050;
+};
+
+// Size factors of the small, medium and large diagrams.
+constexpr double kChordSizeFactors[3] = {0.8, 1.0, 1.3};
+
+// The metrics for a size index (0 small, 1 medium, 2 large; other values count as medium).
+// A piano keyboard is half again as wide as a guitar grid.
+DiagramSizes DiagramSizesFor(int index, bool piano);
+
+// The settings a print run reads; the caller takes them from its own settings.
+struct PrintOptions {
+    QString Notation = QStringLiteral("C"); // "C" or "Do"
+    QString Instrument = QStringLiteral("Guitar");
+    bool LyricsOnly = false;
+    bool ChordsOnly = false;
+    bool Color = false;
+    // Fonts on the target are drawn at size * FontScaleMul / FontScaleDiv.
+    int FontScaleMul = 1;
+    double FontScaleDiv = 1.0;
+    DiagramSizes Diagram;
+
+    bool Piano() const { return Instrument == QLatin1String("Piano"); }
+};
+
+// The options and the shared tables a print run reads, and where it reports.
+struct PrintContext {
+    PrintOptions Options;
+    const ChordTypeTable& ChordTypes;
+    const QList<ChordDef>& Dictionary; // the global dictionary's fingerings
+    Messages& Msg;
+
+    FingeringTables Fingerings() const
+    {
+        return FingeringTables{ChordTypes, Dictionary, Options.Notation, Options.Piano()};
+    }
+};
+
+// The size a font gets on the drawing target: the whole part of size * FontScaleMul /
+// FontScaleDiv. Measuring surfaces always get the size unscaled.
+inline double ScaledFontSize(const PrintOptions& o, double size)
+{
+    const double div = o.FontScaleDiv > 0 ? o.FontScaleDiv : 1.0;
+    return std::trunc(size * o.FontScaleMul / div);
+}
