@@ -45,8 +45,8 @@ int RunMarkup(const QStringList& args)
     SongLayout layout(PrintContextFor(p));
     layout.BuildSongMarkup(printer, song);
     QString text;
-    for (const QString& line : std::as_const(layout.MarkupLines))
-        text += line + QLatin1Char('\n');
+    for (const MarkupLine& line : std::as_const(layout.MarkupLines))
+        text += MarkupLineText(line) + QLatin1Char('\n');
     PrintCli::Out(text);
     return 0;
 }

@@ -26,7 +26,7 @@ int Whole(double v)
 
 } // namespace
 
-void SongLayout::RenderMarkupLine(Surface& target, Surface& measure, const QString& line)
+void SongLayout::RenderMarkupLine(Surface& target, Surface& measure, const MarkupLine& line)
 {
     const double y0 = measure.CurrentY();
     const int ml = song_.MarginLeft, mr = song_.MarginRight;
@@ -41,80 +41,76 @@ void SongLayout::RenderMarkupLine(Surface& target, Surface& measure, const QStri
     measure.SetFontBold(false);
     measure.SetFontItalic(false);
 
-    QStringView s(line);
-    qsizetype l;
-    while ((l = s.indexOf(QLatin1Char('<'))) >= 0) {
-        const QString before = UnescapeText(s.left(l).toString());
+    // The text before each instruction is drawn in one piece (centred on the measuring
+    // surface's width); the text after the last one on the target's.
+    QString text;
+    for (const MarkupRun& run : line) {
+        if (run.Type == MarkupRun::Kind::Text) {
+            text += run.Text;
+            continue;
+        }
         if (Centre) {
             const double c = ColumnX + (measure.ScaleWidth() - mr - ColumnX) / 2.0;
-            target.SetCurrentX(c - measure.TextWidth(before) / 2.0);
+            target.SetCurrentX(c - measure.TextWidth(text) / 2.0);
         }
-        target.Print(before, false);
-        const qsizetype g = s.indexOf(QLatin1Char('>'), l + 1);
-        if (g >= 0) {
-            ApplyTag(target, measure, s.mid(l + 1, g - l - 1).trimmed().toString());
-            s = s.mid(g + 1);
-        } else {
-            ctx_.Msg.Show(QStringLiteral("Error falta >"));
-            s = s.mid(l + 1);
-        }
+        target.Print(text, false);
+        text.clear();
+        ApplyRun(target, measure, run);
     }
-    const QString rest = UnescapeText(s.toString());
     if (Centre) {
         const double c = ColumnX + (target.ScaleWidth() - mr - ColumnX) / 2.0;
-        target.SetCurrentX(c - target.TextWidth(rest) / 2.0);
+        target.SetCurrentX(c - target.TextWidth(text) / 2.0);
     }
-    target.Print(rest, false);
+    target.Print(text, false);
     MaxLineHeight = std::max(MaxLineHeight, Whole(measure.CurrentY() - y0));
 }
 
-void SongLayout::ApplyTag(Surface& target, Surface& measure, const QString& content)
+void SongLayout::ApplyRun(Surface& target, Surface& measure, const MarkupRun& run)
 {
-    // Views, not copies: a page of markup holds thousands of tags.
-    QStringView c(content);
-    const bool closing = c.startsWith(QLatin1Char('/'));
-    if (closing)
-        c = c.mid(1);
-    const qsizetype colon = c.indexOf(QLatin1Char(':'));
-    const QStringView tagName = (colon < 0 ? c : c.left(colon)).trimmed();
-    const QStringView argView = colon < 0 ? QStringView() : c.mid(colon + 1).trimmed();
-    auto is = [&](const char* n) { return tagName.compare(QLatin1String(n), Qt::CaseInsensitive) == 0; };
-    const QString arg = argView.toString();
-    const auto number = [&] { return ReadNumber(arg); };
-
-    if (is("CR")) {
+    using Kind = MarkupRun::Kind;
+    const bool closing = run.Closing;
+    switch (run.Type) {
+    case Kind::Text: break;
+    case Kind::CarriageReturn:
         RightmostX = std::max(RightmostX, Whole(target.CurrentX()));
         target.SetCurrentX(ColumnX);
         measure.SetCurrentX(ColumnX);
-    } else if (is("LF")) {
+        break;
+    case Kind::LineFeed: {
         double y;
         if (closing) {
             y = measure.CurrentY() - LastLineFeed;
         } else {
-            const double factor = arg.isEmpty() ? 1.0 : number();
-            LastLineFeed = Whole(measure.TextHeight(QStringLiteral("Hola")) * factor);
+            LastLineFeed = Whole(measure.TextHeight(QStringLiteral("Hola")) * run.Value);
             y = measure.CurrentY() + LastLineFeed;
         }
         target.SetCurrentY(y);
         measure.SetCurrentY(y);
-    } else if (is("B")) {
+        break;
+    }
+    case Kind::Bold:
         target.SetFontBold(!closing);
         measure.SetFontBold(!closing);
-    } else if (is("I")) {
+        break;
+    case Kind::Italic:
         target.SetFontItalic(!closing);
         measure.SetFontItalic(!closing);
-    } else if (is("FONTNAME") || is("FN")) {
-        target.SetFontName(arg);
-        measure.SetFontName(arg);
-    } else if (is("FONTSIZE") || is("FS")) {
-        const double value = number();
-        BaseFontSize = Whole(value);
-        target.SetFontSize(ScaledFontSize(ctx_.Options, value));
-        measure.SetFontSize(value);
-    } else if (is("FONTCOLOR") || is("FC")) {
+        break;
+    case Kind::FontName:
+        target.SetFontName(run.Text.trimmed());
+        measure.SetFontName(run.Text.trimmed());
+        break;
+    case Kind::FontSize:
+        BaseFontSize = Whole(run.Value);
+        target.SetFontSize(ScaledFontSize(ctx_.Options, run.Value));
+        measure.SetFontSize(run.Value);
+        break;
+    case Kind::FontColor: {
         const bool black = PageFromPrinter && !ctx_.Options.Color;
-        target.SetForeColor(black ? 0 : quint32(std::clamp<double>(number(), 0, 0xFFFFFF)));
-    } else if (is("SUBSCRIPT") || is("S-")) {
+        target.SetForeColor(black ? 0 : quint32(std::clamp<double>(run.Value, 0, 0xFFFFFF)));
+        break;
+    }
+    case Kind::Subscript:
         if (closing) {
             target.SetFontSize(ScaledFontSize(ctx_.Options, BaseFontSize));
             target.SetCurrentY(target.CurrentY() - ScriptShift);
@@ -123,33 +119,29 @@ void SongLayout::ApplyTag(Surface& target, Surface& measure, const QString& cont
             ScriptShift = Whole(target.TextHeight(QStringLiteral("0"))) / 3;
             target.SetCurrentY(target.CurrentY() + ScriptShift);
         }
-    } else if (is("SUPERSCRIPT") || is("S+")) {
+        break;
+    case Kind::Superscript:
         if (closing) {
             target.SetCurrentY(target.CurrentY() + ScriptShift);
         } else {
             ScriptShift = Whole(target.TextHeight(QStringLiteral("0"))) / 3;
             target.SetCurrentY(target.CurrentY() - ScriptShift);
         }
-    } else if (is("NP")) {
-        NewPageRequested = true;
-    } else if (is("CB")) {
-        ColumnBreakRequested = true;
-    } else if (is("CENTER") || is("C")) {
-        Centre = true;
-    } else if (is("TCON")) {
+        break;
+    case Kind::NewPage: NewPageRequested = true; break;
+    case Kind::ColumnBreak: ColumnBreakRequested = true; break;
+    case Kind::Centre: Centre = true; break;
+    case Kind::TwoColumnOn:
         ColumnTopY = Whole(target.CurrentY());
         TwoColumn = true;
-    } else if (is("TCOFF")) {
-        TwoColumn = false;
-    } else if (is("SOC")) {
-        OpenBar(target, QStringLiteral(" Chorus "));
-    } else if (is("SOB")) {
-        OpenBar(target, QStringLiteral(" Bridge "));
-    } else if (is("SOBLK")) {
-        OpenBar(target, QLatin1Char(' ') + UnescapeText(arg) + QLatin1Char(' '));
-    } else if (is("EOC") || is("EOB") ||
-               is("EOBLK")) {
-        CloseBar(target);
+        break;
+    case Kind::TwoColumnOff: TwoColumn = false; break;
+    case Kind::StartChorus: OpenBar(target, QStringLiteral(" Chorus ")); break;
+    case Kind::StartBridge: OpenBar(target, QStringLiteral(" Bridge ")); break;
+    case Kind::StartBlock: OpenBar(target, QLatin1Char(' ') + run.Text.trimmed() + QLatin1Char(' ')); break;
+    case Kind::EndChorus:
+    case Kind::EndBridge:
+    case Kind::EndBlock: CloseBar(target); break;
     }
 }
 

@@ -25,6 +25,20 @@ const TextStyle& StyleOf(const Song& song, const QString& name)
     return song.Styles ? std::as_const(*song.Styles)[name] : empty[name];
 }
 
+using Kind = MarkupRun::Kind;
+
+MarkupRun Run(Kind kind) { return MarkupRun::Of(kind); }
+MarkupRun Text(const QString& text) { return MarkupRun::TextRun(text); }
+MarkupRun LineFeed(double lines) { return {Kind::LineFeed, QString(), lines, false}; }
+MarkupRun LineFeedBack()
+{
+    MarkupRun r = Run(Kind::LineFeed);
+    r.Closing = true;
+    return r;
+}
+// "<CR><LF>": the next line starts at the column's edge, one text line down.
+const MarkupLine kNewLine{Run(Kind::CarriageReturn), LineFeed(1)};
+
 double RoundedWidth(Surface& s, const QString& text)
 {
     return std::round(s.TextWidth(text));
@@ -34,38 +48,22 @@ double RoundedWidth(Surface& s, const QString& text)
 
 SongLayout::SongLayout(const PrintContext& context) : ctx_(context) {}
 
-QString SongLayout::EscapeText(const QString& text)
+MarkupLine SongLayout::StyleRuns(const QString& styleName) const
 {
-    if (!text.contains(QLatin1Char('<')) && !text.contains(QLatin1Char('&')))
-        return text;
-    QString out = text;
-    out.replace(QLatin1Char('&'), QLatin1String("&amp;"));
-    out.replace(QLatin1Char('<'), QLatin1String("&lt;"));
-    return out;
-}
-
-QString SongLayout::UnescapeText(const QString& text)
-{
-    if (!text.contains(QLatin1Char('&')))
-        return text;
-    QString out = text;
-    // "&lt;" first: "&amp;lt;" is an escaped "&lt;" and must come back as that.
-    out.replace(QLatin1String("&lt;"), QLatin1String("<"));
-    out.replace(QLatin1String("&amp;"), QLatin1String("&"));
-    return out;
+    const TextStyle& f = StyleOf(song_, styleName);
+    MarkupRun bold = MarkupRun::Of(MarkupRun::Kind::Bold), italic = MarkupRun::Of(MarkupRun::Kind::Italic);
+    bold.Closing = !f.Bold;
+    italic.Closing = !f.Italic;
+    return {{MarkupRun::Kind::FontName, f.Name, 0, false},
+            {MarkupRun::Kind::FontColor, QString(), double(f.Color), false},
+            {MarkupRun::Kind::FontSize, QString(), double(f.Size), false},
+            bold,
+            italic};
 }
 
 QString SongLayout::StyleTag(const QString& styleName) const
 {
-    const TextStyle& f = StyleOf(song_, styleName);
-    QString tag;
-    tag.reserve(64 + f.Name.size());
-    tag += QStringLiteral("<FN:") + f.Name + QStringLiteral(">");
-    tag += QStringLiteral("<FC:") + QString::number(f.Color) + QStringLiteral(">");
-    tag += QStringLiteral("<FS:") + QString::number(f.Size) + QStringLiteral(">");
-    tag += f.Bold ? QStringLiteral("<B>") : QStringLiteral("</B>");
-    tag += f.Italic ? QStringLiteral("<I>") : QStringLiteral("</I>");
-    return tag;
+    return MarkupLineText(StyleRuns(styleName));
 }
 
 void SongLayout::ApplyStyle(Surface& surface, const QString& styleName) const
@@ -120,11 +118,10 @@ void SongLayout::BuildSongMarkup(Surface& measure, const Song& song)
     bool inTab = false;
 
     PrintTitle = song.SongTitle;
-    MarkupLines << StyleTag(QStringLiteral("Title")) + QStringLiteral("<C>") + EscapeText(PrintTitle) +
-                       QStringLiteral("<CR><LF>");
+    MarkupLines << StyleRuns(QStringLiteral("Title")) + MarkupLine{Run(Kind::Centre), Text(PrintTitle)} + kNewLine;
     PrintSubTitle = song.SongSubTitle;
-    MarkupLines << StyleTag(QStringLiteral("SubTitle")) + QStringLiteral("<C>") + EscapeText(PrintSubTitle) +
-                       QStringLiteral("<CR><LF>");
+    MarkupLines << StyleRuns(QStringLiteral("SubTitle")) + MarkupLine{Run(Kind::Centre), Text(PrintSubTitle)} +
+                       kNewLine;
     bool twoColumns = false;
     const double fullWidth = measure.ScaleWidth() - song.MarginLeft - song.MarginRight;
     for (const SongLine& line : song.Lines) {
@@ -148,37 +145,36 @@ void SongLayout::BuildSongMarkup(Surface& measure, const Song& song)
             MarkupLines << MarkupFor(measure, piece, inTab);
     }
     // Closes a bar left open at the end of the song.
-    MarkupLines << StyleTag(QStringLiteral("Comment")) + QStringLiteral("<EOBLK>");
+    MarkupLines << StyleRuns(QStringLiteral("Comment")) + MarkupLine{Run(Kind::EndBlock)};
 }
 
-QString SongLayout::MarkupFor(Surface& measure, const SongLine& line, bool inTab)
+MarkupLine SongLayout::MarkupFor(Surface& measure, const SongLine& line, bool inTab)
 {
-    const QString comment = StyleTag(QStringLiteral("Comment"));
-    const QString crlf = QStringLiteral("<CR><LF>");
+    const MarkupLine comment = StyleRuns(QStringLiteral("Comment"));
     switch (line.LineType) {
-    case LtComment: return comment + EscapeText(line.Text) + crlf;
-    case LtNewPage: return comment + QStringLiteral("<NP>");
-    case LtColumnBreak: return comment + QStringLiteral("<CB>");
-    case LtStartChorus: return comment + QStringLiteral("<SOC>") + crlf;
-    case LtEndChorus: return comment + QStringLiteral("<EOC>") + crlf;
-    case LtStartBridge: return comment + QStringLiteral("<SOB>") + crlf;
-    case LtEndBridge: return comment + QStringLiteral("<EOB>") + crlf;
-    case LtStartBlock: return comment + QStringLiteral("<SOBLK:") + EscapeText(line.Text) + QStringLiteral(">") + crlf;
-    case LtEndBlock: return comment + QStringLiteral("<EOBLK>") + crlf;
-    case LtTwoColumnOn: return comment + QStringLiteral("<TCOn>");
-    case LtTwoColumnOff: return comment + QStringLiteral("<TCOff>");
+    case LtComment: return comment + MarkupLine{Text(line.Text)} + kNewLine;
+    case LtNewPage: return comment + MarkupLine{Run(Kind::NewPage)};
+    case LtColumnBreak: return comment + MarkupLine{Run(Kind::ColumnBreak)};
+    case LtStartChorus: return comment + MarkupLine{Run(Kind::StartChorus)} + kNewLine;
+    case LtEndChorus: return comment + MarkupLine{Run(Kind::EndChorus)} + kNewLine;
+    case LtStartBridge: return comment + MarkupLine{Run(Kind::StartBridge)} + kNewLine;
+    case LtEndBridge: return comment + MarkupLine{Run(Kind::EndBridge)} + kNewLine;
+    case LtStartBlock: return comment + MarkupLine{{Kind::StartBlock, line.Text, 0, false}} + kNewLine;
+    case LtEndBlock: return comment + MarkupLine{Run(Kind::EndBlock)} + kNewLine;
+    case LtTwoColumnOn: return comment + MarkupLine{Run(Kind::TwoColumnOn)};
+    case LtTwoColumnOff: return comment + MarkupLine{Run(Kind::TwoColumnOff)};
     case LtLyric:
         if (inTab)
-            return StyleTag(QStringLiteral("Tablature")) + EscapeText(line.Text) + QStringLiteral("<CR><LF> ");
+            return StyleRuns(QStringLiteral("Tablature")) + MarkupLine{Text(line.Text)} + kNewLine +
+                   MarkupLine{Text(QStringLiteral(" "))};
         return ChordLyricMarkup(measure, line);
-    default: return QString();
+    default: return {};
     }
 }
 
-QString SongLayout::ChordLyricMarkup(Surface& measure, const SongLine& line)
+MarkupLine SongLayout::ChordLyricMarkup(Surface& measure, const SongLine& line)
 {
     const QString& lyric = line.Text;
-    const QString lyricText = EscapeText(lyric);
     QString row;
     double rowWidth = 0;
     for (const ChordMark& mark : line.Chords) {
@@ -216,21 +212,23 @@ QString SongLayout::ChordLyricMarkup(Surface& measure, const SongLine& line)
         rowWidth += blanks * measure.TextWidth(QStringLiteral(" ")) + measure.TextWidth(tail);
     }
 
-    const QString lyricTag = StyleTag(QStringLiteral("Lyric"));
-    const QString chordTag = StyleTag(QStringLiteral("Chord"));
-    const QString end = QStringLiteral("<CR><LF> ");
+    const MarkupLine lyricStyle = StyleRuns(QStringLiteral("Lyric"));
+    const MarkupLine chordStyle = StyleRuns(QStringLiteral("Chord"));
+    // Every lyric line ends with a blank, as the chord rows do.
+    const MarkupLine end = kNewLine + MarkupLine{Text(QStringLiteral(" "))};
     const bool lyricsOnly = ctx_.Options.LyricsOnly, chordsOnly = ctx_.Options.ChordsOnly;
     if (!row.isEmpty()) {
         if (chordsOnly)
-            return chordTag + EscapeText(JoinChords(row, QStringLiteral(" - "))) + end;
+            return chordStyle + MarkupLine{Text(JoinChords(row, QStringLiteral(" - ")))} + end;
         if (lyricsOnly)
-            return lyricTag + lyricText + end;
-        return chordTag + QStringLiteral("<LF:0.75>") + lyricTag + lyricText + chordTag +
-               QStringLiteral("<CR></LF>") + EscapeText(row) + QStringLiteral("<LF:0.75>") + lyricTag + end;
+            return lyricStyle + MarkupLine{Text(lyric)} + end;
+        // The lyric a line down, then back up for the chord row over it.
+        return chordStyle + MarkupLine{LineFeed(0.75)} + lyricStyle + MarkupLine{Text(lyric)} + chordStyle +
+               MarkupLine{Run(Kind::CarriageReturn), LineFeedBack(), Text(row), LineFeed(0.75)} + lyricStyle + end;
     }
     if (chordsOnly && !lyricsOnly)
-        return QString();
-    return lyricTag + lyricText + end;
+        return {};
+    return lyricStyle + MarkupLine{Text(lyric)} + end;
 }
 
 QList<SongLine> SongLayout::WrapLine(Surface& measure, const SongLine& line, double maxWidth)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "print/Markup.h"
 #include "print/PrintOptions.h"
 #include "song/Song.h"
 #include "theory/ChordSymbol.h"
@@ -17,9 +18,9 @@ class Surface;
 // used-chord diagrams at each page foot (MarkupRenderer.cpp), and the page breaker that
 // cuts it into pages for the printer and the preview alike (PageBreaker.cpp).
 //
-// The markup is a string per output line of text runs and tags ("<CR><LF>", "<FS:12>",
-// "<SOC>" ...). Song text goes into it escaped ("<" as "&lt;", "&" as "&amp;"), so that a
-// "<" in a lyric prints as itself instead of starting a tag.
+// The markup is a list of typed runs per output line (print/Markup.h): song text, styles,
+// line breaks, section bars. The song's text is never read again for instructions, so a
+// "<" in a lyric prints as itself.
 class SongLayout {
 public:
     explicit SongLayout(const PrintContext& context);
@@ -29,7 +30,7 @@ public:
     const PrintOptions& Options() const { return ctx_.Options; }
 
     // Layout state (rebuilt by BuildSongMarkup). Lists count from 0 here.
-    QStringList MarkupLines;
+    QList<MarkupLine> MarkupLines;
     QList<ChordSymbol> UsedChords;
     int UsedChordCount() const { return int(UsedChords.size()); }
     QString PrintTitle, PrintSubTitle;
@@ -54,22 +55,20 @@ public:
     bool PageFromCounter = false;
     int PreviewPage = 1;
 
-    // The markup that selects a whole named style of the song.
+    // The runs that select a whole named style of the song, and their tag form.
+    MarkupLine StyleRuns(const QString& styleName) const;
     QString StyleTag(const QString& styleName) const;
     // Sets the surface's font and colour to a named style, unscaled.
     void ApplyStyle(Surface& surface, const QString& styleName) const;
     void AddUsedChord(const ChordSymbol& chord);
     static QString JoinChords(const QString& row, const QString& separator);
-    // Song text as it goes into a markup line, and back.
-    static QString EscapeText(const QString& text);
-    static QString UnescapeText(const QString& text);
 
     // Builds the markup and the used chords of a song, measuring on the surface. The song
     // is kept (by value) for the run: margins, styles, diagram settings, definitions.
     void BuildSongMarkup(Surface& measure, const Song& song);
 
-    void RenderMarkupLine(Surface& target, Surface& measure, const QString& line);
-    void ApplyTag(Surface& target, Surface& measure, const QString& content);
+    void RenderMarkupLine(Surface& target, Surface& measure, const MarkupLine& line);
+    void ApplyRun(Surface& target, Surface& measure, const MarkupRun& run);
     void DrawHeader(Surface& target, Surface& measure);
     void DrawFooter(Surface& target, Surface& measure);
     // The remaining used-chord diagrams that fit on this page.
@@ -95,8 +94,8 @@ public:
     const Song& CurrentSong() const { return song_; }
 
 private:
-    QString ChordLyricMarkup(Surface& measure, const SongLine& line);
-    QString MarkupFor(Surface& measure, const SongLine& line, bool inTab);
+    MarkupLine ChordLyricMarkup(Surface& measure, const SongLine& line);
+    MarkupLine MarkupFor(Surface& measure, const SongLine& line, bool inTab);
     // A line wider than the column, in pieces that fit, each with its chords.
     QList<SongLine> WrapLine(Surface& measure, const SongLine& line, double maxWidth);
     void SetTargetFont(Surface& target, const QString& styleName) const;

@@ -7,6 +7,12 @@
 
 #include <gtest/gtest.h>
 
+// Runs show in their tag form when a comparison fails.
+void PrintTo(const MarkupRun& run, std::ostream* os)
+{
+    *os << MarkupLineText({run}).toStdString() << " (value " << run.Value << ")";
+}
+
 namespace {
 
 // Recorded metrics: a 10-point lyric character is 100 twips, an 8-point chord one 80.
@@ -15,10 +21,14 @@ struct MarkupFixture : ::testing::Test {
     RecordingSurface measure;
     SongLayout pp{PrintContextFor(*t.P)};
 
+    // The markup in its tag form, a line each.
     QStringList Build(const Song& song)
     {
         pp.BuildSongMarkup(measure, song);
-        return pp.MarkupLines;
+        QStringList text;
+        for (const MarkupLine& line : std::as_const(pp.MarkupLines))
+            text << MarkupLineText(line);
+        return text;
     }
     QString Tag(const QString& style) const { return pp.StyleTag(style); }
 };
@@ -110,7 +120,7 @@ TEST(MarkupKerning, ChordRowIsMeasuredWholeAsItIsDrawn)
         KerningSurface measure;
         SongLayout pp{PrintContextFor(*t.P)};
         pp.BuildSongMarkup(measure, MakeSong({QString::fromUtf8(c.Line)}));
-        const QString line = pp.MarkupLines.value(2);
+        const QString line = MarkupLineText(pp.MarkupLines.value(2));
         const qsizetype start = line.indexOf(QLatin1String("<CR></LF>")) + 9;
         const qsizetype end = line.indexOf(QLatin1String("<LF:0.75>"), start);
         EXPECT_EQ(line.mid(start, end - start).toStdString(), c.Row) << c.Line;
@@ -264,5 +274,59 @@ TEST_F(MarkupFixture, SongTextIsEscapedInTheMarkup)
         EXPECT_EQ(m[0], Tag("Title") + "<C>T&lt;1><CR><LF>");
         EXPECT_EQ(m[1], Tag("SubTitle") + "<C>S&amp;2<CR><LF>");
     }
-    EXPECT_EQ(SongLayout::UnescapeText(SongLayout::EscapeText("&lt; <B> & <")), "&lt; <B> & <");
+    EXPECT_EQ(UnescapeMarkupText(EscapeMarkupText("&lt; <B> & <")), "&lt; <B> & <");
+}
+
+// The lyric is a run of its own, never split at "<": the layout hands it over whole.
+TEST_F(MarkupFixture, SongTextIsOneTextRun)
+{
+    pp.BuildSongMarkup(measure, MakeSong({QStringLiteral("x <B> y </LF> z")}));
+    int runs = 0;
+    for (const MarkupRun& run : std::as_const(pp.MarkupLines[2])) {
+        if (run.Type == MarkupRun::Kind::Text && run.Text.contains(QLatin1Char('<'))) {
+            EXPECT_EQ(run.Text, "x <B> y </LF> z");
+            ++runs;
+        }
+        EXPECT_TRUE(run.Type != MarkupRun::Kind::Bold || run.Closing) << "no style comes from the lyric";
+    }
+    EXPECT_EQ(runs, 1);
+}
+
+// The tag form reads back into the same runs, so tools and tests can write markup by hand.
+TEST(Markup, TagFormReadsBackIntoTheSameRuns)
+{
+    using Kind = MarkupRun::Kind;
+    MarkupRun boldOff = MarkupRun::Of(Kind::Bold);
+    boldOff.Closing = true;
+    MarkupRun back = MarkupRun::Of(Kind::LineFeed);
+    back.Closing = true;
+    const MarkupLine line{{Kind::FontName, QStringLiteral("Arial"), 0, false},
+                          {Kind::FontColor, QString(), 16711680, false},
+                          {Kind::FontSize, QString(), 12, false},
+                          boldOff,
+                          MarkupRun::Of(Kind::Centre),
+                          MarkupRun::TextRun(QStringLiteral("a<b & c>d")),
+                          MarkupRun::Of(Kind::CarriageReturn),
+                          back,
+                          {Kind::LineFeed, QString(), 0.75, false},
+                          {Kind::StartBlock, QStringLiteral("Intro <1>"), 0, false},
+                          {Kind::LineFeed, QString(), 1, false}};
+    const QString text = MarkupLineText(line);
+    EXPECT_EQ(text, "<FN:Arial><FC:16711680><FS:12></B><C>a&lt;b &amp; c>d<CR></LF><LF:0.75>"
+                    "<SOBLK:Intro &lt;1>><LF>");
+    bool ok = false;
+    EXPECT_EQ(ParseMarkupLine(QStringLiteral("<FN:Arial><FC:16711680><FS:12></B><C>a&lt;b &amp; c>d"
+                                             "<CR></LF><LF:0.75><SOBLK:Intro &lt;1><LF>"), &ok)
+                  .mid(0, 9),
+              line.mid(0, 9));
+    EXPECT_TRUE(ok);
+    // Long names and any letter case, unknown tags skipped, a "<" with no ">" dropped.
+    const MarkupLine loose = ParseMarkupLine(QStringLiteral("<fontsize:10><center>x<NOSUCH:1>y<"), &ok);
+    EXPECT_FALSE(ok);
+    ASSERT_EQ(loose.size(), 4);
+    EXPECT_EQ(loose[0].Type, Kind::FontSize);
+    EXPECT_EQ(loose[0].Value, 10);
+    EXPECT_EQ(loose[1].Type, Kind::Centre);
+    EXPECT_EQ(loose[2].Text, "x");
+    EXPECT_EQ(loose[3].Text, "y");
 }

@@ -37,7 +37,7 @@ struct RendererFixture : ::testing::Test {
         printer.SetCurrentX(song.MarginLeft);
         printer.SetCurrentY(song.MarginTop);
         for (const QString& l : lines)
-            pp.RenderMarkupLine(printer, printer, l);
+            pp.RenderMarkupLine(printer, printer, ParseMarkupLine(l));
     }
     QList<Op> Lines() const
     {
@@ -96,7 +96,7 @@ TEST_F(RendererFixture, CentringUsesTheColumn)
     EXPECT_EQ(printer.TextOps(QStringLiteral("Title")).value(0).X1, 6053 - 250);
 
     pp.FirstColumn = false;
-    pp.RenderMarkupLine(printer, printer, QStringLiteral("<C>Right<CR>"));
+    pp.RenderMarkupLine(printer, printer, ParseMarkupLine(QStringLiteral("<C>Right<CR>")));
     const double columnX = 800 + (kWidth - 800 - 600) / 2; // 6053
     const double centre = columnX + (kWidth - 600 - columnX) / 2;
     EXPECT_EQ(printer.TextOps(QStringLiteral("Right")).value(0).X1, centre - 250);
@@ -132,17 +132,21 @@ TEST_F(RendererFixture, BoldItalicAndScriptsEndWithTheirLine)
     EXPECT_EQ(plain.Y1, 1000);
 }
 
-TEST_F(RendererFixture, UnclosedTagIsReportedAndTheLineGoesOn)
+// Text runs are drawn as they stand: what looks like a tag in them is text.
+TEST_F(RendererFixture, TextRunsAreNeverReadForTags)
 {
-    // A "<" in a lyric opens a tag that runs to the next ">": " b <CR" is ignored.
-    Render({QStringLiteral("<FS:10>a < b <CR>c")});
+    pp.BuildSongMarkup(printer, song);
+    printer.SetCurrentX(song.MarginLeft);
+    printer.SetCurrentY(song.MarginTop);
+    pp.RenderMarkupLine(printer, printer,
+                        {{MarkupRun::Kind::FontSize, QString(), 10, false},
+                         MarkupRun::TextRun(QStringLiteral("a < b <CR>c <B>d")),
+                         MarkupRun::Of(MarkupRun::Kind::CarriageReturn)});
     EXPECT_TRUE(t.Msg.Texts().isEmpty());
-    EXPECT_EQ(printer.TextOps(QStringLiteral("a ")).size(), 1);
-    EXPECT_EQ(printer.TextOps(QStringLiteral("c")).size(), 1);
-    EXPECT_TRUE(printer.TextOps(QStringLiteral(" b ")).isEmpty());
-    Render({QStringLiteral("<FS:10>x<NOSUCH:1>y<")});
-    EXPECT_EQ(t.Msg.Texts(), QStringList{QStringLiteral("Error falta >")});
-    EXPECT_EQ(printer.TextOps(QStringLiteral("y")).size(), 1);
+    const Op op = printer.TextOps(QStringLiteral("a < b <CR>c <B>d")).value(0);
+    EXPECT_EQ(printer.TextOps(QStringLiteral("a < b <CR>c <B>d")).size(), 1);
+    EXPECT_FALSE(op.Bold);
+    EXPECT_EQ(op.Y1, song.MarginTop);
 }
 
 TEST_F(RendererFixture, ChorusAndBridgeBars)
@@ -165,14 +169,14 @@ TEST_F(RendererFixture, ChorusAndBridgeBars)
 
     // An opening tag while a bar is open closes it on the same line first.
     printer.ClearOps();
-    pp.RenderMarkupLine(printer, printer, QStringLiteral("<SOB><CR><LF>"));
+    pp.RenderMarkupLine(printer, printer, ParseMarkupLine(QStringLiteral("<SOB><CR><LF>")));
     const QList<Op> both = Lines();
     ASSERT_EQ(both.size(), 5);
     EXPECT_EQ(both[0].Y1, 1360 - 360); // closing corner of the chorus
     EXPECT_EQ(printer.TextOps(QStringLiteral(" Bridge ")).size(), 1);
 
     printer.ClearOps();
-    pp.RenderMarkupLine(printer, printer, QStringLiteral("<EOB><EOC>"));
+    pp.RenderMarkupLine(printer, printer, ParseMarkupLine(QStringLiteral("<EOB><EOC>")));
     EXPECT_EQ(Lines().size(), 2) << "a closing tag with no bar open draws nothing";
     EXPECT_FALSE(pp.InSection);
 }
