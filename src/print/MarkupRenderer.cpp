@@ -239,7 +239,7 @@ void SongLayout::PrintChordDiagrams(Surface& target, Surface& measure)
             (c.Kind == QLatin1String("7") && !song.PrintSeventhFlag))
             print = false;
         const bool accidental = c.Tone == 1 || c.Tone == 3 || c.Tone == 6 || c.Tone == 8 || c.Tone == 10;
-        if (accidental && song.PrintBemolFlag)
+        if (accidental && song.PrintAccidentalsFlag)
             print = true;
         if (c.Bass != c.Tone && song.PrintBassNotRootFlag)
             print = true;

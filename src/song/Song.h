@@ -74,7 +74,7 @@ public:
     bool PrintMajorFlag = true;
     bool PrintMinorFlag = true;
     bool PrintSeventhFlag = true;
-    bool PrintBemolFlag = true;
+    bool PrintAccidentalsFlag = true;
     bool PrintBassNotRootFlag = true;
 
     bool Modified = false;

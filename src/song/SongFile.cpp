@@ -42,7 +42,7 @@ void ResetToLoadDefaults(Song& song, SettingsStore& settings)
     song.ChordSize = 1;
     song.ChordPosition = 1;
     song.PrintChordsFlag = song.PrintMajorFlag = song.PrintMinorFlag = true;
-    song.PrintSeventhFlag = song.PrintBemolFlag = song.PrintBassNotRootFlag = true;
+    song.PrintSeventhFlag = song.PrintAccidentalsFlag = song.PrintBassNotRootFlag = true;
     // The collection is emptied in place: it may be the shared one.
     song.Styles->Clear();
     for (const StyleDefault& d : StyleDefaults())

@@ -27,7 +27,7 @@ enum class Directive {
     Title, SubTitle, Comment, Soc, Eoc, Sob, Eob, SoBlk, EoBlk, Sot, Eot, TcOn, TcOff, NewPage,
     ColumnBreak, Define, Chord, NewDefine, OldDefine, Mode, Font, LeftMargin, RightMargin,
     TopMargin, BottomMargin, Orientation, ChordsSize, ChordsPosition, PrintChords, PrintMajor,
-    PrintMinor, PrintSeventh, PrintBemol, PrintBassNotRoot
+    PrintMinor, PrintSeventh, PrintAccidentals, PrintBassNotRoot
 };
 
 const QHash<QString, Directive>& DirectiveNames()
@@ -57,7 +57,7 @@ const QHash<QString, Directive>& DirectiveNames()
         {"chords_position", Directive::ChordsPosition},
         {"print_chords", Directive::PrintChords}, {"print_major", Directive::PrintMajor},
         {"print_minor", Directive::PrintMinor}, {"print_seventh", Directive::PrintSeventh},
-        {"print_bemol", Directive::PrintBemol},
+        {"print_bemol", Directive::PrintAccidentals},
         {"print_bass_not_root", Directive::PrintBassNotRoot},
     };
     return names;
@@ -228,7 +228,7 @@ private:
         case Directive::PrintMajor: s.PrintMajorFlag = arg == QLatin1String("yes"); return true;
         case Directive::PrintMinor: s.PrintMinorFlag = arg == QLatin1String("yes"); return true;
         case Directive::PrintSeventh: s.PrintSeventhFlag = arg == QLatin1String("yes"); return true;
-        case Directive::PrintBemol: s.PrintBemolFlag = arg == QLatin1String("yes"); return true;
+        case Directive::PrintAccidentals: s.PrintAccidentalsFlag = arg == QLatin1String("yes"); return true;
         case Directive::PrintBassNotRoot:
             s.PrintBassNotRootFlag = arg == QLatin1String("yes");
             return true;

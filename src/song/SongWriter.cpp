@@ -48,7 +48,7 @@ void WritePageSetupBlock(QString& out, const Song& song)
     Directive(out, "print_major", YesNo(song.PrintMajorFlag));
     Directive(out, "print_minor", YesNo(song.PrintMinorFlag));
     Directive(out, "print_seventh", YesNo(song.PrintSeventhFlag));
-    Directive(out, "print_bemol", YesNo(song.PrintBemolFlag));
+    Directive(out, "print_bemol", YesNo(song.PrintAccidentalsFlag));
     Directive(out, "print_bass_not_root", YesNo(song.PrintBassNotRootFlag));
     for (const QString& name : StyleNames())
         if (const TextStyle* style = song.Styles->Find(name))

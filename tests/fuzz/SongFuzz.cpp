@@ -40,7 +40,7 @@ bool SameSong(const Song& a, const Song& b)
            a.ChordSize == b.ChordSize && a.ChordPosition == b.ChordPosition &&
            a.PrintChordsFlag == b.PrintChordsFlag && a.PrintMajorFlag == b.PrintMajorFlag &&
            a.PrintMinorFlag == b.PrintMinorFlag && a.PrintSeventhFlag == b.PrintSeventhFlag &&
-           a.PrintBemolFlag == b.PrintBemolFlag && a.PrintBassNotRootFlag == b.PrintBassNotRootFlag;
+           a.PrintAccidentalsFlag == b.PrintAccidentalsFlag && a.PrintBassNotRootFlag == b.PrintBassNotRootFlag;
 }
 
 } // namespace

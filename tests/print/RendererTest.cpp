@@ -350,7 +350,7 @@ TEST_F(RendererFixture, DiagramsGoBelowTheTextAndAtMostOnePageMore)
 TEST_F(RendererFixture, DiagramFiltersOfTheSong)
 {
     struct Case {
-        bool Chords, Major, Minor, Seventh, Bemol, BassNotRoot;
+        bool Chords, Major, Minor, Seventh, Accidentals, BassNotRoot;
         QList<bool> Printed; // C, Am, G7, Bb, C/E, Dm7
     } cases[] = {
         {true, true, true, true, true, true, {true, true, true, true, true, true}},
@@ -364,7 +364,7 @@ TEST_F(RendererFixture, DiagramFiltersOfTheSong)
         song.PrintMajorFlag = c.Major;
         song.PrintMinorFlag = c.Minor;
         song.PrintSeventhFlag = c.Seventh;
-        song.PrintBemolFlag = c.Bemol;
+        song.PrintAccidentalsFlag = c.Accidentals;
         song.PrintBassNotRootFlag = c.BassNotRoot;
         RecordingSurface fresh{kWidth, kHeight};
         pp.PrintSongPages(fresh, song);

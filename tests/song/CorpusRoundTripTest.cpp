@@ -28,7 +28,7 @@ void ExpectSameSong(const Song& a, const Song& b)
         EXPECT_EQ(a.*field, b.*field);
     const bool Song::*flags[] = {&Song::PrintChordsFlag, &Song::PrintMajorFlag,
                                  &Song::PrintMinorFlag,  &Song::PrintSeventhFlag,
-                                 &Song::PrintBemolFlag,  &Song::PrintBassNotRootFlag};
+                                 &Song::PrintAccidentalsFlag,  &Song::PrintBassNotRootFlag};
     for (auto field : flags)
         EXPECT_EQ(a.*field, b.*field);
 }

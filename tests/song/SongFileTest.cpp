@@ -59,14 +59,14 @@ TEST(SongFile, LoadDefaultsComeFromTheSettings)
     song.ChordSize = 2;
     song.ChordDefs.append(ChordDef{"X", 0, {}});
     song.LastChords << "X";
-    song.PrintBemolFlag = false;
+    song.PrintAccidentalsFlag = false;
     ResetToLoadDefaults(song, t.Settings);
     EXPECT_EQ(song.MarginLeft, 100);
     EXPECT_EQ(song.MarginRight, 700);
     EXPECT_EQ(song.MarginTop, 1000);
     EXPECT_EQ(song.MarginBottom, 360);
     EXPECT_EQ(song.ChordSize, 1);
-    EXPECT_TRUE(song.PrintBemolFlag);
+    EXPECT_TRUE(song.PrintAccidentalsFlag);
     EXPECT_TRUE(song.ChordDefs.isEmpty());
     EXPECT_TRUE(song.LastChords.isEmpty());
     ASSERT_EQ(song.Styles->Items.size(), 9);

@@ -147,7 +147,7 @@ TEST(SongReader, PageSettingNumbersAndFlags)
         {"{print_major:no}", &Song::PrintMajorFlag, false},
         {"{print_minor:}", &Song::PrintMinorFlag, false},
         {"{print_seventh: yes }", &Song::PrintSeventhFlag, true},
-        {"{print_bemol:0}", &Song::PrintBemolFlag, false},
+        {"{print_bemol:0}", &Song::PrintAccidentalsFlag, false},
         {"{print_bass_not_root:YES}", &Song::PrintBassNotRootFlag, false},
     };
     for (const auto& c : flags) {
