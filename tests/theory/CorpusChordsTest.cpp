@@ -58,8 +58,10 @@ TEST(CorpusChords, RespellTransposeAndSolfegeRoundTrips)
             TransposeChord(chord, qint16(-n));
             EXPECT_EQ(ChordToText(chord, "C"), letters);
         }
-        if (!ParseChord(text).Kind.contains(QLatin1Char('/')))
+        if (!ParseChord(text).Kind.contains(QLatin1Char('/'))) {
             EXPECT_EQ(ChordToLetters(ShownChord(letters, "Do"), "Do"), letters);
+        }
     }
-    EXPECT_GT(valid, 100);
+    // The small set in tests/data holds about fifty different chords, the full corpus hundreds.
+    EXPECT_GT(valid, 40);
 }
