@@ -90,6 +90,9 @@ QString PdfPrinter::CheckTarget()
 {
     if (Painting())
         return QString();
+    // The temporary file would be renamed over a FIFO or a device.
+    if (const QString problem = NotRegularFileProblem(path_); !problem.isEmpty())
+        return problem;
     SafeFile probe(path_);
     if (!probe.Open())
         return probe.Error();
@@ -101,7 +104,9 @@ bool PdfPrinter::OpenDevice()
 {
     written_ = false;
     discarding_ = false;
-    error_.clear();
+    error_ = NotRegularFileProblem(path_);
+    if (!error_.isEmpty())
+        return false;
     if (File->Open())
         return true;
     error_ = File->Error();

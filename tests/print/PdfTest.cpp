@@ -204,11 +204,21 @@ TEST_F(PdfFixture, UnwritableTargetIsFoundBeforeAnyWork)
     } cases[] = {
         {t.Path("file/out.pdf"), QStringLiteral("Not a directory")},
         {t.Path("no/such/folder/out.pdf"), QStringLiteral("No such file or directory")},
+        {QStringLiteral("/dev/full"), QStringLiteral("/dev/full is not a regular file.")},
     };
     for (const auto& c : cases) {
         PdfPrinter printer(c.Path, QPageSize(QPageSize::A4));
         EXPECT_EQ(printer.CheckTarget(), c.Reason) << c.Path.toStdString();
-        EXPECT_FALSE(QFileInfo::exists(c.Path));
+        EXPECT_FALSE(QFileInfo(c.Path).isFile());
+    }
+    {
+        // Even printed on, a device is never renamed over.
+        PdfPrinter printer(QStringLiteral("/dev/full"), QPageSize(QPageSize::A4));
+        PrintSong(PrintContextFor(p), printer, MakeSong({QStringLiteral("x")}));
+        EXPECT_FALSE(printer.Written());
+        EXPECT_EQ(printer.Error(), QStringLiteral("/dev/full is not a regular file."));
+        EXPECT_TRUE(QFileInfo(QStringLiteral("/dev/full")).exists());
+        EXPECT_FALSE(QFileInfo(QStringLiteral("/dev/full")).isFile());
     }
     PdfPrinter fine(t.Path("fine.pdf"), QPageSize(QPageSize::A4));
     EXPECT_EQ(fine.CheckTarget(), QString());
