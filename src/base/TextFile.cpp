@@ -1,8 +1,9 @@
 #include "base/TextFile.h"
 
+#include "base/SafeFile.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -23,7 +24,10 @@ TextFile ReadTextFile(const QString& path)
     TextFile result;
     const QFileInfo info(path);
     if (info.isDir())
-        return Failed(TextFile::Failure::Folder, QStringLiteral("%1 is a folder, not a file.").arg(path));
+        return Failed(TextFile::Failure::Folder, NotRegularFileProblem(path));
+    // A FIFO would block the reader, a device never ends.
+    if (info.exists() && !info.isFile())
+        return Failed(TextFile::Failure::NotRegular, NotRegularFileProblem(path));
     if (!info.exists()) {
         // A missing file reads as empty and is left behind, empty, for the next save.
         QFile created(path);
@@ -58,16 +62,15 @@ QByteArray TextFileBytes(const QString& text, TextEncoding encoding)
 
 QString WriteTextFile(const QString& path, const QString& text, TextEncoding encoding)
 {
-    QSaveFile file(path);
-    bool ok = file.open(QIODevice::WriteOnly);
-    if (ok) {
-        const QByteArray bytes = TextFileBytes(text, encoding);
-        ok = file.write(bytes) == bytes.size();
-        ok = ok && file.commit();
+    // Renaming over a FIFO or a device would replace it with a plain file.
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile() && !info.isDir())
+        return QStringLiteral("%1 is not a regular file.").arg(path);
+    SafeFile file(path);
+    if (file.Open()) {
+        file.Device()->write(TextFileBytes(text, encoding));
+        if (file.Commit())
+            return QString();
     }
-    if (ok)
-        return QString();
-    const QString error = QStringLiteral("The file %1 cannot be written: %2").arg(path, file.errorString());
-    file.cancelWriting();
-    return error;
+    return QStringLiteral("The file %1 cannot be written: %2").arg(path, file.Error());
 }

@@ -9,7 +9,7 @@
 constexpr qint64 kMaxTextFileBytes = 8 * 1024 * 1024;
 
 struct TextFile {
-    enum class Failure { None, Folder, TooLarge, Unreadable };
+    enum class Failure { None, Folder, NotRegular, TooLarge, Unreadable };
     bool Ok = false; // false: Error says why and Text is empty
     QString Text;
     TextEncoding Encoding = TextEncoding::Utf8;
@@ -17,11 +17,12 @@ struct TextFile {
     QString Error;
 };
 
-// Reads a whole file. A file that does not exist is created empty. A folder, a file that
-// cannot be read or one larger than kMaxTextFileBytes reads as nothing, with the reason.
+// Reads a whole file. A file that does not exist is created empty. A folder, a FIFO or a
+// device, a file that cannot be read or one larger than kMaxTextFileBytes reads as nothing, with the reason.
 TextFile ReadTextFile(const QString& path);
 // Writes text and one final CR LF (added only when the text does not end with one),
-// atomically: a failed write leaves the old file whole. Returns the reason it failed, or
+// atomically: a failed write leaves the old file whole. A target that is no regular file is
+// refused, never replaced. Returns the reason it failed, or
 // an empty text.
 QString WriteTextFile(const QString& path, const QString& text, TextEncoding encoding);
 

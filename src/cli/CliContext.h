@@ -27,8 +27,13 @@ private:
     std::unique_ptr<Program> program_;
 };
 
-// Writes output to a file (atomically) or to standard output; false after a message.
+// Writes output to a file (atomically; a FIFO or device in place) or to standard output;
+// false after a message.
 bool WriteCliOutput(const QString& outPath, const QByteArray& bytes);
+// Writes to standard output, remembering a failure for FinishStandardOutput.
+bool WriteStandardOutput(const QByteArray& bytes);
+// Flushes and closes standard output; false after a message when any write to it failed.
+bool FinishStandardOutput();
 
 // A command: its arguments after the command name; returns the exit status.
 using CliCommandFn = int (*)(const QStringList& args);

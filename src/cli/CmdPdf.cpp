@@ -57,8 +57,13 @@ int RunPdf(const QStringList& args)
     if (songs.isEmpty())
         return PrintCli::UsageError(kUsage, QStringLiteral("No song to print"));
 
-    PrintCli::LoadDictionary(p);
     PdfPrinter printer(out, pageSize);
+    // Otherwise every drawing of the layout would fail to begin, one console line each.
+    if (const QString problem = printer.CheckTarget(); !problem.isEmpty()) {
+        std::fprintf(stderr, "Cannot write %s: %s\n", qPrintable(out), qPrintable(problem));
+        return 1;
+    }
+    PrintCli::LoadDictionary(p);
     if (songs.size() == 1)
         printer.SetDocumentTitle(QFileInfo(songs[0]).completeBaseName());
     PrintRun job(PrintContextFor(p), printer);
@@ -72,8 +77,8 @@ int RunPdf(const QStringList& args)
         job.AddSong(song);
     }
     job.Finish();
-    if (printer.BeginFailed()) {
-        std::fprintf(stderr, "Cannot write %s\n", qPrintable(out));
+    if (printer.BeginFailed() || !printer.Error().isEmpty()) {
+        std::fprintf(stderr, "Cannot write %s: %s\n", qPrintable(out), qPrintable(printer.Error()));
         return 1;
     }
     if (job.Songs() == 0) {

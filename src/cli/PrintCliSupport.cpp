@@ -1,5 +1,7 @@
 #include "cli/PrintCliSupport.h"
 
+#include "cli/CliContext.h"
+#include "base/SafeFile.h"
 #include "platform/Messages.h"
 #include "print/PdfPrinter.h"
 #include "app/Program.h"
@@ -12,6 +14,11 @@ namespace PrintCli {
 
 bool LoadSong(Program& p, const QString& path, Song& song)
 {
+    const QString problem = NotRegularFileProblem(path);
+    if (!problem.isEmpty()) {
+        p.Msg().Show(problem);
+        return false;
+    }
     if (!QFileInfo(path).isFile()) {
         p.Msg().Show(path + QStringLiteral(" file not found"));
         return false;
@@ -47,8 +54,7 @@ int UsageError(const char* usage, const QString& problem)
 
 void Out(const QString& text)
 {
-    const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+    WriteStandardOutput(text.toUtf8());
 }
 
 } // namespace PrintCli

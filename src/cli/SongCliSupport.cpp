@@ -1,6 +1,7 @@
 #include "cli/SongCliSupport.h"
 
 #include "cli/CliContext.h"
+#include "base/SafeFile.h"
 #include "base/TextFile.h"
 #include "song/SongFile.h"
 
@@ -32,8 +33,9 @@ bool CheckInputFile(const QString& path)
         std::fprintf(stderr, "File not Found: %s\n", qPrintable(path));
         return false;
     }
-    if (!info.isFile()) {
-        std::fprintf(stderr, "%s is not a file.\n", qPrintable(path));
+    const QString problem = NotRegularFileProblem(path);
+    if (!problem.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(problem));
         return false;
     }
     return true;

@@ -60,16 +60,18 @@ int main(int argc, char* argv[])
     if (args.isEmpty() || args[0] == QLatin1String("--help") || args[0] == QLatin1String("-h") ||
         args[0] == QLatin1String("help")) {
         PrintHelp();
-        return args.isEmpty() ? 2 : 0;
+        return FinishStandardOutput() ? (args.isEmpty() ? 2 : 0) : 1;
     }
     if (args[0] == QLatin1String("--version")) {
         std::printf("melvano-cli %s\n", MELVANO_VERSION);
-        return 0;
+        return FinishStandardOutput() ? 0 : 1;
     }
     const QString name = args.takeFirst();
     for (const CliCommand& c : kCommands)
-        if (c.Run && name == QLatin1String(c.Name))
-            return c.Run(args);
+        if (c.Run && name == QLatin1String(c.Name)) {
+            const int status = c.Run(args);
+            return FinishStandardOutput() ? status : 1;
+        }
     std::fprintf(stderr, "Unknown command: %s (see melvano-cli --help)\n", qPrintable(name));
     return 2;
 }

@@ -61,8 +61,13 @@ bool PainterSurfaceImpl<Base>::StartPainter()
 {
     if (!device_ || !ownPainter_)
         return false;
+    if (!OpenDevice()) {
+        beginFailed_ = true;
+        return false;
+    }
     if (!painter_->begin(device_)) {
         beginFailed_ = true;
+        DeviceEnded(false);
         return false;
     }
     // A page layout may have changed while nothing was painted.
@@ -91,8 +96,10 @@ PainterSurfaceImpl<Base>::~PainterSurfaceImpl()
 template <class Base>
 void PainterSurfaceImpl<Base>::EndPainting()
 {
-    if (ownPainter_ && ownPainter_->isActive())
+    if (ownPainter_ && ownPainter_->isActive()) {
         ownPainter_->end();
+        DeviceEnded(true);
+    }
 }
 
 template <class Base>

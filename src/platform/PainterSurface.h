@@ -85,6 +85,10 @@ public:
     // The device refused to start painting (an unwritable file, a printer gone).
     bool BeginFailed() const { return beginFailed_; }
 protected:
+    // Called just before the painter begins on the device, and after it ended: a device that
+    // is a file opens it here, and commits it only when painting began. A false open fails the begin.
+    virtual bool OpenDevice() { return true; }
+    virtual void DeviceEnded(bool painted) { Q_UNUSED(painted); }
     void SetMonochrome(bool monochrome) { monochrome_ = monochrome; }
     bool Monochrome() const { return monochrome_; }
     // Re-reads the device size after a page-layout change and resets the transform.

@@ -1,10 +1,13 @@
 #include "print/PdfPrinter.h"
 
+#include "base/SafeFile.h"
+
 #include <QFile>
 #include <QLocale>
 #include <QPageLayout>
 #include <QPdfWriter>
 #include <malloc.h>
+#include <utility>
 
 std::optional<QPageSize> PageSizeFromName(const QString& name)
 {
@@ -41,7 +44,10 @@ QPageSize SystemPageSize()
 }
 
 namespace detail {
-PdfWriterHolder::PdfWriterHolder(const QString& path) : Writer(std::make_unique<QPdfWriter>(path)) {}
+PdfWriterHolder::PdfWriterHolder(const QString& path)
+    : File(std::make_unique<SafeFile>(path)), Writer(std::make_unique<QPdfWriter>(File->Device()))
+{
+}
 PdfWriterHolder::~PdfWriterHolder() = default;
 } // namespace detail
 
@@ -76,8 +82,46 @@ void PdfPrinter::SetDocumentTitle(const QString& title)
 
 void PdfPrinter::DiscardDocument()
 {
+    discarding_ = true;
     EndPainting();
-    QFile::remove(path_);
+}
+
+QString PdfPrinter::CheckTarget()
+{
+    if (Painting())
+        return QString();
+    // The temporary file would be renamed over a FIFO or a device.
+    if (const QString problem = NotRegularFileProblem(path_); !problem.isEmpty())
+        return problem;
+    SafeFile probe(path_);
+    if (!probe.Open())
+        return probe.Error();
+    probe.Cancel();
+    return QString();
+}
+
+bool PdfPrinter::OpenDevice()
+{
+    written_ = false;
+    discarding_ = false;
+    error_ = NotRegularFileProblem(path_);
+    if (!error_.isEmpty())
+        return false;
+    if (File->Open())
+        return true;
+    error_ = File->Error();
+    return false;
+}
+
+void PdfPrinter::DeviceEnded(bool painted)
+{
+    if (std::exchange(discarding_, false) || !painted) {
+        File->Cancel();
+        return;
+    }
+    written_ = File->Commit();
+    if (!written_)
+        error_ = File->Error();
 }
 
 void KeepPageBuffersBetweenPages()

@@ -7,6 +7,7 @@
 #include <memory>
 
 class QPdfWriter;
+class SafeFile;
 
 // The page size named "A4", "Letter", "Legal", "A5" ... (any case), or nothing.
 std::optional<QPageSize> PageSizeFromName(const QString& name);
@@ -23,12 +24,15 @@ namespace detail {
 struct PdfWriterHolder {
     explicit PdfWriterHolder(const QString& path);
     ~PdfWriterHolder();
+    std::unique_ptr<SafeFile> File;
     std::unique_ptr<QPdfWriter> Writer;
 };
 } // namespace detail
 
 // A printer that writes a PDF file, fonts embedded, over the whole page (no margins of its
-// own). The file is written when the document ends; a discarded document leaves no file.
+// own). The document goes to a temporary file beside the target, which replaces the target
+// only when the document ended and every byte reached the disk; a discarded or failed
+// document leaves the old file as it was.
 class PdfPrinter : private detail::PdfWriterHolder, public PagedSurface {
 public:
     PdfPrinter(const QString& path, const QPageSize& pageSize, int orientation = 1);
@@ -36,10 +40,21 @@ public:
 
     QString FileName() const { return path_; }
     void SetDocumentTitle(const QString& title);
+    // Whether the target can be written, tried before any work: the system's reason, or empty.
+    QString CheckTarget();
+    // The system's reason the last document was not written, or empty.
+    QString Error() const { return error_; }
+    // A document ended and its file replaced the target.
+    bool Written() const { return written_; }
 
 protected:
     void DiscardDocument() override;
+    bool OpenDevice() override;
+    void DeviceEnded(bool painted) override;
 
 private:
     QString path_;
+    QString error_;
+    bool written_ = false;
+    bool discarding_ = false;
 };

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 
@@ -180,4 +181,61 @@ TEST(TextFile, TextThatWindows1252CannotHoldIsWrittenAsUtf8)
               QByteArray("caf\xE9"));
     // A new song is UTF-8.
     EXPECT_EQ(EncodeText(QString::fromUtf16(u"caf\u00e9"), TextEncoding::Utf8), QByteArray("caf\xC3\xA9"));
+}
+
+// A FIFO would block the reader and a device never ends; renaming over either would turn it
+// into a plain file.
+TEST(TextFile, SpecialFilesAreNeitherReadNorReplaced)
+{
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("song.fifo"));
+    ASSERT_EQ(::mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+    const auto type = [](const QString& path) {
+        struct stat st {};
+        return ::stat(path.toLocal8Bit().constData(), &st) == 0 ? st.st_mode & S_IFMT : 0;
+    };
+    const struct {
+        QString Path;
+        mode_t Type;
+    } cases[] = {
+        {fifo, S_IFIFO},
+        {QStringLiteral("/dev/full"), S_IFCHR},
+        {QStringLiteral("/dev/zero"), S_IFCHR},
+    };
+    for (const auto& c : cases) {
+        const QString expected = c.Path + QStringLiteral(" is not a regular file.");
+        RecordingMessages msg;
+        const TextFile read = ReadTextFile(c.Path, msg);
+        EXPECT_FALSE(read.Ok);
+        EXPECT_EQ(read.Why, TextFile::Failure::NotRegular);
+        EXPECT_EQ(msg.Texts(), QStringList{expected});
+
+        msg.Clear();
+        EXPECT_FALSE(WriteTextFile(c.Path, QStringLiteral("text"), TextEncoding::Utf8, msg));
+        EXPECT_EQ(msg.Texts(), QStringList{expected});
+        EXPECT_EQ(type(c.Path), c.Type) << c.Path.toStdString();
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::System).size(), 1);
+}
+
+// The system's reason reaches the message, not the "Unknown error" of a closed file.
+TEST(TextFile, FailedWriteGivesTheSystemsReason)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("song.mlv"));
+    WriteBytes(path, "old\r\n");
+    const struct {
+        QString Path;
+        const char* Reason;
+    } cases[] = {
+        {path + QStringLiteral("/inside.mlv"), "Not a directory"},
+        {dir.filePath(QStringLiteral("no/such/x.mlv")), "No such file or directory"},
+    };
+    for (const auto& c : cases) {
+        RecordingMessages msg;
+        EXPECT_FALSE(WriteTextFile(c.Path, QStringLiteral("text"), TextEncoding::Utf8, msg));
+        ASSERT_EQ(msg.All().size(), 1);
+        EXPECT_TRUE(msg.All()[0].Text.contains(QLatin1String(c.Reason))) << msg.All()[0].Text.toStdString();
+    }
+    EXPECT_EQ(ReadBytes(path), QByteArray("old\r\n"));
 }

@@ -75,6 +75,23 @@ CliResult RunCli(const QStringList& args, const QByteArray& input)
     return r;
 }
 
+CliResult RunCliThroughShell(const QString& script, const QStringList& args)
+{
+    QProcess process;
+    process.start(QStringLiteral("/bin/sh"),
+                  QStringList{QStringLiteral("-c"), script, QStringLiteral("sh"),
+                              QStringLiteral(MELVANO_CLI_PATH)} + args);
+    CliResult r;
+    if (!process.waitForStarted(10000))
+        return r;
+    process.closeWriteChannel();
+    process.waitForFinished(300000);
+    r.ExitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    r.Out = process.readAllStandardOutput();
+    r.Err = process.readAllStandardError();
+    return r;
+}
+
 void IsolateTestEnvironment(const QTemporaryDir& home)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

@@ -26,6 +26,9 @@ struct CliResult {
     QByteArray Err;
 };
 CliResult RunCli(const QStringList& args, const QByteArray& input = QByteArray());
+// Runs the companion through sh, so that a test can redirect its output or limit it: in the
+// script, "$@" is the companion and its arguments, as in "\"$@\" > /dev/full".
+CliResult RunCliThroughShell(const QString& script, const QStringList& args);
 // The offscreen platform unless another is asked for, and settings and data in the temporary
 // folder: tests never touch the user's files, however they are started.
 void IsolateTestEnvironment(const QTemporaryDir& home);

@@ -14,7 +14,9 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 namespace {
 
@@ -148,6 +150,79 @@ TEST_F(PdfFixture, DiscardedDocumentLeavesNoFile)
         printer.KillDoc();
     }
     EXPECT_FALSE(QFileInfo::exists(path));
+}
+
+// A document that cannot be written whole leaves the old file as it was and says why; one that
+// is written leaves no temporary file behind.
+TEST_F(PdfFixture, OldFileStaysWholeUntilTheNewOneIsWritten)
+{
+    const QString path = t.Path("kept.pdf");
+    const QByteArray old("old document");
+    const auto print = [&] {
+        PdfPrinter printer(path, QPageSize(QPageSize::A4));
+        PrintSong(PrintContextFor(p), printer, MakeSong({QStringLiteral("some text")}));
+        return std::make_pair(printer.Written(), printer.Error());
+    };
+    {
+        // A file size limit fails the writes half-way, as a full disk does.
+        WriteBytes(path, old);
+        struct rlimit saved {};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+        const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit small = saved;
+        small.rlim_cur = 2048;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        const auto [written, error] = print();
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previousHandler);
+        EXPECT_FALSE(written);
+        EXPECT_EQ(error, QStringLiteral("File too large"));
+        EXPECT_EQ(ReadBytes(path), old);
+    }
+    {
+        // Discarded half-way: nothing changes either.
+        PdfPrinter printer(path, QPageSize(QPageSize::A4));
+        printer.Print(QStringLiteral("half"), true);
+        printer.KillDoc();
+        EXPECT_FALSE(printer.Written());
+        EXPECT_EQ(ReadBytes(path), old);
+    }
+    const auto [written, error] = print();
+    EXPECT_TRUE(written);
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    EXPECT_TRUE(ReadBytes(path).startsWith("%PDF"));
+    EXPECT_EQ(QDir(t.Path("")).entryList({QStringLiteral("kept*")}, QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("kept.pdf")});
+}
+
+TEST_F(PdfFixture, UnwritableTargetIsFoundBeforeAnyWork)
+{
+    WriteBytes(t.Path("file"), "x");
+    const struct {
+        QString Path;
+        QString Reason;
+    } cases[] = {
+        {t.Path("file/out.pdf"), QStringLiteral("Not a directory")},
+        {t.Path("no/such/folder/out.pdf"), QStringLiteral("No such file or directory")},
+        {QStringLiteral("/dev/full"), QStringLiteral("/dev/full is not a regular file.")},
+    };
+    for (const auto& c : cases) {
+        PdfPrinter printer(c.Path, QPageSize(QPageSize::A4));
+        EXPECT_EQ(printer.CheckTarget(), c.Reason) << c.Path.toStdString();
+        EXPECT_FALSE(QFileInfo(c.Path).isFile());
+    }
+    {
+        // Even printed on, a device is never renamed over.
+        PdfPrinter printer(QStringLiteral("/dev/full"), QPageSize(QPageSize::A4));
+        PrintSong(PrintContextFor(p), printer, MakeSong({QStringLiteral("x")}));
+        EXPECT_FALSE(printer.Written());
+        EXPECT_EQ(printer.Error(), QStringLiteral("/dev/full is not a regular file."));
+        EXPECT_TRUE(QFileInfo(QStringLiteral("/dev/full")).exists());
+        EXPECT_FALSE(QFileInfo(QStringLiteral("/dev/full")).isFile());
+    }
+    PdfPrinter fine(t.Path("fine.pdf"), QPageSize(QPageSize::A4));
+    EXPECT_EQ(fine.CheckTarget(), QString());
+    EXPECT_FALSE(QFileInfo::exists(t.Path("fine.pdf"))) << "checking writes nothing";
 }
 
 TEST_F(PdfFixture, UnwritableFileIsReportedByTheSurface)

@@ -325,32 +325,22 @@ bool SongWindow::PrintToPdf(const QString& path)
 {
     CopyTitleBoxesToSong();
     const QString cannot = QStringLiteral("The file ") + path + QStringLiteral(" cannot be written.");
-    {
-        // Try the file first; the writer would only complain on the console.
-        QFile probe(path);
-        const bool existed = probe.exists();
-        if (!probe.open(QIODevice::WriteOnly | QIODevice::Append)) {
-            program_.Msg().Show(cannot + QStringLiteral(" ") + probe.errorString(), Messages::Buttons::OK,
-                                Messages::Icon::Exclamation);
-            return false;
-        }
-        probe.close();
-        if (!existed)
-            probe.remove();
+    PdfPrinter pdf(path, SystemPageSize(), song_.PrintOrientation);
+    // Try the file first; the writer would only complain on the console.
+    if (const QString problem = pdf.CheckTarget(); !problem.isEmpty()) {
+        program_.Msg().Show(cannot + QStringLiteral(" ") + problem, Messages::Buttons::OK,
+                            Messages::Icon::Exclamation);
+        return false;
     }
-    const QDateTime started = QDateTime::currentDateTime().addSecs(-1);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    {
-        PdfPrinter pdf(path, SystemPageSize(), song_.PrintOrientation);
-        pdf.SetDocumentTitle(song_.SongTitle);
-        PrintSong(PrintContextFor(program_), pdf, song_);
-    }
+    pdf.SetDocumentTitle(song_.SongTitle);
+    PrintSong(PrintContextFor(program_), pdf, song_);
     QApplication::restoreOverrideCursor();
-    // The writer says nothing when it cannot open its file: look for what it wrote.
-    const QFileInfo written(path);
-    if (written.exists() && written.size() > 0 && written.lastModified() >= started)
+    if (pdf.Written())
         return true;
-    program_.Msg().Show(cannot, Messages::Buttons::OK, Messages::Icon::Exclamation);
+    const QString reason = pdf.Error();
+    program_.Msg().Show(reason.isEmpty() ? cannot : cannot + QStringLiteral(" ") + reason,
+                        Messages::Buttons::OK, Messages::Icon::Exclamation);
     return false;
 }
 
