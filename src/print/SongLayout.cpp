@@ -290,9 +290,11 @@ QList<SongLine> SongLayout::WrapLine(Surface& measure, const SongLine& line, dou
 {
     const QString& text = line.Text;
     ApplyStyle(measure, line.LineType == LtComment ? QStringLiteral("Comment") : QStringLiteral("Lyric"));
-    if (maxWidth <= 0 || text.isEmpty() || measure.TextWidth(text) <= maxWidth)
+    if (maxWidth <= 0 || text.isEmpty())
         return {line};
     const qsizetype n = text.size();
+    if (n <= kMeasuredRowLength && measure.TextWidth(text) <= maxWidth)
+        return {line};
     // Widths of single characters added up only guess where a piece ends (kerning and
     // shaping make the real width differ); the piece itself is measured to decide.
     std::vector<double> before(size_t(n) + 1, 0.0);
@@ -307,15 +309,19 @@ QList<SongLine> SongLayout::WrapLine(Surface& measure, const SongLine& line, dou
     auto measured = [&](qsizetype from, qsizetype to) {
         return measure.TextWidth(text.mid(from, to - from)) <= maxWidth;
     };
-    // A long word is first tried by a piece of it guessed twice as wide as the column: when
+    // A long stretch is first tried by its start, guessed a little wider than the column: when
     // that does not fit, neither does the rest, without measuring it to the end of the line.
+    const double overWidth = maxWidth * 1.125;
     auto fits = [&](qsizetype from, qsizetype to) {
-        const qsizetype cap = std::upper_bound(before.cbegin() + from, before.cend(), before[size_t(from)] + 2 * maxWidth) -
-                              before.cbegin();
+        const qsizetype cap =
+            std::upper_bound(before.cbegin() + from, before.cend(), before[size_t(from)] + overWidth) -
+            before.cbegin();
         if (cap < to && !measured(from, cap))
             return false;
         return measured(from, to);
     };
+    if (n > kMeasuredRowLength && fits(0, n))
+        return {line};
     // Where a word and the blanks after it end.
     std::vector<qsizetype> wordEnds;
     for (qsizetype i = 0; i < n;) {
