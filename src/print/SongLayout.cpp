@@ -5,8 +5,11 @@
 #include "platform/Surface.h"
 #include "print/SongLayout.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -39,9 +42,41 @@ MarkupRun LineFeedBack()
 // "<CR><LF>": the next line starts at the column's edge, one text line down.
 const MarkupLine kNewLine{Run(Kind::CarriageReturn), LineFeed(1)};
 
-double RoundedWidth(Surface& s, const QString& text)
+// The last index in [lo, hi) where ok holds, or lo - 1 if none; ok holds up to some index and
+// not after it. Searched outward from a guess, so a good guess costs two or three calls.
+template <class Ok>
+qsizetype LastTrue(qsizetype lo, qsizetype hi, qsizetype guess, Ok ok)
 {
-    return std::round(s.TextWidth(text));
+    if (lo >= hi)
+        return lo - 1;
+    guess = std::clamp(guess, lo, hi - 1);
+    qsizetype good = lo - 1, bad = hi, step = 1;
+    if (ok(guess)) {
+        good = guess;
+        while (good + step < hi) {
+            if (!ok(good + step)) {
+                bad = good + step;
+                break;
+            }
+            good += step;
+            step *= 2;
+        }
+    } else {
+        bad = guess;
+        while (bad - step >= lo) {
+            if (ok(bad - step)) {
+                good = bad - step;
+                break;
+            }
+            bad -= step;
+            step *= 2;
+        }
+    }
+    while (bad - good > 1) {
+        const qsizetype mid = good + (bad - good) / 2;
+        (ok(mid) ? good : bad) = mid;
+    }
+    return good;
 }
 
 } // namespace
@@ -176,40 +211,60 @@ MarkupLine SongLayout::ChordLyricMarkup(Surface& measure, const SongLine& line)
 {
     const QString& lyric = line.Text;
     QString row;
-    double rowWidth = 0;
-    for (const ChordMark& mark : line.Chords) {
-        const QString& t = mark.Chord;
-        QString shown;
-        const ChordSymbol chord = ParseChord(t);
-        if (t.startsWith(QLatin1Char('\''))) {
-            shown = t.mid(1);
-        } else if (!chord.IsValid()) {
-            shown = t;
-        } else {
-            AddUsedChord(chord);
-            shown = ChordToText(chord, ctx_.Options.Notation);
-            if (shown.isEmpty())
-                ctx_.Msg.Show(QStringLiteral("Invalid Chord: ") + t);
-        }
-        const int k = mark.Position < 0 ? 0 : mark.Position;
+    if (!line.Chords.isEmpty()) {
+        // The lyric up to each chord, in one walk: positions only grow along a line.
         ApplyStyle(measure, QStringLiteral("Lyric"));
-        const double wL = RoundedWidth(measure, lyric.left(k));
-        ApplyStyle(measure, QStringLiteral("Chord"));
-        const double ws = RoundedWidth(measure, QStringLiteral(" "));
-        if (row.size() <= kMeasuredRowLength)
-            rowWidth = measure.TextWidth(row);
-        const double wR = std::round(rowWidth);
-        int blanks = 0;
-        if (wL != 0) {
-            const double d = wL - wR;
-            if (d < 0 || ws <= 0)
-                blanks = 1;
-            else
-                blanks = int(std::min<double>(std::floor(d / ws), kMaxBlanksPerGap));
+        QList<double> lyricWidths;
+        lyricWidths.reserve(line.Chords.size());
+        qsizetype lastK = -1;
+        double lastWidth = 0;
+        for (const ChordMark& mark : line.Chords) {
+            const qsizetype k = std::min<qsizetype>(mark.Position < 0 ? 0 : mark.Position, lyric.size());
+            if (k != lastK) {
+                // Measured whole, as it is drawn, up to kMeasuredRowLength; past it, in pieces.
+                if (k <= kMeasuredRowLength || k < lastK)
+                    lastWidth = measure.TextWidth(lyric.left(k));
+                else
+                    lastWidth += measure.TextWidth(lyric.mid(lastK, k - lastK));
+                lastK = k;
+            }
+            lyricWidths.append(std::round(lastWidth));
         }
-        const QString tail = shown + QLatin1Char(' ');
-        row += QString(blanks, QLatin1Char(' ')) + tail;
-        rowWidth += blanks * measure.TextWidth(QStringLiteral(" ")) + measure.TextWidth(tail);
+
+        ApplyStyle(measure, QStringLiteral("Chord"));
+        const double blankWidth = measure.TextWidth(QStringLiteral(" "));
+        const double ws = std::round(blankWidth);
+        double rowWidth = 0;
+        for (qsizetype i = 0; i < line.Chords.size(); ++i) {
+            const QString& t = line.Chords[i].Chord;
+            QString shown;
+            const ChordSymbol chord = ParseChord(t);
+            if (t.startsWith(QLatin1Char('\''))) {
+                shown = t.mid(1);
+            } else if (!chord.IsValid()) {
+                shown = t;
+            } else {
+                AddUsedChord(chord);
+                shown = ChordToText(chord, ctx_.Options.Notation);
+                if (shown.isEmpty())
+                    ctx_.Msg.Show(QStringLiteral("Invalid Chord: ") + t);
+            }
+            const double wL = lyricWidths[i];
+            if (row.size() <= kMeasuredRowLength)
+                rowWidth = measure.TextWidth(row);
+            const double wR = std::round(rowWidth);
+            int blanks = 0;
+            if (wL != 0) {
+                const double d = wL - wR;
+                if (d < 0 || ws <= 0)
+                    blanks = 1;
+                else
+                    blanks = int(std::min<double>(std::floor(d / ws), kMaxBlanksPerGap));
+            }
+            const QString tail = shown + QLatin1Char(' ');
+            row += QString(blanks, QLatin1Char(' ')) + tail;
+            rowWidth += blanks * blankWidth + measure.TextWidth(tail);
+        }
     }
 
     const MarkupLine lyricStyle = StyleRuns(QStringLiteral("Lyric"));
@@ -235,38 +290,91 @@ QList<SongLine> SongLayout::WrapLine(Surface& measure, const SongLine& line, dou
 {
     const QString& text = line.Text;
     ApplyStyle(measure, line.LineType == LtComment ? QStringLiteral("Comment") : QStringLiteral("Lyric"));
-    if (maxWidth <= 0 || text.isEmpty() || measure.TextWidth(text) <= maxWidth)
+    if (maxWidth <= 0 || text.isEmpty())
         return {line};
     const qsizetype n = text.size();
-    auto fits = [&](qsizetype from, qsizetype to) { return measure.TextWidth(text.mid(from, to - from)) <= maxWidth; };
+    if (n <= kMeasuredRowLength && measure.TextWidth(text) <= maxWidth)
+        return {line};
+    // Widths of single characters added up only guess where a piece ends (kerning and
+    // shaping make the real width differ); the piece itself is measured to decide.
+    std::vector<double> before(size_t(n) + 1, 0.0);
+    QHash<char16_t, double> charWidths;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = text[i].unicode();
+        auto it = charWidths.constFind(c);
+        if (it == charWidths.cend())
+            it = charWidths.insert(c, std::max(0.0, measure.TextWidth(QString(QChar(c)))));
+        before[size_t(i) + 1] = before[size_t(i)] + *it;
+    }
+    auto measured = [&](qsizetype from, qsizetype to) {
+        return measure.TextWidth(text.mid(from, to - from)) <= maxWidth;
+    };
+    // A long stretch is first tried by its start, guessed a little wider than the column: when
+    // that does not fit, neither does the rest, without measuring it to the end of the line.
+    const double overWidth = maxWidth * 1.125;
+    auto fits = [&](qsizetype from, qsizetype to) {
+        const qsizetype cap =
+            std::upper_bound(before.cbegin() + from, before.cend(), before[size_t(from)] + overWidth) -
+            before.cbegin();
+        if (cap < to && !measured(from, cap))
+            return false;
+        return measured(from, to);
+    };
+    if (n > kMeasuredRowLength && fits(0, n))
+        return {line};
+    // Where a word and the blanks after it end.
+    std::vector<qsizetype> wordEnds;
+    for (qsizetype i = 0; i < n;) {
+        while (i < n && text[i] != QLatin1Char(' '))
+            ++i;
+        while (i < n && text[i] == QLatin1Char(' '))
+            ++i;
+        wordEnds.push_back(i);
+    }
+    // The last character position from..to (sorted candidates) whose guessed width fits.
+    auto guessLast = [&](qsizetype start, auto first, auto last) {
+        return std::upper_bound(first, last, start, [&](qsizetype s, qsizetype pos) {
+                   return before[size_t(pos)] - before[size_t(s)] > maxWidth;
+               }) - 1;
+    };
+
+    // Chords go to their pieces in one walk when they stand in order, as read songs do.
+    const auto chordPos = [&](const ChordMark& mark) { return std::clamp<qsizetype>(mark.Position, 0, n); };
+    const bool chordsInOrder = std::is_sorted(line.Chords.cbegin(), line.Chords.cend(),
+                                              [&](const ChordMark& a, const ChordMark& b) {
+                                                  return chordPos(a) < chordPos(b);
+                                              });
+    qsizetype nextChord = 0;
+
     QList<SongLine> pieces;
     qsizetype start = 0;
     while (start < n) {
         // Whole words (with the blanks after them) while they fit.
-        qsizetype end = start;
-        while (end < n) {
-            qsizetype next = end;
-            while (next < n && text[next] != QLatin1Char(' '))
-                ++next;
-            while (next < n && text[next] == QLatin1Char(' '))
-                ++next;
-            if (!fits(start, next))
-                break;
-            end = next;
-        }
+        const auto first = std::upper_bound(wordEnds.cbegin(), wordEnds.cend(), start);
+        const qsizetype lo = first - wordEnds.cbegin(), hi = qsizetype(wordEnds.size());
+        const qsizetype guess = guessLast(start, first, wordEnds.cend()) - wordEnds.cbegin();
+        const qsizetype word = LastTrue(lo, hi, guess, [&](qsizetype j) { return fits(start, wordEnds[size_t(j)]); });
+        qsizetype end = word >= lo ? wordEnds[size_t(word)] : start;
         // A word wider than the column is cut where it reaches the edge.
         if (end == start) {
-            end = start + 1;
-            while (end < n && fits(start, end + 1))
-                ++end;
+            qsizetype g = start + 1;
+            while (g < n && before[size_t(g) + 1] - before[size_t(start)] <= maxWidth)
+                ++g;
+            end = std::max(start + 1, LastTrue(start + 2, n + 1, g, [&](qsizetype e) { return fits(start, e); }));
         }
         SongLine piece;
         piece.LineType = line.LineType;
         piece.Text = text.mid(start, end - start);
-        for (const ChordMark& mark : line.Chords) {
-            const qsizetype pos = std::clamp<qsizetype>(mark.Position, 0, n);
-            if ((pos >= start && pos < end) || (end == n && pos == n))
-                piece.Chords.append({mark.Chord, qint16(pos - start)});
+        if (chordsInOrder) {
+            for (; nextChord < line.Chords.size() && (end == n || chordPos(line.Chords[nextChord]) < end);
+                 ++nextChord)
+                piece.Chords.append({line.Chords[nextChord].Chord, qint16(chordPos(line.Chords[nextChord]) - start)});
+        } else {
+            for (const ChordMark& mark : line.Chords) {
+                const qsizetype pos = chordPos(mark);
+                if ((pos >= start && pos < end) || (end == n && pos == n))
+                    piece.Chords.append({mark.Chord, qint16(pos - start)});
+            }
         }
         pieces.append(piece);
         start = end;

@@ -20,6 +20,11 @@ QString DefaultSongCreatedMessage()
                           "For New Song, Default.mlv setup will be used.");
 }
 
+QString SongTooLargeToSaveMessage()
+{
+    return QStringLiteral("The song is too large to save: it would not open again.");
+}
+
 void CreateFontStyle(TextStyles& styles, SettingsStore& settings, const QString& source,
                      const QString& face, qint16 size, const QString& bold,
                      const QString& italic, quint32 color)
@@ -128,8 +133,14 @@ bool SaveFile(const Song& song, const QString& path, const SongIo& io,
         io.Msg.Show(QStringLiteral("File Name missing"));
         return false;
     }
-    return WriteTextFile(path, WriteSongText(song, io.ChordTypes, switches), song.Encoding,
-                         io.Msg);
+    const QString text = WriteSongText(song, io.ChordTypes, switches);
+    // The page setup written with the song can push a file that opened past the size that
+    // opens; such a file would be refused on reading, so it is not written at all.
+    if (TextFileBytes(text, song.Encoding).size() > kMaxTextFileBytes) {
+        io.Msg.Show(SongTooLargeToSaveMessage());
+        return false;
+    }
+    return WriteTextFile(path, text, song.Encoding, io.Msg);
 }
 
 bool SaveSongFileAs(Song& song, const QString& path, const SongIo& io)

@@ -22,6 +22,8 @@ struct SongIo {
 QString DefaultSongTemplate();
 // The message shown once, when the default song file has been created.
 QString DefaultSongCreatedMessage();
+// The message shown when a song's file would be larger than the size that opens.
+QString SongTooLargeToSaveMessage();
 
 // Creates one style from the stored "SongFonts" settings, the given values being the defaults
 // ("true"/"false" texts for bold and italic), and adds it to the collection.

@@ -254,6 +254,31 @@ TEST_F(MarkupFixture, LinesWiderThanTheColumnContinueOnTheNextLine)
 
 // Song text is data: "<" and "&" are written as entities, so no lyric, comment, label or
 // title can open a tag; ">" alone cannot close one and stays as it is.
+TEST_F(MarkupFixture, AWordWiderThanTheColumnIsCutAtItsEdge)
+{
+    // 105 characters of 100 twips fit in 10506 twips; a blank run after a cut word stays
+    // with it while it fits.
+    struct Case {
+        QString Line;
+        QList<qsizetype> Pieces;
+    } cases[] = {
+        {QString(250, QLatin1Char('x')), {105, 105, 40}},
+        {QString(104, QLatin1Char('x')) + QStringLiteral("   ab"), {105, 4}},
+        {QStringLiteral("ab ") + QString(300, QLatin1Char('y')), {3, 105, 105, 90}},
+        {QString(5000, QLatin1Char('z')), QList<qsizetype>(47, 105) << 65},
+    };
+    for (const Case& c : cases) {
+        const QStringList m = Build(MakeSong({c.Line}));
+        ASSERT_EQ(m.size(), 3 + c.Pieces.size()) << c.Line.size();
+        qsizetype at = 0;
+        for (qsizetype i = 0; i < c.Pieces.size(); ++i) {
+            const QString piece = c.Line.mid(at, c.Pieces[i]);
+            EXPECT_EQ(m[2 + i], Tag("Lyric") + piece + "<CR><LF> ") << c.Line.size() << " piece " << i;
+            at += c.Pieces[i];
+        }
+    }
+}
+
 TEST_F(MarkupFixture, SongTextIsEscapedInTheMarkup)
 {
     struct Case {

@@ -1,6 +1,7 @@
 #include "TestProgram.h"
 
 #include "QtPrinters.h"
+#include "base/TextFile.h"
 #include "song/SongFile.h"
 
 #include <QDir>
@@ -130,6 +131,47 @@ TEST(SongFile, SaveWithoutAFileName)
     Song song;
     EXPECT_FALSE(SaveFile(song, QString(), t.P->Io()));
     EXPECT_EQ(t.Msg.Texts(), QStringList{"File Name missing"});
+}
+
+// A song read from a file just under the size limit grows by its page setup on saving; the
+// file that would no longer open is not written, and the old one stays as it was.
+TEST(SongFile, SaveRefusesAFileTooLargeToOpenAgain)
+{
+    TestProgram t;
+    const QString path = t.Path("big.mlv");
+    const QByteArray line = QByteArray("[C]la la la la la la la la la la la la la la la la ").repeated(20) + "end\r\n";
+    QByteArray original = "{t:Big}\r\n";
+    while (original.size() + line.size() <= kMaxTextFileBytes - 64)
+        original += line;
+    original += QByteArray(kMaxTextFileBytes - 16 - original.size(), 'x') + "\r\n";
+    ASSERT_EQ(original.size(), kMaxTextFileBytes - 14);
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(original), original.size());
+    }
+    Song song;
+    ASSERT_TRUE(LoadFile(song, path, t.P->Io()));
+    ASSERT_FALSE(song.Lines.isEmpty());
+    t.Msg.Clear();
+    song.Modified = true;
+
+    EXPECT_FALSE(SaveSongFileAs(song, path, t.P->Io()));
+    EXPECT_EQ(t.Msg.Texts(), QStringList{SongTooLargeToSaveMessage()});
+    EXPECT_TRUE(song.Modified);
+    EXPECT_EQ(ReadBytes(path), original);
+    EXPECT_FALSE(SaveFile(song, t.Path("copy.mlv"), t.P->Io()));
+    EXPECT_FALSE(QFileInfo::exists(t.Path("copy.mlv")));
+
+    // A few lines fewer and it saves, and the saved file opens again.
+    song.Lines.resize(song.Lines.size() - 100);
+    t.Msg.Clear();
+    ASSERT_TRUE(SaveSongFileAs(song, path, t.P->Io()));
+    EXPECT_TRUE(t.Msg.Texts().isEmpty());
+    EXPECT_LE(QFileInfo(path).size(), kMaxTextFileBytes);
+    Song again;
+    EXPECT_TRUE(LoadFile(again, path, t.P->Io()));
+    EXPECT_EQ(again.Lines.size(), song.Lines.size());
 }
 
 TEST(SongFile, SaveAsMovesTheSongOnlyWhenTheWriteSucceeds)
