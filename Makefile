@@ -3,7 +3,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps configure build run test bench clean
+.PHONY: all deps configure build run test test-sanitize bench clean
 
 all: build
 
@@ -27,6 +27,11 @@ run: build
 
 test: build
 	@scripts/run-tests.sh $(BUILD)
+
+# The core tests and a corpus sweep of melvano-cli under AddressSanitizer and UBSan, in
+# build-sanitize.
+test-sanitize: deps
+	@JOBS=$(JOBS) scripts/run-sanitize.sh build-sanitize
 
 bench: build
 	@scripts/run-bench.sh $(BUILD)
