@@ -1,6 +1,7 @@
 // How close to its schedule PlayChord sends each message on the real clock, while the event
 // loop is kept busy repainting a page of text (as a song window does during playback).
 
+#include "BenchSupport.h"
 #include "midi/MidiPlayer.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
@@ -132,11 +133,5 @@ BENCHMARK(PlayChordOnTheRealClock)->Args({200, 100})->Args({60, 25})->Iterations
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksOffscreen(argc, argv);
 }

@@ -1,5 +1,6 @@
 // Laying out songs with one enormous line, as `melvano-cli markup` does: a 1 MB line without a
 // blank, and a line of 100,000 chords. Both must stay linear in the length of the line.
+#include "BenchSupport.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "platform/MidiOutput.h"
@@ -20,14 +21,9 @@ namespace {
 
 void LayOutSongWithLine(benchmark::State& state, const QByteArray& line)
 {
-    QTemporaryDir folder;
-    RecordingMessages messages;
-    MemorySettingsStore settings;
-    SystemClock clock;
-    NoMidiOutput midi;
-    Program p({&messages, &settings, &clock, &midi});
-    p.ProgramFolder = folder.path();
-    StartUp::ReadStartUpSettings(p);
+    BenchProgram bench;
+    Program& p = bench.P;
+    QTemporaryDir& folder = bench.Folder;
 
     const QString path = folder.filePath(QStringLiteral("long.cho"));
     QFile file(path);
@@ -71,11 +67,5 @@ BENCHMARK(BM_LayOutHundredThousandChordsOnALine)->Unit(benchmark::kMillisecond)-
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksOffscreen(argc, argv);
 }

@@ -1,6 +1,7 @@
 // Printing an album: 1,000 songs from the corpus, each printed whole with its diagrams into
 // one PDF (fonts embedded), as `melvano-cli pdf` and the album window print. Reports pages
 // per second and the peak memory of the process.
+#include "BenchSupport.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "platform/MidiOutput.h"
@@ -58,14 +59,9 @@ void BM_PrintAlbumToPdf(benchmark::State& state)
         state.SkipWithError("no corpus (set MELVANO_CORPUS to a folder of songs)");
         return;
     }
-    QTemporaryDir folder;
-    RecordingMessages messages;
-    MemorySettingsStore settings;
-    SystemClock clock;
-    NoMidiOutput midi;
-    Program p({&messages, &settings, &clock, &midi});
-    p.ProgramFolder = folder.path();
-    StartUp::ReadStartUpSettings(p);
+    BenchProgram bench;
+    Program& p = bench.P;
+    QTemporaryDir& folder = bench.Folder;
     QFile::copy(QStringLiteral(MELVANO_SOURCE_DATA_DIR "/Chords.dat"), p.DictionaryFile());
     p.LoadGlobalDictionary();
 
@@ -85,7 +81,7 @@ void BM_PrintAlbumToPdf(benchmark::State& state)
         }
         job.Finish();
         pages += printer.PagesPrinted();
-        messages.Clear();
+        bench.Messages.Clear();
     }
     state.counters["songs"] = double(album.size());
     state.counters["load_s"] = double(loadNs) / 1e9 / double(state.iterations());
@@ -101,12 +97,5 @@ BENCHMARK(BM_PrintAlbumToPdf)->Unit(benchmark::kMillisecond)->Iterations(3)->Use
 int main(int argc, char** argv)
 {
     KeepPageBuffersBetweenPages();
-    // TextStyle need a GUI application, never a display.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksOffscreen(argc, argv);
 }
