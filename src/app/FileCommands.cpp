@@ -1,6 +1,7 @@
 #include "app/FileCommands.h"
 
 #include "platform/SettingsStore.h"
+#include "base/SafeFile.h"
 #include "base/TextFile.h"
 
 #include <QFile>
@@ -54,12 +55,10 @@ QStringList RecentFiles(SettingsStore& settings)
 
 QString CannotOpenReason(const QString& path)
 {
-    const QFileInfo info(path);
-    if (info.isDir())
-        return QStringLiteral("%1 is a folder, not a file.").arg(path);
     // A pipe or a device would never end, or block the program on opening.
-    if (info.exists() && !info.isFile())
-        return QStringLiteral("%1 is not a file that can be opened as a song.").arg(path);
+    if (const QString problem = NotRegularFileProblem(path); !problem.isEmpty())
+        return problem;
+    const QFileInfo info(path);
     if (info.exists() && info.size() > kMaxTextFileBytes)
         return QStringLiteral("The file is too large to open.");
     if (info.exists()) {

@@ -262,7 +262,7 @@ TEST(MainWindow, FilesThatCannotBeOpenedGetAMessageAndNoWindow)
         EXPECT_EQ(w.Main->OpenSongFile(pipe), nullptr);
         EXPECT_EQ(w.Main->OpenSongWindow(pipe), nullptr);
         EXPECT_EQ(w.T.Msg.Texts().size(), 2);
-        EXPECT_TRUE(w.T.Msg.Texts().value(0).endsWith(QStringLiteral("is not a file that can be opened as a song.")));
+        EXPECT_TRUE(w.T.Msg.Texts().value(0).endsWith(QStringLiteral("is not a regular file.")));
     }
     // A cancelled open dialog is silent.
     w.T.Msg.Clear();
