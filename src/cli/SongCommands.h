@@ -8,3 +8,5 @@ int RunFormat(const QStringList& args);
 int RunTranspose(const QStringList& args);
 // melvano-cli letters SONG [-o OUT]: solfège chords in letter names.
 int RunLetters(const QStringList& args);
+// melvano-cli convert SHEET [-o SONG]: a chords-over-lyrics sheet as a song.
+int RunConvert(const QStringList& args);

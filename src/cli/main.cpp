@@ -23,6 +23,7 @@ const CliCommand kCommands[] = {
     {"format", "melvano-cli format SONG [-o OUT]", RunFormat},
     {"transpose", "melvano-cli transpose N SONG [-o OUT]", RunTranspose},
     {"letters", "melvano-cli letters SONG [-o OUT]", RunLetters},
+    {"convert", "melvano-cli convert SHEET [-o SONG]", RunConvert},
     {"pdf", "melvano-cli pdf -o OUT.pdf [--page A4|Letter] [--lyrics-only] [--chords-only] "
             "[--piano] [--color] [--notation C|Do] SONG...", RunPdf},
     {"markup", "melvano-cli markup SONG [--page A4|Letter]", RunMarkup},

@@ -1,4 +1,5 @@
 #include "convert/NotepadCommands.h"
+#include "convert/SheetToSong.h"
 
 #include "base/TextLines.h"
 #include "platform/TextFileReport.h"
@@ -159,6 +160,12 @@ void ConvertChordLines(NotepadState& s)
 {
     RecordUndo(s);
     s.Box = TextTools::ConvertChordLines(s.Box);
+}
+
+void ConvertWholeSheet(NotepadState& s)
+{
+    RecordUndo(s);
+    s.Box = TextTools::TextBox{LineEndsToCrLf(SheetToSong::Convert(s.Box.Text).SongText), 0, 0};
 }
 
 void Filter(NotepadState& s, Messages& messages)

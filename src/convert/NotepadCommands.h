@@ -38,6 +38,8 @@ void SelectAll(NotepadState& s);
 void LfToCrLf(NotepadState& s);
 void DoToC(NotepadState& s, Messages& messages);
 void ConvertChordLines(NotepadState& s);
+// The whole text, read as a chords-over-lyrics sheet, becomes song text.
+void ConvertWholeSheet(NotepadState& s);
 void Filter(NotepadState& s, Messages& messages);
 void IndentLeft(NotepadState& s);
 void IndentRight(NotepadState& s);

@@ -81,6 +81,8 @@ public:
     QStringList LastChords;
     qint16 ActiveLine = 0, ActiveChord = 0, ActiveLineU = 0, ActiveChordU = 0;
     bool LooksLikeSong = true;
+    // The file's text as it stood when it did not look like a song, for converting it whole.
+    QString SheetText;
     bool InTabSection = false;
     bool DefineOrderNew = false;
 

@@ -121,6 +121,7 @@ bool LoadFile(Song& song, const QString& path, const SongIo& io)
     }
     // An unreadable file asks no conversion question on top of its message.
     song.LooksLikeSong = !ok || TextLooksLikeSong(text);
+    song.SheetText = song.LooksLikeSong ? QString() : text;
     ReadSongText(song, text, io.ChordTypes, io.Msg);
     song.Modified = false;
     return ok;

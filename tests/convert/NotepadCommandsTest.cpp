@@ -178,3 +178,14 @@ TEST(NotepadCommands, ToolsOnEmptySelectionsAndHugeTexts)
     EXPECT_EQ(s.Box.Text.count(QStringLiteral("\r\n")), 10000);
     EXPECT_TRUE(s.Box.Text.startsWith(QStringLiteral("[C]Hello t")));
 }
+
+TEST(NotepadCommands, ConvertWholeSheetRecordsUndo)
+{
+    const QString sheet = QStringLiteral("[Chorus]\nG     D\nla la la\n");
+    NotepadState s = State(sheet, 3);
+    ConvertWholeSheet(s);
+    EXPECT_EQ(s.Box.Text, QStringLiteral("{soc}\r\n[G]la la [D]la\r\n{eoc}\r\n"));
+    EXPECT_EQ(s.Box.SelStart, 0);
+    Undo(s);
+    EXPECT_EQ(s.Box.Text, sheet);
+}

@@ -55,7 +55,7 @@ QStringList LabelTexts(SongWindow* song)
 
 } // namespace
 
-TEST(TextFormat, AChordSheetBecomesASongThroughTheNotePad)
+TEST(TextFormat, AChordSheetIsConvertedWholeWhenTheUserAgrees)
 {
     const QString sheets = CorpusDir(QStringLiteral("sheets"));
     if (sheets.isEmpty())
@@ -67,20 +67,12 @@ TEST(TextFormat, AChordSheetBecomesASongThroughTheNotePad)
     bool ran = false;
     WhenNotePadOpens(
         [](NotepadDialog* pad) {
-            // Every block of chord line and lyric lines, up to the blank line after it.
-            QTextDocument* doc = pad->TextBox()->document();
-            int first = 0;
-            for (int b = 0; b <= doc->blockCount(); ++b) {
-                const bool end = b == doc->blockCount() || doc->findBlockByNumber(b).text().trimmed().isEmpty();
-                if (end && b > first) {
-                    SelectLines(pad->TextBox(), first, b - 1);
-                    Click(pad, "bMix");
-                    // Each pair became one line; the next block starts after this one.
-                    b = pad->TextBox()->textCursor().blockNumber();
-                }
-                if (end)
-                    first = b + 1;
-            }
+            // The sheet comes converted whole; Undo shows it as the file held it.
+            EXPECT_TRUE(pad->TextBox()->toPlainText().startsWith(QStringLiteral("A[G]mazing Grace,")))
+                << qPrintable(pad->TextBox()->toPlainText().left(80));
+            pad->Action(QStringLiteral("mnuEUndo"))->trigger();
+            EXPECT_TRUE(pad->TextBox()->toPlainText().startsWith(QStringLiteral(" G            C          G\n")));
+            pad->Action(QStringLiteral("mnuEConvertSheet"))->trigger();
             Click(pad, "bClose");
         },
         &ran);
@@ -106,7 +98,7 @@ TEST(TextFormat, AChordSheetBecomesASongThroughTheNotePad)
     EXPECT_EQ(first.Chords[0], (ChordMark{QStringLiteral("G"), 1}));  // over the "m" of Amazing
     EXPECT_EQ(first.Chords[1], (ChordMark{QStringLiteral("C"), 14}));
     EXPECT_EQ(first.Chords[2], (ChordMark{QStringLiteral("G"), 25}));
-    // The tab before the D became eight blanks, so D stands over column 26.
+    // Tabs stop every eight columns, so D stands over column 26.
     EXPECT_EQ(model.Lines[1].Text, QStringLiteral("That saved a wretch like me."));
     ASSERT_EQ(model.Lines[1].Chords.size(), 1);
     EXPECT_EQ(model.Lines[1].Chords[0].Chord, QStringLiteral("D"));

@@ -102,6 +102,17 @@ std::optional<QString> NotepadDialog::EditText(Program& program, const QString& 
     return pad.Text();
 }
 
+std::optional<QString> NotepadDialog::EditConvertedSheet(Program& program, const QString& sheet, QWidget* parent)
+{
+    NotepadDialog pad(program, sheet, parent);
+    pad.Action(QStringLiteral("mnuEConvertSheet"))->trigger();
+    const int result = pad.exec();
+    pad.SaveSize();
+    if (result != QDialog::Accepted)
+        return std::nullopt;
+    return pad.Text();
+}
+
 QString NotepadDialog::Text() const
 {
     return WidgetToText(textBox_->toPlainText());
@@ -201,6 +212,8 @@ void NotepadDialog::BuildMenus(QMenuBar* bar)
                               [this] { Run([this](auto& s) { NotepadCommands::DoToC(s, program_.Msg()); }); }));
     edit->addAction(AddAction(QStringLiteral("mnuEConvert"), QStringLiteral("C&onvert 2 Crd Lines to 1 Melvo Line"),
                               [this] { Run([](auto& s) { NotepadCommands::ConvertChordLines(s); }); }));
+    edit->addAction(AddAction(QStringLiteral("mnuEConvertSheet"), QStringLiteral("Convert &Whole Sheet"),
+                              [this] { Run([](auto& s) { NotepadCommands::ConvertWholeSheet(s); }); }));
     edit->addSeparator();
     edit->addAction(AddAction(QStringLiteral("mnuESelectAll"), QStringLiteral("Select &All"),
                               [this] { textBox_->selectAll(); }));

@@ -20,6 +20,10 @@ public:
     // Shows the notepad modally; the edited text when closed with "Close".
     static std::optional<QString> EditText(Program& program, const QString& text,
                                            QWidget* parent = nullptr);
+    // The same for a chords-over-lyrics sheet, converted whole as the notepad opens; its
+    // Undo gives the sheet back.
+    static std::optional<QString> EditConvertedSheet(Program& program, const QString& sheet,
+                                                     QWidget* parent = nullptr);
 
     // The text as the song will receive it, with CR LF line ends.
     QString Text() const;

@@ -10,6 +10,7 @@
 #include <QLineF>
 #include <QList>
 #include <QWidget>
+#include <optional>
 #include <array>
 #include <memory>
 #include <vector>
@@ -112,6 +113,8 @@ public:
 
     // The View menu's text format: the song as text in the notepad, read back on Close.
     void ViewTextFormat();
+    // Reads back the notepad's text when it was closed with "Close".
+    void TakeTextFormat(const std::optional<QString>& edited);
 
     // Called by the boxes.
     bool BoxKey(PageBox* box, QKeyEvent* event);

@@ -11,7 +11,11 @@ void SongWindow::ViewTextFormat()
     CopyTitleBoxesToSong();
     const QString text = WriteSongText(song_, program_.ChordTypes, WriterSwitches{true, false, false});
 
-    const std::optional<QString> edited = NotepadDialog::EditText(program_, text, this);
+    TakeTextFormat(NotepadDialog::EditText(program_, text, this));
+}
+
+void SongWindow::TakeTextFormat(const std::optional<QString>& edited)
+{
     if (!edited)
         return;
     // The text holds every chord definition of the song: read back, they would otherwise
@@ -41,6 +45,13 @@ void SongWindow::OfferConversion()
         QStringLiteral("The file you are opening is not Melvano type.\r\n"
                        "Do you prefer to use the Text to Melvano convert tools?"),
         Messages::Buttons::YesNo, Messages::Icon::None, QStringLiteral("Warning"));
-    if (answer == Messages::Answer::Yes)
+    if (answer != Messages::Answer::Yes)
+        return;
+    // The sheet as the file held it, converted whole; the notepad's Undo shows it unconverted.
+    if (song_.SheetText.isEmpty()) {
         ViewTextFormat();
+        return;
+    }
+    const QString sheet = std::exchange(song_.SheetText, QString());
+    TakeTextFormat(NotepadDialog::EditConvertedSheet(program_, sheet, this));
 }

@@ -1,0 +1,465 @@
+#include "convert/SheetToSong.h"
+
+#include "base/TextLines.h"
+#include "theory/ChordSymbol.h"
+
+#include <QRegularExpression>
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+namespace SheetToSong {
+namespace {
+
+const QChar kBlank = QLatin1Char(' ');
+
+QString ExpandTabStops(const QString& line)
+{
+    if (!line.contains(QLatin1Char('\t')))
+        return line;
+    QString out;
+    for (QChar c : line) {
+        if (c == QLatin1Char('\t'))
+            out += QString(8 - out.size() % 8, kBlank);
+        else
+            out += c;
+    }
+    return out;
+}
+
+const QRegularExpression& ChordPattern()
+{
+    static const QRegularExpression re(QStringLiteral(
+        "^(?:[A-G]|Do|Re|Mi|Fa|Sol|La|Si)(?:#|b)?"
+        "(?:maj|Maj|MAJ|min|Min|mi|ma|m|M|dim|aug|sus|add|no|alt|omit|[-+°ø^Δ0-9#b(),.]|/[0-9]+)*"
+        "(?:/(?:[A-G]|Do|Re|Mi|Fa|Sol|La|Si)(?:#|b)?)?$"));
+    return re;
+}
+
+// Words that stand on chord lines without being chords: bar signs, beat slashes, repeat
+// marks, "no chord".
+bool IsFillerWord(const QString& word)
+{
+    static const QRegularExpression re(QStringLiteral(
+        R"(^(?:[|:]+|/+|%|-+|\.+|\*+|~|[xX]|\(?[xX]\s?\d+\)?|\(?\d+[xX]\)?|N\.?C\.?|n\.c\.|\(|\))$)"));
+    return re.match(word).hasMatch();
+}
+
+struct Token {
+    qsizetype Column;
+    QString Text;
+};
+
+// The words of a line with their columns; bar signs glued to a chord ("|Am", "G|") are words
+// of their own, so that the chord keeps its own column.
+std::vector<Token> Tokens(const QString& line)
+{
+    std::vector<Token> tokens;
+    auto isBar = [](QChar c) { return c == QLatin1Char('|') || c == QLatin1Char(':'); };
+    qsizetype i = 0;
+    while (i < line.size()) {
+        if (line[i] == kBlank) {
+            ++i;
+            continue;
+        }
+        const qsizetype start = i;
+        const bool bar = isBar(line[i]);
+        while (i < line.size() && line[i] != kBlank && isBar(line[i]) == bar)
+            ++i;
+        tokens.push_back({start, line.mid(start, i - start)});
+    }
+    return tokens;
+}
+
+QString Unparenthesised(const QString& word)
+{
+    if (word.size() > 2 && word.startsWith(QLatin1Char('(')) && word.endsWith(QLatin1Char(')')))
+        return word.mid(1, word.size() - 2);
+    return word;
+}
+
+bool IsChordLine(const std::vector<Token>& tokens)
+{
+    bool anyChord = false;
+    for (const Token& t : tokens) {
+        if (IsChordWord(t.Text) || IsChordWord(Unparenthesised(t.Text)))
+            anyChord = true;
+        else if (!IsFillerWord(t.Text))
+            return false;
+    }
+    return anyChord;
+}
+
+enum class Section { None, Chorus, Bridge, Block };
+
+struct Heading {
+    QString Label;
+    Section Kind = Section::Block;
+    qsizetype RestColumn = -1; // where chords written after "Intro:" start, or -1
+};
+
+std::optional<Heading> ReadHeading(const QString& line)
+{
+    static const QRegularExpression word(QStringLiteral(
+        R"(^(pre[- ]?chorus|post[- ]?chorus|chorus|refrain|verse|bridge|intro|outro|interlude|instrumental|solo|coda|tag|ending|end|hook|break|breakdown|riff|vamp|turnaround|middle ?8|middle eight|prelude|reprise)(?:\s+[\w#.]{1,4})?$)"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+    static const QRegularExpression markers(QStringLiteral(R"((?:\s*(?:\*[\w-]+|\(?\d*\s*[xX]\s*\d*\)?))+$)"));
+    static const QString openers = QStringLiteral("[({-=*#<");
+    static const QString closers = QStringLiteral("])}-=*#>:");
+
+    QString head = line.trimmed();
+    qsizetype restColumn = -1;
+    // "Intro: G D Em": the chords after the colon go on a line of their own.
+    const qsizetype colon = line.indexOf(QLatin1Char(':'));
+    if (colon > 0 && !line.mid(colon + 1).trimmed().isEmpty()) {
+        const std::vector<Token> rest = Tokens(line.mid(colon + 1));
+        if (!IsChordLine(rest))
+            return std::nullopt;
+        head = line.left(colon).trimmed();
+        restColumn = colon + 1;
+    }
+    // The label without its decoration: "[Verse 2]", "(Verse)", "-- Chorus --", "INTRO:".
+    QString inner = head;
+    while (!inner.isEmpty() && (openers.contains(inner.front()) || inner.front() == kBlank))
+        inner.remove(0, 1);
+    while (!inner.isEmpty() && (closers.contains(inner.back()) || inner.back() == kBlank) &&
+           (inner.back() != QLatin1Char(')') || inner.count(QLatin1Char(')')) > inner.count(QLatin1Char('('))))
+        inner.chop(1);
+    if (inner.isEmpty())
+        return std::nullopt;
+    // Repeat marks and cue numbers after the name: "Intro (2x)", "Chorus 2 *4a".
+    QString bare = inner;
+    bare.remove(markers);
+    const auto m = word.match(bare.trimmed());
+    if (!m.hasMatch())
+        return std::nullopt;
+    const QString first = m.captured(1).toLower();
+    Heading h;
+    h.Label = inner;
+    h.RestColumn = restColumn;
+    if (first == QLatin1String("chorus") || first == QLatin1String("refrain"))
+        h.Kind = Section::Chorus;
+    else if (first == QLatin1String("bridge"))
+        h.Kind = Section::Bridge;
+    return h;
+}
+
+// A metadata line as the directive it becomes, or nothing.
+std::optional<QString> ReadMetadata(const QString& line)
+{
+    static const QRegularExpression crdField(QStringLiteral(R"(^\s*--\s*(title|subtitle)\s*:\s*(.+?)\s*$)"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression crdDirective(
+        QStringLiteral(R"(^\s*--\s*(start of chorus|end of chorus|start of tab|end of tab|start of bridge|end of bridge|new page|column break|chorus)\s*$)"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression crdComment(QStringLiteral(R"(^\s*--\s+(\S.*?)\s*$)"));
+    static const QRegularExpression field(
+        QStringLiteral(R"(^\s*(title|subtitle|artist|composer|lyricist|album|year|key|capo|tempo|time|duration|copyright)\s*:\s*(\S.*?)\s*$)"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression note(QStringLiteral(R"(^\s*\[([^\[\]]*\S[^\[\]]*)\]\s*$)"));
+    static const QRegularExpression capo(QStringLiteral(R"(^\s*capo\s+(\d+)(?:st|nd|rd|th)?(?:\s+fret)?\s*$)"),
+                                         QRegularExpression::CaseInsensitiveOption);
+
+    if (auto m = crdField.match(line); m.hasMatch())
+        return QStringLiteral("{%1: %2}").arg(m.captured(1).toLower(), m.captured(2));
+    if (auto m = crdDirective.match(line); m.hasMatch()) {
+        QString name = m.captured(1).toLower();
+        name.replace(kBlank, QLatin1Char('_'));
+        return QLatin1Char('{') + name + QLatin1Char('}');
+    }
+    if (auto m = crdComment.match(line); m.hasMatch() && !m.captured(1).endsWith(QLatin1String("--")))
+        return QStringLiteral("{c: %1}").arg(m.captured(1));
+    if (auto m = field.match(line); m.hasMatch())
+        return QStringLiteral("{%1: %2}").arg(m.captured(1).toLower(), m.captured(2));
+    if (auto m = capo.match(line); m.hasMatch())
+        return QStringLiteral("{capo: %1}").arg(m.captured(1));
+    // A note in brackets would be read as a chord: it becomes a comment.
+    if (auto m = note.match(line); m.hasMatch())
+        return QStringLiteral("{c: %1}").arg(m.captured(1));
+    return std::nullopt;
+}
+
+bool IsTabLine(const QString& line)
+{
+    static const QRegularExpression re(QStringLiteral(R"(^\s*[A-Ga-g][#b]?\s*[|:]?[-0-9|:hpbrsvxX/\\~()^.*<>= ]*$)"));
+    if (!re.match(line).hasMatch())
+        return false;
+    const qsizetype dashes = line.count(QLatin1Char('-'));
+    return dashes >= 6 && dashes * 2 >= line.trimmed().size();
+}
+
+bool IsUnderline(const QString& line)
+{
+    static const QRegularExpression re(QStringLiteral(R"(^\s*[-=_~*]{3,}\s*$)"));
+    return re.match(line).hasMatch();
+}
+
+QString ChordLabel(const QString& word)
+{
+    if (IsChordWord(word)) {
+        const QString letters = SolfegeToLetters(word);
+        return QLatin1Char('[') + (letters.isEmpty() ? word : letters) + QLatin1Char(']');
+    }
+    // Bar signs, repeat marks and chords in parentheses print as written, without a diagram.
+    return QStringLiteral("['") + word + QLatin1Char(']');
+}
+
+// Song sites mark chords as "[ch]G[/ch]" and tablature as "[tab]...[/tab]"; the columns a
+// reader sees are those without the tags.
+QString WithoutSiteTags(QString line)
+{
+    static const QRegularExpression tags(QStringLiteral(R"(\[/?(?:ch|tab)\])"), QRegularExpression::CaseInsensitiveOption);
+    return line.contains(QLatin1Char('[')) ? line.remove(tags) : line;
+}
+
+qsizetype LeadingBlanks(const QString& s)
+{
+    qsizetype k = 0;
+    while (k < s.size() && s[k] == kBlank)
+        ++k;
+    return k;
+}
+
+// Columns a character takes in a sheet's monospaced text: two for East Asian wide
+// characters, none for combining marks.
+int DisplayWidth(char32_t c)
+{
+    const auto category = QChar::category(c);
+    if (category == QChar::Mark_NonSpacing || category == QChar::Mark_Enclosing)
+        return 0;
+    const bool wide = (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF && c != 0x303F) ||
+                      (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) ||
+                      (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
+                      (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x1F300 && c <= 0x1F64F) ||
+                      (c >= 0x20000 && c <= 0x3FFFD);
+    return wide ? 2 : 1;
+}
+
+// The character index at which a display column starts, lengthening the lyric with blanks
+// when it ends before the column.
+qsizetype IndexOfColumn(QString& lyric, qsizetype column)
+{
+    qsizetype width = 0, i = 0;
+    while (i < lyric.size() && width < column) {
+        char32_t c = lyric[i].unicode();
+        qsizetype units = 1;
+        if (lyric[i].isHighSurrogate() && i + 1 < lyric.size() && lyric[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(lyric[i], lyric[i + 1]);
+            units = 2;
+        }
+        width += DisplayWidth(c);
+        i += units;
+    }
+    // Marks that belong to the character before stay with it.
+    while (i < lyric.size() && DisplayWidth(lyric[i].unicode()) == 0)
+        ++i;
+    if (width < column) {
+        lyric += QString(column - width, kBlank);
+        i = lyric.size();
+    }
+    return i;
+}
+
+// The chords inserted into the lyric at their columns; a lyric shorter than its chords is
+// lengthened with blanks. An indent the two lines share is dropped.
+QString MergeAtColumns(std::vector<Token> chords, QString lyric)
+{
+    const qsizetype indent = std::min(lyric.isEmpty() ? chords.front().Column : LeadingBlanks(lyric),
+                                      chords.front().Column);
+    lyric.remove(0, indent);
+    std::vector<qsizetype> at;
+    for (const Token& t : chords)
+        at.push_back(IndexOfColumn(lyric, t.Column - indent));
+    for (size_t k = chords.size(); k-- > 0;)
+        lyric.insert(at[k], ChordLabel(chords[k].Text));
+    return TrimBlanksRight(lyric);
+}
+
+QString Collapsed(const QString& s)
+{
+    return s.simplified();
+}
+
+// "Title - Artist", "\"Title\", by Artist": the title and the artist (empty when none).
+std::pair<QString, QString> SplitTitle(const QString& line)
+{
+    QString text = Collapsed(line);
+    QString artist;
+    static const QRegularExpression separator(QStringLiteral(R"(\s+[-–—]\s+|,\s*by\s+)"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    const auto m = separator.match(text);
+    if (m.hasMatch()) {
+        artist = text.mid(m.capturedEnd()).trimmed();
+        text = text.left(m.capturedStart()).trimmed();
+        static const QRegularExpression by(QStringLiteral(R"(^by\s+)"), QRegularExpression::CaseInsensitiveOption);
+        artist.remove(by);
+    }
+    auto unquote = [](QString s) {
+        if (s.size() >= 2 && (s.front() == QLatin1Char('"') || s.front() == QChar(0x201C)) &&
+            (s.back() == QLatin1Char('"') || s.back() == QChar(0x201D)))
+            s = s.mid(1, s.size() - 2);
+        return s;
+    };
+    return {unquote(text), unquote(artist)};
+}
+
+} // namespace
+
+bool IsChordWord(const QString& word)
+{
+    if (word.isEmpty() || !ChordPattern().match(word).hasMatch())
+        return false;
+    if (StartsWithSolfegeSyllable(word)) {
+        const QString letters = SolfegeToLetters(word);
+        return !letters.isEmpty() && ParseChord(letters).IsValid();
+    }
+    return ParseChord(word).IsValid();
+}
+
+SheetLine ClassifyLine(const QString& rawLine)
+{
+    const QString line = ExpandTabStops(WithoutSiteTags(rawLine));
+    if (line.trimmed().isEmpty())
+        return SheetLine::Blank;
+    // "-- Chorus" is a directive of such files; "-- Chorus --" a decorated heading.
+    const QString trimmed = line.trimmed();
+    if (trimmed.startsWith(QLatin1String("--")) && !trimmed.endsWith(QLatin1String("--")) && ReadMetadata(line))
+        return SheetLine::Metadata;
+    if (ReadHeading(line))
+        return SheetLine::Heading;
+    if (IsTabLine(line))
+        return SheetLine::Tab;
+    if (IsChordLine(Tokens(line)))
+        return SheetLine::Chords;
+    if (ReadMetadata(line))
+        return SheetLine::Metadata;
+    return SheetLine::Lyric;
+}
+
+Conversion Convert(const QString& sheet)
+{
+    QStringList lines = SplitLines(sheet);
+    for (QString& line : lines)
+        line = TrimBlanksRight(ExpandTabStops(WithoutSiteTags(line)));
+
+    Conversion result;
+    QStringList out;
+    Section open = Section::None;
+    bool sectionHasLines = false;
+    bool inTab = false;
+    bool seenText = false;    // the first non-blank line has been looked at
+    bool afterHeading = false; // an underline here decorates the line above
+    qsizetype titleLine = -1;
+
+    auto closeSection = [&] {
+        if (open == Section::Chorus)
+            out << QStringLiteral("{eoc}");
+        else if (open == Section::Bridge)
+            out << QStringLiteral("{eob}");
+        else if (open == Section::Block)
+            out << QStringLiteral("{eoblk}");
+        open = Section::None;
+    };
+    auto closeTab = [&] {
+        if (inTab)
+            out << QStringLiteral("{eot}");
+        inTab = false;
+    };
+    auto content = [&] { sectionHasLines = true; };
+    auto emitChords = [&](const std::vector<Token>& chords, const QString& lyric, bool merged) {
+        ++result.ChordLines;
+        result.MergedLines += merged ? 1 : 0;
+        for (const Token& t : chords)
+            result.Chords += IsChordWord(t.Text) ? 1 : 0;
+        out << MergeAtColumns(chords, lyric);
+        content();
+    };
+
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString& line = lines[i];
+        const SheetLine kind = ClassifyLine(line);
+        if (inTab && kind != SheetLine::Tab)
+            closeTab();
+        const bool first = !seenText && kind != SheetLine::Blank;
+        if (kind != SheetLine::Blank)
+            seenText = true;
+        const bool decoration = afterHeading && IsUnderline(line);
+        afterHeading = false;
+
+        switch (kind) {
+        case SheetLine::Blank:
+            if (open != Section::None && sectionHasLines)
+                closeSection();
+            if (!out.isEmpty())
+                out << QString();
+            break;
+        case SheetLine::Heading: {
+            const Heading h = *ReadHeading(line);
+            closeSection();
+            ++result.Headings;
+            if (h.Kind == Section::Chorus)
+                out << QStringLiteral("{soc}");
+            else if (h.Kind == Section::Bridge)
+                out << QStringLiteral("{sob}");
+            else
+                out << QStringLiteral("{soblk: %1}").arg(h.Label);
+            open = h.Kind;
+            sectionHasLines = false;
+            afterHeading = true;
+            if (h.RestColumn >= 0) {
+                const QString rest = QString(h.RestColumn, kBlank) + line.mid(h.RestColumn);
+                emitChords(Tokens(rest), QString(), false);
+            }
+            break;
+        }
+        case SheetLine::Tab:
+            if (!inTab)
+                out << QStringLiteral("{sot}");
+            inTab = true;
+            out << line;
+            content();
+            break;
+        case SheetLine::Metadata:
+            out << *ReadMetadata(line);
+            afterHeading = true;
+            break;
+        case SheetLine::Chords: {
+            const std::vector<Token> chords = Tokens(line);
+            if (i + 1 < lines.size() && ClassifyLine(lines[i + 1]) == SheetLine::Lyric) {
+                emitChords(chords, lines[i + 1], true);
+                ++i;
+            } else {
+                emitChords(chords, QString(), false);
+            }
+            break;
+        }
+        case SheetLine::Lyric:
+            if (decoration)
+                break;
+            if (first) {
+                const auto [title, artist] = SplitTitle(line);
+                out << QStringLiteral("{title: %1}").arg(title);
+                if (!artist.isEmpty())
+                    out << QStringLiteral("{artist: %1}").arg(artist);
+                afterHeading = true;
+                titleLine = i;
+                break;
+            }
+            // "Title" over "Artist" or a subtitle, then a blank line.
+            if (i == titleLine + 1 && (i + 1 == lines.size() || ClassifyLine(lines[i + 1]) == SheetLine::Blank)) {
+                out << QStringLiteral("{subtitle: %1}").arg(Collapsed(line));
+                afterHeading = true;
+                break;
+            }
+            out << line;
+            content();
+            break;
+        }
+    }
+    closeTab();
+    closeSection();
+    result.SongText = out.join(QLatin1Char('\n')) + QLatin1Char('\n');
+    return result;
+}
+
+} // namespace SheetToSong
