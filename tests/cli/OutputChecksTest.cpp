@@ -51,6 +51,7 @@ TEST(OutputChecks, StandardOutputThatCannotBeWrittenFails)
         {"format", song},
         {"transpose", "2", song},
         {"letters", song},
+        {"convert", song},
         {"markup", song},
         {"chord", "C"},
         {"identify", "C", "E", "G"},

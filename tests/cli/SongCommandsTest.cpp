@@ -74,6 +74,25 @@ TEST(SongCommands, Letters)
     EXPECT_TRUE(r.Err.contains("Invalid Chord: Xyz"));
 }
 
+TEST(SongCommands, ConvertASheet)
+{
+    CliFolder f;
+    const QString sheet = f.Path("sheet.txt");
+    WriteBytes(sheet, "Hello Song - The Band\r\n\r\n[Chorus]\r\nC      G\r\nHello there\r\n");
+    CliResult r = RunCli({"convert", sheet});
+    EXPECT_EQ(r.ExitCode, 0) << r.Err.constData();
+    // Written as a save writes it, so that it opens as a song.
+    EXPECT_TRUE(r.Out.startsWith("{t:Hello Song}\r\n")) << r.Out.constData();
+    EXPECT_TRUE(r.Out.endsWith("{artist: The Band}\r\n\r\n{start_of_chorus}\r\n[C]Hello t[G]here\r\n{end_of_chorus}\r\n"))
+        << r.Out.constData();
+
+    const QString song = f.Path("song.cho");
+    CliResult written = RunCli({"convert", sheet, "-o", song});
+    EXPECT_EQ(written.ExitCode, 0);
+    EXPECT_EQ(ReadBytes(song), r.Out);
+    EXPECT_EQ(RunCli({"format", song}).Out, r.Out);
+}
+
 TEST(SongCommands, UnreadableInputAndBadArguments)
 {
     CliFolder f;
@@ -85,6 +104,8 @@ TEST(SongCommands, UnreadableInputAndBadArguments)
         {{"format", f.Path("")}, 1},
         {{"letters", f.Path("missing.cho")}, 1},
         {{"transpose", "1", f.Path("missing.cho")}, 1},
+        {{"convert", f.Path("missing.txt")}, 1},
+        {{"convert"}, 2},
         {{"format"}, 2},
         {{"transpose", "x", f.Path("a")}, 2},
         {{"transpose", "1"}, 2},
