@@ -73,7 +73,8 @@ TEST(ManPage, CompanionSynopsisIsTheUsageOfHelp)
     for (const QString& line : ManPage(QStringLiteral("melvano-cli.1")).Section(QStringLiteral("SYNOPSIS")))
         if (!line.startsWith(QLatin1Char('.')))
             synopsis << ManPage::Plain(line);
-    EXPECT_EQ(synopsis, usage) << "packaging/man/melvano-cli.1 and melvano-cli --help differ";
+    EXPECT_EQ(synopsis.join(QLatin1Char('\n')).toStdString(), usage.join(QLatin1Char('\n')).toStdString())
+        << "the SYNOPSIS of packaging/man/melvano-cli.1 and the usage of melvano-cli --help differ";
 }
 
 TEST(ManPage, CompanionDescribesEveryCommandAndOption)
