@@ -92,7 +92,7 @@ if have update-mime-database && have xdg-mime && have mimetype && have update-de
 else skip "update-mime-database, xdg-mime, mimetype or update-desktop-database"; fi
 
 if have lintian; then
-  lintian --fail-on error --suppress-tags-from-file /dev/null "$deb" || fail "lintian"
+  lintian --fail-on error "$deb" || fail "lintian"
 else skip lintian; fi
 
 if [ "$failures" -gt 0 ]; then
