@@ -1,9 +1,9 @@
 # Melvano Manager: `make run` sets up, builds and starts the program; `make test` sets up,
-# builds and runs every test.
+# builds and runs every test. `make package` builds the Debian package.
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps configure build run test test-sanitize bench clean
+.PHONY: all deps configure build run test test-sanitize bench package package-test clean
 
 all: build
 
@@ -27,6 +27,15 @@ run: build
 
 test: build
 	@scripts/run-tests.sh $(BUILD)
+	@$(MAKE) --no-print-directory package-test
+
+# The Debian package (CPack), in $(BUILD): melvano_VERSION_ARCH.deb.
+package: build
+	cd $(BUILD) && cpack -G DEB
+
+# The package unpacked into a throw-away root and checked there (part of make test).
+package-test: package
+	@scripts/package-test.sh $(BUILD)
 
 # The core tests and a corpus sweep of melvano-cli under AddressSanitizer and UBSan, in
 # build-sanitize.

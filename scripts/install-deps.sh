@@ -11,6 +11,8 @@ packages=(
   fonts-liberation2 fonts-dejavu-core fonts-comic-neue
   fonts-sil-padauk fonts-lohit-deva fonts-symbola
   poppler-utils xvfb xauth
+  libqt6svg6 desktop-file-utils appstream shared-mime-info xdg-utils libfile-mimeinfo-perl
+  dpkg-dev file
   clang libclang-rt-14-dev
 )
 

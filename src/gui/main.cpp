@@ -7,6 +7,8 @@
 #include "gui/main/MainWindow.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QIcon>
 
 int main(int argc, char* argv[])
 {
@@ -14,6 +16,11 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("MelvanoManager"));
     QApplication::setApplicationDisplayName(QStringLiteral("Melvano Manager"));
     QApplication::setApplicationVersion(QStringLiteral(MELVANO_VERSION));
+    QApplication::setDesktopFileName(QStringLiteral("melvano"));
+    // The program's icon; without the SVG plug-in the main window keeps its drawn one.
+    const QIcon icon(QDir(StartUp::InstalledDataFolder()).filePath(QStringLiteral("melvano.svg")));
+    if (!icon.pixmap(64).isNull())
+        QApplication::setWindowIcon(icon);
 
     MessageBoxMessages messages;
     IniSettingsStore settings;

@@ -39,7 +39,8 @@ MainWindow::MainWindow(Program& program, QWidget* parent)
 {
     setObjectName(QStringLiteral("mainWindow"));
     setWindowTitle(QStringLiteral("Melvano Manager"));
-    setWindowIcon(Icons::Icon(QStringLiteral("program")));
+    if (QApplication::windowIcon().isNull())
+        setWindowIcon(Icons::Icon(QStringLiteral("program")));
     setCentralWidget(area_);
     setAcceptDrops(true);
     area_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
