@@ -10,6 +10,7 @@ packages=(
   librtmidi-dev libfluidsynth-dev libasound2-dev libglib2.0-dev fluidsynth timgm6mb-soundfont
   fonts-liberation2 fonts-dejavu-core fonts-comic-neue
   fonts-sil-padauk fonts-lohit-deva fonts-symbola
+  libqpdf-dev qpdf
   poppler-utils xvfb xauth
   clang libclang-rt-14-dev
 )
