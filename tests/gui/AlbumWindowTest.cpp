@@ -72,9 +72,9 @@ TEST(AlbumWindow, AlbumMenusOfTheMainAndSongWindowsOpenTheWindow)
     EXPECT_EQ(MenuTexts(mainAlbum), (QStringList{QStringLiteral("&New"), QStringLiteral("&Open ...")}));
     SongWindow* song = f.Open(QStringLiteral("{t:x}\r\n"));
     ASSERT_TRUE(song);
-    const QMenu* songAlbum = song->findChild<QMenu*>(QStringLiteral("mnuAlbum"));
-    if (!songAlbum)
-        for (QMenu* m : f.Main->menuBar()->findChildren<QMenu*>(QStringLiteral("mnuAlbum")))
+    const QMenu* songAlbum = nullptr;
+    for (const QMenu* m : song->Menus())
+        if (m->objectName() == QLatin1String("mnuAlbum"))
             songAlbum = m;
     ASSERT_TRUE(songAlbum);
     EXPECT_EQ(MenuTexts(songAlbum), MenuTexts(mainAlbum));
@@ -110,7 +110,11 @@ TEST(AlbumWindow, ButtonsDropsAndDragsChangeTheList)
         // Files dropped on the list join at the end, the last one chosen.
         QMimeData data;
         data.setUrls({QUrl::fromLocalFile(b), QUrl::fromLocalFile(c)});
-        QDropEvent drop(w.List()->viewport()->rect().center(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        const QPoint at = w.List()->viewport()->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w.List()->viewport(), &enter);
+        EXPECT_TRUE(enter.isAccepted());
+        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(w.List()->viewport(), &drop);
         EXPECT_EQ(AlbumWindowFixture::Rows(w), (QStringList{"a.mlv", "b.mlv", "c.mlv"}));
         EXPECT_EQ(w.Selected(), 2);

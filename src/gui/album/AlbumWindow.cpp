@@ -55,6 +55,8 @@ AlbumList::AlbumList(QWidget* parent) : QListWidget(parent)
     setDropIndicatorShown(true);
     setDragDropMode(QAbstractItemView::DragDrop);
     setDefaultDropAction(Qt::MoveAction);
+    // Drops arrive at the viewport, not at the list itself.
+    viewport()->setAcceptDrops(true);
 }
 
 void AlbumList::dragEnterEvent(QDragEnterEvent* event)
@@ -103,7 +105,6 @@ AlbumWindow::AlbumWindow(Program& program, Album& album, CommonDialog& dialogs, 
     setObjectName(QStringLiteral("frmAlbum"));
     setWindowTitle(QStringLiteral("Album"));
     setModal(true);
-    setAcceptDrops(true);
     list_->setObjectName(QStringLiteral("Lista"));
 
     QMenu* menu = menuBar_->addMenu(QStringLiteral("&Album"));
@@ -216,7 +217,6 @@ void AlbumWindow::Fill(int select)
 void AlbumWindow::Changed(int select)
 {
     Fill(select);
-    setWindowModified(album_.Modified);
 }
 
 void AlbumWindow::AddSong()
