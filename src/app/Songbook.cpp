@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <stdexcept>
 #include <vector>
 
 #include <qpdf/Buffer.hh>
@@ -188,56 +190,108 @@ struct Link {
     int TargetPage;                  // page index in the book
 };
 
-// The front pages put before the body, the contents entries made links, an outline entry
-// per song; the book's bytes.
-QByteArray AssembleBook(const QString& frontPath, const QString& bodyPath, const QList<Link>& links,
-                        const QList<SongbookEntry>& songs, bool contentsEntry, int contentsPage,
-                        int& pageCount)
+QPDFObjectHandle LinkAnnotation(QPDFPageObjectHelper& page, const Link& link, QPDFPageObjectHelper& target)
 {
-    QPDF body;
-    body.processFile(QFile::encodeName(bodyPath).constData());
-    QPDF front;
-    front.processFile(QFile::encodeName(frontPath).constData());
-    QPDFPageDocumentHelper book(body);
-    std::vector<QPDFPageObjectHelper> frontPages = QPDFPageDocumentHelper(front).getAllPages();
-    for (auto it = frontPages.rbegin(); it != frontPages.rend(); ++it)
-        book.addPage(*it, true);
-    std::vector<QPDFPageObjectHelper> pages = book.getAllPages();
-    pageCount = int(pages.size());
+    QPDFObjectHandle box = page.getMediaBox();
+    const double top = box.isArray() && box.getArrayNItems() == 4 ? box.getArrayItem(3).getNumericValue() : 842;
+    QPDFObjectHandle rect = QPDFObjectHandle::newArray();
+    rect.appendItem(Real(link.Left / 20));
+    rect.appendItem(Real(top - (link.Top + link.Height) / 20));
+    rect.appendItem(Real(link.Right / 20));
+    rect.appendItem(Real(top - link.Top / 20));
+    QPDFObjectHandle annot = QPDFObjectHandle::parse("<< /Type /Annot /Subtype /Link /Border [0 0 0] >>");
+    annot.replaceKey("/Rect", rect);
+    annot.replaceKey("/Dest", PageDestination(target));
+    return annot;
+}
+
+// The last "startxref" offset of a PDF, or -1.
+qint64 StartXref(const QByteArray& pdf)
+{
+    const qsizetype at = pdf.lastIndexOf("startxref");
+    if (at < 0)
+        return -1;
+    bool ok = false;
+    const qint64 offset = pdf.mid(at + 9, 32).simplified().split(' ').value(0).toLongLong(&ok);
+    return ok ? offset : -1;
+}
+
+// The pages of the body are songs, then the front pages: the front pages go first, the
+// contents entries become links, and an outline entry is made per song. The file Qt wrote
+// stays as it is; the changes are appended as an update (changed objects, a new cross-
+// reference section), so a book of thousands of pages is not written twice.
+QByteArray AssembleBook(const QString& bodyPath, int frontPages, const QList<Link>& links,
+                        const QList<SongbookEntry>& songs, int contentsPage, int& pageCount)
+{
+    QFile file(bodyPath);
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error(file.errorString().toStdString());
+    // qpdf reads from these bytes as it goes: they stay untouched until it is done.
+    const QByteArray original = file.readAll();
+    file.close();
+    const qint64 previous = StartXref(original);
+
+    QPDF pdf;
+    pdf.processMemoryFile("book", original.constData(), size_t(original.size()));
+    QPDFObjectHandle root = pdf.getRoot();
+    QPDFObjectHandle tree = root.getKey("/Pages");
+    QPDFObjectHandle kids = tree.getKey("/Kids");
+    std::vector<QPDFPageObjectHelper> bodyPages = QPDFPageDocumentHelper(pdf).getAllPages();
+    pageCount = int(bodyPages.size());
+    const bool flat = previous > 0 && kids.isArray() && kids.getArrayNItems() == pageCount &&
+                      !pdf.getTrailer().hasKey("/XRefStm") && frontPages <= pageCount;
+
+    // The book's order: the front pages (last in the body) first.
+    std::vector<QPDFPageObjectHelper> pages;
+    for (int i = pageCount - frontPages; i < pageCount; ++i)
+        pages.push_back(bodyPages[size_t(i)]);
+    for (int i = 0; i < pageCount - frontPages; ++i)
+        pages.push_back(bodyPages[size_t(i)]);
+
+    std::vector<QPDFObjectHandle> changed{root, tree};
+    if (flat) {
+        QPDFObjectHandle ordered = QPDFObjectHandle::newArray();
+        for (QPDFPageObjectHelper& page : pages)
+            ordered.appendItem(page.getObjectHandle());
+        tree.replaceKey("/Kids", ordered);
+    } else {
+        QPDFPageDocumentHelper helper(pdf);
+        for (int i = 0; i < frontPages; ++i) {
+            QPDFPageObjectHelper page = pages[size_t(frontPages - 1 - i)];
+            helper.removePage(page);
+            helper.addPage(page, true);
+        }
+    }
 
     for (const Link& link : links) {
         if (link.FrontPage >= pageCount || link.TargetPage >= pageCount)
             continue;
         QPDFPageObjectHelper& page = pages[size_t(link.FrontPage)];
-        QPDFObjectHandle box = page.getMediaBox();
-        const double top = box.isArray() && box.getArrayNItems() == 4 ? box.getArrayItem(3).getNumericValue() : 842;
-        QPDFObjectHandle rect = QPDFObjectHandle::newArray();
-        rect.appendItem(Real(link.Left / 20));
-        rect.appendItem(Real(top - (link.Top + link.Height) / 20));
-        rect.appendItem(Real(link.Right / 20));
-        rect.appendItem(Real(top - link.Top / 20));
-        QPDFObjectHandle annot = QPDFObjectHandle::parse("<< /Type /Annot /Subtype /Link /Border [0 0 0] >>");
-        annot.replaceKey("/Rect", rect);
-        annot.replaceKey("/Dest", PageDestination(pages[size_t(link.TargetPage)]));
         QPDFObjectHandle pageObject = page.getObjectHandle();
         if (!pageObject.getKey("/Annots").isArray())
             pageObject.replaceKey("/Annots", QPDFObjectHandle::newArray());
-        pageObject.getKey("/Annots").appendItem(body.makeIndirectObject(annot));
+        QPDFObjectHandle annots = pageObject.getKey("/Annots");
+        // Qt gives every page an array of its own, an object apart: that one changes.
+        changed.push_back(annots.isIndirect() ? annots : pageObject);
+        QPDFObjectHandle annot = pdf.makeIndirectObject(LinkAnnotation(page, link, pages[size_t(link.TargetPage)]));
+        annots.appendItem(annot);
+        changed.push_back(annot);
     }
 
-    QPDFObjectHandle outlines = body.makeIndirectObject(QPDFObjectHandle::parse("<< /Type /Outlines >>"));
+    QPDFObjectHandle outlines = pdf.makeIndirectObject(QPDFObjectHandle::parse("<< /Type /Outlines >>"));
+    changed.push_back(outlines);
     std::vector<QPDFObjectHandle> items;
     auto addItem = [&](const QString& title, int pageIndex) {
         if (pageIndex < 0 || pageIndex >= pageCount)
             return;
-        QPDFObjectHandle item = body.makeIndirectObject(QPDFObjectHandle::newDictionary());
+        QPDFObjectHandle item = pdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
         item.replaceKey("/Title", QPDFObjectHandle::newUnicodeString(Utf8(title)));
         item.replaceKey("/Parent", outlines);
         item.replaceKey("/Dest", PageDestination(pages[size_t(pageIndex)]));
         items.push_back(item);
+        changed.push_back(item);
     };
-    if (contentsEntry)
-        addItem(QStringLiteral("Contents"), contentsPage);
+    addItem(QStringLiteral("Contents"), contentsPage);
     for (const SongbookEntry& e : songs)
         addItem(e.Title, e.FirstPage - 1);
     for (size_t k = 0; k < items.size(); ++k) {
@@ -250,19 +304,58 @@ QByteArray AssembleBook(const QString& frontPath, const QString& bodyPath, const
         outlines.replaceKey("/First", items.front());
         outlines.replaceKey("/Last", items.back());
         outlines.replaceKey("/Count", QPDFObjectHandle::newInteger(qint64(items.size())));
-        QPDFObjectHandle root = body.getRoot();
-        root.replaceKey("/Outlines", outlines);
-        root.replaceKey("/PageMode", QPDFObjectHandle::newName("/UseOutlines"));
+    }
+    root.replaceKey("/Outlines", outlines);
+    root.replaceKey("/PageMode", QPDFObjectHandle::newName("/UseOutlines"));
+
+    if (!flat) {
+        // A document of another shape: written whole, its pages as they were compressed.
+        QPDFWriter writer(pdf);
+        writer.setOutputMemory();
+        writer.setDecodeLevel(qpdf_dl_none);
+        writer.setStreamDataMode(qpdf_s_preserve);
+        writer.write();
+        std::unique_ptr<Buffer> buffer(writer.getBuffer());
+        return QByteArray(reinterpret_cast<const char*>(buffer->getBuffer()), qsizetype(buffer->getSize()));
     }
 
-    QPDFWriter writer(body);
-    writer.setOutputMemory();
-    // The pages are written as Qt compressed them: nothing is decoded and packed again.
-    writer.setDecodeLevel(qpdf_dl_none);
-    writer.setStreamDataMode(qpdf_s_preserve);
-    writer.write();
-    std::unique_ptr<Buffer> buffer(writer.getBuffer());
-    return QByteArray(reinterpret_cast<const char*>(buffer->getBuffer()), qsizetype(buffer->getSize()));
+    std::map<int, std::pair<qint64, int>> offsets; // object number: offset, generation
+    QByteArray bytes = original;
+    if (!bytes.endsWith('\n'))
+        bytes += '\n';
+    int size = int(pdf.getTrailer().getKey("/Size").getIntValueAsInt());
+    for (QPDFObjectHandle& o : changed) {
+        const QPDFObjGen og = o.getObjGen();
+        if (offsets.count(og.getObj()))
+            continue;
+        offsets[og.getObj()] = {bytes.size(), og.getGen()};
+        bytes += QByteArray::number(og.getObj()) + ' ' + QByteArray::number(og.getGen()) + " obj\n";
+        bytes += QByteArray::fromStdString(o.unparseResolved());
+        bytes += "\nendobj\n";
+        size = std::max(size, og.getObj() + 1);
+    }
+    const qint64 xref = bytes.size();
+    bytes += "xref\n";
+    for (auto it = offsets.begin(); it != offsets.end();) {
+        auto end = it;
+        int count = 0;
+        while (end != offsets.end() && end->first == it->first + count) {
+            ++end;
+            ++count;
+        }
+        bytes += QByteArray::number(it->first) + ' ' + QByteArray::number(count) + '\n';
+        for (; it != end; ++it)
+            bytes += QStringLiteral("%1 %2 n\r\n")
+                         .arg(it->second.first, 10, 10, QLatin1Char('0'))
+                         .arg(it->second.second, 5, 10, QLatin1Char('0'))
+                         .toLatin1();
+    }
+    bytes += "trailer\n<< /Size " + QByteArray::number(size) + " /Root " +
+             QByteArray::fromStdString(root.unparse());
+    if (QPDFObjectHandle info = pdf.getTrailer().getKey("/Info"); info.isIndirect())
+        bytes += " /Info " + QByteArray::fromStdString(info.unparse());
+    bytes += " /Prev " + QByteArray::number(previous) + " >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
+    return bytes;
 }
 
 QList<int> ContentsOrder(const QList<SongbookEntry>& songs, bool alphabetical)
@@ -298,75 +391,80 @@ SongbookResult WriteSongbook(Program& p, const QList<AlbumEntry>& entries, const
             return r;
         }
     }
-    std::vector<Song> songs;
-    songs.reserve(size_t(entries.size()));
-    for (const AlbumEntry& e : entries) {
-        Song song;
-        if (!LoadAlbumSong(p, e, song)) {
-            ++r.Skipped;
-            continue;
-        }
-        r.Songs.append({ContentsTitle(song.SongTitle, e.Path), 0});
-        songs.push_back(std::move(song));
-    }
-    if (songs.empty()) {
-        r.Error = QStringLiteral("No song to print");
-        return r;
-    }
-
     QTemporaryDir work;
     if (!work.isValid()) {
         r.Error = cannot + QStringLiteral(" ") + work.errorString();
         return r;
     }
-    const QString frontPath = work.filePath(QStringLiteral("front.pdf"));
-    const QString bodyPath = work.filePath(QStringLiteral("body.pdf"));
-    PdfPrinter front(frontPath, options.PageSize);
-    const ContentsLayout layout = LayoutContents(front, int(songs.size()));
+    // The contents' room is kept before the songs print (their footers count it): a row
+    // for every song whose file is there. A song that then does not read leaves its row
+    // empty at the end.
+    int expected = 0;
+    for (const AlbumEntry& e : entries) {
+        const QFileInfo info(e.Path);
+        expected += e.Status != AlbumEntry::State::Album && info.isFile() ? 1 : 0;
+    }
+    const QString bodyPath = work.filePath(QStringLiteral("book.pdf"));
     const int titlePages = options.Title.isEmpty() ? 0 : 1;
-    r.FrontPages = titlePages + layout.Pages;
+    int contentsPages = 1;
+    {
+        PdfPrinter measure(bodyPath, options.PageSize);
+        contentsPages = LayoutContents(measure, std::max(expected, 1)).Pages;
+    }
+    r.FrontPages = titlePages + contentsPages;
 
     BodyPrinter body(bodyPath, options.PageSize, r.FrontPages);
     body.SetDocumentTitle(options.Title);
-    {
-        PrintRun job(PrintContextFor(p), body);
-        const int n = int(songs.size());
-        for (int i = 0; i < n; ++i) {
-            if (progress && !progress(i + 1, n)) {
-                body.KillDoc();
-                r.Cancelled = true;
-                return r;
-            }
-            r.Songs[i].FirstPage = job.Songs() == 0 ? body.Page() : body.Page() + 1;
-            job.AddSong(songs[size_t(i)]);
-            songs[size_t(i)] = Song(); // printed: its memory goes back
+    PrintRun job(PrintContextFor(p), body);
+    const int n = int(entries.size());
+    for (int i = 0; i < n; ++i) {
+        if (progress && !progress(i + 1, n)) {
+            body.KillDoc();
+            r.Cancelled = true;
+            return r;
         }
-        job.Finish();
+        Song song;
+        if (!LoadAlbumSong(p, entries[i], song)) {
+            ++r.Skipped;
+            continue;
+        }
+        const int first = job.Songs() == 0 ? body.Page() : body.Page() + 1;
+        job.AddSong(song);
+        r.Songs.append({ContentsTitle(song.SongTitle, entries[i].Path), first});
     }
+    if (r.Songs.isEmpty()) {
+        body.KillDoc();
+        r.Error = QStringLiteral("No song to print");
+        return r;
+    }
+
+    // The front pages, drawn after the songs, once their pages are known.
+    ContentsLayout layout = LayoutContents(body, int(r.Songs.size()));
+    const QList<int> order = ContentsOrder(r.Songs, options.Alphabetical);
+    body.SetOrientation(1);
+    body.NewPage();
+    if (titlePages) {
+        DrawTitlePage(body, options.Title);
+        body.NewPage();
+    }
+    DrawContents(body, layout, r.Songs, order, titlePages + 1);
+    for (int extra = layout.Pages; extra < contentsPages; ++extra) {
+        body.NewPage();
+        DrawPageNumber(body, titlePages + extra + 1);
+    }
+    job.Finish();
     if (!body.Written()) {
         r.Error = body.Error().isEmpty() ? cannot : cannot + QStringLiteral(" ") + body.Error();
         return r;
     }
 
-    const QList<int> order = ContentsOrder(r.Songs, options.Alphabetical);
-    if (titlePages) {
-        DrawTitlePage(front, options.Title);
-        front.NewPage();
-    }
-    DrawContents(front, layout, r.Songs, order, titlePages + 1);
-    front.EndDoc();
-    if (!front.Written()) {
-        r.Error = front.Error().isEmpty() ? cannot : cannot + QStringLiteral(" ") + front.Error();
-        return r;
-    }
-
     QList<Link> links;
     for (const ContentsLayout::Row& row : layout.Rows)
-        links.append({titlePages + row.Page, row.Top, layout.RowHeight, kMargin,
-                      front.ScaleWidth() - kMargin, r.Songs[order[row.Entry]].FirstPage - 1});
+        links.append({titlePages + row.Page, row.Top, layout.RowHeight, kMargin, body.ScaleWidth() - kMargin,
+                      r.Songs[order[row.Entry]].FirstPage - 1});
     QByteArray bytes;
     try {
-        bytes = AssembleBook(frontPath, bodyPath, links, r.Songs, true, titlePages, r.Pages);
+        bytes = AssembleBook(bodyPath, r.FrontPages, links, r.Songs, titlePages, r.Pages);
     } catch (const std::exception& e) {
         r.Error = cannot + QStringLiteral(" ") + QString::fromUtf8(e.what());
         return r;
