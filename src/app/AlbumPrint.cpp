@@ -8,6 +8,7 @@
 #include "song/Song.h"
 #include "song/SongFile.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 bool LoadAlbumSong(Program& p, const AlbumEntry& entry, Song& song)
@@ -30,6 +31,13 @@ bool LoadAlbumSong(Program& p, const AlbumEntry& entry, Song& song)
         p.Msg().Show(EntryProblem(checked));
         return false;
     }
+    // An image or a program among the songs would print pages of noise.
+    QFile file(entry.Path);
+    if (file.open(QIODevice::ReadOnly) && file.read(4096).contains('\0')) {
+        p.Msg().Show(entry.Stored + QStringLiteral(" is not a song file: it holds no text"));
+        return false;
+    }
+    file.close();
     return LoadFile(song, entry.Path, p.Io());
 }
 

@@ -64,22 +64,25 @@ TEST_F(AlbumPrintFixture, OneJobEachSongOnANewPageAndAMissingOneSkipped)
 {
     const QString one = Song(QStringLiteral("one.mlv"), QStringLiteral("{t:First Song}\r\nline one\r\n"));
     const QString gone = T.Path(QStringLiteral("gone.mlv"));
+    const QString image = T.Path(QStringLiteral("cover.png"));
+    WriteBytes(image, QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
     const QString three = Song(QStringLiteral("three.mlv"), QStringLiteral("{t:Third Song}\r\nline three\r\n"));
     const QString out = T.Path(QStringLiteral("album.pdf"));
     QList<int> seen;
     {
         PdfPrinter pdf(out, QPageSize(QPageSize::A4));
-        const AlbumPrintResult r = PrintAlbumSongs(*T.P, pdf, Entries({one, gone, three}), [&](int i, int n) {
+        const AlbumPrintResult r = PrintAlbumSongs(*T.P, pdf, Entries({one, gone, image, three}), [&](int i, int n) {
             seen << i * 10 + n;
             return true;
         });
         EXPECT_EQ(r.Printed, 2);
-        EXPECT_EQ(r.Skipped, 1);
+        EXPECT_EQ(r.Skipped, 2);
         EXPECT_FALSE(r.Cancelled);
         EXPECT_TRUE(pdf.Written());
     }
-    EXPECT_EQ(seen, (QList<int>{13, 23, 33}));
-    EXPECT_EQ(T.Msg.Texts(), QStringList{gone + QStringLiteral(" file not found")});
+    EXPECT_EQ(seen, (QList<int>{14, 24, 34, 44}));
+    EXPECT_EQ(T.Msg.Texts(), (QStringList{gone + QStringLiteral(" file not found"),
+                                          image + QStringLiteral(" is not a song file: it holds no text")}));
     EXPECT_FALSE(QFile::exists(gone)); // never created by the print
     EXPECT_EQ(Pages(out), 2);
     if (HavePoppler()) {
