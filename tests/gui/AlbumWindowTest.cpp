@@ -103,13 +103,16 @@ TEST(AlbumWindow, ButtonsDropsAndDragsChangeTheList)
     const QString a = f.Song(QStringLiteral("a.mlv")), b = f.Song(QStringLiteral("b.mlv")),
                   c = f.Song(QStringLiteral("c.mlv"));
     f.WithWindow([&] { f.Main->Albums().NewAlbum(); }, [&](AlbumWindow& w) {
-        f.Dialog->Answers = QStringList{a};
+        // Two songs chosen in one dialog.
+        f.Dialog->Answers = QStringList{a + QLatin1Char('\n') + b};
         QTest::mouseClick(w.Button(QStringLiteral("bAddSong")), Qt::LeftButton);
+        EXPECT_EQ(AlbumWindowFixture::Rows(w), (QStringList{"a.mlv", "b.mlv"}));
+        EXPECT_EQ(w.Selected(), 1);
         QTest::mouseClick(w.Button(QStringLiteral("bAddSong")), Qt::LeftButton); // cancelled
         EXPECT_EQ(f.Dialog->Opens, 2);
         // Files dropped on the list join at the end, the last one chosen.
         QMimeData data;
-        data.setUrls({QUrl::fromLocalFile(b), QUrl::fromLocalFile(c)});
+        data.setUrls({QUrl::fromLocalFile(c)});
         const QPoint at = w.List()->viewport()->rect().center();
         QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(w.List()->viewport(), &enter);
