@@ -11,6 +11,7 @@
 #include "app/StartUp.h"
 #include "app/Program.h"
 #include "app/ProgramPrint.h"
+#include "app/Songbook.h"
 #include "song/SongFile.h"
 
 #include <QDir>
@@ -91,6 +92,42 @@ void BM_PrintAlbumToPdf(benchmark::State& state)
     state.counters["peak_MB"] = PeakMegabytes();
 }
 BENCHMARK(BM_PrintAlbumToPdf)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// The same 1,000 songs as a songbook: title page, contents with links, an outline entry per
+// song; the book is assembled with qpdf after Qt wrote the pages. Pages per second count the
+// whole book, front pages included.
+void BM_SongbookToPdf(benchmark::State& state)
+{
+    const QStringList album = AlbumFiles();
+    if (album.isEmpty()) {
+        state.SkipWithError("no corpus (set MELVANO_CORPUS to a folder of songs)");
+        return;
+    }
+    BenchProgram bench;
+    Program& p = bench.P;
+    QFile::copy(QStringLiteral(MELVANO_SOURCE_DATA_DIR "/Chords.dat"), p.DictionaryFile());
+    p.LoadGlobalDictionary();
+    const QList<AlbumEntry> entries = EntriesForPaths(album);
+    const QString out = bench.Folder.filePath(QStringLiteral("book.pdf"));
+    SongbookOptions options;
+    options.Title = QStringLiteral("One Thousand Songs");
+    qint64 pages = 0;
+    for (auto _ : state) {
+        const SongbookResult r = WriteSongbook(p, entries, options, out);
+        if (!r.Written) {
+            state.SkipWithError(qPrintable(r.Error));
+            return;
+        }
+        pages += r.Pages;
+        bench.Messages.Clear();
+    }
+    state.counters["songs"] = double(album.size());
+    state.counters["pages"] = double(pages) / double(state.iterations());
+    state.counters["pages_per_s"] = benchmark::Counter(double(pages), benchmark::Counter::kIsRate);
+    state.counters["pdf_MB"] = double(QFileInfo(out).size()) / 1e6;
+    state.counters["peak_MB"] = PeakMegabytes();
+}
+BENCHMARK(BM_SongbookToPdf)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 } // namespace
 

@@ -1,5 +1,7 @@
 #include "app/FileCommands.h"
 
+#include "album/AlbumFile.h"
+#include "platform/Messages.h"
 #include "platform/SettingsStore.h"
 #include "base/SafeFile.h"
 #include "base/TextFile.h"
@@ -23,6 +25,26 @@ QString SongFilter()
     // Extension-less files have no dot, so "All Files" matches every name.
     return QStringLiteral("Melvano Files (*.mlv *.cho *.chopro *.melvo);;Crd Files (*.crd);;"
                           "Tab Files (*.tab);;All Files (*)");
+}
+
+bool OpenAlbumFile(Album& album, const QString& path, Messages& msg, const QString& title)
+{
+    const AlbumReadResult read = ReadAlbumFile(path, album);
+    if (!read.Ok) {
+        msg.Show(read.Error, Messages::Buttons::OK, Messages::Icon::Exclamation, title);
+        album.Clear();
+        return false;
+    }
+    if (!read.Problems.isEmpty()) {
+        // One box for them all: an album on an unplugged drive may miss hundreds.
+        constexpr int kShown = 15;
+        QStringList lines = read.Problems.mid(0, kShown);
+        if (read.Problems.size() > kShown)
+            lines << QStringLiteral("... and %1 more").arg(read.Problems.size() - kShown);
+        lines << QString() << QStringLiteral("These songs stay in the album, marked, and are not printed.");
+        msg.Show(lines.join(QLatin1Char('\n')), Messages::Buttons::OK, Messages::Icon::Exclamation, title);
+    }
+    return true;
 }
 
 bool IsRecentFile(const QStringList& captions, const QString& path)

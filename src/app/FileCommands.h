@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+class Album;
+class Messages;
 class SettingsStore;
 
 // The parts of opening and numbering song windows that need no window: the recent-file
@@ -24,6 +26,11 @@ QStringList RecentFiles(SettingsStore& settings);
 
 // Why a file cannot be opened as a song, or empty when it can.
 QString CannotOpenReason(const QString& path);
+
+// Opens an album file into album. Entries that cannot be printed stay in the list and are
+// reported together in one message; a file that holds no album is reported and the album
+// starts anew. True when the file was read.
+bool OpenAlbumFile(Album& album, const QString& path, Messages& msg, const QString& title);
 
 // Window numbers: a number is free after its window closed and is taken again first.
 class WindowSlots {

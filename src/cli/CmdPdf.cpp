@@ -2,8 +2,10 @@
 
 #include "cli/CliContext.h"
 #include "cli/PrintCliSupport.h"
+#include "cli/SongbookCommand.h"
 #include "print/PdfPrinter.h"
 #include "print/PrintRun.h"
+#include "app/AlbumPrint.h"
 #include "app/ProgramPrint.h"
 #include "song/Song.h"
 
@@ -12,8 +14,8 @@
 
 namespace {
 const char* const kUsage =
-    "melvano-cli pdf -o OUT.pdf [--page A4|Letter] [--lyrics-only] [--chords-only] [--piano] "
-    "[--color] [--notation C|Do] SONG...";
+    "melvano-cli pdf -o OUT.pdf [--contents [album|alphabetical]] [--title TEXT] [--page A4|Letter] "
+    "[--lyrics-only] [--chords-only] [--piano] [--color] [--notation C|Do] SONG...";
 } // namespace
 
 int RunPdf(const QStringList& args)
@@ -23,29 +25,29 @@ int RunPdf(const QStringList& args)
     QString out;
     QPageSize pageSize = SystemPageSize();
     QStringList songs;
+    bool contents = false;
+    SongbookOptions book;
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
+        QString problem;
+        const PrintCli::OptionRead read = PrintCli::PrintOption(args, i, p, pageSize, problem);
+        if (read == PrintCli::OptionRead::Bad)
+            return problem.isEmpty() ? 2 : PrintCli::UsageError(kUsage, problem);
+        if (read == PrintCli::OptionRead::Read)
+            continue;
         if (a == QLatin1String("-o") || a == QLatin1String("--output")) {
             if (++i >= args.size())
                 return PrintCli::UsageError(kUsage, QStringLiteral("-o needs a file name"));
             out = args[i];
-        } else if (a == QLatin1String("--page")) {
-            auto size = PrintCli::PageOption(args, i);
-            if (!size)
-                return 2;
-            pageSize = *size;
-        } else if (a == QLatin1String("--lyrics-only")) {
-            p.LyricsOnly = true;
-        } else if (a == QLatin1String("--chords-only")) {
-            p.ChordsOnly = true;
-        } else if (a == QLatin1String("--piano")) {
-            p.Instrument = QStringLiteral("Piano");
-        } else if (a == QLatin1String("--color")) {
-            p.ColorPrintingFlag = true;
-        } else if (a == QLatin1String("--notation")) {
-            if (++i >= args.size() || (args[i] != QLatin1String("C") && args[i] != QLatin1String("Do")))
-                return PrintCli::UsageError(kUsage, QStringLiteral("--notation is C or Do"));
-            p.ChordNotation = args[i];
+        } else if (a == QLatin1String("--contents")) {
+            contents = true;
+            // The order is optional here: a song file is never called "album".
+            if (i + 1 < args.size() && ContentsOrderName(args[i + 1]))
+                book.Alphabetical = *ContentsOrderName(args[++i]);
+        } else if (a == QLatin1String("--title")) {
+            if (++i >= args.size())
+                return PrintCli::UsageError(kUsage, QStringLiteral("--title needs a text"));
+            book.Title = args[i];
         } else if (a.startsWith(QLatin1Char('-')) && a.size() > 1) {
             return PrintCli::UsageError(kUsage, QStringLiteral("Unknown option: ") + a);
         } else {
@@ -56,6 +58,14 @@ int RunPdf(const QStringList& args)
         return PrintCli::UsageError(kUsage, QStringLiteral("No output file (-o OUT.pdf)"));
     if (songs.isEmpty())
         return PrintCli::UsageError(kUsage, QStringLiteral("No song to print"));
+    if (!book.Title.isEmpty() && !contents)
+        return PrintCli::UsageError(kUsage, QStringLiteral("--title belongs to a book: add --contents"));
+
+    if (contents) {
+        book.PageSize = pageSize;
+        PrintCli::LoadDictionary(p);
+        return WriteSongbookCommand(p, EntriesForPaths(songs), book, out);
+    }
 
     PdfPrinter printer(out, pageSize);
     // Otherwise every drawing of the layout would fail to begin, one console line each.

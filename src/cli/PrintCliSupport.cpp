@@ -31,6 +31,34 @@ void LoadDictionary(Program& p)
     p.LoadGlobalDictionary();
 }
 
+OptionRead PrintOption(const QStringList& args, int& i, Program& p, QPageSize& pageSize, QString& problem)
+{
+    const QString& a = args[i];
+    if (a == QLatin1String("--page")) {
+        auto size = PageOption(args, i);
+        if (!size)
+            return OptionRead::Bad;
+        pageSize = *size;
+    } else if (a == QLatin1String("--lyrics-only")) {
+        p.LyricsOnly = true;
+    } else if (a == QLatin1String("--chords-only")) {
+        p.ChordsOnly = true;
+    } else if (a == QLatin1String("--piano")) {
+        p.Instrument = QStringLiteral("Piano");
+    } else if (a == QLatin1String("--color")) {
+        p.ColorPrintingFlag = true;
+    } else if (a == QLatin1String("--notation")) {
+        if (++i >= args.size() || (args[i] != QLatin1String("C") && args[i] != QLatin1String("Do"))) {
+            problem = QStringLiteral("--notation is C or Do");
+            return OptionRead::Bad;
+        }
+        p.ChordNotation = args[i];
+    } else {
+        return OptionRead::NotPrintOption;
+    }
+    return OptionRead::Read;
+}
+
 std::optional<QPageSize> PageOption(const QStringList& args, int& i)
 {
     if (i + 1 >= args.size()) {

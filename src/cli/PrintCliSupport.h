@@ -18,6 +18,10 @@ bool LoadSong(Program& p, const QString& path, Song& song);
 void LoadDictionary(Program& p);
 // "--page NAME" at args[i]: the size, or nothing after a message on standard error.
 std::optional<QPageSize> PageOption(const QStringList& args, int& i);
+// The print options the pdf and book commands share, at args[i]: --page NAME,
+// --lyrics-only, --chords-only, --piano, --color, --notation C|Do.
+enum class OptionRead { NotPrintOption, Read, Bad };
+OptionRead PrintOption(const QStringList& args, int& i, Program& p, QPageSize& pageSize, QString& problem);
 // Prints a usage error and returns the exit status for it.
 int UsageError(const char* usage, const QString& problem);
 // Writes text (already with its line ends) to standard output as UTF-8.

@@ -9,6 +9,7 @@
 
 // Commands, each in its own file under cli/.
 int RunPdf(const QStringList& args);
+int RunBook(const QStringList& args);
 int RunMarkup(const QStringList& args);
 int RunChord(const QStringList& args);
 int RunIdentify(const QStringList& args);
@@ -25,7 +26,11 @@ const CliCommand kCommands[] = {
     {"letters", "melvano-cli letters SONG [-o OUT]", RunLetters},
     {"convert", "melvano-cli convert SHEET [-o SONG]", RunConvert},
     {"pdf", "melvano-cli pdf -o OUT.pdf [--page A4|Letter] [--lyrics-only] [--chords-only] "
-            "[--piano] [--color] [--notation C|Do] SONG...", RunPdf},
+            "[--piano] [--color] [--notation C|Do] [--contents [album|alphabetical]] [--title TEXT] "
+            "SONG...", RunPdf},
+    {"book", "melvano-cli book ALBUM.abm -o BOOK.pdf [--title TEXT] [--contents album|alphabetical] "
+             "[--page A4|Letter] [--lyrics-only] [--chords-only] [--piano] [--color] [--notation C|Do]",
+     RunBook},
     {"markup", "melvano-cli markup SONG [--page A4|Letter]", RunMarkup},
     {"chord", "melvano-cli chord NAME... [--piano] [--song SONG]", RunChord},
     {"identify", "melvano-cli identify NOTE... [--bass NOTE]", RunIdentify},

@@ -71,28 +71,30 @@ QStringList RecentInMenu(const QMenu* menu)
 TEST(MainWindow, TheMenuBarShowsTheMenusOfTheActiveWindow)
 {
     WindowFixture w;
-    EXPECT_EQ(MenuTitles(*w.Main), (QStringList{QStringLiteral("&File"), QStringLiteral("&View"), QStringLiteral("&Help")}));
+    EXPECT_EQ(MenuTitles(*w.Main), (QStringList{QStringLiteral("&File"), QStringLiteral("&Album"), QStringLiteral("&View"),
+                                                QStringLiteral("&Help")}));
     EXPECT_EQ(Entries(w.Main->MainMenus()),
               (QStringList{QStringLiteral("&New"), QStringLiteral("&Open ..."), QStringLiteral("E&xit"),
-                           QStringLiteral("&Toolbar"), QStringLiteral("&Help Topics"),
+                           QStringLiteral("&New"), QStringLiteral("&Open ..."), QStringLiteral("&Toolbar"), QStringLiteral("&Help Topics"),
                            QStringLiteral("&Melvano Manager Web Site"),
                            QStringLiteral("&OLGA Web Site (Thousands of Songs)"), QStringLiteral("&About")}));
     SongWindow* song = w.Main->NewSongWindow();
-    EXPECT_EQ(MenuTitles(*w.Main), (QStringList{QStringLiteral("&File"), QStringLiteral("&Edit"), QStringLiteral("&View"),
-                                                QStringLiteral("&Window"), QStringLiteral("&Help")}));
+    EXPECT_EQ(MenuTitles(*w.Main), (QStringList{QStringLiteral("&File"), QStringLiteral("&Album"), QStringLiteral("&Edit"),
+                                                QStringLiteral("&View"), QStringLiteral("&Window"), QStringLiteral("&Help")}));
     const QStringList entries = Entries(song->Menus());
     for (const char* entry : {"&Close", "&Save", "Save &As...", "P&rinter Setup ...", "&Print",
                               "Export P&DF ...", "&Undo", "Cu&t", "&Copy", "&Paste",
                               "D&elete", "Delete Line", "Te&xt Format ...", "&Cascade", "&Tile", "&Arrange Icons"})
         EXPECT_TRUE(entries.contains(QString::fromLatin1(entry))) << entry;
     // What later work brings is not offered before it does something.
-    for (const char* absent : {"&Insert", "&Album", "&Tools", "Pa&ge Setup ...", "Prin&tPreview",
+    for (const char* absent : {"&Insert", "&Tools", "Pa&ge Setup ...", "Prin&tPreview",
                                "&Replace Chords ...", "&Transpose ...", "&Options ..."})
         EXPECT_FALSE(entries.contains(QString::fromLatin1(absent)) || MenuTitles(*w.Main).contains(QString::fromLatin1(absent)))
             << absent;
     song->Model().Modified = false;
     w.Main->SubWindowOf(song)->close();
-    EXPECT_EQ(MenuTitles(*w.Main), (QStringList{QStringLiteral("&File"), QStringLiteral("&View"), QStringLiteral("&Help")}));
+    EXPECT_EQ(MenuTitles(*w.Main), (QStringList{QStringLiteral("&File"), QStringLiteral("&Album"), QStringLiteral("&View"),
+                                                QStringLiteral("&Help")}));
 }
 
 TEST(MainWindow, WindowNumbersAreReusedAndTheSongButtonsFollow)

@@ -31,6 +31,12 @@ public:
         ++Opens;
         return Answers.isEmpty() ? QString() : Answers.takeFirst();
     }
+    // One answer holds the files chosen together, one per line.
+    QStringList ShowOpenMany(const QString&, const QString&, const QString&) override
+    {
+        ++Opens;
+        return Answers.isEmpty() ? QStringList() : Answers.takeFirst().split(QLatin1Char('\n'));
+    }
     QString ShowSave(const QString&, const QString& proposed, const QString&, const QString&,
                      const QString&) override
     {

@@ -8,6 +8,11 @@ QString QtCommonDialog::ShowOpen(const QString& title, const QString& folder, co
     return QFileDialog::getOpenFileName(parent_, title, folder, filter);
 }
 
+QStringList QtCommonDialog::ShowOpenMany(const QString& title, const QString& folder, const QString& filter)
+{
+    return QFileDialog::getOpenFileNames(parent_, title, folder, filter);
+}
+
 QString QtCommonDialog::ShowSave(const QString& title, const QString& proposed, const QString& folder,
                                  const QString& filter, const QString& defaultSuffix)
 {

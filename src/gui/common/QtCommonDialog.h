@@ -10,6 +10,7 @@ public:
     explicit QtCommonDialog(QWidget* parent) : parent_(parent) {}
 
     QString ShowOpen(const QString& title, const QString& folder, const QString& filter) override;
+    QStringList ShowOpenMany(const QString& title, const QString& folder, const QString& filter) override;
     QString ShowSave(const QString& title, const QString& proposed, const QString& folder,
                      const QString& filter, const QString& defaultSuffix) override;
 

@@ -15,6 +15,8 @@ MainActions::MainActions(QObject* parent) : QObject(parent)
     Print = Add(QStringLiteral("mnuFPrint"), QStringLiteral("&Print"), QKeySequence::Print);
     ExportPdf = Add(QStringLiteral("mnuFExportPdf"), QStringLiteral("Export P&DF ..."), {});
     Exit = Add(QStringLiteral("mnuFExit"), QStringLiteral("E&xit"), {});
+    AlbumNew = Add(QStringLiteral("mnuANew"), QStringLiteral("&New"), {});
+    AlbumOpen = Add(QStringLiteral("mnuAOpen"), QStringLiteral("&Open ..."), {});
     // Hidden until there is a recent file to show.
     RecentSeparator = Add(QStringLiteral("mnuFRecentSeparator"), QString(), {});
     RecentSeparator->setSeparator(true);
@@ -54,6 +56,8 @@ QList<QAction*> MainActions::MainMenuEntries(const QString& menuName) const
 {
     if (menuName == QLatin1String("mnuFile"))
         return QList<QAction*>{New, Open, nullptr, Exit, RecentSeparator} + Recent;
+    if (menuName == QLatin1String("mnuAlbum"))
+        return {AlbumNew, AlbumOpen};
     if (menuName == QLatin1String("mnuView"))
         return {Toolbar};
     if (menuName == QLatin1String("mnuHelp"))

@@ -24,6 +24,8 @@ public:
     QAction* Print;
     QAction* ExportPdf;
     QAction* Exit;
+    QAction* AlbumNew;
+    QAction* AlbumOpen;
     QAction* RecentSeparator;
     QList<QAction*> Recent;
     QAction* Toolbar;

@@ -1,5 +1,6 @@
 #include "gui/main/MainWindow.h"
 
+#include "gui/album/AlbumCommands.h"
 #include "gui/common/Icons.h"
 #include "gui/main/MainActions.h"
 #include "gui/common/QtCommonDialog.h"
@@ -35,7 +36,8 @@
 
 MainWindow::MainWindow(Program& program, QWidget* parent)
     : QMainWindow(parent), program_(program), area_(new QMdiArea(this)),
-      dialog_(std::make_unique<QtCommonDialog>(this)), actions_(new MainActions(this))
+      dialog_(std::make_unique<QtCommonDialog>(this)),
+      albums_(std::make_unique<AlbumCommands>(program, *dialog_, this, this)), actions_(new MainActions(this))
 {
     setObjectName(QStringLiteral("mainWindow"));
     setWindowTitle(QStringLiteral("Melvano Manager"));
@@ -65,6 +67,7 @@ MainWindow::~MainWindow()
 void MainWindow::SetFileDialogs(std::unique_ptr<CommonDialog> dialog)
 {
     dialog_ = std::move(dialog);
+    albums_->SetDialogs(*dialog_);
 }
 
 QAction* MainWindow::Action(const QString& objectName) const
@@ -102,6 +105,7 @@ void MainWindow::CreateMenus()
     addActions(actions_->All());
     const MainActions& a = *actions_;
     mainMenus_ = {MainActions::NewMenu(QStringLiteral("&File"), QStringLiteral("mnuFile"), a.MainMenuEntries(QStringLiteral("mnuFile"))),
+                  MainActions::NewMenu(QStringLiteral("&Album"), QStringLiteral("mnuAlbum"), a.MainMenuEntries(QStringLiteral("mnuAlbum"))),
                   MainActions::NewMenu(QStringLiteral("&View"), QStringLiteral("mnuView"), a.MainMenuEntries(QStringLiteral("mnuView"))),
                   MainActions::NewMenu(QStringLiteral("&Help"), QStringLiteral("mnuHelp"), a.MainMenuEntries(QStringLiteral("mnuHelp")))};
     EnableSongCommands(false);
@@ -114,6 +118,8 @@ void MainWindow::ConnectActions()
     connect(a.New, &QAction::triggered, this, [this] { NewSongWindow(); });
     connect(a.Open, &QAction::triggered, this, [this] { OpenSongFile(QString()); });
     connect(a.Exit, &QAction::triggered, this, &QWidget::close);
+    connect(a.AlbumNew, &QAction::triggered, this, [this] { albums_->NewAlbum(); });
+    connect(a.AlbumOpen, &QAction::triggered, this, [this] { albums_->OpenAlbum(); });
     for (QAction* entry : a.Recent) {
         connect(entry, &QAction::triggered, this, [this, entry] {
             OpenSongWindow(entry->text());

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+class AlbumCommands;
 class CommonDialog;
 class MainActions;
 class Program;
@@ -70,6 +71,8 @@ public:
     QString AskPdfFileName(const QString& proposed) override;
 
     CommonDialog& FileDialogs() { return *dialog_; }
+    // The "&Album" menu's commands and the album they work on.
+    AlbumCommands& Albums() { return *albums_; }
     void SetFileDialogs(std::unique_ptr<CommonDialog> dialog);
 
     // Commands the song windows share with this one.
@@ -123,6 +126,7 @@ private:
     Program& program_;
     QMdiArea* area_;
     std::unique_ptr<CommonDialog> dialog_;
+    std::unique_ptr<AlbumCommands> albums_;
     std::unique_ptr<SystemPrinter> printer_;
     bool systemPrinters_ = true;
     FileCommands::WindowSlots slots_;

@@ -177,7 +177,7 @@ void SongWindow::CreateMenus()
         action->setShortcuts(keys);
     }
 
-    menus_ = {fileMenu_, edit, shared(QStringLiteral("&View"), QStringLiteral("mnuView")),
+    menus_ = {fileMenu_, shared(QStringLiteral("&Album"), QStringLiteral("mnuAlbum")), edit, shared(QStringLiteral("&View"), QStringLiteral("mnuView")),
               shared(QStringLiteral("&Window"), QStringLiteral("mnuWindow")),
               shared(QStringLiteral("&Help"), QStringLiteral("mnuHelp"))};
 }

@@ -1,0 +1,74 @@
+#include "app/AlbumPrint.h"
+
+#include "app/Program.h"
+#include "app/ProgramPrint.h"
+#include "platform/Messages.h"
+#include "platform/Surface.h"
+#include "print/PrintRun.h"
+#include "song/Song.h"
+#include "song/SongFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+bool LoadAlbumSong(Program& p, const AlbumEntry& entry, Song& song)
+{
+    if (entry.Stored.trimmed().isEmpty())
+        return false;
+    // Look again: the file may have gone since the album was opened, and reading a missing
+    // song would create it empty.
+    AlbumEntry checked = entry;
+    const QFileInfo info(entry.Path);
+    if (entry.Status != AlbumEntry::State::Album) {
+        if (info.isDir())
+            checked.Status = AlbumEntry::State::Folder;
+        else if (!info.exists())
+            checked.Status = AlbumEntry::State::Missing;
+        else
+            checked.Status = AlbumEntry::State::Song;
+    }
+    if (!checked.Printable()) {
+        p.Msg().Show(EntryProblem(checked));
+        return false;
+    }
+    // An image or a program among the songs would print pages of noise.
+    QFile file(entry.Path);
+    if (file.open(QIODevice::ReadOnly) && file.read(4096).contains('\0')) {
+        p.Msg().Show(entry.Stored + QStringLiteral(" is not a song file: it holds no text"));
+        return false;
+    }
+    file.close();
+    return LoadFile(song, entry.Path, p.Io());
+}
+
+AlbumPrintResult PrintAlbumSongs(Program& p, PrinterSurface& printer, const QList<AlbumEntry>& songs,
+                                 const SongProgress& progress)
+{
+    AlbumPrintResult r;
+    PrintRun job(PrintContextFor(p), printer);
+    const int n = int(songs.size());
+    for (int i = 0; i < n; ++i) {
+        if (progress && !progress(i + 1, n)) {
+            printer.KillDoc();
+            r.Cancelled = true;
+            return r;
+        }
+        Song song;
+        if (!LoadAlbumSong(p, songs[i], song)) {
+            ++r.Skipped;
+            continue;
+        }
+        job.AddSong(song);
+        ++r.Printed;
+    }
+    job.Finish();
+    return r;
+}
+
+QList<AlbumEntry> EntriesForPaths(const QStringList& paths)
+{
+    QList<AlbumEntry> entries;
+    for (const QString& path : paths)
+        entries << ResolveAlbumEntry(path, QString());
+    return entries;
+}
