@@ -21,6 +21,11 @@ bool LooksBinary(const QString& text)
 
 } // namespace
 
+bool IsAlbumFile(const QString& path)
+{
+    return path.endsWith(QStringLiteral(".abm"), Qt::CaseInsensitive);
+}
+
 QString AlbumFilter()
 {
     return QStringLiteral("Album (*.abm)");

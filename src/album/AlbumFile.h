@@ -15,6 +15,8 @@ struct AlbumReadResult {
 
 // The filter of the album dialogs.
 QString AlbumFilter();
+// True for a path that names an album file (".abm", in any letter case).
+bool IsAlbumFile(const QString& path);
 
 // Reads path into album (its file name becomes path, unmodified). On failure the album is
 // left as it was. A missing file is reported, never created.

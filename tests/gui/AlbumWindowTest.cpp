@@ -97,6 +97,40 @@ TEST(AlbumWindow, AlbumMenusOfTheMainAndSongWindowsOpenTheWindow)
     });
 }
 
+TEST(AlbumWindow, AnAlbumNamedAtStartOrDroppedOnTheFrameOpensItsWindow)
+{
+    AlbumWindowFixture f;
+    const QString song = f.Song(QStringLiteral("one.cho"));
+    const QString album = f.Write(QStringLiteral("set.abm"), song + QStringLiteral("\r\n\r\n"));
+    auto expectAlbum = [&](const std::function<void()>& command) {
+        f.WithWindow(
+            [&] {
+                command();
+                QTest::qWait(50);
+            },
+            [&](AlbumWindow& w) { EXPECT_EQ(AlbumWindowFixture::Rows(w).size(), 1); });
+    };
+    // The album is not read as lyrics: the first song window holds the default song.
+    {
+        SCOPED_TRACE("named at start");
+        expectAlbum([&] { f.Main->Load(album); });
+    }
+    ASSERT_FALSE(f.Main->SongWindows().isEmpty());
+    EXPECT_NE(f.Main->SongWindows().front()->Document().Path(), album);
+    EXPECT_NE(f.Main->SongWindows().front()->Model().SongTitle, album);
+
+    SCOPED_TRACE("dropped");
+    expectAlbum([&] {
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(album)});
+        QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(f.Main.get(), &enter);
+        QDropEvent drop(QPointF(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(f.Main.get(), &drop);
+    });
+    EXPECT_EQ(f.Main->SongWindows().size(), 1);
+}
+
 TEST(AlbumWindow, ButtonsDropsAndDragsChangeTheList)
 {
     AlbumWindowFixture f;

@@ -107,8 +107,8 @@ TEST(DesktopEntry, OpensTheSongTypesWithTheIcon)
     const QMap<QString, QString> entry = DesktopEntryKeys();
     const QStringList listed = entry.value(QStringLiteral("MimeType")).split(QLatin1Char(';'), Qt::SkipEmptyParts);
     const QMimeDatabase db;
-    // Every song extension lands on a type the entry opens; albums open in no song window.
-    for (const char* name : {"a.mlv", "a.cho", "a.crd", "a.chopro", "a.chordpro"})
+    // Every song extension, and the album, lands on a type the entry opens.
+    for (const char* name : {"a.mlv", "a.cho", "a.crd", "a.chopro", "a.chordpro", "a.abm"})
         EXPECT_TRUE(listed.contains(db.mimeTypesForFileName(QString::fromLatin1(name)).value(0).name()))
             << name;
     const QStringList declared = DeclaredTypes();

@@ -1,6 +1,7 @@
 #include "gui/main/MainWindow.h"
 
 #include "gui/album/AlbumCommands.h"
+#include "album/AlbumFile.h"
 #include "gui/common/Icons.h"
 #include "gui/main/MainActions.h"
 #include "gui/common/QtCommonDialog.h"
@@ -32,6 +33,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTimer>
 #include <QToolBar>
 
 MainWindow::MainWindow(Program& program, QWidget* parent)
@@ -249,8 +251,11 @@ void MainWindow::Load(const QString& firstFile)
     raise();
     activateWindow();
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    // An album named on the command line (a double click in a file manager) opens in its
+    // window over the default song.
+    const bool album = IsAlbumFile(firstFile);
     SongWindow* song = CreateSongWindow(slots_.FindFreeWindowSlot());
-    if (!song->LoadHandler(firstFile) && !firstFile.isEmpty()) {
+    if (!song->LoadHandler(album ? QString() : firstFile) && !firstFile.isEmpty()) {
         // The command-line file could not be read: start with the default song instead.
         song->LoadHandler();
     }
@@ -259,6 +264,9 @@ void MainWindow::Load(const QString& firstFile)
     program_.LoadGlobalDictionary();
     RefreshRecentFileMenus();
     QApplication::restoreOverrideCursor();
+    // Its window is modal: it opens once the event loop runs.
+    if (album)
+        QTimer::singleShot(0, this, [this, firstFile] { albums_->OpenAlbum(firstFile); });
 }
 
 SongWindow* MainWindow::CreateSongWindow(int number)
@@ -635,9 +643,14 @@ void MainWindow::dropEvent(QDropEvent* event)
 {
     const QList<QUrl> urls = event->mimeData()->urls();
     event->acceptProposedAction();
-    for (const QUrl& url : urls)
-        if (url.isLocalFile())
+    for (const QUrl& url : urls) {
+        if (!url.isLocalFile())
+            continue;
+        if (IsAlbumFile(url.toLocalFile()))
+            QTimer::singleShot(0, this, [this, path = url.toLocalFile()] { albums_->OpenAlbum(path); });
+        else
             OpenSongFile(url.toLocalFile());
+    }
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)
