@@ -14,6 +14,7 @@ void SongWindow::ViewTextFormat()
     const std::optional<QString> edited = NotepadDialog::EditText(program_, text, this);
     if (!edited)
         return;
+    TakeUndoSnapshot();
     // The text holds every chord definition of the song: read back, they would otherwise
     // stand twice. The reader starts as it does for a file.
     song_.ChordDefs.clear();
@@ -26,8 +27,6 @@ void SongWindow::ViewTextFormat()
     loading_ = false;
     state_ = EditorState();
     state_.CollectChords = true;
-    undo_ = UndoSnapshot();
-    SetUndoEnabled(false);
     PaintPage();
 }
 
