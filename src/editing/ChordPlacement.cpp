@@ -119,19 +119,19 @@ QRect PopupPlacement(int mouseX, int mouseY, int labelCount, const QRect& screen
 const QList<DirectiveItem>& DirectiveItems()
 {
     static const QList<DirectiveItem> items = {
-        {QStringLiteral("mnuIComment"), QStringLiteral("&Comment"), LtComment, QStringLiteral("(comment)"), true},
-        {QStringLiteral("mnuISOC"), QStringLiteral("St&art of Chorus"), LtStartChorus, QStringLiteral("Start of Chorus"), true},
-        {QStringLiteral("mnuIEOC"), QStringLiteral("&End of Chorus"), LtEndChorus, QStringLiteral("End of Chorus"), true},
-        {QStringLiteral("mnuISOT"), QStringLiteral("Start of Tablature"), LtStartTab, QStringLiteral("Start of Tab"), true},
-        {QStringLiteral("mnuIEOT"), QStringLiteral("End of Tablature"), LtEndTab, QStringLiteral("End of Tab"), true},
-        {QStringLiteral("mnuISOB"), QStringLiteral("Start of Bridge"), LtStartBridge, QStringLiteral("Start of Bridge"), true},
-        {QStringLiteral("mnuIEOB"), QStringLiteral("End of Bridge"), LtEndBridge, QStringLiteral("End of Bridge"), true},
-        {QStringLiteral("mnuISOBlk"), QStringLiteral("Start of Block (custom)"), LtStartBlock, QStringLiteral("(block name)"), true},
-        {QStringLiteral("mnuIEOBlk"), QStringLiteral("End of Block"), LtEndBlock, QStringLiteral("End of Block"), true},
-        {QStringLiteral("mnuITCOn"), QStringLiteral("Two Column On"), LtTwoColumnOn, QStringLiteral("Two Column On"), true},
-        {QStringLiteral("mnuITCOff"), QStringLiteral("Two Column Off"), LtTwoColumnOff, QStringLiteral("Two Column Off"), true},
-        {QStringLiteral("mnuIColumnBreak"), QStringLiteral("Column Break"), LtColumnBreak, QStringLiteral("Column Break"), false},
-        {QStringLiteral("mnuINewPage"), QStringLiteral("&New Page"), LtNewPage, QStringLiteral("New Page"), false},
+        {QStringLiteral("mnuIComment"), QStringLiteral("&Comment"), LtComment, QStringLiteral("(comment)")},
+        {QStringLiteral("mnuISOC"), QStringLiteral("St&art of Chorus"), LtStartChorus, QStringLiteral("Start of Chorus")},
+        {QStringLiteral("mnuIEOC"), QStringLiteral("&End of Chorus"), LtEndChorus, QStringLiteral("End of Chorus")},
+        {QStringLiteral("mnuISOT"), QStringLiteral("Start of Tablature"), LtStartTab, QStringLiteral("Start of Tab")},
+        {QStringLiteral("mnuIEOT"), QStringLiteral("End of Tablature"), LtEndTab, QStringLiteral("End of Tab")},
+        {QStringLiteral("mnuISOB"), QStringLiteral("Start of Bridge"), LtStartBridge, QStringLiteral("Start of Bridge")},
+        {QStringLiteral("mnuIEOB"), QStringLiteral("End of Bridge"), LtEndBridge, QStringLiteral("End of Bridge")},
+        {QStringLiteral("mnuISOBlk"), QStringLiteral("Start of Block (custom)"), LtStartBlock, QStringLiteral("(block name)")},
+        {QStringLiteral("mnuIEOBlk"), QStringLiteral("End of Block"), LtEndBlock, QStringLiteral("End of Block")},
+        {QStringLiteral("mnuITCOn"), QStringLiteral("Two Column On"), LtTwoColumnOn, QStringLiteral("Two Column On")},
+        {QStringLiteral("mnuITCOff"), QStringLiteral("Two Column Off"), LtTwoColumnOff, QStringLiteral("Two Column Off")},
+        {QStringLiteral("mnuIColumnBreak"), QStringLiteral("Column Break"), LtColumnBreak, QStringLiteral("Column Break")},
+        {QStringLiteral("mnuINewPage"), QStringLiteral("&New Page"), LtNewPage, QStringLiteral("New Page")},
     };
     return items;
 }

@@ -59,7 +59,6 @@ struct DirectiveItem {
     QString Caption;
     int LineType = 0;
     QString Text;
-    bool Undoable = true;
 };
 const QList<DirectiveItem>& DirectiveItems();
 // Inserts the item's line above line n.

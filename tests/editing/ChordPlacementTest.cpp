@@ -156,18 +156,14 @@ TEST(InsertDirective, TheMenuLines)
     const QList<DirectiveItem>& items = DirectiveItems();
     ASSERT_EQ(items.size(), 13);
     QStringList captions;
-    int undoable = 0;
-    for (const DirectiveItem& item : items) {
+    for (const DirectiveItem& item : items)
         captions << item.Caption;
-        undoable += item.Undoable;
-    }
     EXPECT_EQ(captions, QStringList({"&Comment", "St&art of Chorus", "&End of Chorus", "Start of Tablature",
                                      "End of Tablature", "Start of Bridge", "End of Bridge",
                                      "Start of Block (custom)", "End of Block", "Two Column On",
                                      "Two Column Off", "Column Break", "&New Page"}));
-    EXPECT_EQ(undoable, 11);
-    EXPECT_FALSE(items[11].Undoable);
-    EXPECT_FALSE(items[12].Undoable);
+    EXPECT_EQ(items[12].LineType, LtNewPage);
+    EXPECT_EQ(items[12].Text, "New Page");
 
     Song song;
     song.Lines = {Lyric("one", {{"C", 0}}), Lyric("two")};

@@ -23,10 +23,19 @@ void ClickLabel::SetChosen(bool chosen)
     setPalette(p);
 }
 
+void ClickLabel::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        clickPending_ = true;
+    QLabel::mousePressEvent(event);
+}
+
 void ClickLabel::mouseReleaseEvent(QMouseEvent* event)
 {
     const bool skip = std::exchange(skipRelease_, false);
-    if (!skip && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && isEnabled())
+    const bool pending = std::exchange(clickPending_, false);
+    if (!skip && pending && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) &&
+        isEnabled())
         emit clicked();
     QLabel::mouseReleaseEvent(event);
 }
@@ -35,6 +44,8 @@ void ClickLabel::mouseDoubleClickEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton && isEnabled()) {
         skipRelease_ = true;
+        if (std::exchange(clickPending_, false))
+            emit clicked();
         emit doubleClicked();
     }
     QLabel::mouseDoubleClickEvent(event);

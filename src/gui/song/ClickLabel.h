@@ -16,6 +16,7 @@ signals:
     void doubleClicked();
 
 protected:
+    void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
@@ -23,4 +24,6 @@ private:
     bool chosen_ = false;
     // The release that ends a double click is not one more click.
     bool skipRelease_ = false;
+    // A press not yet answered by a click: a double click then clicks first.
+    bool clickPending_ = false;
 };

@@ -235,6 +235,7 @@ private:
     void RefreshUndoActions();
     int BoxOfLine(int n) const;
     void EditChordOfLabel(int n, int m);
+    void ReturnFromDialog(int b, int caret);
     void DragChordOfLabel(int k, int n, int m, int dx);
     void PlayChordOfLabel(int n, int m);
     void PasteIntoTitle(PageBox* box);

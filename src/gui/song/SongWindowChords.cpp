@@ -170,7 +170,7 @@ void SongWindow::InsertChordCommand()
     dialog.Init(QString());
     const ChordDialog::Outcome outcome = dialog.Run();
     state_.CurrentBox = b;
-    FocusBox(b, caret);
+    ReturnFromDialog(b, caret);
     if (outcome == ChordDialog::Chosen)
         InsertChord(dialog.Text());
 }
@@ -195,8 +195,8 @@ void SongWindow::InsertDirective(const DirectiveItem& item)
     int n = BoxLine(b);
     if (n == 0)
         n = 1;
-    if (item.Undoable)
-        TakeUndoSnapshot();
+    // Every line inserted can be taken back, page and column breaks too.
+    TakeUndoSnapshot();
     ChordPlacement::InsertDirective(song_, n, item);
     MarkModified();
     PaintPage();
@@ -290,7 +290,15 @@ void SongWindow::EditChordOfLabel(int n, int m)
         MarkModified();
         PaintPage();
     }
-    FocusBox(state_.CurrentBox > 0 ? state_.CurrentBox : b, caret);
+    ReturnFromDialog(state_.CurrentBox > 0 ? state_.CurrentBox : b, caret);
+}
+
+void SongWindow::ReturnFromDialog(int b, int caret)
+{
+    // The window that opened the dialog is the active one again, with the line's caret.
+    if (QWidget* top = window(); top && !top->isActiveWindow())
+        top->activateWindow();
+    FocusBox(b, caret);
 }
 
 void SongWindow::DragChordOfLabel(int k, int n, int m, int dx)
