@@ -88,12 +88,13 @@ ChordLabel* Label(SongWindow* song, int k)
     return qobject_cast<ChordLabel*>(song->L(k));
 }
 
+// The label follows the mouse, so the mouse is let go where it took the label.
 void Drag(QWidget* label, int dx, Qt::MouseButton button = Qt::LeftButton)
 {
     const QPoint at(3, 3);
     QTest::mousePress(label, button, {}, at);
     QTest::mouseMove(label, at + QPoint(dx, 0));
-    QTest::mouseRelease(label, button, {}, at + QPoint(dx, 0));
+    QTest::mouseRelease(label, button, {}, at);
 }
 
 } // namespace
@@ -117,7 +118,7 @@ TEST(ChordPlacement, TheKeyboardInsertsChordsThroughTheChordWindow)
     EXPECT_EQ(firstName, QStringLiteral("C"));
     EXPECT_TRUE(w.T.Msg.Texts().isEmpty());
     EXPECT_EQ(Lines(song), QStringList{QStringLiteral("Hello [F#m7/C#]world")});
-    EXPECT_EQ(QApplication::focusWidget(), song->T(1));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == song->T(1); }, 2000));
 
     // The next one starts on the chord shown last; Escape inserts nothing.
     ran = false;
@@ -139,6 +140,7 @@ TEST(ChordPlacement, TheKeyboardInsertsChordsThroughTheChordWindow)
     EXPECT_EQ(Lines(song), QStringList{QStringLiteral("['Intro]Hello [F#m7/C#]world")});
 
     // Typed text that is no chord becomes a text label after the message; OK then takes it.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == song->T(1); }, 2000));
     Caret(song, 1, 11);
     ran = false;
     WhenModal<ChordDialog>([&](ChordDialog* d) {
@@ -154,6 +156,7 @@ TEST(ChordPlacement, TheKeyboardInsertsChordsThroughTheChordWindow)
 
     // Nothing happens while the title has the focus.
     song->tTitle()->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !song->State().LyricFocus; }, 2000));
     ran = false;
     WhenModal<ChordDialog>([&](ChordDialog* d) { d->reject(); }, &ran);
     song->Action(QStringLiteral("mnuIChord"))->trigger();
@@ -168,6 +171,7 @@ TEST(ChordPlacement, TheChordWindowBuildsChordsByClicking)
     ChordDialog d(*w.T.P, defs);
     d.Init(QStringLiteral("C6/9"));
     d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
     EXPECT_TRUE(w.T.Msg.Texts().isEmpty());
     EXPECT_EQ(d.OtherTypes()->currentText(), QStringLiteral("6/9"));
     for (int k = 0; k < 7; ++k)
@@ -191,6 +195,7 @@ TEST(ChordPlacement, TheChordWindowBuildsChordsByClicking)
     // A double click on a type takes the chord at once.
     d.Init(QStringLiteral("D"));
     d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
     QTest::mouseDClick(d.ModeLabel(2), Qt::LeftButton);
     EXPECT_EQ(d.Result(), ChordDialog::Chosen);
     EXPECT_EQ(d.Text(), QStringLiteral("D7"));
@@ -266,7 +271,7 @@ TEST(ChordPlacement, LabelsDragToOtherSyllablesAndPastTheEnd)
     EXPECT_EQ(c->cursor().shape(), Qt::SizeHorCursor);
     QTest::mouseMove(c, QPoint(3 + 20, 3));
     EXPECT_EQ(c->x(), c->StartLeft() + 20); // the label follows the mouse
-    QTest::mouseRelease(c, Qt::LeftButton, {}, QPoint(3 + 20, 3));
+    QTest::mouseRelease(c, Qt::LeftButton, {}, QPoint(3, 3));
     const int moved = song->Model().Lines[0].Chords[0].Position;
     EXPECT_GT(moved, 0);
     EXPECT_LT(moved, 6);

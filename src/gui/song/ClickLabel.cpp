@@ -1,5 +1,6 @@
 #include "gui/song/ClickLabel.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 #include <utility>
 
@@ -35,8 +36,10 @@ void ClickLabel::mouseReleaseEvent(QMouseEvent* event)
     const bool skip = std::exchange(skipRelease_, false);
     const bool pending = std::exchange(clickPending_, false);
     if (!skip && pending && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) &&
-        isEnabled())
+        isEnabled()) {
+        sinceClick_.start();
         emit clicked();
+    }
     QLabel::mouseReleaseEvent(event);
 }
 
@@ -44,8 +47,11 @@ void ClickLabel::mouseDoubleClickEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton && isEnabled()) {
         skipRelease_ = true;
-        if (std::exchange(clickPending_, false))
+        // The click of the gesture comes first, once.
+        const bool clickedNow = sinceClick_.isValid() && sinceClick_.elapsed() <= QApplication::doubleClickInterval();
+        if (std::exchange(clickPending_, false) || !clickedNow)
             emit clicked();
+        sinceClick_.invalidate();
         emit doubleClicked();
     }
     QLabel::mouseDoubleClickEvent(event);

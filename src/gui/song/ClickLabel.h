@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QLabel>
 
 // A label that answers clicks and double clicks, as the chord window's letters and types do.
@@ -26,4 +27,5 @@ private:
     bool skipRelease_ = false;
     // A press not yet answered by a click: a double click then clicks first.
     bool clickPending_ = false;
+    QElapsedTimer sinceClick_;
 };

@@ -502,7 +502,9 @@ void SongWindow::EditDelete()
 void SongWindow::EditDeleteLine()
 {
     if (!state_.LyricFocus) {
+        history_.EndGroup(); // a command is a step of its own, not part of the typing
         ActiveTitleBox()->clear();
+        history_.EndGroup();
         return;
     }
     if (BoxLine(state_.CurrentBox) == 0)
@@ -515,6 +517,7 @@ void SongWindow::EditDeleteLine()
 
 void SongWindow::TitleCut(PageBox* box, bool toClipboard)
 {
+    history_.EndGroup();
     if (toClipboard)
         QGuiApplication::clipboard()->setText(box->selectedText());
     const int s = box->hasSelectedText() ? box->selectionStart() : box->cursorPosition();
@@ -524,15 +527,18 @@ void SongWindow::TitleCut(PageBox* box, bool toClipboard)
         box->setText(text.left(s) + text.mid(s + length));
         box->setCursorPosition(s);
     }
+    history_.EndGroup();
     MarkModified();
 }
 
 void SongWindow::PasteIntoTitle(PageBox* box)
 {
+    history_.EndGroup();
     const QString pasted = OneLine(QGuiApplication::clipboard()->text());
     const int s = box->hasSelectedText() ? box->selectionStart() : box->cursorPosition();
     const QString text = box->text();
     box->setText(text.left(s) + pasted + text.mid(s + SelectionLength(box)));
     box->setCursorPosition(s);
+    history_.EndGroup();
     MarkModified();
 }
