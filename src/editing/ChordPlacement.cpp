@@ -102,9 +102,9 @@ QStringList PopupChords(const QStringList& lastChords)
     return chords;
 }
 
-QRect PopupPlacement(int mouseX, int mouseY, int labelCount, const QRect& screen)
+QRect PopupPlacement(int mouseX, int mouseY, int labelCount, const QRect& screen, int labelWidth)
 {
-    const int width = kPopupLabelLeft * 2 + kPopupLabelWidth;
+    const int width = kPopupLabelLeft * 2 + std::max(labelWidth, int(kPopupLabelWidth));
     const int height = labelCount > 0
                            ? kPopupLabelTop + kPopupLabelStep * (labelCount - 1) + kPopupLabelHeight + 200
                            : kPopupLabelTop + 200;

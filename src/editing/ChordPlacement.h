@@ -51,7 +51,9 @@ constexpr int kPopupLabelLeft = 240;
 constexpr int kPopupLabelWidth = 1095;
 constexpr int kPopupLabelHeight = 255;
 constexpr int kPopupButtonTop = 120;
-QRect PopupPlacement(int mouseX, int mouseY, int labelCount, const QRect& screen);
+// A font wider than the labels were drawn for widens the popup (labelWidth).
+QRect PopupPlacement(int mouseX, int mouseY, int labelCount, const QRect& screen,
+                     int labelWidth = kPopupLabelWidth);
 
 // The Insert menu's directive lines, in menu order.
 struct DirectiveItem {

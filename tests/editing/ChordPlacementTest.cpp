@@ -149,6 +149,8 @@ TEST(ChordPopup, StaysOnTheScreen)
         SCOPED_TRACE(c.Name);
         EXPECT_EQ(PopupPlacement(c.X, c.Y, c.Labels, screen), c.Expected);
     }
+    // Wider labels widen the popup, which still keeps inside the screen.
+    EXPECT_EQ(PopupPlacement(19199, 100, 1, screen, 2000), QRect(19200 - 2480, 100, 2480, 935));
 }
 
 TEST(InsertDirective, TheMenuLines)

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <cmath>
@@ -30,7 +31,7 @@ RecentChordsPopup::RecentChordsPopup(QWidget* parent) : QWidget(parent, Qt::Popu
     cmdInsertChord_ = new QPushButton(QStringLiteral("Insert Chord ..."), this);
     cmdInsertChord_->setObjectName(QStringLiteral("cmdInsertChord"));
     cmdInsertChord_->setGeometry(qRound(kPopupLabelLeft * k), qRound(kPopupButtonTop * k),
-                                 qRound(kPopupLabelWidth * k), qRound(kPopupLabelHeight * k) + 4);
+                                 qRound(kPopupLabelWidth * k), qRound((kPopupLabelTop - kPopupButtonTop) * k) - 4);
     cmdInsertChord_->installEventFilter(this);
     connect(cmdInsertChord_, &QPushButton::clicked, this, [this] {
         hide();
@@ -77,13 +78,29 @@ void RecentChordsPopup::Paint(QPoint mouse)
     const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
     const QRect areaTw(qRound(area.x() / k), qRound(area.y() / k), qRound(area.width() / k),
                        qRound(area.height() / k));
-    const QRect placed = PopupPlacement(qRound(mouse.x() / k), qRound(mouse.y() / k), LabelCount(), areaTw);
+    // The button and the chords are as wide as their widest text needs.
+    int widest = cmdInsertChord_->sizeHint().width();
+    for (int i = 0; i < chords_.size(); ++i)
+        widest = std::max(widest, labels_[i]->sizeHint().width());
+    const int labelWidth = std::max(int(kPopupLabelWidth), int(std::ceil(widest / k)));
+    for (QWidget* w : QList<QWidget*>{cmdInsertChord_} + QList<QWidget*>(labels_.begin(), labels_.end()))
+        w->resize(qRound(labelWidth * k), w->height());
+    const QRect placed =
+        PopupPlacement(qRound(mouse.x() / k), qRound(mouse.y() / k), LabelCount(), areaTw, labelWidth);
     setGeometry(qRound(placed.x() * k), qRound(placed.y() * k), qRound(placed.width() * k),
                 qRound(placed.height() * k));
     Select(chords_.isEmpty() ? 0 : 1);
     show();
     activateWindow();
     setFocus();
+}
+
+void RecentChordsPopup::paintEvent(QPaintEvent* event)
+{
+    QWidget::paintEvent(event);
+    QPainter p(this);
+    p.setPen(palette().color(QPalette::Mid));
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 void RecentChordsPopup::Select(int i)
