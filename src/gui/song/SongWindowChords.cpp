@@ -111,12 +111,16 @@ bool SongWindow::RedoEnabled() const
 
 void SongWindow::EditTranspose()
 {
+    const int b = state_.CurrentBox;
+    const int caret = Caret(b);
+    const bool lyricFocus = state_.LyricFocus;
     TransposeDialog dialog(this);
     const bool ok = dialog.exec() == QDialog::Accepted;
     if (ok && dialog.Amount() != 0)
         Transpose(dialog.Amount());
     MarkModified();
-    TakeBackLineFocus();
+    if (lyricFocus)
+        ReturnFromDialog(state_.CurrentBox > 0 ? state_.CurrentBox : b, caret);
 }
 
 void SongWindow::Transpose(int n)
