@@ -480,3 +480,24 @@ TEST(ChordPlacement, TypingIsUndoneAsARunAndTheTitleToo)
     EXPECT_EQ(Lines(song), (QStringList{"[C]one"}));
     EXPECT_FALSE(song->UndoEnabled());
 }
+
+TEST(ChordPlacement, TwoThousandChordsOnOneLineAndAClickOnTheLast)
+{
+    WindowFixture w;
+    QString line;
+    for (int k = 0; k < 2000; ++k)
+        line += QStringLiteral("[G]a");
+    SongWindow* song = w.Open(QStringLiteral("{t:Many}\n") + line + QStringLiteral("\nnext\n"));
+    ASSERT_NE(song, nullptr);
+    ASSERT_EQ(song->LabelsUsed(), 2000);
+    EXPECT_EQ(song->LabelMarkOf(2000), (ChordPlacement::LabelMark{1, 2000}));
+    // The last label lies far off the window; letting it go there plays it and moves nothing.
+    song->ChordLabelReleased(2000, Qt::LeftButton, 0);
+    EXPECT_EQ(song->Model().ActiveChord, 2000);
+    EXPECT_EQ(song->Model().Lines[0].Chords.size(), 2000);
+    EXPECT_TRUE(w.T.Msg.Texts().isEmpty());
+    // Dragged far to the left it becomes the second mark at the start of the line.
+    song->ChordLabelReleased(2000, Qt::LeftButton, -100000);
+    EXPECT_EQ(song->Model().Lines[0].Chords[1].Position, 0);
+    EXPECT_EQ(song->Model().ActiveChord, 2);
+}
