@@ -195,8 +195,13 @@ void TickBass(ChordWindowState& s, bool ticked, bool byMouse)
     s.BassOn = ticked;
 }
 
-bool ReadTypedChord(const QString& text, ChordWindowState& s)
+bool ReadTypedChord(const QString& text, ChordWindowState& s, const QString& notation)
 {
+    if (notation != QLatin1String("C") && !text.startsWith(QLatin1Char('\''))) {
+        const QString letters = ChordToLetters(text, notation);
+        if (!letters.isEmpty() && ReadTypedChord(letters, s))
+            return true;
+    }
     if (text.startsWith(QLatin1Char('\''))) {
         s.TextLabel = true;
         s.Text = text.mid(1);

@@ -54,8 +54,9 @@ void ClickBass(ChordWindowState& s, int index);
 void TickBass(ChordWindowState& s, bool ticked, bool byMouse);
 
 // A chord name typed into the window: the state it gives, or nothing when the text is
-// neither a chord nor a text label (apostrophe first).
-bool ReadTypedChord(const QString& text, ChordWindowState& s);
+// neither a chord nor a text label (apostrophe first). With solfège shown, Sol7 is taken
+// as G7; letter names are taken too.
+bool ReadTypedChord(const QString& text, ChordWindowState& s, const QString& notation = QStringLiteral("C"));
 
 // The other types: every chord type's name and synonyms, and, for the guitar, the types
 // the dictionaries hold a fingering for on this root and bass, without the basic types and

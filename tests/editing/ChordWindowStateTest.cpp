@@ -161,6 +161,25 @@ TEST(ChordWindow, TypedNames)
     }
 }
 
+TEST(ChordWindow, TypedNamesInSolfege)
+{
+    struct Case {
+        QString Typed;
+        bool Taken;
+        QString Result;
+    } cases[] = {
+        {"Sol7", true, "G7"}, {"Lam/Mi", true, "Am/E"}, {"Sib", true, "Bb"},
+        {"F#m", true, "F#m"}, {"'Do", true, "'Do"},    {"Xy", false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Typed.toStdString());
+        ChordWindowState s;
+        EXPECT_EQ(ReadTypedChord(c.Typed, s, "Do"), c.Taken);
+        if (c.Taken)
+            EXPECT_EQ(ChordWindowResult(s), c.Result);
+    }
+}
+
 TEST(ChordWindow, OtherTypes)
 {
     ChordTypeTable types;

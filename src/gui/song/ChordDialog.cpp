@@ -50,7 +50,7 @@ void ChordDialog::Build()
     connect(nameEdit_, &QLineEdit::textEdited, this, [this](const QString& text) {
         typed_ = true;
         ChordWindowState s = state_;
-        if (ReadTypedChord(text, s)) {
+        if (ReadTypedChord(text, s, program_.ChordNotation)) {
             state_ = s;
             if (!state_.TextLabel && chkOtherModes_->isChecked())
                 FillOtherTypesNow();
@@ -342,7 +342,7 @@ void ChordDialog::Ok()
     if (typed_) {
         const QString typed = nameEdit_->text();
         ChordWindowState s = state_;
-        if (!ReadTypedChord(typed, s)) {
+        if (!ReadTypedChord(typed, s, program_.ChordNotation)) {
             // Not a chord: the text becomes a text label the user can still change.
             program_.Msg().Show(QStringLiteral("Invalid Chord, Assume Text Label"));
             state_.TextLabel = true;
