@@ -501,3 +501,23 @@ TEST(ChordPlacement, TwoThousandChordsOnOneLineAndAClickOnTheLast)
     EXPECT_EQ(song->Model().Lines[0].Chords[1].Position, 0);
     EXPECT_EQ(song->Model().ActiveChord, 2);
 }
+
+TEST(ChordPlacement, ReplaceActsOnTheSongActiveWhenPressed)
+{
+    WindowFixture w;
+    SongWindow* first = w.Open(QStringLiteral("{t:One}\n[G]one\n"), QStringLiteral("one.mlv"));
+    ASSERT_NE(first, nullptr);
+    first->Action(QStringLiteral("mnuEReplaceChords"))->trigger();
+    auto* replace = first->findChild<ReplaceChordsDialog*>();
+    ASSERT_NE(replace, nullptr);
+    SongWindow* second = w.Open(QStringLiteral("{t:Two}\n[G]two\n"), QStringLiteral("two.mlv"));
+    ASSERT_NE(second, nullptr);
+    ASSERT_EQ(w.Main->ActiveForm(), second);
+    replace->FindEdit()->setText(QStringLiteral("G"));
+    replace->ReplacementEdit()->setText(QStringLiteral("Em"));
+    replace->ReplaceButton()->click();
+    EXPECT_EQ(Lines(first), QStringList{QStringLiteral("[G]one")});
+    EXPECT_EQ(Lines(second), QStringList{QStringLiteral("[Em]two")});
+    EXPECT_TRUE(second->UndoEnabled());
+    EXPECT_FALSE(first->Model().Modified);
+}
