@@ -68,6 +68,9 @@ public:
     // One line shared by every song window; type 0 while nothing was copied.
     SongLine LineClipboard{0, {}, {}};
 
+    // The chord the chord window showed last: a new chord starts from it.
+    QString LastChordShown;
+
     // Off while an album prints through song windows: they need not paint their pages.
     bool PagePaintEnabled = true;
 

@@ -80,15 +80,17 @@ TEST(MainWindow, TheMenuBarShowsTheMenusOfTheActiveWindow)
                            QStringLiteral("&OLGA Web Site (Thousands of Songs)"), QStringLiteral("&About")}));
     SongWindow* song = w.Main->NewSongWindow();
     EXPECT_EQ(MenuTitles(*w.Main), (QStringList{QStringLiteral("&File"), QStringLiteral("&Album"), QStringLiteral("&Edit"),
+                                                QStringLiteral("&Insert"),
                                                 QStringLiteral("&View"), QStringLiteral("&Window"), QStringLiteral("&Help")}));
     const QStringList entries = Entries(song->Menus());
     for (const char* entry : {"&Close", "&Save", "Save &As...", "P&rinter Setup ...", "&Print",
-                              "Export P&DF ...", "&Undo", "Cu&t", "&Copy", "&Paste",
-                              "D&elete", "Delete Line", "Te&xt Format ...", "&Cascade", "&Tile", "&Arrange Icons"})
+                              "Export P&DF ...", "&Undo", "&Redo", "Cu&t", "&Copy", "&Paste",
+                              "D&elete", "Delete Line", "&Replace Chords ...", "&Transpose ...", "C&hord",
+                              "St&art of Chorus", "&New Page", "Te&xt Format ...", "&Cascade", "&Tile",
+                              "&Arrange Icons"})
         EXPECT_TRUE(entries.contains(QString::fromLatin1(entry))) << entry;
     // What later work brings is not offered before it does something.
-    for (const char* absent : {"&Insert", "&Tools", "Pa&ge Setup ...", "Prin&tPreview",
-                               "&Replace Chords ...", "&Transpose ...", "&Options ..."})
+    for (const char* absent : {"&Tools", "Pa&ge Setup ...", "Prin&tPreview", "&Options ..."})
         EXPECT_FALSE(entries.contains(QString::fromLatin1(absent)) || MenuTitles(*w.Main).contains(QString::fromLatin1(absent)))
             << absent;
     song->Model().Modified = false;

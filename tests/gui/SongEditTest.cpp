@@ -168,9 +168,13 @@ TEST(SongEdit, CutAndPasteCarryChordsAcrossLinesAndUndoPutsThemBack)
     EXPECT_EQ(song->T(2)->cursorPosition(), 5);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(Lines(song), (QStringList{QStringLiteral("[C]Hello [D]world"), QStringLiteral("[Am]other")}));
+    EXPECT_EQ(QApplication::focusWidget(), song->T(2));
+    // The history goes back before the cut too.
+    EXPECT_TRUE(song->UndoEnabled());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Lines(song), (QStringList{QStringLiteral("[C]Hello [G]wide [D]world"), QStringLiteral("[Am]other")}));
     EXPECT_FALSE(song->UndoEnabled());
     EXPECT_FALSE(w.Main->Button(QStringLiteral("bUndo"))->isEnabled());
-    EXPECT_EQ(QApplication::focusWidget(), song->T(2));
 }
 
 TEST(SongEdit, CopyOfAWholeCommentLinePastesAboveTheCurrentLine)
@@ -226,8 +230,16 @@ TEST(SongEdit, TheTitleBoxesTakeTheEditCommandsAsPlainText)
     EXPECT_EQ(song->Model().SongTitle, QStringLiteral("Moon River of"));
     QTest::keyClick(title, Qt::Key_Y, Qt::ControlModifier);
     EXPECT_TRUE(title->text().isEmpty());
-    // The lines were not touched and no snapshot was taken.
+    // The lines were not touched; Undo brings the title back step by step.
     EXPECT_EQ(Lines(song), QStringList{QStringLiteral("[C]la")});
+    EXPECT_TRUE(song->UndoEnabled());
+    song->Action(QStringLiteral("mnuEUndo"))->trigger();
+    EXPECT_EQ(title->text(), QStringLiteral("Moon River of"));
+    song->Action(QStringLiteral("mnuEUndo"))->trigger();
+    EXPECT_EQ(title->text(), QStringLiteral("Moon"));
+    song->Action(QStringLiteral("mnuEUndo"))->trigger();
+    EXPECT_EQ(title->text(), QStringLiteral("Blue Moon"));
+    EXPECT_EQ(song->Model().SongTitle, QStringLiteral("Blue Moon"));
     EXPECT_FALSE(song->UndoEnabled());
 }
 

@@ -54,13 +54,15 @@ TEST(SongWindowHost, TheWindowShowsTheHostsEntriesAndCallsBackThroughIt)
     TestProgram t;
     FakeHost host;
     SongWindow song(*t.P, &host);
-    // The host's entries, separators where it asks for them; the Edit menu is the window's own.
-    ASSERT_EQ(song.Menus().size(), 6);
-    EXPECT_EQ(Names(song.Menus()[4]), (QStringList{QStringLiteral("&Cascade"), QStringLiteral("-")}));
+    // The host's entries, separators where it asks for them; the Edit and Insert menus are
+    // the window's own.
+    ASSERT_EQ(song.Menus().size(), 7);
+    EXPECT_EQ(Names(song.Menus()[5]), (QStringList{QStringLiteral("&Cascade"), QStringLiteral("-")}));
     EXPECT_TRUE(song.Menus()[0]->actions().isEmpty());
     EXPECT_EQ(song.Menus()[1]->title(), QStringLiteral("&Album"));
     EXPECT_TRUE(song.Menus()[1]->actions().isEmpty());
     EXPECT_FALSE(song.Menus()[2]->actions().isEmpty());
+    EXPECT_FALSE(song.Menus()[3]->actions().isEmpty());
     // Loading shows the song buttons and the toolbar.
     song.LoadHandler();
     EXPECT_EQ(host.ButtonsShown, 1);

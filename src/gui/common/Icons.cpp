@@ -156,6 +156,28 @@ void DrawProgram(QPainter& p)
     p.drawEllipse(QPointF(17.5, 17.5), 2, 2);
 }
 
+// A short text on the button, for the insert commands.
+void DrawWord(QPainter& p, const QString& word, const QColor& colour)
+{
+    QFont f = p.font();
+    f.setPixelSize(word.size() > 2 ? 9 : 12);
+    f.setBold(true);
+    p.setFont(f);
+    p.setPen(colour);
+    p.drawText(QRectF(0, 0, 24, 24), Qt::AlignCenter, word);
+}
+
+void DrawTranspose(QPainter& p)
+{
+    p.setPen(QPen(kBlue, 2));
+    p.drawLine(QPointF(8, 20), QPointF(8, 5));
+    p.drawLine(QPointF(8, 5), QPointF(4, 9));
+    p.drawLine(QPointF(8, 5), QPointF(12, 9));
+    p.drawLine(QPointF(16, 4), QPointF(16, 19));
+    p.drawLine(QPointF(16, 19), QPointF(12, 15));
+    p.drawLine(QPointF(16, 19), QPointF(20, 15));
+}
+
 } // namespace
 
 QPixmap Picture(const QString& name, int size)
@@ -188,6 +210,16 @@ QPixmap Picture(const QString& name, int size)
         DrawPiano(p);
     else if (name == QLatin1String("exit"))
         DrawExit(p);
+    else if (name == QLatin1String("transpose"))
+        DrawTranspose(p);
+    else if (name == QLatin1String("chord"))
+        DrawWord(p, QStringLiteral("C7"), QColor(204, 0, 0));
+    else if (name == QLatin1String("comment"))
+        DrawWord(p, QStringLiteral("{c}"), kInk);
+    else if (name == QLatin1String("soc"))
+        DrawWord(p, QStringLiteral("[Ch"), kBlue);
+    else if (name == QLatin1String("eoc"))
+        DrawWord(p, QStringLiteral("Ch]"), kBlue);
     else
         DrawProgram(p);
     return pixmap;

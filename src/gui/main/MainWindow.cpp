@@ -201,6 +201,16 @@ void MainWindow::CreateToolbar()
     QAction* undo = button(QStringLiteral("bUndo"), QStringLiteral("undo"), QStringLiteral("Undo"), true);
     undo->setEnabled(false);
     connect(undo, &QAction::triggered, this, onSong("mnuEUndo"));
+    connect(button(QStringLiteral("bTranspose"), QStringLiteral("transpose"), QStringLiteral("Transpose All the Chords"), true),
+            &QAction::triggered, this, onSong("mnuETranspose"));
+    connect(button(QStringLiteral("bInsertChord"), QStringLiteral("chord"), QStringLiteral("Insert Chord"), true),
+            &QAction::triggered, this, onSong("mnuIChord"));
+    connect(button(QStringLiteral("bComment"), QStringLiteral("comment"), QStringLiteral("Insert Comment "), true),
+            &QAction::triggered, this, onSong("mnuIComment"));
+    connect(button(QStringLiteral("bsoc"), QStringLiteral("soc"), QStringLiteral("Insert Start of Chorus "), true),
+            &QAction::triggered, this, onSong("mnuISOC"));
+    connect(button(QStringLiteral("beoc"), QStringLiteral("eoc"), QStringLiteral("Insert End of Chorus "), true),
+            &QAction::triggered, this, onSong("mnuIEOC"));
     toolbar_->addSeparator();
     connect(button(QStringLiteral("bGuitar"), QStringLiteral("guitar"), QStringLiteral("Select Guitar"), true),
             &QAction::triggered, this, [this] { SelectInstrument(QStringLiteral("Guitar")); });

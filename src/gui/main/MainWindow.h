@@ -57,6 +57,7 @@ public:
     // The active song window, or null.
     SongWindow* ActiveForm() const;
     QList<SongWindow*> SongWindows() const;
+    SongWindow* ActiveSongWindow() const override { return ActiveForm(); }
     QMdiSubWindow* SubWindowOf(const SongWindow* song) const;
     bool AnySongWindowOpen() const { return slots_.AnySongWindowOpen(); }
 

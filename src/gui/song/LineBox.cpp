@@ -3,6 +3,7 @@
 #include "gui/song/SongWindow.h"
 
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QTextLayout>
 #include <algorithm>
 #include <limits>
@@ -15,11 +16,13 @@ namespace {
 bool IsEditShortcut(const QKeyEvent* key)
 {
     for (QKeySequence::StandardKey standard :
-         {QKeySequence::Undo, QKeySequence::Cut, QKeySequence::Copy, QKeySequence::Paste, QKeySequence::Delete})
+         {QKeySequence::Undo, QKeySequence::Redo, QKeySequence::Cut, QKeySequence::Copy, QKeySequence::Paste,
+          QKeySequence::Delete})
         if (key->matches(standard))
             return true;
     const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
-    return mods == Qt::ControlModifier && key->key() == Qt::Key_Y;
+    // Ctrl+K inserts a chord rather than cutting the rest of the line.
+    return mods == Qt::ControlModifier && (key->key() == Qt::Key_Y || key->key() == Qt::Key_K);
 }
 
 } // namespace
@@ -92,6 +95,17 @@ void PageBox::keyPressEvent(QKeyEvent* event)
         return;
     }
     QLineEdit::keyPressEvent(event);
+}
+
+void PageBox::mousePressEvent(QMouseEvent* event)
+{
+    // The right button on a line offers the chords used last.
+    if (event->button() == Qt::RightButton && index_ > 0) {
+        event->accept();
+        owner_->ChordPopup(index_, event->globalPosition().toPoint());
+        return;
+    }
+    QLineEdit::mousePressEvent(event);
 }
 
 void PageBox::focusInEvent(QFocusEvent* event)

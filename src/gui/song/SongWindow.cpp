@@ -51,6 +51,8 @@ void SongWindow::CreateElements()
     tSubTitle_->setObjectName(QStringLiteral("tSubTitle"));
     for (PageBox* box : {tTitle_, tSubTitle_}) {
         connect(box, &QLineEdit::textChanged, this, [this, box](const QString& text) {
+            if (!loading_)
+                TakeUndoSnapshot(box == tTitle_ ? QStringLiteral("title") : QStringLiteral("subtitle"));
             (box == tTitle_ ? song_.SongTitle : song_.SongSubTitle) = text;
             if (!loading_)
                 MarkModified();
@@ -161,6 +163,7 @@ void SongWindow::CreateMenus()
     connect(AddAction(edit, QStringLiteral("mnuEDeleteLine"), QStringLiteral("Delete Line"),
                       QKeySequence(QStringLiteral("Ctrl+Y"))),
             &QAction::triggered, this, &SongWindow::EditDeleteLine);
+    QMenu* insert = CreateChordMenus(edit);
 
     // The platform's other keys for these commands do the same (the first one is shown).
     const std::pair<const char*, QKeySequence::StandardKey> standard[] = {
@@ -177,7 +180,8 @@ void SongWindow::CreateMenus()
         action->setShortcuts(keys);
     }
 
-    menus_ = {fileMenu_, shared(QStringLiteral("&Album"), QStringLiteral("mnuAlbum")), edit, shared(QStringLiteral("&View"), QStringLiteral("mnuView")),
+    menus_ = {fileMenu_, shared(QStringLiteral("&Album"), QStringLiteral("mnuAlbum")), edit, insert,
+              shared(QStringLiteral("&View"), QStringLiteral("mnuView")),
               shared(QStringLiteral("&Window"), QStringLiteral("mnuWindow")),
               shared(QStringLiteral("&Help"), QStringLiteral("mnuHelp"))};
 }
@@ -220,7 +224,8 @@ bool SongWindow::LoadHandler(const QString& path)
     tSubTitle_->setCursorPosition(0);
     loading_ = false;
     state_ = EditorState();
-    undo_ = UndoSnapshot();
+    history_.Clear();
+    RefreshUndoActions();
     document_.SetModified(false);
     RefreshTitle();
     state_.CollectChords = true;
@@ -346,7 +351,7 @@ bool SongWindow::PrintToPdf(const QString& path)
 
 bool SongWindow::QueryClose()
 {
-    if (program_.Player().PlayBusy() >= 1)
+    if (program_.Player().PlayBusy() >= 1 || labelBusy_ > 0)
         return false;
     if (!document_.Modified())
         return true;

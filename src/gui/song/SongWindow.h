@@ -1,6 +1,8 @@
 #pragma once
 
+#include "editing/ChordPlacement.h"
 #include "editing/EditorState.h"
+#include "editing/UndoHistory.h"
 #include "editing/PageView.h"
 #include "song/SongDocument.h"
 
@@ -15,7 +17,9 @@
 #include <memory>
 #include <vector>
 
+class ChordLabel;
 class PageBox;
+class RecentChordsPopup;
 class Program;
 class QAction;
 class QKeyEvent;
@@ -101,7 +105,8 @@ public:
     void PageUp();
     void PageDown();
     void DeleteLine(int b);
-    void TakeUndoSnapshot();
+    // Keeps the song as it is before a change; a run of typing in one group is one step.
+    void TakeUndoSnapshot(const QString& group = QString());
 
     // The Edit menu.
     void EditUndo();
@@ -110,6 +115,32 @@ public:
     void EditPaste();
     void EditDelete();
     void EditDeleteLine();
+
+    void EditRedo();
+    bool RedoEnabled() const;
+    const UndoHistory& History() const { return history_; }
+    // "&Transpose ...": the dialog, then every chord shifted; "&Replace Chords ...": the
+    // dialog that does not block, acting on the active song window.
+    void EditTranspose();
+    void Transpose(int n);
+    void EditReplaceChords();
+    void ReplaceChords(const QString& find, const QString& replacement);
+
+    // The Insert menu: "C&hord" opens the chord window; the directive lines go above the
+    // current line.
+    void InsertChordCommand();
+    void InsertChord(const QString& text);
+    void InsertDirective(const ChordPlacement::DirectiveItem& item);
+    // The popup of a right click in line box b, at the mouse (global pixels).
+    void ChordPopup(int b, QPoint globalPos);
+    RecentChordsPopup* Popup() const { return popup_; }
+    // A chord label let go: dragged (dx in pixels), clicked or edited.
+    void ChordLabelReleased(int k, Qt::MouseButton button, int dx);
+    void ShowChordTip(int k, QPoint globalPos);
+    void HideChordTip();
+    QWidget* ChordTip() const { return chordTip_; }
+    // Which mark label k stands for.
+    ChordPlacement::LabelMark LabelMarkOf(int k) const;
 
     // The View menu's text format: the song as text in the notepad, read back on Close.
     void ViewTextFormat();
@@ -200,6 +231,16 @@ private:
     QString ProposedPdfName() const;
     PageBox* ActiveTitleBox() const;
     void TitleCut(PageBox* box, bool toClipboard);
+    // The Edit menu's redo, replace and transpose; returns the Insert menu.
+    QMenu* CreateChordMenus(QMenu* edit);
+    SongSnapshot SnapshotNow() const;
+    void Restore(const SongSnapshot& snapshot);
+    void RefreshUndoActions();
+    int BoxOfLine(int n) const;
+    void EditChordOfLabel(int n, int m);
+    void ReturnFromDialog(int b, int caret);
+    void DragChordOfLabel(int k, int n, int m, int dx);
+    void PlayChordOfLabel(int n, int m);
     void PasteIntoTitle(PageBox* box);
 
     Program& program_;
@@ -207,7 +248,7 @@ private:
     SongDocument document_;
     Song& song_ = document_.Model();
     EditorState state_;
-    UndoSnapshot undo_;
+    UndoHistory history_;
     int windowNumber_ = 0;
     bool painting_ = false;
     int paintCount_ = 0;
@@ -221,6 +262,10 @@ private:
     PageBox* focusHolder_ = nullptr;
     std::vector<PageBox*> boxes_;
     std::vector<QLabel*> labels_;
+    std::vector<ChordPlacement::LabelMark> labelMarks_;
+    RecentChordsPopup* popup_ = nullptr;
+    QWidget* chordTip_ = nullptr;
+    int labelBusy_ = 0;
     QLabel* labelTemplate_ = nullptr;
     QList<QLineF> segments_;
     QLineF rule_;
@@ -242,4 +287,5 @@ private:
     QList<QMenu*> menus_;
     QMenu* fileMenu_ = nullptr;
     QAction* undoAction_ = nullptr;
+    QAction* redoAction_ = nullptr;
 };

@@ -188,6 +188,7 @@ bool SongWindow::HandleBoxKey(PageBox* box, QKeyEvent* event)
     }
     if (!textLine)
         return true;
+    TakeUndoSnapshot(QStringLiteral("line %1").arg(n));
     const LineOps::EditResult r = LineOps::TypeText(song_, n, Caret(b), SelectionLength(box), text);
     if (r.What == LineOps::EditResult::InLine) {
         state_.CurrentBox = b;
@@ -223,6 +224,7 @@ void SongWindow::BoxEdited(PageBox* box)
     const QString after = box->text();
     if (before == after)
         return;
+    TakeUndoSnapshot(QStringLiteral("line %1").arg(n));
     // The change as one replacement. The caret, which stands after what was inserted or
     // where text was removed, tells which of several equal letters went.
     const qsizetype delta = after.size() - before.size();
@@ -264,6 +266,9 @@ void SongWindow::BackSpace(int b)
     const int n = BoxLine(b);
     if (!box || n == 0)
         return;
+    const bool inLine = box->cursorPosition() > 0 || box->hasSelectedText();
+    if (inLine || n > 1)
+        TakeUndoSnapshot(inLine ? QStringLiteral("line %1").arg(n) : QString());
     const LineOps::EditResult r =
         LineOps::BackSpace(song_, n, box->cursorPosition(), Caret(b), SelectionLength(box));
     if (r.What == LineOps::EditResult::InLine) {
@@ -305,6 +310,7 @@ void SongWindow::InsertCR(int b)
     const int n = BoxLine(b);
     if (n == 0)
         return;
+    TakeUndoSnapshot();
     LineOps::InsertCR(song_, n, Caret(b));
     PaintPage();
     DownKey(b);
@@ -384,10 +390,10 @@ void SongWindow::DeleteLine(int b)
     state_.CurrentBox = wasLast ? b - 1 : b;
 }
 
-void SongWindow::TakeUndoSnapshot()
+void SongWindow::TakeUndoSnapshot(const QString& group)
 {
-    undo_ = ::TakeUndoSnapshot(song_, state_, Caret(state_.CurrentBox));
-    SetUndoEnabled(true);
+    history_.Take(SnapshotNow(), group);
+    RefreshUndoActions();
 }
 
 void SongWindow::SetUndoEnabled(bool enabled)
@@ -408,12 +414,9 @@ PageBox* SongWindow::ActiveTitleBox() const
 
 void SongWindow::EditUndo()
 {
-    if (!undo_.Taken || !UndoEnabled())
-        return;
-    const int caret = RestoreUndo(song_, state_, undo_);
-    SetUndoEnabled(false);
-    PaintPage();
-    FocusBox(state_.CurrentBox, caret);
+    SongSnapshot restore;
+    if (history_.Undo(SnapshotNow(), restore))
+        Restore(restore);
 }
 
 void SongWindow::EditCopy()
@@ -499,7 +502,9 @@ void SongWindow::EditDelete()
 void SongWindow::EditDeleteLine()
 {
     if (!state_.LyricFocus) {
+        history_.EndGroup(); // a command is a step of its own, not part of the typing
         ActiveTitleBox()->clear();
+        history_.EndGroup();
         return;
     }
     if (BoxLine(state_.CurrentBox) == 0)
@@ -512,6 +517,7 @@ void SongWindow::EditDeleteLine()
 
 void SongWindow::TitleCut(PageBox* box, bool toClipboard)
 {
+    history_.EndGroup();
     if (toClipboard)
         QGuiApplication::clipboard()->setText(box->selectedText());
     const int s = box->hasSelectedText() ? box->selectionStart() : box->cursorPosition();
@@ -521,15 +527,18 @@ void SongWindow::TitleCut(PageBox* box, bool toClipboard)
         box->setText(text.left(s) + text.mid(s + length));
         box->setCursorPosition(s);
     }
+    history_.EndGroup();
     MarkModified();
 }
 
 void SongWindow::PasteIntoTitle(PageBox* box)
 {
+    history_.EndGroup();
     const QString pasted = OneLine(QGuiApplication::clipboard()->text());
     const int s = box->hasSelectedText() ? box->selectionStart() : box->cursorPosition();
     const QString text = box->text();
     box->setText(text.left(s) + pasted + text.mid(s + SelectionLength(box)));
     box->setCursorPosition(s);
+    history_.EndGroup();
     MarkModified();
 }

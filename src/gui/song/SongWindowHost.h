@@ -33,6 +33,9 @@ public:
     // The title the song window's questions carry.
     virtual QString MessageTitle() const = 0;
 
+    // The song window active now, where a dialog that does not block acts; null for none.
+    virtual SongWindow* ActiveSongWindow() const { return nullptr; }
+
     // The window has closed; it is deleted later.
     virtual void SongWindowClosed(SongWindow* song) = 0;
 };

@@ -3,6 +3,7 @@
 
 #include "editing/LineOps.h"
 #include "editing/PageView.h"
+#include "gui/song/ChordLabel.h"
 #include "gui/song/LineBox.h"
 #include "base/Numbers.h"
 #include "app/Program.h"
@@ -106,7 +107,8 @@ PageBox* SongWindow::EnsureBox(int b)
 QLabel* SongWindow::EnsureLabel(int k)
 {
     while (int(labels_.size()) < k) {
-        auto* label = new QLabel(this);
+        auto* label = new ChordLabel(this, int(labels_.size()) + 1, this);
+        labelMarks_.emplace_back();
         label->setAutoFillBackground(false);
         label->setTextFormat(Qt::PlainText);
         label->hide();
@@ -292,6 +294,8 @@ void SongWindow::PaintTextLine(int i, int b, double x, double& y)
         for (const ChordMark& mark : line.Chords) {
             ++labelsUsed_;
             EnsureLabel(labelsUsed_);
+            // Each label knows its mark as the page creates it.
+            labelMarks_[labelsUsed_ - 1] = {i, int(&mark - line.Chords.constData()) + 1};
             const PageView::LabelCaption caption =
                 PageView::CaptionOfMark(mark.Chord, program_.ChordNotation);
             if (!caption.IsText && state_.CollectChords)

@@ -18,6 +18,7 @@ void SongWindow::TakeTextFormat(const std::optional<QString>& edited)
 {
     if (!edited)
         return;
+    TakeUndoSnapshot();
     // The text holds every chord definition of the song: read back, they would otherwise
     // stand twice. The reader starts as it does for a file.
     song_.ChordDefs.clear();
@@ -30,8 +31,6 @@ void SongWindow::TakeTextFormat(const std::optional<QString>& edited)
     loading_ = false;
     state_ = EditorState();
     state_.CollectChords = true;
-    undo_ = UndoSnapshot();
-    SetUndoEnabled(false);
     PaintPage();
 }
 

@@ -1,0 +1,50 @@
+#include "gui/song/ChordPicture.h"
+
+#include "app/Program.h"
+#include "app/ProgramPrint.h"
+#include "midi/MidiPlayer.h"
+#include "platform/PainterSurface.h"
+#include "print/ChordDiagram.h"
+
+ChordPicture DrawChordPicture(Program& program, const ChordSymbol& chord, const QList<ChordDef>& songDefs)
+{
+    PrintContext ctx = PrintContextFor(program);
+    ctx.Options.Diagram = DiagramSizesFor(1, ctx.Options.Piano());
+    // Room for the name above the grid and the fret number beside it.
+    const int widthTw = ctx.Options.Diagram.GridWidth + 600;
+    const int heightTw = ctx.Options.Diagram.GridHeight + 900;
+    ChordPicture picture;
+    picture.Image = QImage(widthTw * 96 / 1440, heightTw * 96 / 1440, QImage::Format_RGB32);
+    picture.Image.setDotsPerMeterX(3780);
+    picture.Image.setDotsPerMeterY(3780);
+    picture.Image.fill(Qt::white);
+    PainterSurface surface(&picture.Image);
+    surface.SetCurrentX(200);
+    surface.SetCurrentY(100);
+    picture.Decision = DrawChordDiagram(ctx, surface, chord, songDefs);
+    return picture;
+}
+
+QString FingeringSourceText(DiagramSource source)
+{
+    switch (source) {
+    case DiagramSource::Song:
+        return QStringLiteral("Fingering from the song");
+    case DiagramSource::Dictionary:
+        return QStringLiteral("Fingering from the dictionary");
+    case DiagramSource::Computed:
+        return QStringLiteral("Fingering computed");
+    case DiagramSource::Piano:
+        return QStringLiteral("Piano keys");
+    case DiagramSource::NotFound:
+        break;
+    }
+    return QStringLiteral("No fingering found");
+}
+
+void PlayDiagram(Program& program, const DiagramDecision& decision)
+{
+    if (decision.Notes.isEmpty())
+        return;
+    program.Player().PlayChord(decision.Notes, MidiPlayer::InstrumentNamed(program.Instrument));
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "theory/Fingering.h"
+
+#include <QImage>
+#include <QList>
+#include <QString>
+
+class Program;
+struct ChordSymbol;
+
+// A chord's diagram as a picture, drawn as on paper in the medium size, with what it plays.
+struct ChordPicture {
+    QImage Image;
+    DiagramDecision Decision;
+};
+ChordPicture DrawChordPicture(Program& program, const ChordSymbol& chord, const QList<ChordDef>& songDefs);
+
+// Where the fingering came from, in a few words for the user.
+QString FingeringSourceText(DiagramSource source);
+
+// Plays what a diagram plays on the program's MIDI output, with the chosen instrument.
+// Nothing sounds when there is no output.
+void PlayDiagram(Program& program, const DiagramDecision& decision);

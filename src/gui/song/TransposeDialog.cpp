@@ -1,0 +1,65 @@
+#include "gui/song/TransposeDialog.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+TransposeDialog::TransposeDialog(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmTranspose"));
+    setWindowTitle(QStringLiteral("Transpose Song"));
+    auto* warning = new QLabel(QStringLiteral("Warning"));
+    warning->setObjectName(QStringLiteral("Label2"));
+    QFont bold = warning->font();
+    bold.setBold(true);
+    warning->setFont(bold);
+    auto* text = new QLabel(QStringLiteral(
+        "Transpose only modify the chords between parentesis ([]) or vertical bars (|). Chords in comments, "
+        "define directives or tab areas are not considered."));
+    text->setObjectName(QStringLiteral("Label1"));
+    text->setWordWrap(true);
+    text->setMinimumWidth(320);
+    tTranspose_ = new QLabel(QStringLiteral("Transpose 0"));
+    tTranspose_->setObjectName(QStringLiteral("tTranspose"));
+    upDown_ = new QSpinBox;
+    upDown_->setObjectName(QStringLiteral("UpDown1"));
+    // The arrow up raises the chords by a semitone.
+    upDown_->setRange(-12, 12);
+    upDown_->setValue(0);
+    connect(upDown_, &QSpinBox::valueChanged, this, [this](int n) { tTranspose_->setText(AmountCaption(n)); });
+    bOK_ = new QPushButton(QStringLiteral("OK"));
+    bOK_->setObjectName(QStringLiteral("bOK"));
+    bOK_->setDefault(true);
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"));
+    cancel->setObjectName(QStringLiteral("bCancel"));
+    cancel->setAutoDefault(false);
+    connect(bOK_, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* amount = new QHBoxLayout;
+    amount->addWidget(tTranspose_);
+    amount->addWidget(upDown_);
+    amount->addStretch();
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(bOK_);
+    buttons->addWidget(cancel);
+    auto* all = new QVBoxLayout(this);
+    all->addWidget(warning);
+    all->addWidget(text);
+    all->addLayout(amount);
+    all->addLayout(buttons);
+    upDown_->setFocus();
+}
+
+int TransposeDialog::Amount() const
+{
+    return upDown_->value();
+}
+
+QString TransposeDialog::AmountCaption(int n)
+{
+    return QStringLiteral("Transpose ") + (n < 0 ? QString::number(n) : QStringLiteral(" ") + QString::number(n));
+}
