@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QList>
+#include <QRect>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -13,6 +15,9 @@ namespace FileCommands {
 
 // The filter of the open and save dialogs, groups separated by ";;".
 QString SongFilter();
+// The folder an open dialog starts in: that of the first of the files (the active song's,
+// the last one opened ...) whose folder exists, or the fallback.
+QString StartFolder(const QStringList& files, const QString& fallback);
 
 // True when one of the recent-file captions is exactly the path.
 bool IsRecentFile(const QStringList& captions, const QString& path);
@@ -24,6 +29,14 @@ QStringList RecentFiles(SettingsStore& settings);
 
 // Why a file cannot be opened as a song, or empty when it can.
 QString CannotOpenReason(const QString& path);
+
+// The size a new song window opens with inside a frame of that size: three quarters of it,
+// but never below 400 x 300.
+QSize NewWindowSize(const QSize& frame);
+// Where count windows go when they are cascaded in the frame: each one a title bar (step)
+// below and to the right of the one before, all of them the size a new window opens with
+// (within the frame); a window that would reach past the frame starts again at the top left.
+QList<QRect> CascadeRects(const QSize& frame, int count, int step);
 
 // Window numbers: a number is free after its window closed and is taken again first.
 class WindowSlots {

@@ -6,6 +6,8 @@
 #include <QFont>
 #include <QString>
 
+class QPaintDevice;
+
 // How the page of a song window shows each kind of line, and its chord labels. Positions
 // are twips from the window's left edge.
 namespace PageView {
@@ -29,6 +31,17 @@ KindLook LookOfKind(int lineType);
 // A style as a screen font (sizes in points) and its colour.
 QFont StyleFont(const TextStyle& style);
 QColor StyleColor(const TextStyle& style);
+
+// How a borderless one-line box (its text at the top, one pixel below the edge, as a line
+// box draws it) fits its text, in pixels of the device. The box is as tall as the text's real
+// ascent and descent: fallback fonts included (Devanagari vowel signs stand far above the
+// capitals of the style's font) and whatever a glyph reaches below the font's descent (an
+// underscore). Text taller than the font is moved down by TopMargin.
+struct BoxFit {
+    int TopMargin = 0;
+    int Height = 0;
+};
+BoxFit FitTextBox(const QFont& font, const QString& text, QPaintDevice* device);
 
 struct LabelCaption {
     QString Caption;
