@@ -235,10 +235,10 @@ TEST(FrameCommands, PageBoxesShowAllOfTheirText)
         EXPECT_LT(shown.bottom(), box->height() - 1);
     }
     // The chords stand clear of the marks above the lyric.
-    const PageBox* lyric = song->T(3);
+    PageBox* lyric = song->T(3);
     const QRect lyricInk = Ink(lyric->grab().toImage()).translated(lyric->pos());
     for (int k = 1; k <= song->LabelsUsed(); ++k) {
-        const QLabel* label = song->L(k);
+        QLabel* label = song->L(k);
         const QRect labelInk = Ink(label->grab().toImage()).translated(label->pos());
         EXPECT_LT(labelInk.bottom(), lyricInk.top()) << label->text().toStdString();
     }
