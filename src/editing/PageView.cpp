@@ -81,10 +81,15 @@ BoxFit FitTextBox(const QFont& font, const QString& text, QPaintDevice* device)
             descent = std::max(descent, int(std::ceil(ink.bottom())));
         }
     }
-    // The box draws its font's baseline one pixel plus the font's ascent below its top.
+    // The box centres this height and puts the font's baseline its ascent below the top
+    // of it; the smallest box that keeps every pixel of ink inside, with one to spare.
+    const int centred = std::max(fm.boundingRect(text).height(), fm.height());
     BoxFit fit;
-    fit.TopMargin = std::max(0, ascent - fm.ascent());
-    fit.Height = fit.TopMargin + 1 + fm.ascent() + descent + 1;
+    for (fit.Height = fm.height() + 2;; ++fit.Height) {
+        fit.Baseline = (fit.Height - centred + 1) / 2 + fm.ascent();
+        if (fit.Baseline - ascent >= 1 && fit.Baseline + descent <= fit.Height - 1)
+            break;
+    }
     return fit;
 }
 

@@ -32,14 +32,14 @@ KindLook LookOfKind(int lineType);
 QFont StyleFont(const TextStyle& style);
 QColor StyleColor(const TextStyle& style);
 
-// How a borderless one-line box (its text at the top, one pixel below the edge, as a line
-// box draws it) fits its text, in pixels of the device. The box is as tall as the text's real
-// ascent and descent: fallback fonts included (Devanagari vowel signs stand far above the
-// capitals of the style's font) and whatever a glyph reaches below the font's descent (an
-// underscore). Text taller than the font is moved down by TopMargin.
+// How tall a borderless one-line box must be to show all of its text, in pixels of the
+// device, and where its baseline then stands. The box centres the font's height (or the
+// text's, when taller) and cuts what falls outside; it must take in the text's real ascent
+// and descent: fallback fonts included (Devanagari vowel signs stand far above the capitals
+// of the style's font) and whatever a glyph reaches below the font's descent (an underscore).
 struct BoxFit {
-    int TopMargin = 0;
     int Height = 0;
+    int Baseline = 0; // from the top of the box
 };
 BoxFit FitTextBox(const QFont& font, const QString& text, QPaintDevice* device);
 

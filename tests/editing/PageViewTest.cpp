@@ -39,7 +39,7 @@ std::pair<int, int> InkRows(const QFont& font, const QString& text, int height, 
 } // namespace
 
 // The ink of the text, underscores and the marks of other scripts included, lies inside the
-// box where the box draws it: one pixel plus the style font's ascent below the text margin.
+// box where the box draws it.
 TEST(PageView, ALineBoxHoldsAllTheInkOfItsText)
 {
     QImage device(10, 10, QImage::Format_RGB32);
@@ -63,12 +63,10 @@ TEST(PageView, ALineBoxHoldsAllTheInkOfItsText)
         const PageView::BoxFit fit = PageView::FitTextBox(font, text, &device);
         const QFontMetrics fm(font, &device);
         EXPECT_GE(fit.Height, fm.height() + 2);
-        EXPECT_GE(fit.TopMargin, 0);
         if (text.isEmpty())
             continue;
         // Drawn with room to spare, the ink stays the same; inside the box none is cut.
-        const int baseline = fit.TopMargin + 1 + fm.ascent();
-        const auto [first, last] = InkRows(font, text, fit.Height * 3, baseline + fit.Height);
+        const auto [first, last] = InkRows(font, text, fit.Height * 3, fit.Baseline + fit.Height);
         ASSERT_GE(first, 0);
         EXPECT_GE(first - fit.Height, 0);
         EXPECT_LT(last - fit.Height, fit.Height);
@@ -79,5 +77,6 @@ TEST(PageView, ALineBoxHoldsAllTheInkOfItsText)
     const PageView::BoxFit latin = PageView::FitTextBox(lyric, QStringLiteral("Hj"), &device);
     const PageView::BoxFit nepali = PageView::FitTextBox(lyric, QString::fromUtf8("\u092E\u0947\u091F\u093F"), &device);
     EXPECT_GT(nepali.Height, latin.Height);
-    EXPECT_EQ(latin.TopMargin, 0);
+    // Latin text keeps close to the font's own height: the page does not spread out.
+    EXPECT_LE(latin.Height, QFontMetrics(lyric, &device).height() + 4);
 }

@@ -108,7 +108,7 @@ TEST(FrameCommands, OpeningAnOpenFileBringsItsWindowToTheFront)
     SongWindow* b = w.Open(QStringLiteral("{t:B}\nlo\n"), QStringLiteral("b.mlv"));
     ASSERT_TRUE(a && b);
     // Edits in the window that has the file are kept, not read again.
-    a->T(1)->setText(QStringLiteral("changed"));
+    a->Model().Lines[0].Text = QStringLiteral("changed");
     a->MarkModified();
     w.Main->Area()->setActiveSubWindow(w.Main->SubWindowOf(b));
     ASSERT_EQ(w.Main->ActiveForm(), b);
@@ -120,7 +120,7 @@ TEST(FrameCommands, OpeningAnOpenFileBringsItsWindowToTheFront)
     EXPECT_EQ(w.Main->SongWindows().size(), 2);
     EXPECT_EQ(w.Main->ActiveForm(), a);
     EXPECT_TRUE(a->Document().Modified());
-    EXPECT_EQ(a->T(1)->text(), QStringLiteral("changed"));
+    EXPECT_EQ(a->Model().Lines[0].Text, QStringLiteral("changed"));
 
     // The recent-file menu, and a dropped file.
     for (QAction* entry : w.Main->RecentActions())

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QTimer>
+#include <utility>
 
 ModalFocusReturn::ModalFocusReturn(QWidget* home) : QObject(home), home_(home)
 {
@@ -16,6 +17,13 @@ ModalFocusReturn::~ModalFocusReturn()
 
 bool ModalFocusReturn::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::Show && watched->isWidgetType()) {
+        auto* widget = static_cast<QWidget*>(watched);
+        // The first dialog over home notes where the keyboard was.
+        QWidget* focus = QApplication::focusWidget();
+        if (widget->isWindow() && widget->isModal() && widget != home_ && focus && focus->window() == home_)
+            before_ = focus;
+    }
     if (event->type() == QEvent::Hide && watched->isWidgetType()) {
         auto* widget = static_cast<QWidget*>(watched);
         if (widget->isWindow() && widget->isModal() && widget != home_ && !pending_) {
@@ -40,5 +48,5 @@ void ModalFocusReturn::GiveBack()
     target->raise();
     target->activateWindow();
     if (target == home_)
-        emit Returned();
+        emit Returned(std::exchange(before_, nullptr));
 }

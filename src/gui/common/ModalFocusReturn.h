@@ -16,8 +16,9 @@ public:
     ~ModalFocusReturn() override;
 
 signals:
-    // A modal dialog closed and home is active again.
-    void Returned();
+    // The last modal dialog closed and home is active again; before is the widget of home
+    // that had the focus when the first dialog opened (null when it is gone).
+    void Returned(QWidget* before);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -26,5 +27,6 @@ private:
     void GiveBack();
 
     QPointer<QWidget> home_;
+    QPointer<QWidget> before_;
     bool pending_ = false;
 };

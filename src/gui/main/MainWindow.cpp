@@ -5,6 +5,7 @@
 #include "gui/main/MainActions.h"
 #include "gui/common/QtCommonDialog.h"
 #include "gui/common/SystemPrinter.h"
+#include "gui/song/LineBox.h"
 #include "gui/song/SongWindow.h"
 #include "midi/MidiPlayer.h"
 #include "platform/Messages.h"
@@ -53,12 +54,25 @@ MainWindow::MainWindow(Program& program, QWidget* parent)
     connect(new ModalFocusReturn(this), &ModalFocusReturn::Returned, this, &MainWindow::FocusAfterDialog);
 }
 
-void MainWindow::FocusAfterDialog()
+void MainWindow::FocusAfterDialog(QWidget* before)
 {
-    // The song window's line, or its title box, has the keyboard again.
     SongWindow* song = ActiveForm();
-    if (song && !song->isAncestorOf(QApplication::focusWidget()))
-        song->RestoreFocus(song->SaveFocus());
+    if (!song)
+        return;
+    // Where the user was, when that is still in the song window at the front ...
+    if (before && song->isAncestorOf(before) && before->isVisible()) {
+        if (!before->hasFocus())
+            before->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    // ... else its line (a window the dialog opened, or one the focus never reached).
+    SongWindow::FocusMemo memo;
+    memo.LyricFocus = true;
+    memo.CurrentBox = std::max(1, song->State().CurrentBox);
+    memo.Widget = song->T(memo.CurrentBox);
+    if (memo.Widget)
+        memo.Caret = song->T(memo.CurrentBox)->cursorPosition();
+    song->RestoreFocus(memo);
 }
 
 MainWindow::~MainWindow()

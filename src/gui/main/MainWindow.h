@@ -123,7 +123,7 @@ private:
     void Arranged(const std::function<void()>& arrange);
     void TileHorizontally();
     void CascadeWindows();
-    void FocusAfterDialog();
+    void FocusAfterDialog(QWidget* before);
     // The exit sequence after every song window has agreed to close.
     void SaveOnExit();
 

@@ -29,8 +29,6 @@ PageBox::PageBox(SongWindow* owner, int index, QWidget* parent)
 {
     setFrame(false);
     setTextMargins(0, 0, 0, 0);
-    // The text at the top, where the page reckons it: the box is as tall as the text.
-    setAlignment(Qt::AlignLeft | Qt::AlignTop);
     // A line is never cut to the default 32767 characters.
     setMaxLength(std::numeric_limits<int>::max());
     // Files dropped on the page go to the main window; text is never dropped into a line.

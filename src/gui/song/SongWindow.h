@@ -184,7 +184,7 @@ private:
     void PlaceLabel(int k, const PageStyle* style, const QString& caption, double left,
                     double top, double widthTw);
     double CaptionWidth(PageStyle* style, const QString& caption);
-    PageView::BoxFit FitBox(PageBox* box, const PageStyle* style, const QString& text);
+    PageView::BoxFit FitBox(const PageStyle* style, const QString& text);
     PageBox* EnsureBox(int b);
     QLabel* EnsureLabel(int k);
     void FocusBox(int b, int caret);
