@@ -82,10 +82,10 @@ QString LineToLetters(const QString& line, Messages& messages)
                 converted = letters;
         } else {
             const QString letters = SolfegeToLetters(chord);
-            if (letters.isEmpty())
-                messages.Show(QStringLiteral("Invalid Chord: ") + chord);
-            else
+            if (!letters.isEmpty())
                 converted = letters;
+            else if (!ParseChord(chord).IsValid()) // a chord in letters already is no fault
+                messages.Show(QStringLiteral("Invalid Chord: ") + chord);
         }
         out += line.mid(from, open - from) + QLatin1Char('[') + converted + QLatin1Char(']');
         from = close + 1;

@@ -80,7 +80,7 @@ TEST(SongCommands, LettersOnBarLines)
     // A raw bar line, the same line as the reader brackets it, and words between bars.
     const QString song = f.Path("bars.cho");
     WriteBytes(song, "|Do  Sol7| Lam |\n['|][Do]  ['Sol7]['|] ['Lam] ['|]\n| Solo | Mi | Repeat x2 |\n"
-                     "r[Sol]eich an Edelsteinen :||\n");
+                     "r[G]eich an Edelsteinen :||\n");
     CliResult r = RunCli({"letters", song});
     EXPECT_EQ(r.ExitCode, 0);
     EXPECT_EQ(r.Out, "['|][C]  [G7]['|] [Am] ['|]\r\n['|][C]  [G7]['|] [Am] ['|]\r\n"

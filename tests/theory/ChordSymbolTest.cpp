@@ -190,7 +190,9 @@ TEST(TextToLetters, ConvertsBracketedChordsLineByLine)
         // Bar lines: bar signs become text labels, solfège tokens chords.
         {"|Do  Sol7| Re |", "['|][C]  [G7]['|] [D] ['|]\r\n", {}},
         {"  La | Mi x2", "  [A] ['|] [E] ['x2]\r\n", {}},
-        {"|Do G|", "['|][C] [G]['|]\r\n", {"Invalid Chord: G"}},
+        // Chords in letters already stay as they are, without a message.
+        {"|Do G|", "['|][C] [G]['|]\r\n", {}},
+        {"[Am7/G]x [Bb]y [*||:]", "[Am7/G]x [Bb]y [*||:]\r\n", {"Invalid Chord: *||:"}},
         // Words between bar signs stay words: a token is a chord only when all of it is one.
         {"| Do Sol | Repeat x2 |", "['|] [C] [G] ['|] ['Repeat] ['x2] ['|]\r\n", {}},
         {"| Solo | Lam |", "['|] ['Solo] ['|] [Am] ['|]\r\n", {}},
@@ -200,6 +202,7 @@ TEST(TextToLetters, ConvertsBracketedChordsLineByLine)
         // labels become chords, the other labels stay as they are.
         {"['|][Do]  ['Sol7]['|] ['Lam] ['|]", "['|][C]  [G7]['|] [Am] ['|]\r\n", {}},
         {"['Repeat] ['Solo] ['x2] ['|] ['C] [Re]", "['Repeat] ['Solo] ['x2] ['|] ['C] [D]\r\n", {}},
+        {"r[G]eich an Edelsteinen :||", "r[G]eich an Edelsteinen :||\r\n", {}},
         {"r[Sol]eich an Edelsteinen :||", "r[G]eich an Edelsteinen :||\r\n", {}},
         {"||: [Re] Bereite [Re/Fa#]uns :||", "||: [D] Bereite [D/F#]uns :||\r\n", {}},
     };
