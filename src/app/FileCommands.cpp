@@ -6,8 +6,11 @@
 #include "base/SafeFile.h"
 #include "base/TextFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <algorithm>
 
 namespace FileCommands {
 
@@ -23,8 +26,22 @@ QString RecentKey(int k)
 QString SongFilter()
 {
     // Extension-less files have no dot, so "All Files" matches every name.
-    return QStringLiteral("Melvano Files (*.mlv *.cho *.chopro *.melvo);;Crd Files (*.crd);;"
-                          "Tab Files (*.tab);;All Files (*)");
+    // The first group, the one the dialog starts with, shows every kind of song file,
+    // also the ".txt" a song saved without an extension gets.
+    return QStringLiteral("Melvano Files (*.mlv *.cho *.chopro *.chordpro *.pro *.crd *.txt *.melvo);;"
+                          "Crd Files (*.crd);;Tab Files (*.tab);;All Files (*)");
+}
+
+QString StartFolder(const QStringList& files, const QString& fallback)
+{
+    for (const QString& file : files) {
+        if (file.isEmpty())
+            continue;
+        const QFileInfo info(file);
+        if (info.absoluteDir().exists())
+            return info.absolutePath();
+    }
+    return fallback;
 }
 
 bool OpenAlbumFile(Album& album, const QString& path, Messages& msg, const QString& title)
@@ -89,6 +106,27 @@ QString CannotOpenReason(const QString& path)
             return QStringLiteral("The file %1 cannot be read: %2").arg(path, file.errorString());
     }
     return QString();
+}
+
+QSize NewWindowSize(const QSize& frame)
+{
+    return QSize(std::max(400, frame.width() * 3 / 4), std::max(300, frame.height() * 3 / 4));
+}
+
+QList<QRect> CascadeRects(const QSize& frame, int count, int step)
+{
+    const QSize size = NewWindowSize(frame).boundedTo(frame.expandedTo(QSize(1, 1)));
+    QList<QRect> rects;
+    int k = 0;
+    for (int i = 0; i < count; ++i, ++k) {
+        QPoint at(k * step, k * step);
+        if (k > 0 && (at.x() + size.width() > frame.width() || at.y() + size.height() > frame.height())) {
+            k = 0;
+            at = QPoint(0, 0);
+        }
+        rects << QRect(at, size);
+    }
+    return rects;
 }
 
 int WindowSlots::FindFreeWindowSlot()

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QList>
+#include <QRect>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -15,6 +17,9 @@ namespace FileCommands {
 
 // The filter of the open and save dialogs, groups separated by ";;".
 QString SongFilter();
+// The folder an open dialog starts in: that of the first of the files (the active song's,
+// the last one opened ...) whose folder exists, or the fallback.
+QString StartFolder(const QStringList& files, const QString& fallback);
 
 // True when one of the recent-file captions is exactly the path.
 bool IsRecentFile(const QStringList& captions, const QString& path);
@@ -31,6 +36,14 @@ QString CannotOpenReason(const QString& path);
 // reported together in one message; a file that holds no album is reported and the album
 // starts anew. True when the file was read.
 bool OpenAlbumFile(Album& album, const QString& path, Messages& msg, const QString& title);
+
+// The size a new song window opens with inside a frame of that size: three quarters of it,
+// but never below 400 x 300.
+QSize NewWindowSize(const QSize& frame);
+// Where count windows go when they are cascaded in the frame: each one a title bar (step)
+// below and to the right of the one before, all of them the size a new window opens with
+// (within the frame); a window that would reach past the frame starts again at the top left.
+QList<QRect> CascadeRects(const QSize& frame, int count, int step);
 
 // Window numbers: a number is free after its window closed and is taken again first.
 class WindowSlots {

@@ -41,15 +41,16 @@ DecodedText DecodeText(const QByteArray& bytes)
 {
     DecodedText out;
     const bool bom = bytes.startsWith(kBom);
-    if (DecodeUtf8(bom ? bytes.mid(3) : bytes, &out.Text)) {
+    const QByteArray body = bom ? bytes.mid(3) : bytes;
+    if (DecodeUtf8(body, &out.Text)) {
         out.Encoding = bom ? TextEncoding::Utf8Bom : TextEncoding::Utf8;
         return out;
     }
-    out.Encoding = TextEncoding::Windows1252;
-    out.Text.resize(bytes.size());
+    out.Encoding = bom ? TextEncoding::Windows1252Bom : TextEncoding::Windows1252;
+    out.Text.resize(body.size());
     QChar* dst = out.Text.data();
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const auto b = static_cast<unsigned char>(bytes[i]);
+    for (qsizetype i = 0; i < body.size(); ++i) {
+        const auto b = static_cast<unsigned char>(body[i]);
         dst[i] = QChar(b >= 0x80 && b < 0xA0 ? kHigh[b - 0x80] : char16_t(b));
     }
     return out;
@@ -65,10 +66,14 @@ bool FitsWindows1252(const QString& text)
 
 QByteArray EncodeText(const QString& text, TextEncoding encoding)
 {
-    if (encoding == TextEncoding::Windows1252 && FitsWindows1252(text)) {
+    const bool bom = encoding == TextEncoding::Utf8Bom || encoding == TextEncoding::Windows1252Bom;
+    if ((encoding == TextEncoding::Windows1252 || encoding == TextEncoding::Windows1252Bom) &&
+        FitsWindows1252(text)) {
         QByteArray bytes(text.size(), Qt::Uninitialized);
         for (qsizetype i = 0; i < text.size(); ++i)
             bytes[i] = char(Windows1252Byte(text[i].unicode()));
+        if (bom)
+            bytes.prepend(kBom);
         // Bytes that happen to be valid UTF-8 would read back as other text ("Ã©" as "é"):
         // such a text is written as UTF-8 instead.
         if (DecodeText(bytes).Text == text)
@@ -76,7 +81,7 @@ QByteArray EncodeText(const QString& text, TextEncoding encoding)
     }
     QStringEncoder encoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
     QByteArray bytes = encoder.encode(text);
-    if (encoding == TextEncoding::Utf8Bom)
+    if (bom)
         bytes.prepend(kBom);
     return bytes;
 }

@@ -4,6 +4,12 @@
 #include "song/Song.h"
 #include "theory/ChordSymbol.h"
 
+#include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QTextLayout>
+#include <algorithm>
+#include <cmath>
+
 namespace PageView {
 
 QString SlotName(StyleSlot slot)
@@ -53,6 +59,38 @@ QFont StyleFont(const TextStyle& style)
 QColor StyleColor(const TextStyle& style)
 {
     return ColorFromRgb(style.Color);
+}
+
+BoxFit FitTextBox(const QFont& font, const QString& text, QPaintDevice* device)
+{
+    const QFontMetrics fm(font, device);
+    int ascent = fm.ascent();
+    int descent = fm.descent();
+    if (!text.isEmpty()) {
+        // The line as it is laid out: its height takes in every font the text falls back to.
+        QTextLayout layout(text, font, device);
+        layout.beginLayout();
+        const QTextLine line = layout.createLine();
+        layout.endLayout();
+        ascent = std::max(ascent, int(std::ceil(line.ascent())));
+        descent = std::max(descent, int(std::ceil(line.descent())));
+        // And the ink itself, baseline at 0.
+        const QRectF ink = QFontMetricsF(font, device).tightBoundingRect(text);
+        if (!ink.isEmpty()) {
+            ascent = std::max(ascent, int(std::ceil(-ink.top())));
+            descent = std::max(descent, int(std::ceil(ink.bottom())));
+        }
+    }
+    // The box centres this height and puts the font's baseline its ascent below the top
+    // of it; the smallest box that keeps every pixel of ink inside, with one to spare.
+    const int centred = std::max(fm.boundingRect(text).height(), fm.height());
+    BoxFit fit;
+    for (fit.Height = fm.height() + 2;; ++fit.Height) {
+        fit.Baseline = (fit.Height - centred + 1) / 2 + fm.ascent();
+        if (fit.Baseline - ascent >= 1 && fit.Baseline + descent <= fit.Height - 1)
+            break;
+    }
+    return fit;
 }
 
 LabelCaption CaptionOfMark(const QString& chord, const QString& notation)

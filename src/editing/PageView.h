@@ -6,6 +6,8 @@
 #include <QFont>
 #include <QString>
 
+class QPaintDevice;
+
 // How the page of a song window shows each kind of line, and its chord labels. Positions
 // are twips from the window's left edge.
 namespace PageView {
@@ -29,6 +31,17 @@ KindLook LookOfKind(int lineType);
 // A style as a screen font (sizes in points) and its colour.
 QFont StyleFont(const TextStyle& style);
 QColor StyleColor(const TextStyle& style);
+
+// How tall a borderless one-line box must be to show all of its text, in pixels of the
+// device, and where its baseline then stands. The box centres the font's height (or the
+// text's, when taller) and cuts what falls outside; it must take in the text's real ascent
+// and descent: fallback fonts included (Devanagari vowel signs stand far above the capitals
+// of the style's font) and whatever a glyph reaches below the font's descent (an underscore).
+struct BoxFit {
+    int Height = 0;
+    int Baseline = 0; // from the top of the box
+};
+BoxFit FitTextBox(const QFont& font, const QString& text, QPaintDevice* device);
 
 struct LabelCaption {
     QString Caption;

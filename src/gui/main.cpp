@@ -14,7 +14,8 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("MelvanoManager"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Melvano Manager"));
+    // No display name: the platform would append it to every caption, which already says
+    // "Melvano Manager" where it should ("Melvano Manager - [song] — Melvano Manager").
     QApplication::setApplicationVersion(QStringLiteral(MELVANO_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("melvano"));
     // The program's icon; without the SVG plug-in the main window keeps its drawn one.

@@ -151,7 +151,9 @@ public:
                 Append(Marker(LtDirective, ""), original);
             return;
         }
-        if (!song_.InTabSection && trimmed.startsWith(QLatin1Char('|')))
+        // A line that holds brackets already is a lyric with bar signs, not a line of
+        // bar-separated chords: rewriting it would bracket its lyrics and chords again.
+        if (!song_.InTabSection && trimmed.startsWith(QLatin1Char('|')) && !line.contains(QLatin1Char('[')))
             line = BarLineToChords(line);
         if (song_.InTabSection) {
             SongLine l;

@@ -2,6 +2,7 @@
 
 #include "base/TextLines.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 
 const char* const kLetterNames[2][12] = {
@@ -189,4 +190,31 @@ QString ShownChord(const QString& chordText, const QString& notation)
 bool StartsWithSolfegeSyllable(const QString& text)
 {
     return SyllableAt(text) != nullptr;
+}
+
+bool IsWholeChord(const QString& text)
+{
+    // No chord symbol is longer; a long word is no chord and costs nothing to turn down.
+    if (text.size() > 40 || text.contains(kBlank))
+        return false;
+    const ChordSymbol chord = ParseChord(text);
+    if (!chord.IsValid())
+        return false;
+    // "o" stands for diminished only before a number (Bo7): "Go" is not a chord.
+    static const QRegularExpression kTypeMarks(QStringLiteral(
+        "^(?:maj|min|mi|ma|m|M|j|dim|aug|sus|add|alt|no|omit|o(?=[0-9])|\\x{00F8}|\\x{00B0}|"
+        "\\x{0394}|\\^|\\+|-|#|b|[0-9]|\\(|\\)|/|,|\\.)*$"));
+    return kTypeMarks.match(chord.Kind).hasMatch();
+}
+
+QString WholeSolfegeToLetters(const QString& text)
+{
+    const QString word = TrimBlanks(text);
+    if (!StartsWithSolfegeSyllable(word))
+        return QString();
+    const QString letters = SolfegeToLetters(word);
+    // A bass that is not solfège would be dropped: then the word is not one chord.
+    if (letters.count(QLatin1Char('/')) != word.count(QLatin1Char('/')) || !IsWholeChord(letters))
+        return QString();
+    return letters;
 }

@@ -36,6 +36,13 @@ QString ChordToLetters(const QString& text, const QString& notation);
 // Root and bass of a solfège chord in letters; empty when neither is solfège.
 QString SolfegeToLetters(const QString& text);
 bool StartsWithSolfegeSyllable(const QString& text);
+// A word read whole as a chord: a valid letter chord whose type is made only of the marks
+// chord types are written with (m, maj, dim, sus, add, digits, #, b, +, -, ...), so that
+// words such as "Break" or "End" are not taken for chords.
+bool IsWholeChord(const QString& text);
+// A solfège chord written whole (Sol7, Lam, Fa/La) in letter names; empty when any part of
+// the word is not a chord ("Repeat", "Solo", "Silence").
+QString WholeSolfegeToLetters(const QString& text);
 // Comment lines ("#") and directive lines are never converted.
 bool KeepsLineAsIs(const QString& line);
 

@@ -20,8 +20,13 @@ void FlushToken(QString& token, QString& out, BarTokens tokens)
     if (token.isEmpty())
         return;
     const QChar first = token[0].toUpper();
-    const bool letterChord = QStringLiteral("ABCDEFG").contains(first);
-    const bool solfegeChord = tokens == BarTokens::LetterOrSolfegeChords && StartsWithSolfegeSyllable(token);
+    // The reader takes any word from A to G for a chord; the notepad's conversion takes only
+    // words that are chords whole, so that "Repeat" or "Solo" between bar signs stay words.
+    const bool letterChord = tokens == BarTokens::LetterChords
+        ? QStringLiteral("ABCDEFG").contains(first)
+        : IsWholeChord(token);
+    const bool solfegeChord =
+        tokens == BarTokens::LetterOrSolfegeChords && !WholeSolfegeToLetters(token).isEmpty();
     if (token.startsWith(QLatin1Char('[')) && token.endsWith(QLatin1Char(']')))
         out += token;
     else if (letterChord || solfegeChord)
@@ -69,12 +74,18 @@ QString LineToLetters(const QString& line, Messages& messages)
         const QString inside = line.mid(open + 1, close - open - 1);
         const QString chord = TrimBlanks(inside);
         QString converted = inside;
-        if (!chord.startsWith(QLatin1Char('\''))) {
-            const QString letters = SolfegeToLetters(chord);
-            if (letters.isEmpty())
-                messages.Show(QStringLiteral("Invalid Chord: ") + chord);
-            else
+        if (chord.startsWith(QLatin1Char('\''))) {
+            // A text label that is a solfège chord whole (the reader leaves ['Sol7] and
+            // ['Lam] of a bar line as labels) becomes that chord; other labels stay.
+            const QString letters = WholeSolfegeToLetters(chord.mid(1));
+            if (!letters.isEmpty())
                 converted = letters;
+        } else {
+            const QString letters = SolfegeToLetters(chord);
+            if (!letters.isEmpty())
+                converted = letters;
+            else if (!ParseChord(chord).IsValid()) // a chord in letters already is no fault
+                messages.Show(QStringLiteral("Invalid Chord: ") + chord);
         }
         out += line.mid(from, open - from) + QLatin1Char('[') + converted + QLatin1Char(']');
         from = close + 1;
@@ -96,8 +107,11 @@ void TextToLetters(QString& text, Messages& messages)
         if (KeepsLineAsIs(line)) {
             out += line;
         } else {
-            // Solfège tokens between bar signs are chords here, not text labels.
-            const QString bracketed = line.contains(QLatin1Char('|'))
+            // Solfège tokens between bar signs are chords here, not text labels. A line that
+            // holds brackets already went through the bar-line rewrite, when it was read, or
+            // never needed it: a second pass would bracket its brackets.
+            const bool rawBarLine = line.contains(QLatin1Char('|')) && !line.contains(QLatin1Char('['));
+            const QString bracketed = rawBarLine
                 ? BarLineToBrackets(line, BarTokens::LetterOrSolfegeChords)
                 : line;
             out += LineToLetters(bracketed, messages);

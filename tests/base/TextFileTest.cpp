@@ -146,6 +146,9 @@ TEST(TextFile, EncodingsRoundTripByteForByte)
         {QByteArray("plain ascii\r\n"), TextEncoding::Utf8},
         {QByteArray("\xEF\xBB\xBF\xEF\xBB\xBFtwo marks\r\n"), TextEncoding::Utf8Bom},
         {QByteArray("over\xC0\xAFlong\r\n"), TextEncoding::Windows1252},
+        // A mark before text that is not all UTF-8 stays a mark.
+        {QByteArray("\xEF\xBB\xBF{t:Song}\r\n[C]caf\xE9\r\n"), TextEncoding::Windows1252Bom},
+        {QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF\x80\r\n"), TextEncoding::Windows1252Bom},
     };
     for (const Case& c : cases) {
         WriteBytes(path, c.bytes);
@@ -162,6 +165,13 @@ TEST(TextFile, ByteOrderMarkIsNotPartOfTheText)
     EXPECT_EQ(DecodeText(QByteArray("\xEF\xBB\xBF{t:x}")).Text, QStringLiteral("{t:x}"));
     // A second mark is text.
     EXPECT_EQ(DecodeText(QByteArray("\xEF\xBB\xBF\xEF\xBB\xBFx")).Text, QString(QChar(0xFEFF)) + QStringLiteral("x"));
+    // Whatever the rest is read as.
+    const DecodedText stray = DecodeText(QByteArray("\xEF\xBB\xBF{t:Song}\r\n[C]caf\xE9"));
+    EXPECT_EQ(stray.Text, QString::fromUtf8("{t:Song}\r\n[C]caf\u00e9"));
+    EXPECT_EQ(stray.Encoding, TextEncoding::Windows1252Bom);
+    // Text the Windows encoding cannot hold keeps the mark as UTF-8 does.
+    EXPECT_EQ(EncodeText(QString::fromUtf16(u"caf\u00e9 \u304b"), TextEncoding::Windows1252Bom),
+              QByteArray("\xEF\xBB\xBF") + QString::fromUtf16(u"caf\u00e9 \u304b").toUtf8());
 }
 
 TEST(TextFile, Windows1252KeepsItsUndefinedBytes)

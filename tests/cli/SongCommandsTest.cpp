@@ -93,6 +93,20 @@ TEST(SongCommands, ConvertASheet)
     EXPECT_EQ(RunCli({"format", song}).Out, r.Out);
 }
 
+TEST(SongCommands, LettersOnBarLines)
+{
+    CliFolder f;
+    // A raw bar line, the same line as the reader brackets it, and words between bars.
+    const QString song = f.Path("bars.cho");
+    WriteBytes(song, "|Do  Sol7| Lam |\n['|][Do]  ['Sol7]['|] ['Lam] ['|]\n| Solo | Mi | Repeat x2 |\n"
+                     "r[G]eich an Edelsteinen :||\n");
+    CliResult r = RunCli({"letters", song});
+    EXPECT_EQ(r.ExitCode, 0);
+    EXPECT_EQ(r.Out, "['|][C]  [G7]['|] [Am] ['|]\r\n['|][C]  [G7]['|] [Am] ['|]\r\n"
+                     "['|] ['Solo] ['|] [E] ['|] ['Repeat] ['x2] ['|]\r\nr[G]eich an Edelsteinen :||\r\n");
+    EXPECT_FALSE(r.Err.contains("Invalid Chord"));
+}
+
 TEST(SongCommands, UnreadableInputAndBadArguments)
 {
     CliFolder f;

@@ -154,7 +154,8 @@ TEST(ChordPlacement, TheKeyboardInsertsChordsThroughTheChordWindow)
     EXPECT_EQ(w.T.Msg.Texts(), QStringList{QStringLiteral("Invalid Chord, Assume Text Label")});
     EXPECT_EQ(Lines(song), QStringList{QStringLiteral("['Intro]Hello [F#m7/C#]world['H7]")});
 
-    // Nothing happens while the title has the focus.
+    // Nothing happens while the title has the focus (taken once the line has it back).
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == song->T(1); }, 2000));
     song->tTitle()->setFocus(Qt::MouseFocusReason);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !song->State().LyricFocus; }, 2000));
     ran = false;

@@ -147,8 +147,17 @@ TEST(MainWindow, RecentFilesKeepTheirOrderAndDropTheOldest)
     EXPECT_EQ(VisibleRecent(song->RecentActions()), expected);
     EXPECT_TRUE(song->RecentSeparator()->isVisible());
     EXPECT_EQ(w.T.Settings.Get(QStringLiteral("Recent Files"), QStringLiteral("RecentFile4"), QString()), paths[1]);
-    // A recent entry opens its file.
+    // A recent entry opens its file ...
+    SongWindow* open = w.Main->WindowOfFile(paths[1]);
+    ASSERT_NE(open, nullptr);
+    ASSERT_TRUE(w.Main->SubWindowOf(open)->close());
+    WindowFixture::Settle();
     const int before = int(w.Main->SongWindows().size());
+    song->RecentActions()[3]->trigger();
+    EXPECT_EQ(w.Main->SongWindows().size(), before + 1);
+    EXPECT_EQ(w.Main->ActiveForm()->Caption(), paths[1]);
+    // ... or brings its window to the front when the file is open.
+    w.Main->Area()->setActiveSubWindow(w.Main->SubWindowOf(song));
     song->RecentActions()[3]->trigger();
     EXPECT_EQ(w.Main->SongWindows().size(), before + 1);
     EXPECT_EQ(w.Main->ActiveForm()->Caption(), paths[1]);

@@ -25,10 +25,14 @@ public:
     QStringList Answers;
     QStringList Proposed; // the names the save dialogs proposed
     int Opens = 0;
+    QStringList OpenFolders; // where the open dialogs started
+    QStringList OpenFilters;
 
-    QString ShowOpen(const QString&, const QString&, const QString&) override
+    QString ShowOpen(const QString&, const QString& folder, const QString& filter) override
     {
         ++Opens;
+        OpenFolders << folder;
+        OpenFilters << filter;
         return Answers.isEmpty() ? QString() : Answers.takeFirst();
     }
     // One answer holds the files chosen together, one per line.

@@ -102,6 +102,22 @@ TEST(SongFile, LoadAndSaveKeepTheFileAsItWas)
     EXPECT_EQ(ReadBytes(path), original);
 }
 
+TEST(SongFile, AByteOrderMarkBeforeAStrayWindowsByteKeepsTheTitle)
+{
+    TestProgram t;
+    const QString path = t.Path("marked.cho");
+    const QByteArray original = "\xEF\xBB\xBF{t:Song}\r\n[C]caf\xE9\r\n";
+    WriteBytes(path, original);
+    Song song;
+    ASSERT_TRUE(LoadFile(song, path, t.P->Io()));
+    EXPECT_EQ(song.SongTitle, QStringLiteral("Song"));
+    EXPECT_TRUE(song.LooksLikeSong);
+    ASSERT_EQ(song.Lines.size(), 1);
+    EXPECT_EQ(song.Lines[0].Text, QString::fromUtf8("caf\u00e9"));
+    ASSERT_TRUE(SaveFile(song, path, t.P->Io(), WriterSwitches{true, false, false}));
+    EXPECT_EQ(ReadBytes(path), original);
+}
+
 TEST(SongFile, LooksLikeSong)
 {
     const struct {

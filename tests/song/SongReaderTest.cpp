@@ -362,4 +362,9 @@ TEST(SongReader, BarLinesBecomeChordsOutsideTabSections)
     EXPECT_EQ(LyricLineToString(r.S.Lines[0]), "['|][C]  [G7]['|] [Am] ['|]");
     EXPECT_EQ(Marks(r.S.Lines[1]), "'|@2 D@3 '|@4");
     EXPECT_EQ(r.S.Lines[3].Text, "|C|");
+    // A bar sign before a lyric that has its chords in brackets already.
+    Read lyric("||: [G] Bereite [D/F#]uns [Bm]das [A]Mahl :||");
+    ASSERT_EQ(lyric.S.Lines.size(), 1);
+    EXPECT_EQ(lyric.S.Lines[0].Text, "||:  Bereite uns das Mahl :||");
+    EXPECT_EQ(Marks(lyric.S.Lines[0]), "G@4 D/F#@13 Bm@17 A@21");
 }

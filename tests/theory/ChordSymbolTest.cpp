@@ -190,7 +190,21 @@ TEST(TextToLetters, ConvertsBracketedChordsLineByLine)
         // Bar lines: bar signs become text labels, solfège tokens chords.
         {"|Do  Sol7| Re |", "['|][C]  [G7]['|] [D] ['|]\r\n", {}},
         {"  La | Mi x2", "  [A] ['|] [E] ['x2]\r\n", {}},
-        {"|Do G|", "['|][C] [G]['|]\r\n", {"Invalid Chord: G"}},
+        // Chords in letters already stay as they are, without a message.
+        {"|Do G|", "['|][C] [G]['|]\r\n", {}},
+        {"[Am7/G]x [Bb]y [*||:]", "[Am7/G]x [Bb]y [*||:]\r\n", {"Invalid Chord: *||:"}},
+        // Words between bar signs stay words: a token is a chord only when all of it is one.
+        {"| Do Sol | Repeat x2 |", "['|] [C] [G] ['|] ['Repeat] ['x2] ['|]\r\n", {}},
+        {"| Solo | Lam |", "['|] ['Solo] ['|] [Am] ['|]\r\n", {}},
+        {"|Mi7 Fa/La| Silence |", "['|][E7] [F/A]['|] ['Silence] ['|]\r\n", {}},
+        {"| Do | Break | Sib7 |", "['|] [C] ['|] ['Break] ['|] [Bb7] ['|]\r\n", {}},
+        // A line with brackets is not rewritten again; the solfège chords among its text
+        // labels become chords, the other labels stay as they are.
+        {"['|][Do]  ['Sol7]['|] ['Lam] ['|]", "['|][C]  [G7]['|] [Am] ['|]\r\n", {}},
+        {"['Repeat] ['Solo] ['x2] ['|] ['C] [Re]", "['Repeat] ['Solo] ['x2] ['|] ['C] [D]\r\n", {}},
+        {"r[G]eich an Edelsteinen :||", "r[G]eich an Edelsteinen :||\r\n", {}},
+        {"r[Sol]eich an Edelsteinen :||", "r[G]eich an Edelsteinen :||\r\n", {}},
+        {"||: [Re] Bereite [Re/Fa#]uns :||", "||: [D] Bereite [D/F#]uns :||\r\n", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.In);
@@ -204,6 +218,49 @@ TEST(TextToLetters, ConvertsBracketedChordsLineByLine)
     QString empty;
     TextToLetters(empty, messages);
     EXPECT_TRUE(empty.isEmpty());
+}
+
+TEST(WholeChords, WordsAreNotChords)
+{
+    struct Case {
+        const char* Word;
+        bool LetterChord;        // IsWholeChord
+        const char* FromSolfege; // WholeSolfegeToLetters
+    } cases[] = {
+        {"C", true, ""},
+        {"Am7/G", true, ""},
+        {"F#m7b5", true, ""},
+        {"Csus4", true, ""},
+        {"C6/9", true, ""},
+        {"Bbmaj7", true, ""},
+        {"G7(b9)", true, ""},
+        {"Bo7", true, ""},
+        {"Break", false, ""},
+        {"End", false, ""},
+        {"Go", false, ""},
+        {"C/X", false, ""},
+        {"A m", false, ""},
+        {"Do", false, "C"},
+        {"Sol7", false, "G7"},
+        {"Lam", false, "Am"},
+        {"Sib", false, "Bb"},
+        {"Fa/La", false, "F/A"},
+        {"Sol#m7/Si", false, "G#m7/B"},
+        {"Do6/9", true, "C6/9"}, // read as letters, D with a diminished 6/9
+        {"Repeat", false, ""},
+        {"Solo", false, ""},
+        {"Silence", false, ""},
+        {"Do/Xy", false, ""},
+        {"x2", false, ""},
+        {"", false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Word);
+        EXPECT_EQ(IsWholeChord(QString::fromUtf8(c.Word)), c.LetterChord);
+        EXPECT_EQ(WholeSolfegeToLetters(QString::fromUtf8(c.Word)), QString::fromUtf8(c.FromSolfege));
+    }
+    // A long run of chord marks is turned down at once.
+    EXPECT_FALSE(IsWholeChord(QStringLiteral("C") + QString(5000, QLatin1Char('1')) + QStringLiteral("x")));
 }
 
 TEST(MergeChordLine, PutsEachChordBeforeItsSyllable)

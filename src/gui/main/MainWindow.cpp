@@ -3,9 +3,11 @@
 #include "gui/album/AlbumCommands.h"
 #include "album/AlbumFile.h"
 #include "gui/common/Icons.h"
+#include "gui/common/ModalFocusReturn.h"
 #include "gui/main/MainActions.h"
 #include "gui/common/QtCommonDialog.h"
 #include "gui/common/SystemPrinter.h"
+#include "gui/song/LineBox.h"
 #include "gui/song/SongWindow.h"
 #include "midi/MidiPlayer.h"
 #include "platform/Messages.h"
@@ -54,6 +56,28 @@ MainWindow::MainWindow(Program& program, QWidget* parent)
     CreateMenus();
     CreateToolbar();
     CreateStatusBar();
+    connect(new ModalFocusReturn(this), &ModalFocusReturn::Returned, this, &MainWindow::FocusAfterDialog);
+}
+
+void MainWindow::FocusAfterDialog(QWidget* before)
+{
+    SongWindow* song = ActiveForm();
+    if (!song)
+        return;
+    // Where the user was, when that is still in the song window at the front ...
+    if (before && song->isAncestorOf(before) && before->isVisible()) {
+        if (!before->hasFocus())
+            before->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    // ... else its line (a window the dialog opened, or one the focus never reached).
+    SongWindow::FocusMemo memo;
+    memo.LyricFocus = true;
+    memo.CurrentBox = std::max(1, song->State().CurrentBox);
+    memo.Widget = song->T(memo.CurrentBox);
+    if (memo.Widget)
+        memo.Caret = song->T(memo.CurrentBox)->cursorPosition();
+    song->RestoreFocus(memo);
 }
 
 MainWindow::~MainWindow()
@@ -124,7 +148,8 @@ void MainWindow::ConnectActions()
     connect(a.AlbumOpen, &QAction::triggered, this, [this] { albums_->OpenAlbum(); });
     for (QAction* entry : a.Recent) {
         connect(entry, &QAction::triggered, this, [this, entry] {
-            OpenSongWindow(entry->text());
+            if (OpenSongWindow(entry->text()))
+                lastOpened_ = entry->text();
             RefreshRecentFileMenus();
         });
     }
@@ -286,7 +311,7 @@ SongWindow* MainWindow::CreateSongWindow(int number)
     QMdiSubWindow* sub = area_->addSubWindow(song);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setWindowIcon(Icons::Icon(QStringLiteral("new")));
-    sub->resize(std::max(400, area_->width() * 3 / 4), std::max(300, area_->height() * 3 / 4));
+    sub->resize(FileCommands::NewWindowSize(area_->size()));
     KeepInsideFrame(sub);
     connect(song, &SongWindow::UndoEnabledChanged, this, [this, song](bool enabled) {
         if (ActiveForm() == song || !ActiveForm())
@@ -311,13 +336,39 @@ SongWindow* MainWindow::OpenSongFile(const QString& path)
     SongWindow* song = OpenSongWindow(name);
     if (!song)
         return nullptr;
+    lastOpened_ = name;
     NoteRecentFile(name);
     ButtonsShow();
     return song;
 }
 
+SongWindow* MainWindow::WindowOfFile(const QString& path) const
+{
+    const QFileInfo wanted(path);
+    const QString canonical = wanted.canonicalFilePath();
+    for (SongWindow* song : SongWindows()) {
+        if (!song->Document().HasFile())
+            continue;
+        const QFileInfo open(song->Document().Path());
+        const bool same = canonical.isEmpty() ? open.absoluteFilePath() == wanted.absoluteFilePath()
+                                              : open.canonicalFilePath() == canonical;
+        if (same)
+            return song;
+    }
+    return nullptr;
+}
+
 SongWindow* MainWindow::OpenSongWindow(const QString& path)
 {
+    // A second window on the same file would let one save silently undo the other's edits:
+    // the window that has it comes to the front instead.
+    if (SongWindow* open = WindowOfFile(path)) {
+        QMdiSubWindow* sub = SubWindowOf(open);
+        if (sub->isMinimized())
+            sub->showNormal();
+        area_->setActiveSubWindow(sub);
+        return open;
+    }
     const QFileInfo info(path);
     if (info.exists() && !info.isFile()) {
         program_.Msg().Show(FileCommands::CannotOpenReason(path), Messages::Buttons::OK,
@@ -414,9 +465,19 @@ QString MainWindow::AskPdfFileName(const QString& proposed)
                              QStringLiteral("PDF Files (*.pdf)"), QStringLiteral("pdf"));
 }
 
+QString MainWindow::OpenDialogFolder() const
+{
+    QStringList files;
+    if (SongWindow* song = ActiveForm())
+        files << song->Document().Path();
+    files << lastOpened_;
+    files << FileCommands::RecentFiles(program_.Settings());
+    return FileCommands::StartFolder(files, QDir::currentPath());
+}
+
 QString MainWindow::AskOpenFileName()
 {
-    return dialog_->ShowOpen(QStringLiteral("Open"), QDir::currentPath(), FileCommands::SongFilter());
+    return dialog_->ShowOpen(QStringLiteral("Open"), OpenDialogFolder(), FileCommands::SongFilter());
 }
 
 QString MainWindow::AskSaveFileName(const QString& proposed)
@@ -557,7 +618,31 @@ void MainWindow::Arranged(const std::function<void()>& arrange)
 
 void MainWindow::Cascade()
 {
-    Arranged([this] { area_->cascadeSubWindows(); });
+    Arranged([this] { CascadeWindows(); });
+}
+
+void MainWindow::CascadeWindows()
+{
+    // Qt's own cascade sizes the windows by their size hint, a few words wide: here each
+    // keeps the size a new window opens with. The active window ends on top of the pile.
+    QMdiSubWindow* active = area_->activeSubWindow();
+    QList<QMdiSubWindow*> shown;
+    for (QMdiSubWindow* sub : area_->subWindowList())
+        if (!sub->isMinimized() && !sub->isHidden() && sub != active)
+            shown << sub;
+    if (active && !active->isMinimized() && !active->isHidden())
+        shown << active;
+    if (shown.isEmpty())
+        return;
+    const int step = shown.constFirst()->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, shown.constFirst());
+    const QList<QRect> places = FileCommands::CascadeRects(area_->viewport()->size(), int(shown.size()), step);
+    for (int i = 0; i < shown.size(); ++i) {
+        shown[i]->showNormal();
+        shown[i]->setGeometry(places[i]);
+        shown[i]->raise();
+    }
+    if (active)
+        area_->setActiveSubWindow(active);
 }
 
 void MainWindow::Tile()

@@ -41,8 +41,13 @@ public:
     SongWindow* OpenSongFile(const QString& path);
     SongWindow* OpenSongWindow(const QString& path);
     SongWindow* NewSongWindow();
+    // The song window that has the file open, or null.
+    SongWindow* WindowOfFile(const QString& path) const;
     QString AskSaveFileName(const QString& proposed) override;
     QString AskOpenFileName();
+    // Where the open dialog starts: the active song's folder, else that of the last file
+    // opened or of the newest recent file.
+    QString OpenDialogFolder() const;
 
     // The recent files, shown in this window's File menu and in every song window's.
     bool IsRecentFile(const QString& path) const;
@@ -121,6 +126,8 @@ private:
     void OpenUrl(const QUrl& url);
     void Arranged(const std::function<void()>& arrange);
     void TileHorizontally();
+    void CascadeWindows();
+    void FocusAfterDialog(QWidget* before);
     // The exit sequence after every song window has agreed to close.
     void SaveOnExit();
 
@@ -139,4 +146,5 @@ private:
     MainActions* actions_;
     SongWindow* shownMenusOf_ = nullptr;
     bool exiting_ = false;
+    QString lastOpened_;
 };

@@ -201,6 +201,7 @@ private:
         QColor Color;
         double HeightTw = 0;
         QHash<QString, double> Widths; // of label captions, twips
+        QHash<QString, PageView::BoxFit> Fits; // of box texts
     };
 
     bool HandleBoxKey(PageBox* box, QKeyEvent* event);
@@ -217,6 +218,7 @@ private:
     void PlaceLabel(int k, const PageStyle* style, const QString& caption, double left,
                     double top, double widthTw);
     double CaptionWidth(PageStyle* style, const QString& caption);
+    PageView::BoxFit FitBox(const PageStyle* style, const QString& text);
     PageBox* EnsureBox(int b);
     QLabel* EnsureLabel(int k);
     void FocusBox(int b, int caret);

@@ -129,6 +129,15 @@ double SongWindow::CaptionWidth(PageStyle* style, const QString& caption)
     return width;
 }
 
+PageView::BoxFit SongWindow::FitBox(const PageStyle* style, const QString& text)
+{
+    auto& fits = const_cast<PageStyle*>(style)->Fits;
+    if (fits.size() > 4096) // every text typed leaves one
+        fits.clear();
+    auto found = fits.constFind(text);
+    return found != fits.constEnd() ? *found : *fits.insert(text, PageView::FitTextBox(style->Font, text, this));
+}
+
 void SongWindow::PlaceLabel(int k, const PageStyle* style, const QString& caption, double left,
                          double top, double widthTw)
 {
@@ -172,8 +181,8 @@ void SongWindow::PaintPage()
     const PageStyle* subTitle = slots_[PageView::SlotSubTitle];
     ApplyBoxStyle(tTitle_, title);
     ApplyBoxStyle(tSubTitle_, subTitle);
-    const double titleHeight = title->HeightTw;
-    const double subTitleHeight = subTitle->HeightTw;
+    const double titleHeight = ToTwips(FitBox(title, tTitle_->text()).Height);
+    const double subTitleHeight = ToTwips(FitBox(subTitle, tSubTitle_->text()).Height);
     tTitle_->setGeometry(0, 0, width(), ToPixels(titleHeight));
     tSubTitle_->setGeometry(0, ToPixels(titleHeight), width(), ToPixels(subTitleHeight));
     const double ruleY = subTitleHeight + titleHeight + 200;
@@ -330,7 +339,7 @@ void SongWindow::PaintTextLine(int i, int b, double x, double& y)
     ApplyBoxStyle(box, lineStyle);
     box->setEnabled(true);
     box->setReadOnly(!LineOps::IsEditableKind(line.LineType));
-    const double boxHeight = lineStyle->HeightTw;
+    const double boxHeight = ToTwips(FitBox(lineStyle, line.Text).Height);
     const int vsWidth = vs_->sizeHint().width();
     const QRect rect(ToPixels(x), ToPixels(y),
                      std::max(0, ToPixels(ToTwips(width()) - x - 100) - vsWidth), ToPixels(boxHeight));

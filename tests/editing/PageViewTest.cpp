@@ -1,0 +1,82 @@
+// How tall a line box of the page is for its text.
+#include "editing/PageView.h"
+
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The rows with ink when the text is drawn with its baseline at baselineY on a canvas of
+// the given height: first and last, or -1 -1 when none.
+std::pair<int, int> InkRows(const QFont& font, const QString& text, int height, int baselineY)
+{
+    QImage image(1600, height, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawText(QPointF(10, baselineY), text);
+    }
+    int first = -1;
+    int last = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (qGray(row[x]) < 200) {
+                if (first < 0)
+                    first = y;
+                last = y;
+                break;
+            }
+        }
+    }
+    return {first, last};
+}
+
+} // namespace
+
+// The ink of the text, underscores and the marks of other scripts included, lies inside the
+// box where the box draws it.
+TEST(PageView, ALineBoxHoldsAllTheInkOfItsText)
+{
+    QImage device(10, 10, QImage::Format_RGB32);
+    struct Case {
+        const char* Family;
+        int Points;
+        const char* Text;
+    } cases[] = {
+        {"MS Sans Serif", 8, "{new_song}"},
+        {"MS Sans Serif", 8, "{end_of_verse}"},
+        {"Comic Sans MS", 10, "gjpq_y"},
+        {"Comic Sans MS", 20, "\u0916\u094D\u0930\u0940\u0937\u094D\u091F\u0915\u0939\u093E\u0901 \u0906\u090A \u0938\u093E\u0925\u0940"},
+        {"Comic Sans MS", 10, "\u092E\u0947\u091F\u093F\u0932\u093F\u0928 \u092A\u0941\u0931\u094D\u092F\u093E\u0907\u0926\u093F\u0928\u0947"},
+        {"Comic Sans MS", 10, ""},
+    };
+    for (const Case& c : cases) {
+        const QString text = QString::fromUtf8(c.Text);
+        SCOPED_TRACE(text.toStdString());
+        QFont font{QString::fromLatin1(c.Family)};
+        font.setPointSize(c.Points);
+        const PageView::BoxFit fit = PageView::FitTextBox(font, text, &device);
+        const QFontMetrics fm(font, &device);
+        EXPECT_GE(fit.Height, fm.height() + 2);
+        if (text.isEmpty())
+            continue;
+        // Drawn with room to spare, the ink stays the same; inside the box none is cut.
+        const auto [first, last] = InkRows(font, text, fit.Height * 3, fit.Baseline + fit.Height);
+        ASSERT_GE(first, 0);
+        EXPECT_GE(first - fit.Height, 0);
+        EXPECT_LT(last - fit.Height, fit.Height);
+    }
+    // Marks above Devanagari letters reach higher than Latin capitals: the box grows.
+    QFont lyric(QStringLiteral("Comic Sans MS"));
+    lyric.setPointSize(10);
+    const PageView::BoxFit latin = PageView::FitTextBox(lyric, QStringLiteral("Hj"), &device);
+    const PageView::BoxFit nepali = PageView::FitTextBox(lyric, QString::fromUtf8("\u092E\u0947\u091F\u093F"), &device);
+    EXPECT_GT(nepali.Height, latin.Height);
+    // Latin text keeps close to the font's own height: the page does not spread out.
+    EXPECT_LE(latin.Height, QFontMetrics(lyric, &device).height() + 4);
+}
