@@ -84,6 +84,20 @@ TEST_F(CliFixture, ChordSaysWhatTheDiagramShows)
     EXPECT_EQ(QString::fromUtf8(piano.Out), "C\tpiano\t0\t\t12 16 19\n");
 }
 
+TEST_F(CliFixture, ChordOpenStringsAndNamesThatAreNoChord)
+{
+    // A song's own fingering high up the neck with open strings: they sound open.
+    const QString song = Song("o.cho", "{title: O}\n{define: A base-fret 5 frets 1 x x 2 0 0}\n");
+    CliResult r = RunCli({"chord", "A", "--song", song});
+    ASSERT_EQ(r.ExitCode, 0) << r.Err.toStdString();
+    EXPECT_EQ(QString::fromUtf8(r.Out), "A\tsong\t4\t1 -1 -1 2 0 0\t9 25 23 28\n");
+    // Not a chord at all: reported like a chord without a fingering.
+    r = RunCli({"chord", "Xyz"});
+    EXPECT_EQ(r.ExitCode, 0) << r.Err.toStdString();
+    EXPECT_EQ(QString::fromUtf8(r.Out), "Xyz\tnotfound\t0\t-1 -1 -1 -1 -1 -1\t\n");
+    EXPECT_FALSE(r.Err.contains("Invalid Chord"));
+}
+
 TEST_F(CliFixture, IdentifyNamesTheNotes)
 {
     CliResult r = RunCli({"identify", "C", "E", "G"});
