@@ -1,10 +1,14 @@
 #include "platform/PainterSurface.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QRawFont>
+#include <QTextLayout>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPaintDevice>
 #include <QPen>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -234,6 +238,41 @@ double PainterSurfaceImpl<Base>::TextHeight(const QString& text)
 {
     Q_UNUSED(text);
     return Metrics().lineSpacing();
+}
+
+template <class Base>
+std::pair<double, double> PainterSurfaceImpl<Base>::TextInk(const QString& text)
+{
+    const QFontMetricsF& fm = Metrics();
+    if (text.trimmed().isEmpty())
+        return {fm.ascent(), fm.ascent()};
+    // The text's own glyphs relative to the baseline.
+    const QRectF ink = fm.tightBoundingRect(text);
+    double top = ink.top(), bottom = ink.bottom();
+    // Beyond Latin, marks set by the shaper in fallback fonts (Myanmar, Devanagari) can
+    // reach past that box: the shaped glyphs are measured one by one.
+    const bool plain = std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x250; });
+    if (!plain) {
+        QTextLayout layout(text, CurrentFont());
+        layout.beginLayout();
+        const QTextLine line = layout.createLine();
+        layout.endLayout();
+        const double baseline = line.isValid() ? line.ascent() : 0.0;
+        const QList<QGlyphRun> runs = layout.glyphRuns();
+        for (const QGlyphRun& run : runs) {
+            const QRawFont raw = run.rawFont();
+            const QList<quint32> glyphs = run.glyphIndexes();
+            const QList<QPointF> at = run.positions();
+            for (qsizetype i = 0; i < glyphs.size() && i < at.size(); ++i) {
+                const QRectF r = raw.boundingRect(glyphs[i]).translated(at[i]);
+                if (r.isEmpty())
+                    continue;
+                top = std::min(top, r.top() - baseline);
+                bottom = std::max(bottom, r.bottom() - baseline);
+            }
+        }
+    }
+    return {fm.ascent() + top, fm.ascent() + bottom};
 }
 
 template <class Base>

@@ -59,6 +59,7 @@ public:
 
     double TextWidth(const QString& text) override;
     double TextHeight(const QString& text) override;
+    std::pair<double, double> TextInk(const QString& text) override;
     void Print(const QString& text, bool lineBreak) override;
 
     void Line(double x1, double y1, double x2, double y2) override;
