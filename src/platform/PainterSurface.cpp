@@ -240,6 +240,31 @@ double PainterSurfaceImpl<Base>::TextHeight(const QString& text)
     return Metrics().lineSpacing();
 }
 
+namespace {
+
+// The glyphs of one line of text, placed as Print draws it: the font's ascent below the top
+// left corner is the baseline. advance, when given, gets the line's width.
+QList<QGlyphRun> ShapeForPrint(const QString& text, const QFont& font, double ascent, double* advance)
+{
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    QList<QGlyphRun> runs = layout.glyphRuns();
+    const QPointF shift(0, line.isValid() ? ascent - line.ascent() : 0.0);
+    for (QGlyphRun& run : runs) {
+        QList<QPointF> at = run.positions();
+        for (QPointF& p : at)
+            p += shift;
+        run.setPositions(at);
+    }
+    if (advance)
+        *advance = line.isValid() ? line.horizontalAdvance() : 0.0;
+    return runs;
+}
+
+} // namespace
+
 template <class Base>
 std::pair<double, double> PainterSurfaceImpl<Base>::TextInk(const QString& text)
 {
@@ -292,7 +317,19 @@ void PainterSurfaceImpl<Base>::Print(const QString& text, bool lineBreak)
     if (!text.isEmpty() && Ready()) {
         painter_->setFont(CurrentFont());
         painter_->setPen(ColorFromRgb(foreColor_, monochrome_));
-        painter_->drawText(QPointF(pos_.x(), pos_.y() + fm.ascent()), text);
+        CachedFont& f = Current();
+        if (text.size() <= 24) {
+            auto it = f.Shaped.constFind(text);
+            if (it == f.Shaped.cend()) {
+                if (f.Shaped.size() > 4096)
+                    f.Shaped.clear();
+                it = f.Shaped.insert(text, ShapeForPrint(text, f.Font, fm.ascent(), nullptr));
+            }
+            for (const QGlyphRun& run : *it)
+                painter_->drawGlyphRun(pos_, run);
+        } else {
+            painter_->drawText(QPointF(pos_.x(), pos_.y() + fm.ascent()), text);
+        }
     }
     if (lineBreak) {
         pos_.setX(0);

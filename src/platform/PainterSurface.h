@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QHash>
 #include <QPainter>
 #include <QPointF>
@@ -106,6 +107,9 @@ private:
         QFont Font;
         QFontMetricsF Metrics;
         QHash<QString, double> Widths;
+        // Short texts drawn again and again (fret numbers, chord names), shaped once: the
+        // glyphs with their offset from the top-left corner Print draws at.
+        QHash<QString, QList<QGlyphRun>> Shaped;
     };
 
     QFont MakeFont() const;

@@ -231,7 +231,7 @@ void SongLayout::BuildSongMarkup(Surface& measure, const Song& song)
         }
         // The lyric wraps, then each piece's chord row where it is still too wide.
         for (const SongLine& piece : WrapLine(measure, line, width)) {
-            if (piece.Chords.size() < 2 || ctx_.Options.LyricsOnly) {
+            if (piece.Chords.size() < 2 || ctx_.Options.LyricsOnly || RowSurelyFits(measure, piece, width)) {
                 MarkupLines << MarkupFor(measure, piece, inTab);
                 continue;
             }
@@ -331,6 +331,20 @@ QString SongLayout::ChordRow(Surface& measure, const SongLine& line, bool collec
         rowWidth += blanks * blankWidth + measure.TextWidth(shown + QLatin1Char(' '));
     }
     return row;
+}
+
+bool SongLayout::RowSurelyFits(Surface& measure, const SongLine& line, double maxWidth)
+{
+    // No row is wider than the whole lyric and every chord after it, each with two blanks;
+    // solfège names may be longer than the letters written, so they count twice.
+    ApplyStyle(measure, QStringLiteral("Lyric"));
+    double bound = measure.TextWidth(line.Text);
+    ApplyStyle(measure, QStringLiteral("Chord"));
+    const double blank = measure.TextWidth(QStringLiteral(" "));
+    const double weight = ctx_.Options.Notation == QLatin1String("C") ? 1 : 2;
+    for (const ChordMark& mark : line.Chords)
+        bound += weight * measure.TextWidth(mark.Chord) + 2 * blank;
+    return bound <= maxWidth;
 }
 
 QList<SongLine> SongLayout::WrapChordRow(Surface& measure, const SongLine& line, double maxWidth)

@@ -100,6 +100,8 @@ private:
     QString ChordRow(Surface& measure, const SongLine& line, bool collectChords, QList<double>* chordEnds);
     // A line whose chord row is wider than the column, in pieces whose rows fit.
     QList<SongLine> WrapChordRow(Surface& measure, const SongLine& line, double maxWidth);
+    // A cheap bound: true when the chord row cannot be wider than the column.
+    bool RowSurelyFits(Surface& measure, const SongLine& line, double maxWidth);
     // A tablature line, in a smaller size when it is wider than the column.
     MarkupLine TabMarkup(Surface& measure, const SongLine& line, double maxWidth);
     MarkupLine MarkupFor(Surface& measure, const SongLine& line, bool inTab);
