@@ -221,7 +221,8 @@ template <class Base>
 double PainterSurfaceImpl<Base>::TextWidth(const QString& text)
 {
     CachedFont& f = Current();
-    if (text.size() > 24)
+    // Lines of lyrics too: the layout measures each one before the renderer draws it.
+    if (text.size() > 256)
         return f.Metrics.horizontalAdvance(text);
     auto it = f.Widths.constFind(text);
     if (it != f.Widths.constEnd())
