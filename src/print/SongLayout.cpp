@@ -189,6 +189,20 @@ void SongLayout::FitSettingsToPaper(Surface& measure)
 
 void SongLayout::BuildSongMarkup(Surface& measure, const Song& song)
 {
+    // Measuring leaves the surface's font as it found it.
+    struct KeepFont {
+        Surface& S;
+        QString Name = S.FontName();
+        double Size = S.FontSize();
+        bool Bold = S.FontBold(), Italic = S.FontItalic();
+        ~KeepFont()
+        {
+            S.SetFontName(Name);
+            S.SetFontSize(Size);
+            S.SetFontBold(Bold);
+            S.SetFontItalic(Italic);
+        }
+    } keepFont{measure};
     song_ = song;
     FitSettingsToPaper(measure);
     ctx_.Options.Diagram = DiagramSizesFor(song.ChordSize, ctx_.Options.Piano());
@@ -201,13 +215,23 @@ void SongLayout::BuildSongMarkup(Surface& measure, const Song& song)
     ColumnTopY = song_.MarginTop;
     bool inTab = false;
 
-    PrintTitle = song.SongTitle;
-    MarkupLines << StyleRuns(QStringLiteral("Title")) + MarkupLine{Run(Kind::Centre), Text(PrintTitle)} + kNewLine;
-    PrintSubTitle = song.SongSubTitle;
-    MarkupLines << StyleRuns(QStringLiteral("SubTitle")) + MarkupLine{Run(Kind::Centre), Text(PrintSubTitle)} +
-                       kNewLine;
-    bool twoColumns = false;
     const double fullWidth = measure.ScaleWidth() - song_.MarginLeft - song_.MarginRight;
+    // Title and subtitle, centred; one wider than the column goes on in a line more.
+    auto centred = [&](const QString& style, const QString& text) {
+        SongLine whole;
+        whole.LineType = LtComment;
+        whole.Text = text;
+        const QList<SongLine> pieces = WrapLine(measure, whole, fullWidth, style);
+        for (const SongLine& piece : pieces) {
+            const QString shown = pieces.size() > 1 ? piece.Text.trimmed() : piece.Text;
+            MarkupLines << StyleRuns(style) + MarkupLine{Run(Kind::Centre), Text(shown)} + kNewLine;
+        }
+    };
+    PrintTitle = song.SongTitle;
+    centred(QStringLiteral("Title"), PrintTitle);
+    PrintSubTitle = song.SongSubTitle;
+    centred(QStringLiteral("SubTitle"), PrintSubTitle);
+    bool twoColumns = false;
     for (const SongLine& line : song.Lines) {
         if (line.Text.trimmed().startsWith(QLatin1Char('#')))
             continue;
@@ -468,10 +492,13 @@ MarkupLine SongLayout::TabMarkup(Surface& measure, const SongLine& line, double 
     return m + MarkupLine{Text(line.Text)} + kNewLine + MarkupLine{Text(QStringLiteral(" "))};
 }
 
-QList<SongLine> SongLayout::WrapLine(Surface& measure, const SongLine& line, double maxWidth)
+QList<SongLine> SongLayout::WrapLine(Surface& measure, const SongLine& line, double maxWidth,
+                                     const QString& style)
 {
     const QString& text = line.Text;
-    ApplyStyle(measure, line.LineType == LtComment ? QStringLiteral("Comment") : QStringLiteral("Lyric"));
+    ApplyStyle(measure, !style.isEmpty()                ? style
+                        : line.LineType == LtComment ? QStringLiteral("Comment")
+                                                     : QStringLiteral("Lyric"));
     if (maxWidth <= 0 || text.isEmpty())
         return {line};
     const qsizetype n = text.size();

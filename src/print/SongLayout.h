@@ -106,7 +106,9 @@ private:
     MarkupLine TabMarkup(Surface& measure, const SongLine& line, double maxWidth);
     MarkupLine MarkupFor(Surface& measure, const SongLine& line, bool inTab);
     // A line wider than the column, in pieces that fit, each with its chords.
-    QList<SongLine> WrapLine(Surface& measure, const SongLine& line, double maxWidth);
+    // Measured in the named style, else the line's own (comment or lyric).
+    QList<SongLine> WrapLine(Surface& measure, const SongLine& line, double maxWidth,
+                             const QString& style = QString());
     void SetTargetFont(Surface& target, const QString& styleName) const;
     // Margins that leave less than two inches to print on, and font sizes too big for the
     // paper, reduced in the run's copy of the song.

@@ -55,7 +55,9 @@ TEST_F(PageEdgesFixture, ChordRowsAndTablatureStayInTheColumn)
         overShortWords += QStringLiteral("[Cmaj7]a ");
     }
     Song song = Plain({chordsAlone, overShortWords, QStringLiteral("{sot}"),
-                       QStringLiteral("e|") + QString(150, QLatin1Char('-')), QStringLiteral("{eot}")});
+                       QStringLiteral("e|") + QString(150, QLatin1Char('-')), QStringLiteral("{eot}")},
+                      QStringLiteral("A title much longer than the page is wide ").repeated(3),
+                      QStringLiteral("and its subtitle"));
     SetStyle(song, QStringLiteral("Chord"), QStringLiteral("Arial"), 12);
     pp.PrintSongPages(printer, song);
     const double right = kWidth - song.MarginRight;
@@ -69,6 +71,11 @@ TEST_F(PageEdgesFixture, ChordRowsAndTablatureStayInTheColumn)
     }
     // Every chord of both lines printed once over the text (the diagram's name aside).
     EXPECT_EQ(chords, 48 + 1);
+    // The title goes on in lines of its own, each centred, none cut.
+    int titleLines = 0;
+    for (const Op& op : Texts())
+        titleLines += op.Text.startsWith(QLatin1String("A title much")) || op.Text.startsWith(QLatin1String("than the"));
+    EXPECT_GE(titleLines, 2);
 }
 
 TEST_F(PageEdgesFixture, FooterKeepsItsPageNumber)
