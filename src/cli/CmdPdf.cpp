@@ -76,7 +76,9 @@ int RunPdf(const QStringList& args)
     PrintCli::LoadDictionary(p);
     if (songs.size() == 1)
         printer.SetDocumentTitle(QFileInfo(songs[0]).completeBaseName());
-    PrintRun job(PrintContextFor(p), printer);
+    PrintContext context = PrintContextFor(p);
+    context.Options.ReportReductions = true;
+    PrintRun job(context, printer);
     int failed = 0;
     for (const QString& path : songs) {
         Song song;

@@ -1,10 +1,14 @@
 #include "platform/PainterSurface.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QRawFont>
+#include <QTextLayout>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPaintDevice>
 #include <QPen>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -217,7 +221,8 @@ template <class Base>
 double PainterSurfaceImpl<Base>::TextWidth(const QString& text)
 {
     CachedFont& f = Current();
-    if (text.size() > 24)
+    // Lines of lyrics too: the layout measures each one before the renderer draws it.
+    if (text.size() > 256)
         return f.Metrics.horizontalAdvance(text);
     auto it = f.Widths.constFind(text);
     if (it != f.Widths.constEnd())
@@ -234,6 +239,66 @@ double PainterSurfaceImpl<Base>::TextHeight(const QString& text)
 {
     Q_UNUSED(text);
     return Metrics().lineSpacing();
+}
+
+namespace {
+
+// The glyphs of one line of text, placed as Print draws it: the font's ascent below the top
+// left corner is the baseline. advance, when given, gets the line's width.
+QList<QGlyphRun> ShapeForPrint(const QString& text, const QFont& font, double ascent, double* advance)
+{
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    QList<QGlyphRun> runs = layout.glyphRuns();
+    const QPointF shift(0, line.isValid() ? ascent - line.ascent() : 0.0);
+    for (QGlyphRun& run : runs) {
+        QList<QPointF> at = run.positions();
+        for (QPointF& p : at)
+            p += shift;
+        run.setPositions(at);
+    }
+    if (advance)
+        *advance = line.isValid() ? line.horizontalAdvance() : 0.0;
+    return runs;
+}
+
+} // namespace
+
+template <class Base>
+std::pair<double, double> PainterSurfaceImpl<Base>::TextInk(const QString& text)
+{
+    const QFontMetricsF& fm = Metrics();
+    if (text.trimmed().isEmpty())
+        return {fm.ascent(), fm.ascent()};
+    // The text's own glyphs relative to the baseline.
+    const QRectF ink = fm.tightBoundingRect(text);
+    double top = ink.top(), bottom = ink.bottom();
+    // Beyond Latin, marks set by the shaper in fallback fonts (Myanmar, Devanagari) can
+    // reach past that box: the shaped glyphs are measured one by one.
+    const bool plain = std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x250; });
+    if (!plain) {
+        QTextLayout layout(text, CurrentFont());
+        layout.beginLayout();
+        const QTextLine line = layout.createLine();
+        layout.endLayout();
+        const double baseline = line.isValid() ? line.ascent() : 0.0;
+        const QList<QGlyphRun> runs = layout.glyphRuns();
+        for (const QGlyphRun& run : runs) {
+            const QRawFont raw = run.rawFont();
+            const QList<quint32> glyphs = run.glyphIndexes();
+            const QList<QPointF> at = run.positions();
+            for (qsizetype i = 0; i < glyphs.size() && i < at.size(); ++i) {
+                const QRectF r = raw.boundingRect(glyphs[i]).translated(at[i]);
+                if (r.isEmpty())
+                    continue;
+                top = std::min(top, r.top() - baseline);
+                bottom = std::max(bottom, r.bottom() - baseline);
+            }
+        }
+    }
+    return {fm.ascent() + top, fm.ascent() + bottom};
 }
 
 template <class Base>
@@ -253,7 +318,19 @@ void PainterSurfaceImpl<Base>::Print(const QString& text, bool lineBreak)
     if (!text.isEmpty() && Ready()) {
         painter_->setFont(CurrentFont());
         painter_->setPen(ColorFromRgb(foreColor_, monochrome_));
-        painter_->drawText(QPointF(pos_.x(), pos_.y() + fm.ascent()), text);
+        CachedFont& f = Current();
+        if (text.size() <= 24) {
+            auto it = f.Shaped.constFind(text);
+            if (it == f.Shaped.cend()) {
+                if (f.Shaped.size() > 4096)
+                    f.Shaped.clear();
+                it = f.Shaped.insert(text, ShapeForPrint(text, f.Font, fm.ascent(), nullptr));
+            }
+            for (const QGlyphRun& run : *it)
+                painter_->drawGlyphRun(pos_, run);
+        } else {
+            painter_->drawText(QPointF(pos_.x(), pos_.y() + fm.ascent()), text);
+        }
     }
     if (lineBreak) {
         pos_.setX(0);

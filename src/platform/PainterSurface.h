@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QHash>
 #include <QPainter>
 #include <QPointF>
@@ -59,6 +60,7 @@ public:
 
     double TextWidth(const QString& text) override;
     double TextHeight(const QString& text) override;
+    std::pair<double, double> TextInk(const QString& text) override;
     void Print(const QString& text, bool lineBreak) override;
 
     void Line(double x1, double y1, double x2, double y2) override;
@@ -105,6 +107,9 @@ private:
         QFont Font;
         QFontMetricsF Metrics;
         QHash<QString, double> Widths;
+        // Short texts drawn again and again (fret numbers, chord names), shaped once: the
+        // glyphs with their offset from the top-left corner Print draws at.
+        QHash<QString, QList<QGlyphRun>> Shaped;
     };
 
     QFont MakeFont() const;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <utility>
+
 #include <QString>
 #include <QtGlobal>
 
@@ -43,6 +45,14 @@ public:
 
     virtual double TextWidth(const QString& text) = 0;
     virtual double TextHeight(const QString& text) = 0;
+    // Where the text's ink begins and ends below the top of its line as Print draws it (the
+    // top can be negative: marks above the font's ascent). Without font metrics, plain
+    // letters: from a fifth of the line to four fifths.
+    virtual std::pair<double, double> TextInk(const QString& text)
+    {
+        const double h = TextHeight(text);
+        return {h / 5, h * 4 / 5};
+    }
 
     // Draws text with its top-left corner at the current position; x then stands at the
     // end of the text. With a line break x returns to the left edge and y moves down one

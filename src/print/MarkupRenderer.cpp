@@ -210,10 +210,28 @@ void SongLayout::DrawFooter(Surface& target, Surface& measure)
     SetTargetFont(target, QStringLiteral("Footer"));
     target.SetDrawStyle(Surface::Solid);
     target.Line(ml, yr, ml + w, yr);
+    // Title and subtitle, shortened with an ellipsis to end clear of the page number.
+    QString names = PrintTitle.trimmed().isEmpty() || PrintSubTitle.trimmed().isEmpty()
+                        ? (PrintTitle + PrintSubTitle).trimmed()
+                        : PrintTitle + QStringLiteral(" - ") + PrintSubTitle;
+    const double pageX = measure.ScaleWidth() - mr - target.TextWidth(QStringLiteral("Page    "));
+    const double room = pageX - ml - target.TextWidth(QStringLiteral("  "));
+    if (!names.isEmpty() && target.TextWidth(names) > room) {
+        const QString ellipsis(QChar(0x2026));
+        qsizetype lo = 0, hi = names.size();
+        while (lo < hi) {
+            const qsizetype mid = (lo + hi + 1) / 2;
+            if (target.TextWidth(names.left(mid).trimmed() + ellipsis) <= room)
+                lo = mid;
+            else
+                hi = mid - 1;
+        }
+        names = lo > 0 ? names.left(lo).trimmed() + ellipsis : QString();
+    }
     target.SetCurrentX(ml);
     target.SetCurrentY(yr + 100);
-    target.Print(PrintTitle + QStringLiteral(" - ") + PrintSubTitle, true);
-    target.SetCurrentX(measure.ScaleWidth() - mr - target.TextWidth(QStringLiteral("Page    ")));
+    target.Print(names, true);
+    target.SetCurrentX(pageX);
     target.SetCurrentY(yr + 100);
     target.Print(QStringLiteral("Page "), false);
     int page = 0;

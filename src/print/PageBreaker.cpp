@@ -16,6 +16,14 @@ int Whole(double v)
     return RoundToInt32(v);
 }
 
+bool OpensSection(const MarkupLine& line)
+{
+    return std::any_of(line.cbegin(), line.cend(), [](const MarkupRun& run) {
+        return run.Type == MarkupRun::Kind::StartChorus || run.Type == MarkupRun::Kind::StartBridge ||
+               run.Type == MarkupRun::Kind::StartBlock;
+    });
+}
+
 } // namespace
 
 bool SongLayout::PageIsFull(Surface& measure) const
@@ -36,8 +44,17 @@ bool SongLayout::BreakPages(Surface& target, Surface& measure,
 {
     const bool diagrams = !ctx_.Options.LyricsOnly;
     for (qsizetype i = 0; i < MarkupLines.size(); ++i) {
-        RenderMarkupLine(target, measure, MarkupLines[i]);
-        if (!PageIsFull(measure))
+        // A section's bar and label go with its first line: when the label would fill the
+        // page, the page ends before it (unless nothing stands on it yet).
+        const bool labelAlone = i + 1 < MarkupLines.size() && OpensSection(MarkupLines[i]) &&
+                                measure.CurrentY() > ColumnTopY + MaxLineHeight &&
+                                measure.CurrentY() + MaxLineHeight >=
+                                    measure.ScaleHeight() - song_.MarginBottom - MaxLineHeight;
+        if (!labelAlone)
+            RenderMarkupLine(target, measure, MarkupLines[i]);
+        else
+            --i; // rendered again on the next page
+        if (!labelAlone && !PageIsFull(measure))
             continue;
         if (ColumnBreakRequested && FirstColumn && TwoColumn) {
             BottomY = Whole(target.CurrentY());

@@ -139,9 +139,72 @@ QString SongLayout::JoinChords(const QString& row, const QString& separator)
     return out;
 }
 
+void SongLayout::FitSettingsToPaper(Surface& measure)
+{
+    const double pageW = measure.ScaleWidth(), pageH = measure.ScaleHeight();
+    if (pageW <= 0 || pageH <= 0)
+        return;
+    QStringList reduced;
+    // At least two inches of printable width and height; the margins shrink in proportion.
+    // Some room is always kept for the section bars left of the text and the footer.
+    constexpr int kMinPrintable = 2 * 1440;
+    auto fit = [&](qint16& marginA, qint16& marginB, double page, int minA, int minB, const char* what) {
+        const int oldA = marginA, oldB = marginB;
+        int a = std::max(oldA, minA), b = std::max(oldB, minB);
+        const double room = std::max(0.0, page - kMinPrintable);
+        if (a + b > room) {
+            const double f = room / (double(a) + b);
+            a = std::max(int(a * f), std::min(minA, int(room / 2)));
+            b = std::max(int(b * f), std::min(minB, int(room / 2)));
+        }
+        marginA = qint16(a);
+        marginB = qint16(b);
+        if (oldA > a || oldB > b)
+            reduced << QStringLiteral("%1 margins %2 and %3 reduced to %4 and %5 twips")
+                           .arg(QLatin1String(what)).arg(oldA).arg(oldB).arg(a).arg(b);
+    };
+    fit(song_.MarginLeft, song_.MarginRight, pageW, 200, 0, "left and right");
+    fit(song_.MarginTop, song_.MarginBottom, pageH, 0, 600, "top and bottom");
+    // A font size of which a few letters fill the printable width is brought down to it.
+    if (song_.Styles) {
+        const double printable = std::min(pageW - song_.MarginLeft - song_.MarginRight,
+                                          pageH - song_.MarginTop - song_.MarginBottom);
+        const int maxSize = std::max(1, int(printable / 20 / 4));
+        std::shared_ptr<TextStyles> styles;
+        for (const TextStyle& style : song_.Styles->Items) {
+            if (style.Size <= maxSize)
+                continue;
+            if (!styles)
+                styles = std::make_shared<TextStyles>(*song_.Styles);
+            (*styles)[style.Source].Size = qint16(maxSize);
+            reduced << QStringLiteral("%1 font size %2 reduced to %3").arg(style.Source).arg(style.Size).arg(maxSize);
+        }
+        if (styles)
+            song_.Styles = styles;
+    }
+    if (ctx_.Options.ReportReductions)
+        for (const QString& r : std::as_const(reduced))
+            ctx_.Msg.Show(song_.SongTitle + QStringLiteral(": ") + r);
+}
+
 void SongLayout::BuildSongMarkup(Surface& measure, const Song& song)
 {
+    // Measuring leaves the surface's font as it found it.
+    struct KeepFont {
+        Surface& S;
+        QString Name = S.FontName();
+        double Size = S.FontSize();
+        bool Bold = S.FontBold(), Italic = S.FontItalic();
+        ~KeepFont()
+        {
+            S.SetFontName(Name);
+            S.SetFontSize(Size);
+            S.SetFontBold(Bold);
+            S.SetFontItalic(Italic);
+        }
+    } keepFont{measure};
     song_ = song;
+    FitSettingsToPaper(measure);
     ctx_.Options.Diagram = DiagramSizesFor(song.ChordSize, ctx_.Options.Piano());
     MarkupLines.clear();
     UsedChords.clear();
@@ -149,16 +212,26 @@ void SongLayout::BuildSongMarkup(Surface& measure, const Song& song)
     PrintSubTitle.clear();
     InSection = false;
     TwoColumn = false;
-    ColumnTopY = song.MarginTop;
+    ColumnTopY = song_.MarginTop;
     bool inTab = false;
 
+    const double fullWidth = measure.ScaleWidth() - song_.MarginLeft - song_.MarginRight;
+    // Title and subtitle, centred; one wider than the column goes on in a line more.
+    auto centred = [&](const QString& style, const QString& text) {
+        SongLine whole;
+        whole.LineType = LtComment;
+        whole.Text = text;
+        const QList<SongLine> pieces = WrapLine(measure, whole, fullWidth, style);
+        for (const SongLine& piece : pieces) {
+            const QString shown = pieces.size() > 1 ? piece.Text.trimmed() : piece.Text;
+            MarkupLines << StyleRuns(style) + MarkupLine{Run(Kind::Centre), Text(shown)} + kNewLine;
+        }
+    };
     PrintTitle = song.SongTitle;
-    MarkupLines << StyleRuns(QStringLiteral("Title")) + MarkupLine{Run(Kind::Centre), Text(PrintTitle)} + kNewLine;
+    centred(QStringLiteral("Title"), PrintTitle);
     PrintSubTitle = song.SongSubTitle;
-    MarkupLines << StyleRuns(QStringLiteral("SubTitle")) + MarkupLine{Run(Kind::Centre), Text(PrintSubTitle)} +
-                       kNewLine;
+    centred(QStringLiteral("SubTitle"), PrintSubTitle);
     bool twoColumns = false;
-    const double fullWidth = measure.ScaleWidth() - song.MarginLeft - song.MarginRight;
     for (const SongLine& line : song.Lines) {
         if (line.Text.trimmed().startsWith(QLatin1Char('#')))
             continue;
@@ -171,13 +244,24 @@ void SongLayout::BuildSongMarkup(Surface& measure, const Song& song)
         // Lyrics and comments wider than the column go on in the next markup line rather
         // than off the paper; tablature keeps its columns.
         const bool wraps = (line.LineType == LtLyric && !inTab) || line.LineType == LtComment;
+        const double width = twoColumns ? fullWidth / 2 - 200 : fullWidth;
+        if (line.LineType == LtLyric && inTab) {
+            MarkupLines << TabMarkup(measure, line, width);
+            continue;
+        }
         if (!wraps) {
             MarkupLines << MarkupFor(measure, line, inTab);
             continue;
         }
-        const double width = twoColumns ? fullWidth / 2 - 200 : fullWidth;
-        for (const SongLine& piece : WrapLine(measure, line, width))
-            MarkupLines << MarkupFor(measure, piece, inTab);
+        // The lyric wraps, then each piece's chord row where it is still too wide.
+        for (const SongLine& piece : WrapLine(measure, line, width)) {
+            if (piece.Chords.size() < 2 || ctx_.Options.LyricsOnly || RowSurelyFits(measure, piece, width)) {
+                MarkupLines << MarkupFor(measure, piece, inTab);
+                continue;
+            }
+            for (const SongLine& part : WrapChordRow(measure, piece, width))
+                MarkupLines << MarkupFor(measure, part, inTab);
+        }
     }
     // Closes a bar left open at the end of the song.
     MarkupLines << StyleRuns(QStringLiteral("Comment")) + MarkupLine{Run(Kind::EndBlock)};
@@ -207,65 +291,148 @@ MarkupLine SongLayout::MarkupFor(Surface& measure, const SongLine& line, bool in
     }
 }
 
-MarkupLine SongLayout::ChordLyricMarkup(Surface& measure, const SongLine& line)
+QString SongLayout::ChordRow(Surface& measure, const SongLine& line, bool collectChords,
+                             QList<double>* chordEnds)
 {
     const QString& lyric = line.Text;
     QString row;
-    if (!line.Chords.isEmpty()) {
-        // The lyric up to each chord, in one walk: positions only grow along a line.
-        ApplyStyle(measure, QStringLiteral("Lyric"));
-        QList<double> lyricWidths;
-        lyricWidths.reserve(line.Chords.size());
-        qsizetype lastK = -1;
-        double lastWidth = 0;
-        for (const ChordMark& mark : line.Chords) {
-            const qsizetype k = std::min<qsizetype>(mark.Position < 0 ? 0 : mark.Position, lyric.size());
-            if (k != lastK) {
-                // Measured whole, as it is drawn, up to kMeasuredRowLength; past it, in pieces.
-                if (k <= kMeasuredRowLength || k < lastK)
-                    lastWidth = measure.TextWidth(lyric.left(k));
-                else
-                    lastWidth += measure.TextWidth(lyric.mid(lastK, k - lastK));
-                lastK = k;
-            }
-            lyricWidths.append(std::round(lastWidth));
+    if (line.Chords.isEmpty())
+        return row;
+    // The lyric up to each chord, in one walk: positions only grow along a line.
+    ApplyStyle(measure, QStringLiteral("Lyric"));
+    QList<double> lyricWidths;
+    lyricWidths.reserve(line.Chords.size());
+    qsizetype lastK = -1;
+    double lastWidth = 0;
+    for (const ChordMark& mark : line.Chords) {
+        const qsizetype k = std::min<qsizetype>(mark.Position < 0 ? 0 : mark.Position, lyric.size());
+        if (k != lastK) {
+            // Measured whole, as it is drawn, up to kMeasuredRowLength; past it, in pieces.
+            if (k <= kMeasuredRowLength || k < lastK)
+                lastWidth = measure.TextWidth(lyric.left(k));
+            else
+                lastWidth += measure.TextWidth(lyric.mid(lastK, k - lastK));
+            lastK = k;
         }
-
-        ApplyStyle(measure, QStringLiteral("Chord"));
-        const double blankWidth = measure.TextWidth(QStringLiteral(" "));
-        const double ws = std::round(blankWidth);
-        double rowWidth = 0;
-        for (qsizetype i = 0; i < line.Chords.size(); ++i) {
-            const QString& t = line.Chords[i].Chord;
-            QString shown;
-            const ChordSymbol chord = ParseChord(t);
-            if (t.startsWith(QLatin1Char('\''))) {
-                shown = t.mid(1);
-            } else if (!chord.IsValid()) {
-                shown = t;
-            } else {
-                AddUsedChord(chord);
-                shown = ChordToText(chord, ctx_.Options.Notation);
-                if (shown.isEmpty())
-                    ctx_.Msg.Show(QStringLiteral("Invalid Chord: ") + t);
-            }
-            const double wL = lyricWidths[i];
-            if (row.size() <= kMeasuredRowLength)
-                rowWidth = measure.TextWidth(row);
-            const double wR = std::round(rowWidth);
-            int blanks = 0;
-            if (wL != 0) {
-                const double d = wL - wR;
-                if (d < 0 || ws <= 0)
-                    blanks = 1;
-                else
-                    blanks = int(std::min<double>(std::floor(d / ws), kMaxBlanksPerGap));
-            }
-            const QString tail = shown + QLatin1Char(' ');
-            row += QString(blanks, QLatin1Char(' ')) + tail;
-            rowWidth += blanks * blankWidth + measure.TextWidth(tail);
-        }
+        lyricWidths.append(std::round(lastWidth));
     }
+
+    ApplyStyle(measure, QStringLiteral("Chord"));
+    const double blankWidth = measure.TextWidth(QStringLiteral(" "));
+    const double ws = std::round(blankWidth);
+    double rowWidth = 0;
+    for (qsizetype i = 0; i < line.Chords.size(); ++i) {
+        const QString& t = line.Chords[i].Chord;
+        QString shown;
+        const ChordSymbol chord = ParseChord(t);
+        if (t.startsWith(QLatin1Char('\''))) {
+            shown = t.mid(1);
+        } else if (!chord.IsValid()) {
+            shown = t;
+        } else {
+            if (collectChords)
+                AddUsedChord(chord);
+            shown = ChordToText(chord, ctx_.Options.Notation);
+            if (shown.isEmpty() && collectChords)
+                ctx_.Msg.Show(QStringLiteral("Invalid Chord: ") + t);
+        }
+        const double wL = lyricWidths[i];
+        if (row.size() <= kMeasuredRowLength)
+            rowWidth = measure.TextWidth(row);
+        const double wR = std::round(rowWidth);
+        int blanks = 0;
+        if (wL != 0) {
+            const double d = wL - wR;
+            if (d < 0 || ws <= 0)
+                blanks = 1;
+            else
+                blanks = int(std::min<double>(std::floor(d / ws), kMaxBlanksPerGap));
+        }
+        row += QString(blanks, QLatin1Char(' ')) + shown;
+        if (chordEnds)
+            chordEnds->append(rowWidth + blanks * blankWidth + measure.TextWidth(shown));
+        row += QLatin1Char(' ');
+        rowWidth += blanks * blankWidth + measure.TextWidth(shown + QLatin1Char(' '));
+    }
+    return row;
+}
+
+bool SongLayout::RowSurelyFits(Surface& measure, const SongLine& line, double maxWidth)
+{
+    // No row is wider than the whole lyric and every chord after it, each with two blanks;
+    // solfège names may be longer than the letters written, so they count twice.
+    ApplyStyle(measure, QStringLiteral("Lyric"));
+    double bound = measure.TextWidth(line.Text);
+    ApplyStyle(measure, QStringLiteral("Chord"));
+    const double blank = measure.TextWidth(QStringLiteral(" "));
+    const double weight = ctx_.Options.Notation == QLatin1String("C") ? 1 : 2;
+    for (const ChordMark& mark : line.Chords)
+        bound += weight * measure.TextWidth(mark.Chord) + 2 * blank;
+    return bound <= maxWidth;
+}
+
+QList<SongLine> SongLayout::WrapChordRow(Surface& measure, const SongLine& line, double maxWidth)
+{
+    QList<SongLine> pieces;
+    SongLine rest = line;
+    while (maxWidth > 0 && rest.Chords.size() > 1) {
+        QList<double> ends;
+        ChordRow(measure, rest, false, &ends);
+        const qsizetype over =
+            std::find_if(ends.cbegin(), ends.cend(), [&](double e) { return e > maxWidth; }) - ends.cbegin();
+        if (over >= ends.size())
+            break;
+        // At least one chord per row, so every row takes some.
+        const qsizetype cut = std::max<qsizetype>(over, 1);
+        const qsizetype n = rest.Text.size();
+        auto posOf = [&](qsizetype i) { return std::clamp<qsizetype>(rest.Chords[i].Position, 0, n); };
+        qsizetype split = posOf(cut);
+        // The lyric breaks at the start of the word under the chord that moves on, when that
+        // word starts after the chords that stay.
+        qsizetype wordStart = split;
+        while (wordStart > 0 && rest.Text[wordStart - 1] != QLatin1Char(' '))
+            --wordStart;
+        if (wordStart > posOf(cut - 1))
+            split = wordStart;
+        SongLine head;
+        head.LineType = rest.LineType;
+        head.Text = rest.Text.left(split);
+        SongLine tail;
+        tail.LineType = rest.LineType;
+        tail.Text = rest.Text.mid(split);
+        for (qsizetype i = 0; i < rest.Chords.size(); ++i) {
+            const qsizetype pos = posOf(i);
+            if (i < cut)
+                head.Chords.append({rest.Chords[i].Chord, qint16(std::min(pos, split))});
+            else
+                tail.Chords.append({rest.Chords[i].Chord, qint16(std::max<qsizetype>(pos - split, 0))});
+        }
+        pieces.append(head);
+        rest = tail;
+    }
+    pieces.append(rest);
+    return pieces;
+}
+
+namespace {
+
+// "<CR><LF> " after a lyric, one line down or more when marks below the lyric (Myanmar
+// vowels, Devanagari below-base forms) reach past the line.
+MarkupLine LyricEnd(double inkBottom, double lineHeight, bool latin)
+{
+    double feed = 1;
+    const double needed = inkBottom + (latin ? 0 : lineHeight / 10);
+    if (lineHeight > 0 && needed > lineHeight)
+        feed = std::ceil(needed / lineHeight * 100) / 100;
+    return {Run(Kind::CarriageReturn), LineFeed(feed), Text(QStringLiteral(" "))};
+}
+
+} // namespace
+
+MarkupLine SongLayout::ChordLyricMarkup(Surface& measure, const SongLine& line)
+{
+    const QString& lyric = line.Text;
+    const QString row = ChordRow(measure, line, true, nullptr);
 
     const MarkupLine lyricStyle = StyleRuns(QStringLiteral("Lyric"));
     const MarkupLine chordStyle = StyleRuns(QStringLiteral("Chord"));
@@ -277,19 +444,61 @@ MarkupLine SongLayout::ChordLyricMarkup(Surface& measure, const SongLine& line)
             return chordStyle + MarkupLine{Text(JoinChords(row, QStringLiteral(" - ")))} + end;
         if (lyricsOnly)
             return lyricStyle + MarkupLine{Text(lyric)} + end;
-        // The lyric a line down, then back up for the chord row over it.
-        return chordStyle + MarkupLine{LineFeed(0.75)} + lyricStyle + MarkupLine{Text(lyric)} + chordStyle +
-               MarkupLine{Run(Kind::CarriageReturn), LineFeedBack(), Text(row), LineFeed(0.75)} + lyricStyle + end;
+        // The lyric a line down, then back up for the chord row over it. The step is 0.75 of
+        // a chord line, more when the chords' ink would reach the lyric's: a chord style larger
+        // than the lyric's, marks above Devanagari or accented capitals.
+        ApplyStyle(measure, QStringLiteral("Chord"));
+        const double chordLine = measure.TextHeight(QStringLiteral("Hola"));
+        const double rowBottom = measure.TextInk(row).second;
+        ApplyStyle(measure, QStringLiteral("Lyric"));
+        const auto [lyricTop, lyricBottom] = measure.TextInk(lyric);
+        const double lyricLine = measure.TextHeight(QStringLiteral("Hola"));
+        // Glyphs of fallback fonts (other scripts) are measured less exactly: more room.
+        const bool latin = std::all_of(lyric.cbegin(), lyric.cend(), [](QChar c) { return c.unicode() < 0x250; });
+        const double gap = lyricLine / (latin ? 10 : 5);
+        double step = 0.75;
+        if (chordLine > 0 && rowBottom - lyricTop + gap > step * chordLine)
+            step = std::ceil((rowBottom - lyricTop + gap) / chordLine * 100) / 100;
+        return chordStyle + MarkupLine{LineFeed(step)} + lyricStyle + MarkupLine{Text(lyric)} + chordStyle +
+               MarkupLine{Run(Kind::CarriageReturn), LineFeedBack(), Text(row), LineFeed(step)} + lyricStyle +
+               LyricEnd(lyricBottom, lyricLine, latin);
     }
     if (chordsOnly && !lyricsOnly)
         return {};
-    return lyricStyle + MarkupLine{Text(lyric)} + end;
+    ApplyStyle(measure, QStringLiteral("Lyric"));
+    const bool latin = std::all_of(lyric.cbegin(), lyric.cend(), [](QChar c) { return c.unicode() < 0x250; });
+    if (latin)
+        return lyricStyle + MarkupLine{Text(lyric)} + end;
+    return lyricStyle + MarkupLine{Text(lyric)} +
+           LyricEnd(measure.TextInk(lyric).second, measure.TextHeight(QStringLiteral("Hola")), false);
 }
 
-QList<SongLine> SongLayout::WrapLine(Surface& measure, const SongLine& line, double maxWidth)
+MarkupLine SongLayout::TabMarkup(Surface& measure, const SongLine& line, double maxWidth)
+{
+    MarkupLine m = StyleRuns(QStringLiteral("Tablature"));
+    ApplyStyle(measure, QStringLiteral("Tablature"));
+    const int size = StyleOf(song_, QStringLiteral("Tablature")).Size;
+    double width = measure.TextWidth(line.Text);
+    // Wrapping would break a tablature's columns: a line too wide gets a smaller size instead.
+    if (maxWidth > 0 && width > maxWidth && size > 1) {
+        int fitting = std::max(1, int(size * maxWidth / width));
+        for (; fitting > 1; --fitting) {
+            measure.SetFontSize(fitting);
+            if (measure.TextWidth(line.Text) <= maxWidth)
+                break;
+        }
+        m.append({Kind::FontSize, QString(), double(fitting), false});
+    }
+    return m + MarkupLine{Text(line.Text)} + kNewLine + MarkupLine{Text(QStringLiteral(" "))};
+}
+
+QList<SongLine> SongLayout::WrapLine(Surface& measure, const SongLine& line, double maxWidth,
+                                     const QString& style)
 {
     const QString& text = line.Text;
-    ApplyStyle(measure, line.LineType == LtComment ? QStringLiteral("Comment") : QStringLiteral("Lyric"));
+    ApplyStyle(measure, !style.isEmpty()                ? style
+                        : line.LineType == LtComment ? QStringLiteral("Comment")
+                                                     : QStringLiteral("Lyric"));
     if (maxWidth <= 0 || text.isEmpty())
         return {line};
     const qsizetype n = text.size();

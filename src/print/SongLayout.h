@@ -95,10 +95,24 @@ public:
 
 private:
     MarkupLine ChordLyricMarkup(Surface& measure, const SongLine& line);
+    // The chord row over a lyric; chordEnds gets where each chord's text ends. Used chords
+    // are collected only when asked.
+    QString ChordRow(Surface& measure, const SongLine& line, bool collectChords, QList<double>* chordEnds);
+    // A line whose chord row is wider than the column, in pieces whose rows fit.
+    QList<SongLine> WrapChordRow(Surface& measure, const SongLine& line, double maxWidth);
+    // A cheap bound: true when the chord row cannot be wider than the column.
+    bool RowSurelyFits(Surface& measure, const SongLine& line, double maxWidth);
+    // A tablature line, in a smaller size when it is wider than the column.
+    MarkupLine TabMarkup(Surface& measure, const SongLine& line, double maxWidth);
     MarkupLine MarkupFor(Surface& measure, const SongLine& line, bool inTab);
     // A line wider than the column, in pieces that fit, each with its chords.
-    QList<SongLine> WrapLine(Surface& measure, const SongLine& line, double maxWidth);
+    // Measured in the named style, else the line's own (comment or lyric).
+    QList<SongLine> WrapLine(Surface& measure, const SongLine& line, double maxWidth,
+                             const QString& style = QString());
     void SetTargetFont(Surface& target, const QString& styleName) const;
+    // Margins that leave less than two inches to print on, and font sizes too big for the
+    // paper, reduced in the run's copy of the song.
+    void FitSettingsToPaper(Surface& measure);
     void OpenBar(Surface& target, const QString& label);
     void CloseBar(Surface& target);
     bool PageIsFull(Surface& measure) const;

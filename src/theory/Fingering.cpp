@@ -43,34 +43,144 @@ const ChordDef* FindDef(const QList<ChordDef>& defs, const QString& name)
     return nullptr;
 }
 
+// An open string sounds its open pitch wherever the diagram starts.
 int DefPitch(const ChordDef& def, int string)
 {
-    return kOpenStrings[string] + def.Frets[string] + std::max<int>(def.BaseFret, 0);
+    const int f = def.Frets[string];
+    return kOpenStrings[string] + (f == 0 ? 0 : f + std::max<int>(def.BaseFret, 0));
 }
 
-// A fingering of the chord without its bass, taken only when string 6, 5 or 4 sounds the bass.
-const ChordDef* FindDefSoundingBass(const QList<ChordDef>& defs,
-                                    const QString& name, int bass)
+// The pitch classes that name a chord's type: the third, else the tone standing for it
+// (sus2, sus4), else the fifth of a power chord. Empty when the type has none of them.
+QList<int> ThirdsOf(const QList<int>& intervals)
 {
-    const ChordSymbol wanted = ParseChord(name);
-    for (const ChordDef& d : defs) {
-        const ChordSymbol c = ParseChord(d.Name);
-        if (d.Name != name && !(c.IsValid() && c.Tone == wanted.Tone && c.Bass == wanted.Bass &&
-                                c.Kind == wanted.Kind))
-            continue;
-        for (int s = 6; s >= 4; --s)
-            if (d.Frets[s] >= 0 && PitchClass(DefPitch(d, s)) == bass)
-                return &d;
+    for (const QList<int>& wanted : {QList<int>{3, 4}, QList<int>{2, 5}, QList<int>{7}}) {
+        QList<int> out;
+        for (int i : intervals)
+            if (wanted.contains(i))
+                out.append(i);
+        if (!out.isEmpty())
+            return out;
     }
-    return nullptr;
+    return {};
 }
 
-GuitarShape ShapeFromDef(const ChordDef& def, const ChordSymbol& chord, bool withoutBass,
-                         const QString& notation)
+// Whether the pitches sound the chord's root and the tone that names its type.
+bool SoundsRootAndThird(const ChordSymbol& chord, const QList<int>& intervals,
+                        const QList<int>& pitches)
 {
+    bool root = false, third = false;
+    const QList<int> thirds = ThirdsOf(intervals);
+    for (int p : pitches) {
+        const int rel = PitchClass(p - chord.Tone);
+        root = root || rel == 0;
+        for (int t : thirds)
+            third = third || rel == t;
+    }
+    return root && (third || thirds.isEmpty());
+}
+
+QList<int> DefPitches(const ChordDef& def)
+{
+    QList<int> out;
+    for (int s = 6; s >= 1; --s)
+        if (def.Frets[s] >= 0)
+            out.append(DefPitch(def, s));
+    return out;
+}
+
+// Frets that fit four fret spaces: a fingering reaching past the fourth space moves its base
+// up to its lowest fretted note (open strings stay open).
+ChordDef FitGrid(ChordDef def)
+{
+    def.BaseFret = std::max<qint16>(def.BaseFret, 0);
+    int low = 99, high = 0;
+    for (int s = 1; s <= 6; ++s)
+        if (def.Frets[s] > 0) {
+            low = std::min<int>(low, def.Frets[s]);
+            high = std::max<int>(high, def.Frets[s]);
+        }
+    if (high > 4 && high - low < 4) {
+        const int shift = low - 1;
+        def.BaseFret = qint16(def.BaseFret + shift);
+        for (int s = 1; s <= 6; ++s)
+            if (def.Frets[s] > 0)
+                def.Frets[s] = qint16(def.Frets[s] - shift);
+    }
+    return def;
+}
+
+// A fingering of the chord without its bass, made to sound the bass lowest: the bass added
+// on a free string below the shape (A7 x02020 gives A7/E 002020), else the strings below a
+// low string that sounds the bass muted. Taken only when the root and the third still sound.
+std::optional<ChordDef> WithBassBelow(const ChordDef& plain, const ChordSymbol& chord,
+                                      const QList<int>& intervals)
+{
+    int lowest = 0, low = 99, high = 0;
+    for (int s = 1; s <= 6; ++s)
+        if (plain.Frets[s] >= 0) {
+            lowest = s;
+            if (plain.Frets[s] > 0) {
+                low = std::min<int>(low, plain.Frets[s]);
+                high = std::max<int>(high, plain.Frets[s]);
+            }
+        }
+    if (!lowest)
+        return std::nullopt;
+    const int base = std::max<int>(plain.BaseFret, 0);
+    for (int s = lowest + 1; s <= 6; ++s) {
+        for (int f = 0; f <= 15; ++f) {
+            const bool inReach = f == 0 || (std::max(high, f) - std::min(low, f) < 4);
+            if (!inReach || PitchClass(kOpenStrings[s] + (f ? f + base : 0)) != chord.Bass)
+                continue;
+            ChordDef def = plain;
+            def.Frets[s] = qint16(f);
+            for (int m = s + 1; m <= 6; ++m)
+                def.Frets[m] = -1;
+            for (int m = lowest + 1; m < s; ++m)
+                def.Frets[m] = -1;
+            return def;
+        }
+    }
+    for (int s = std::min(lowest, 6); s >= 4; --s) {
+        if (plain.Frets[s] < 0 || PitchClass(DefPitch(plain, s)) != chord.Bass)
+            continue;
+        ChordDef def = plain;
+        for (int m = s + 1; m <= 6; ++m)
+            def.Frets[m] = -1;
+        if (SoundsRootAndThird(chord, intervals, DefPitches(def)))
+            return def;
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+bool SameChord(const ChordDef& d, const ChordSymbol& wanted, const QString& name)
+{
+    if (d.Name == name)
+        return true;
+    const ChordSymbol c = ParseChord(d.Name);
+    return c.IsValid() && c.Tone == wanted.Tone && c.Bass == wanted.Bass && c.Kind == wanted.Kind;
+}
+
+// The first fingering of the chord without its bass that can sound the bass lowest.
+std::optional<ChordDef> FindDefWithBass(const QList<ChordDef>& defs, const QString& rootName,
+                                        const ChordSymbol& chord, const QList<int>& intervals)
+{
+    const ChordSymbol wanted = ParseChord(rootName);
+    for (const ChordDef& d : defs)
+        if (SameChord(d, wanted, rootName))
+            if (auto def = WithBassBelow(FitGrid(d), chord, intervals))
+                return def;
+    return std::nullopt;
+}
+
+GuitarShape ShapeFromDef(const ChordDef& source, const ChordSymbol& chord, const QString& notation)
+{
+    const ChordDef def = FitGrid(source);
     GuitarShape shape;
     shape.Name = ChordToText(chord, notation);
-    shape.BaseFret = std::max<qint16>(def.BaseFret, 0);
+    shape.BaseFret = def.BaseFret;
     shape.Barre = false;
     int bassString = 0;
     for (int s = 6; s >= 1; --s) {
@@ -78,14 +188,8 @@ GuitarShape ShapeFromDef(const ChordDef& def, const ChordSymbol& chord, bool wit
         if (!bassString && def.Frets[s] >= 0 && PitchClass(DefPitch(def, s)) == chord.Bass)
             bassString = s;
     }
-    if (bassString) {
-        // A fingering borrowed from the chord without its bass must not sound anything
-        // below a bass on the low strings: C/E from C (x32010) is played x x 2 0 1 0.
-        if (withoutBass && bassString >= 4)
-            for (int s = 6; s > bassString; --s)
-                shape.Frets[s] = -1;
+    if (bassString)
         shape.Frets[bassString] = qint16(shape.Frets[bassString] | kBassBit);
-    }
     return shape;
 }
 
@@ -115,12 +219,13 @@ int FrettedCount(const std::array<qint16, 7>& frets)
     return n;
 }
 
-// One try at base fret b with the bass already placed; false when the position fails.
+// One try at base fret b with the bass already placed on the lowest played string; false
+// when the position fails or leaves out the root or the third.
 bool TryPosition(const ChordSymbol& chord, const QList<int>& intervals,
-                 int b, std::array<qint16, 7>& frets)
+                 int b, int bassString, std::array<qint16, 7>& frets)
 {
     QList<int> uses(intervals.size(), 0);
-    for (int s = 1; s <= 6; ++s) {
+    for (int s = 1; s < bassString; ++s) {
         if (frets[s] != -1)
             continue;
         int takenK = -1, takenOff = 0;
@@ -149,7 +254,73 @@ bool TryPosition(const ChordSymbol& chord, const QList<int>& intervals,
         if (frets[s] >= 0 && (frets[s] & 15) != 0 && !(frets[s] & kBassBit))
             frets[s] = -1;
     }
-    return FrettedCount(frets) <= limit;
+    if (FrettedCount(frets) > limit)
+        return false;
+    QList<int> pitches;
+    for (int s = 6; s >= 1; --s)
+        if (frets[s] >= 0)
+            pitches.append(kOpenStrings[s] + b + (frets[s] & 15));
+    return SoundsRootAndThird(chord, intervals, pitches);
+}
+
+// The best fingering at base b when the first choice leaves out the root or the third: the
+// bass on one of the three low strings, every string above it playing a chord tone up to the
+// top strings, which may be left out. Most tones, then most strings, then fewest fingers.
+std::optional<std::array<qint16, 7>> SearchPosition(const ChordSymbol& chord,
+                                                    const QList<int>& intervals, int b)
+{
+    QList<int> tones;
+    for (int i : intervals)
+        tones.append(PitchClass(chord.Tone + i));
+    const int limit = b > 0 ? 3 : 4;
+    std::optional<std::array<qint16, 7>> best;
+    int bestScore = -1;
+    for (int bassString = 6; bassString >= 4; --bassString) {
+        const int bassOff = OffsetFor(bassString, b, chord.Bass);
+        if (bassOff < 0)
+            continue;
+        // Offsets tried on each string above the bass; the odometer walks all of them.
+        std::array<QList<int>, 7> options;
+        for (int s = 1; s < bassString; ++s)
+            for (int off = 0; off <= 3; ++off)
+                if (tones.contains(PitchClass(kOpenStrings[s] + b + off)))
+                    options[s].append(off);
+        for (int top = 1; top <= 3; ++top) { // strings below top all play
+            bool possible = true;
+            for (int s = top; s < bassString; ++s)
+                possible = possible && !options[s].isEmpty();
+            if (!possible)
+                continue;
+            std::array<int, 7> pick{};
+            for (;;) {
+                std::array<qint16, 7> frets{0, -1, -1, -1, -1, -1, -1};
+                frets[bassString] = qint16(bassOff | kBassBit);
+                QList<int> pitches{kOpenStrings[bassString] + b + bassOff};
+                for (int s = top; s < bassString; ++s) {
+                    frets[s] = qint16(options[s][pick[s]]);
+                    pitches.append(kOpenStrings[s] + b + frets[s]);
+                }
+                if (FrettedCount(frets) <= limit && SoundsRootAndThird(chord, intervals, pitches)) {
+                    QList<int> covered;
+                    for (int pitch : pitches)
+                        if (!covered.contains(PitchClass(pitch)))
+                            covered.append(PitchClass(pitch));
+                    const int score = int(covered.size()) * 100 + int(pitches.size()) * 10 +
+                                      (9 - FrettedCount(frets));
+                    if (score > bestScore) {
+                        bestScore = score;
+                        best = frets;
+                    }
+                }
+                int s = top;
+                while (s < bassString && ++pick[s] == int(options[s].size()))
+                    pick[s++] = 0;
+                if (s == bassString)
+                    break;
+            }
+        }
+    }
+    return best;
 }
 
 } // namespace
@@ -217,7 +388,13 @@ std::optional<GuitarShape> FindGuitarShape(const ChordSymbol& chord, const Chord
                 break;
         }
         frets[bassString] = qint16(bassOff | kBassBit);
-        if (TryPosition(chord, intervals, b, frets)) {
+        bool found = TryPosition(chord, intervals, b, bassString, frets);
+        if (!found)
+            if (auto searched = SearchPosition(chord, intervals, b)) {
+                frets = *searched;
+                found = true;
+            }
+        if (found) {
             GuitarShape shape;
             shape.Name = ChordToText(chord, notation);
             shape.BaseFret = qint16(b);
@@ -235,7 +412,12 @@ QList<qint16> ShapeNotes(const GuitarShape& shape)
     QList<qint16> notes;
     for (int s = 6; s >= 1; --s)
         if (shape.Frets[s] >= 0)
-            notes.append(qint16(kOpenStrings[s] + (shape.Frets[s] & 15) + shape.BaseFret));
+        {
+            // Offset 0 of a computed barre shape is the barre's fret; elsewhere 0 is open.
+            const int f = shape.Frets[s] & 15;
+            const int pitch = kOpenStrings[s] + (f == 0 && !shape.Barre ? 0 : f + shape.BaseFret);
+            notes.append(qint16(pitch));
+        }
     return notes;
 }
 
@@ -253,33 +435,49 @@ DiagramDecision DecideDiagram(const FingeringTables& tables, const ChordSymbol& 
         d.Shape = NotFoundShape(chord, tables.Notation);
         return d;
     }
-    const QString name = ChordToText(chord, QStringLiteral("C"));
+    const ChordType* type = FindChordKind(tables.Types, chord);
+    const QList<int> intervals = type ? IntervalsOf(*type) : QList<int>{0, 4, 7};
     const bool slash = chord.Bass != chord.Tone;
-    ChordSymbol rootOnly = chord;
-    rootOnly.Bass = chord.Tone;
-    rootOnly.BassSharp = chord.ToneSharp;
-    const QString rootName = ChordToText(rootOnly, QStringLiteral("C"));
-
-    const ChordDef* def = nullptr;
-    bool withoutBass = false;
-    const QList<ChordDef>& globalDefs = tables.Dictionary;
-    if ((def = FindDef(songDefs, name))) {
-        d.Source = DiagramSource::Song;
-    } else if (slash && (def = FindDef(songDefs, rootName))) {
-        d.Source = DiagramSource::Song;
-        withoutBass = true;
-    } else if ((def = FindDef(globalDefs, name))) {
-        d.Source = DiagramSource::Dictionary;
-    } else if (slash && (def = FindDefSoundingBass(globalDefs, rootName, chord.Bass))) {
-        d.Source = DiagramSource::Dictionary;
-        withoutBass = true;
+    // The chord as written, then under its type's main name (Dmin and D- are looked up as Dm).
+    QList<ChordSymbol> spellings{chord};
+    if (type && type->Name != KindOrMajor(chord)) {
+        ChordSymbol main = chord;
+        main.Kind = type->Name == QLatin1String("maj") ? QString() : type->Name;
+        spellings.append(main);
     }
+    auto nameOf = [](ChordSymbol c, bool withBass) {
+        if (!withBass) {
+            c.Bass = c.Tone;
+            c.BassSharp = c.ToneSharp;
+        }
+        return ChordToText(c, QStringLiteral("C"));
+    };
+    auto exact = [&](const QList<ChordDef>& defs) -> std::optional<ChordDef> {
+        for (const ChordSymbol& c : spellings)
+            if (const ChordDef* def = FindDef(defs, nameOf(c, true)))
+                return *def;
+        return std::nullopt;
+    };
+    auto withBass = [&](const QList<ChordDef>& defs) -> std::optional<ChordDef> {
+        if (!slash)
+            return std::nullopt;
+        for (const ChordSymbol& c : spellings)
+            if (auto def = FindDefWithBass(defs, nameOf(c, false), chord, intervals))
+                return def;
+        return std::nullopt;
+    };
+
+    std::optional<ChordDef> def;
+    if ((def = exact(songDefs)) || (def = withBass(songDefs)))
+        d.Source = DiagramSource::Song;
+    else if ((def = exact(tables.Dictionary)) || (def = withBass(tables.Dictionary)))
+        d.Source = DiagramSource::Dictionary;
     if (def) {
-        d.Shape = ShapeFromDef(*def, chord, withoutBass, tables.Notation);
+        d.Shape = ShapeFromDef(*def, chord, tables.Notation);
         d.Notes = ShapeNotes(d.Shape);
         return d;
     }
-    if (const ChordType* type = FindChordKind(tables.Types, chord)) {
+    if (type) {
         if (auto shape = FindGuitarShape(chord, *type, tables.Notation)) {
             d.Source = DiagramSource::Computed;
             d.Shape = *shape;

@@ -84,6 +84,58 @@ TEST_F(CliFixture, ChordSaysWhatTheDiagramShows)
     EXPECT_EQ(QString::fromUtf8(piano.Out), "C\tpiano\t0\t\t12 16 19\n");
 }
 
+TEST_F(CliFixture, PdfSaysWhatItReducedToFitThePaper)
+{
+    const QString song = Song("big.cho", "{title: Big}\n{font:Lyric,Arial,1200,0,false,false}\n"
+                                         "{left_margin:20000}\n{right_margin:20000}\n[C]Hello\n");
+    const CliResult r = RunCli({"pdf", "-o", dir.filePath("big.pdf"), song});
+    ASSERT_EQ(r.ExitCode, 0) << r.Err.toStdString();
+    EXPECT_TRUE(r.Err.contains("Big: left and right margins 20000 and 20000 reduced to")) << r.Err.toStdString();
+    EXPECT_TRUE(r.Err.contains("Big: Lyric font size 1200 reduced to")) << r.Err.toStdString();
+}
+
+TEST_F(CliFixture, ChordsKeepClearOfTheTextUnderThem)
+{
+    // The step from the chord row down to the lyric, as the markup writes it: 0.75 of a chord
+    // line for Latin text in the usual sizes, more for a large chord style or marks above the
+    // line (Devanagari).
+    struct Case {
+        const char* Text;
+        bool Larger;
+    } cases[] = {
+        {"{title: T}\n[C]Hello [G]there\n", false},
+        {"{title: T}\n{font:Chord,Arial,24,0,false,false}\n[C]Hello [G]there\n", true},
+        {"{title: T}\n[C]\xe0\xa4\x9c\xe0\xa5\x80\xe0\xa4\xb5\xe0\xa4\xa8\xe0\xa4\x95\xe0\xa5\x8b [G]\xe0\xa4\x9c\xe0\xa4\xb2\n", true},
+    };
+    for (const Case& c : cases) {
+        const QString song = Song("ink.cho", c.Text);
+        const CliResult r = RunCli({"markup", song});
+        ASSERT_EQ(r.ExitCode, 0) << r.Err.toStdString();
+        const QString line = QString::fromUtf8(r.Out).split('\n').value(2);
+        const qsizetype at = line.indexOf(QLatin1String("<LF:"));
+        ASSERT_GE(at, 0) << line.toStdString();
+        const double step = line.mid(at + 4, line.indexOf('>', at) - at - 4).toDouble();
+        if (c.Larger)
+            EXPECT_GT(step, 0.75) << c.Text;
+        else
+            EXPECT_EQ(step, 0.75) << c.Text;
+    }
+}
+
+TEST_F(CliFixture, ChordOpenStringsAndNamesThatAreNoChord)
+{
+    // A song's own fingering high up the neck with open strings: they sound open.
+    const QString song = Song("o.cho", "{title: O}\n{define: A base-fret 5 frets 1 x x 2 0 0}\n");
+    CliResult r = RunCli({"chord", "A", "--song", song});
+    ASSERT_EQ(r.ExitCode, 0) << r.Err.toStdString();
+    EXPECT_EQ(QString::fromUtf8(r.Out), "A\tsong\t4\t1 -1 -1 2 0 0\t9 25 23 28\n");
+    // Not a chord at all: reported like a chord without a fingering.
+    r = RunCli({"chord", "Xyz"});
+    EXPECT_EQ(r.ExitCode, 0) << r.Err.toStdString();
+    EXPECT_EQ(QString::fromUtf8(r.Out), "Xyz\tnotfound\t0\t-1 -1 -1 -1 -1 -1\t\n");
+    EXPECT_FALSE(r.Err.contains("Invalid Chord"));
+}
+
 TEST_F(CliFixture, IdentifyNamesTheNotes)
 {
     CliResult r = RunCli({"identify", "C", "E", "G"});

@@ -106,16 +106,21 @@ TEST_F(DiagramFixture, WhereTheFingeringComesFrom)
         const char* Notes;
     } cases[] = {
         {"G", DiagramSource::Song, 0, "3 2 0 0 3 3", "7 11 14 19 26 31"},
-        // The song's D for D/F#: F# is only on string 1, so nothing is muted.
-        {"D/F#", DiagramSource::Song, 0, "-1 -1 0 2 3 2", "14 21 26 30"},
+        // The song's D for D/F#: F# goes on the free low string, under the shape.
+        {"D/F#", DiagramSource::Song, 0, "2 -1 0 2 3 2", "6 14 21 26 30"},
         {"C", DiagramSource::Dictionary, 0, "-1 3 2 0 1 0", "12 16 19 24 28"},
-        // C/E from C: string 4 sounds E; the C below it on string 5 is muted.
-        {"C/E", DiagramSource::Dictionary, 0, "-1 -1 2 0 1 0", "16 19 24 28"},
+        // C/E from C: the open low E goes under the shape, which keeps its root.
+        {"C/E", DiagramSource::Dictionary, 0, "0 3 2 0 1 0", "4 12 16 19 24 28"},
+        // F/C from F: string 5 sounds C; the F below it is muted, root and third stay.
+        {"F/C", DiagramSource::Dictionary, 0, "-1 3 3 2 1 1", "12 17 21 24 29"},
         // Am/C: C on string 5, fret 3? No: Am is x02210, string 5 plays A: no C on 6, 5 or 4.
         {"Am/C", DiagramSource::Computed, 0, nullptr, nullptr},
-        // The dictionary holds one spelling: A# finds Bb, A#/F finds it too (F on string 4).
+        // The dictionary holds one spelling: A# finds Bb, A#/F finds it too (F under it).
         {"A#", DiagramSource::Dictionary, 0, "-1 1 3 3 3 1", "10 17 22 26 29"},
-        {"A#/F", DiagramSource::Dictionary, 0, "-1 -1 3 3 3 1", "17 22 26 29"},
+        {"A#/F", DiagramSource::Dictionary, 0, "1 1 3 3 3 1", "5 10 17 22 26 29"},
+        // Written with a synonym of the type, the chord finds the dictionary's Am.
+        {"Amin", DiagramSource::Dictionary, 0, "-1 0 2 2 1 0", "9 16 21 24 28"},
+        {"A-", DiagramSource::Dictionary, 0, "-1 0 2 2 1 0", "9 16 21 24 28"},
         {"Xx", DiagramSource::NotFound, 0, "-1 -1 -1 -1 -1 -1", ""},
         {"Cxyz", DiagramSource::NotFound, 0, "-1 -1 -1 -1 -1 -1", ""},
         {"C", DiagramSource::Dictionary, 0, "-1 3 2 0 1 0", "12 16 19 24 28"},
@@ -138,7 +143,8 @@ TEST_F(DiagramFixture, BassBitOnTheLowestStringSoundingTheBass)
     EXPECT_EQ(c.Shape.Frets[5], 3 | kBassBit);
     EXPECT_EQ(c.Shape.Frets[2], 1);
     const DiagramDecision ce = Decide("C/E");
-    EXPECT_EQ(ce.Shape.Frets[4], 2 | kBassBit);
+    EXPECT_EQ(ce.Shape.Frets[6], 0 | kBassBit);
+    EXPECT_EQ(ce.Shape.Frets[5], 3);
 }
 
 TEST_F(DiagramFixture, ComputedFingerings)
@@ -150,9 +156,9 @@ TEST_F(DiagramFixture, ComputedFingerings)
         const char* Strings;
         int BassString;
     } cases[] = {
-        {"C", 0, "3 3 2 0 1 0", 5},      // C with G below the bass, as computed
+        {"C", 0, "-1 3 2 0 1 0", 5},     // nothing under the bass
         {"E", 0, "0 2 2 1 0 0", 6},
-        {"Am", 0, "0 0 2 2 1 0", 5},
+        {"Am", 0, "-1 0 2 2 1 0", 5},
         {"C#", 1, "-1 3 2 0 1 0", 5},    // C# is not on strings 6-4 at the nut
     };
     for (const Case& c : cases) {

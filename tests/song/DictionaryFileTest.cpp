@@ -107,8 +107,10 @@ TEST(DictionaryFile, EveryFingeringSoundsItsChord)
             const int fret = def.Frets[string];
             if (fret < 0)
                 continue;
-            EXPECT_FALSE(fret == 0 && def.BaseFret > 0) << "open string above the nut";
-            sounded << (kOpenStrings[string] + def.BaseFret + fret) % 12;
+            // An open string sounds open wherever the diagram starts (Dadd9 x54230 is drawn
+            // from the fourth fret with its top string open).
+            sounded << (kOpenStrings[string] + (fret == 0 ? 0 : def.BaseFret + fret)) % 12;
+            EXPECT_LE(fret, 4) << "fret " << fret << " below the grid";
             if (fret > 0) {
                 lowFret = qMin(lowFret, fret);
                 highFret = qMax(highFret, fret);

@@ -1,0 +1,173 @@
+// What stays on the paper: chord rows and tablature within the column, the footer clear of
+// its page number, a section label with its first line, and absurd settings reduced.
+
+#include "PrintTestSupport.h"
+#include "TestProgram.h"
+#include "app/ProgramPrint.h"
+#include "print/SongLayout.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Op = RecordingSurface::Op;
+using OpKind = RecordingSurface::OpKind;
+
+constexpr double kWidth = 11906, kHeight = 16838; // A4 in twips
+
+struct PageEdgesFixture : ::testing::Test {
+    TestProgram t;
+    RecordingSurface printer{kWidth, kHeight};
+    SongLayout pp{PrintContextFor(*t.P)};
+
+    PageEdgesFixture() { AddBasicModes(*t.P); }
+    static Song Plain(std::initializer_list<QString> lines, const QString& title = QStringLiteral("Title"),
+                      const QString& subtitle = QStringLiteral("Sub"))
+    {
+        Song song = MakeSong(lines, title, subtitle);
+        for (const QString& name : StyleNames())
+            (*song.Styles)[name].Name = QStringLiteral("Arial");
+        return song;
+    }
+    QList<Op> Texts() const
+    {
+        QList<Op> out;
+        for (const Op& op : printer.Ops())
+            if (op.Kind == OpKind::Text && !op.Text.trimmed().isEmpty())
+                out.append(op);
+        return out;
+    }
+    // Where the ink of a recorded text ends: its blanks at the end draw nothing.
+    static double InkEnd(const Op& op)
+    {
+        QString text = op.Text;
+        while (text.endsWith(QLatin1Char(' ')))
+            text.chop(1);
+        return op.X1 + RecordingSurface::CharWidth(op.FontSize) * text.size();
+    }
+};
+
+TEST_F(PageEdgesFixture, ChordRowsAndTablatureStayInTheColumn)
+{
+    QString chordsAlone, overShortWords;
+    for (int i = 0; i < 24; ++i) {
+        chordsAlone += QStringLiteral("[Cmaj7]");
+        overShortWords += QStringLiteral("[Cmaj7]a ");
+    }
+    Song song = Plain({chordsAlone, overShortWords, QStringLiteral("{sot}"),
+                       QStringLiteral("e|") + QString(150, QLatin1Char('-')), QStringLiteral("{eot}")},
+                      QStringLiteral("A title much longer than the page is wide ").repeated(3),
+                      QStringLiteral("and its subtitle"));
+    SetStyle(song, QStringLiteral("Chord"), QStringLiteral("Arial"), 12);
+    pp.PrintSongPages(printer, song);
+    const double right = kWidth - song.MarginRight;
+    int chords = 0;
+    for (const Op& op : Texts()) {
+        EXPECT_LE(InkEnd(op), right + 1) << op.Text.toStdString();
+        EXPECT_GE(op.X1, 0);
+        chords += op.Text.count(QStringLiteral("Cmaj7"));
+        if (op.Text.startsWith(QLatin1String("e|")))
+            EXPECT_LT(op.FontSize, 10) << "the tablature line is set smaller, not cut";
+    }
+    // Every chord of both lines printed once over the text (the diagram's name aside).
+    EXPECT_EQ(chords, 48 + 1);
+    // The title goes on in lines of its own, each centred, none cut.
+    int titleLines = 0;
+    for (const Op& op : Texts())
+        titleLines += op.Text.startsWith(QLatin1String("A title much")) || op.Text.startsWith(QLatin1String("than the"));
+    EXPECT_GE(titleLines, 2);
+}
+
+TEST_F(PageEdgesFixture, FooterKeepsItsPageNumber)
+{
+    struct Case {
+        QString Title, Subtitle, Footer; // empty Footer: shortened, checked by width
+    } cases[] = {
+        {QStringLiteral("Song"), QStringLiteral("Author"), QStringLiteral("Song - Author")},
+        {QStringLiteral("Song"), QString(), QStringLiteral("Song")},
+        {QString(), QStringLiteral("Author"), QStringLiteral("Author")},
+        {QString(), QString(), QString()},
+        {QStringLiteral("A very long title ").repeated(8), QStringLiteral("and its subtitle"), QStringLiteral("…")},
+    };
+    for (const Case& c : cases) {
+        printer = RecordingSurface{kWidth, kHeight};
+        Song song = Plain({QStringLiteral("la")}, c.Title, c.Subtitle);
+        pp.BuildSongMarkup(printer, song);
+        pp.PageFromPrinter = true;
+        pp.DrawFooter(printer, printer);
+        const QList<Op> page = printer.TextOps(QStringLiteral("Page "));
+        ASSERT_EQ(page.size(), 1);
+        // The footer's names: the text on the page number's line left of it.
+        Op footer;
+        for (const Op& op : printer.Ops())
+            if (op.Kind == OpKind::Text && op.Y1 == page[0].Y1 && op.X1 < page[0].X1)
+                footer = op;
+        if (c.Footer == QStringLiteral("…")) {
+            EXPECT_TRUE(footer.Text.endsWith(c.Footer)) << footer.Text.toStdString();
+            EXPECT_TRUE(footer.Text.startsWith(QLatin1String("A very long title")));
+            EXPECT_LT(footer.X2, page[0].X1) << footer.Text.toStdString();
+        } else {
+            EXPECT_EQ(footer.Text, c.Footer);
+        }
+    }
+}
+
+TEST_F(PageEdgesFixture, SectionLabelGoesWithItsFirstLine)
+{
+    // Whatever the number of lines before it, the bar's label and the chorus's first line
+    // print on one page.
+    for (int before = 40; before < 90; ++before) {
+        printer = RecordingSurface{kWidth, kHeight};
+        Song song = Plain({});
+        for (int i = 0; i < before; ++i)
+            song.Lines.append(MakeSong({QStringLiteral("verse [C]line")}).Lines.last());
+        for (const QString& text : {QStringLiteral("{soc}"), QStringLiteral("chorus [G]first"), QStringLiteral("{eoc}")})
+            song.Lines.append(MakeSong({text}).Lines.last());
+        pp.PrintSongPages(printer, song);
+        const QList<Op> label = printer.TextOps(QStringLiteral(" Chorus "));
+        const QList<Op> first = printer.TextOps(QStringLiteral("chorus first"));
+        ASSERT_EQ(label.size(), 1) << before;
+        ASSERT_EQ(first.size(), 1) << before;
+        EXPECT_EQ(label[0].Page, first[0].Page) << before << " lines before the chorus";
+    }
+}
+
+TEST_F(PageEdgesFixture, AbsurdSettingsStillPrintAReadablePage)
+{
+    struct Case {
+        int Left, Right, Top, Bottom, LyricSize;
+    } cases[] = {
+        {-5000, -300, 0, 0, 1200},
+        {20000, 20000, 20000, 20000, 10},
+        {0, 0, 0, 0, 10},
+        {800, 600, 1000, 1000, 300},
+    };
+    for (const Case& c : cases) {
+        printer = RecordingSurface{kWidth, kHeight};
+        Song song = Plain({QStringLiteral("{soc}"), QStringLiteral("[C]Hello [G]there"), QStringLiteral("{eoc}")});
+        song.MarginLeft = qint16(c.Left);
+        song.MarginRight = qint16(c.Right);
+        song.MarginTop = qint16(c.Top);
+        song.MarginBottom = qint16(c.Bottom);
+        SetStyle(song, QStringLiteral("Lyric"), QStringLiteral("Arial"), c.LyricSize);
+        pp.PrintSongPages(printer, song);
+        // The lyric may wrap at a large size, but every word of it is on the paper.
+        QString printed;
+        for (const Op& op : Texts()) {
+            if (op.Text.startsWith(QLatin1String("Hello")) || op.Text.startsWith(QLatin1String("there")))
+                printed += op.Text;
+            EXPECT_GE(op.X1, 0) << op.Text.toStdString();
+            EXPECT_LE(InkEnd(op), kWidth) << op.Text.toStdString();
+            EXPECT_LE(op.Y2, kHeight) << op.Text.toStdString();
+        }
+        EXPECT_EQ(printed.simplified(), QStringLiteral("Hello there")) << c.Left << " " << c.LyricSize;
+        const QList<Op> page = printer.TextOps(QStringLiteral("Page "));
+        ASSERT_FALSE(page.isEmpty());
+        EXPECT_LE(page[0].Y2, kHeight) << "the footer stays on the paper";
+        for (const Op& op : printer.Ops())
+            if (op.Kind == OpKind::Line)
+                EXPECT_GE(std::min(op.X1, op.X2), 0) << "the chorus bar stays on the paper";
+    }
+}
+
+} // namespace
