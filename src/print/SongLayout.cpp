@@ -292,13 +292,14 @@ MarkupLine SongLayout::MarkupFor(Surface& measure, const SongLine& line, bool in
 }
 
 QString SongLayout::ChordRow(Surface& measure, const SongLine& line, bool collectChords,
-                             QList<double>* chordEnds)
+                             QList<double>* chordEnds, double stopAfter)
 {
     const QString& lyric = line.Text;
     QString row;
     if (line.Chords.isEmpty())
         return row;
-    // The lyric up to each chord, in one walk: positions only grow along a line.
+    // The lyric up to each chord, in one walk: positions only grow along a line. Only as
+    // many as the row needs are measured.
     ApplyStyle(measure, QStringLiteral("Lyric"));
     QList<double> lyricWidths;
     lyricWidths.reserve(line.Chords.size());
@@ -315,13 +316,16 @@ QString SongLayout::ChordRow(Surface& measure, const SongLine& line, bool collec
             lastK = k;
         }
         lyricWidths.append(std::round(lastWidth));
+        // A chord over lyric this far out ends past the limit too.
+        if (lastWidth > 2 * stopAfter)
+            break;
     }
 
     ApplyStyle(measure, QStringLiteral("Chord"));
     const double blankWidth = measure.TextWidth(QStringLiteral(" "));
     const double ws = std::round(blankWidth);
     double rowWidth = 0;
-    for (qsizetype i = 0; i < line.Chords.size(); ++i) {
+    for (qsizetype i = 0; i < lyricWidths.size(); ++i) {
         const QString& t = line.Chords[i].Chord;
         QString shown;
         const ChordSymbol chord = ParseChord(t);
@@ -353,6 +357,8 @@ QString SongLayout::ChordRow(Surface& measure, const SongLine& line, bool collec
             chordEnds->append(rowWidth + blanks * blankWidth + measure.TextWidth(shown));
         row += QLatin1Char(' ');
         rowWidth += blanks * blankWidth + measure.TextWidth(shown + QLatin1Char(' '));
+        if (chordEnds && chordEnds->back() > stopAfter)
+            break;
     }
     return row;
 }
@@ -374,43 +380,52 @@ bool SongLayout::RowSurelyFits(Surface& measure, const SongLine& line, double ma
 QList<SongLine> SongLayout::WrapChordRow(Surface& measure, const SongLine& line, double maxWidth)
 {
     QList<SongLine> pieces;
-    SongLine rest = line;
-    while (maxWidth > 0 && rest.Chords.size() > 1) {
+    const qsizetype n = line.Text.size();
+    const qsizetype count = line.Chords.size();
+    auto posOf = [&](qsizetype i) { return std::clamp<qsizetype>(line.Chords[i].Position, 0, n); };
+    // The part of the line from chord `from` (and lyric position `start`) to chord `to`.
+    auto part = [&](qsizetype from, qsizetype to, qsizetype start, qsizetype end) {
+        SongLine piece;
+        piece.LineType = line.LineType;
+        piece.Text = line.Text.mid(start, end - start);
+        piece.Chords.reserve(to - from);
+        for (qsizetype i = from; i < to; ++i) {
+            const qsizetype pos = std::clamp(posOf(i), start, end) - start;
+            piece.Chords.append({line.Chords[i].Chord, qint16(pos)});
+        }
+        return piece;
+    };
+    // Every chord takes at least a blank, so no row holds more than this many: each row is
+    // measured over these alone, and a line of many chords costs time in proportion to them.
+    ApplyStyle(measure, QStringLiteral("Chord"));
+    const double blank = measure.TextWidth(QStringLiteral(" "));
+    const qsizetype window = blank > 0 ? qsizetype(maxWidth / blank) + 2 : count;
+    qsizetype first = 0, start = 0;
+    while (maxWidth > 0 && count - first > 1) {
+        const qsizetype last = std::min(count, first + window);
         QList<double> ends;
-        ChordRow(measure, rest, false, &ends);
+        ChordRow(measure, part(first, last, start, last < count ? posOf(last - 1) : n), false, &ends, maxWidth);
         const qsizetype over =
             std::find_if(ends.cbegin(), ends.cend(), [&](double e) { return e > maxWidth; }) - ends.cbegin();
-        if (over >= ends.size())
+        if (over >= ends.size() && last == count)
             break;
         // At least one chord per row, so every row takes some.
-        const qsizetype cut = std::max<qsizetype>(over, 1);
-        const qsizetype n = rest.Text.size();
-        auto posOf = [&](qsizetype i) { return std::clamp<qsizetype>(rest.Chords[i].Position, 0, n); };
-        qsizetype split = posOf(cut);
+        const qsizetype cut = first + std::clamp<qsizetype>(over, 1, last - first);
+        if (cut >= count)
+            break;
+        qsizetype split = std::max(posOf(cut), start);
         // The lyric breaks at the start of the word under the chord that moves on, when that
         // word starts after the chords that stay.
         qsizetype wordStart = split;
-        while (wordStart > 0 && rest.Text[wordStart - 1] != QLatin1Char(' '))
+        while (wordStart > start && line.Text[wordStart - 1] != QLatin1Char(' '))
             --wordStart;
-        if (wordStart > posOf(cut - 1))
+        if (wordStart > std::max(posOf(cut - 1), start))
             split = wordStart;
-        SongLine head;
-        head.LineType = rest.LineType;
-        head.Text = rest.Text.left(split);
-        SongLine tail;
-        tail.LineType = rest.LineType;
-        tail.Text = rest.Text.mid(split);
-        for (qsizetype i = 0; i < rest.Chords.size(); ++i) {
-            const qsizetype pos = posOf(i);
-            if (i < cut)
-                head.Chords.append({rest.Chords[i].Chord, qint16(std::min(pos, split))});
-            else
-                tail.Chords.append({rest.Chords[i].Chord, qint16(std::max<qsizetype>(pos - split, 0))});
-        }
-        pieces.append(head);
-        rest = tail;
+        pieces.append(part(first, cut, start, split));
+        first = cut;
+        start = split;
     }
-    pieces.append(rest);
+    pieces.append(part(first, count, start, n));
     return pieces;
 }
 

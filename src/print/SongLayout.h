@@ -1,5 +1,7 @@
 #pragma once
 
+#include <limits>
+
 #include "print/Markup.h"
 #include "print/PrintOptions.h"
 #include "song/Song.h"
@@ -95,9 +97,11 @@ public:
 
 private:
     MarkupLine ChordLyricMarkup(Surface& measure, const SongLine& line);
-    // The chord row over a lyric; chordEnds gets where each chord's text ends. Used chords
-    // are collected only when asked.
-    QString ChordRow(Surface& measure, const SongLine& line, bool collectChords, QList<double>* chordEnds);
+    // The chord row over a lyric; chordEnds gets where each chord's text ends, and the walk
+    // stops at the first chord that ends past stopAfter. Used chords are collected only when
+    // asked.
+    QString ChordRow(Surface& measure, const SongLine& line, bool collectChords, QList<double>* chordEnds,
+                     double stopAfter = std::numeric_limits<double>::infinity());
     // A line whose chord row is wider than the column, in pieces whose rows fit.
     QList<SongLine> WrapChordRow(Surface& measure, const SongLine& line, double maxWidth);
     // A cheap bound: true when the chord row cannot be wider than the column.

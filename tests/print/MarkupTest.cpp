@@ -127,6 +127,34 @@ TEST(MarkupKerning, ChordRowIsMeasuredWholeAsItIsDrawn)
     }
 }
 
+// Counts the texts measured: a layout that measures the rest of a long line's chords again
+// for every row it takes off grows with the square of the chords.
+class CountingSurface : public RecordingSurface {
+public:
+    qint64 Measured = 0;
+    double TextWidth(const QString& text) override
+    {
+        ++Measured;
+        return RecordingSurface::TextWidth(text);
+    }
+};
+
+TEST(MarkupCost, ManyChordsOnOneLineAreMeasuredInProportion)
+{
+    auto measured = [](int pairs) {
+        TestProgram t;
+        CountingSurface measure;
+        SongLayout pp{PrintContextFor(*t.P)};
+        // A lyric with its chords, and a line of chords alone: its rows all wrap.
+        pp.BuildSongMarkup(measure, MakeSong({QStringLiteral("[C]a [G7]b ").repeated(pairs),
+                                              QStringLiteral("[C][G7]").repeated(pairs)}));
+        return measure.Measured;
+    };
+    const qint64 small = measured(1000), large = measured(4000);
+    ASSERT_GT(small, 0);
+    EXPECT_LT(large, 6 * small) << small << " texts measured for 4,000 chords, " << large << " for 16,000";
+}
+
 TEST_F(MarkupFixture, LabelsChordsAndNotation)
 {
     pp.Options().Notation = QStringLiteral("Do");
