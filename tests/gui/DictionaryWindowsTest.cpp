@@ -200,6 +200,32 @@ TEST(DictionaryWindows, FretboardClicksSetSoundAndNameTheFingering)
     EXPECT_EQ(defs[1].Frets[5], 3); // Cancel left it alone
 }
 
+TEST(DictionaryWindows, PlaySoundsTheSelectedFingering)
+{
+    DictionaryFixture f;
+    f.T.P->Instrument = QStringLiteral("Piano");
+    ChordDef open;
+    open.Name = QStringLiteral("C");
+    open.Frets = {0, 0, 1, 0, 2, 3, -1};
+    ChordDef barre = open;
+    barre.BaseFret = 7;
+    barre.Frets = {0, 1, 1, 2, 3, 3, 1};
+    QList<ChordDef> defs{open, barre, ChordDef{QStringLiteral("H9"), 0, {}}};
+    FingeringListDialog list(*f.T.P, defs, &defs, "Song Custom Guitar Chord Dictionary");
+    list.List()->setCurrentRow(1);
+    const int before = int(f.T.Midi.Messages().size());
+    list.Play();
+    // The barre at base fret 7 sounds string 1 at fret 8 (note 36 + 28 + 8); the open C
+    // would sound string 4 at fret 2 (36 + 14 + 2).
+    EXPECT_TRUE(Sent(f.T.Midi).mid(before).contains(NoteOn(72)));
+    EXPECT_FALSE(Sent(f.T.Midi).mid(before).contains(NoteOn(52)));
+    EXPECT_FALSE(list.Diagram()->pixmap().isNull());
+    EXPECT_EQ(f.T.P->Instrument, "Piano");
+    list.List()->setCurrentRow(2);
+    list.Play();
+    EXPECT_EQ(f.T.Msg.Texts(), QStringList({"Invalid Chord"}));
+}
+
 TEST(DictionaryWindows, ChordTypeDefinedRefusedAsDuplicateAndShownOnTwelveRoots)
 {
     DictionaryFixture f;

@@ -135,7 +135,8 @@ void FingeringListDialog::Play()
     // Always the guitar's diagram and sound, whatever the instrument chosen.
     const QString instrument = program_.Instrument;
     program_.Instrument = QStringLiteral("Guitar");
-    const ChordPicture picture = DrawChordPicture(program_, chord, songDefs_ ? *songDefs_ : QList<ChordDef>());
+    // The selected entry's own fingering, not the first one of its name in the lists.
+    const ChordPicture picture = DrawChordPicture(program_, chord, {defs_[row]});
     program_.Instrument = instrument;
     diagram_->setPixmap(QPixmap::fromImage(picture.Image));
     if (!picture.Decision.Notes.isEmpty())
