@@ -4,6 +4,7 @@
 #include "gui/dictionary/FingeringEditor.h"
 #include "gui/dictionary/FingeringListDialog.h"
 #include "gui/dictionary/PianoDialog.h"
+#include "gui/song/ChordDialog.h"
 #include "gui/song/ClickLabel.h"
 #include "midi/MidiPlayer.h"
 
@@ -105,7 +106,11 @@ TEST(DictionaryWindows, ToolsMenusListTheDictionaries)
     ASSERT_NE(tools, nullptr);
     EXPECT_EQ(tools->title(), "&Tools");
     EXPECT_EQ(Captions(tools->actions()),
-              QStringList({"Global &Chords Dictionary ...", "Chord &Types Dictionary ...", "&Piano Chord Search ..."}));
+              QStringList({"Global &Chords Dictionary ...", "Chord &Types Dictionary ...",
+                           "&Guitar Chord Search ...", "&Piano Chord Search ..."}));
+    // No song window: the guitar chord search does nothing.
+    f.Main->Action(QStringLiteral("mnuTGuitarSearch"))->trigger();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 
     SongWindow* song = f.Main->NewSongWindow();
     QMenu* songTools = nullptr;
@@ -115,7 +120,13 @@ TEST(DictionaryWindows, ToolsMenusListTheDictionaries)
     ASSERT_NE(songTools, nullptr);
     EXPECT_EQ(Captions(songTools->actions()),
               QStringList({"&Song Custom Chord& Dictionary ...", "&Global Chord Dictionary ...",
-                           "Chord &Types Dictionary ...", "&Piano Chord Search ..."}));
+                           "Chord &Types Dictionary ...", "Guitar &Chord Search ...", "&Piano Chord Search ..."}));
+    // With one, it opens the chord window over it and puts nothing into the song.
+    bool ran = false;
+    WhenModal<ChordDialog>([](ChordDialog* chord) { chord->reject(); }, &ran);
+    f.Main->Action(QStringLiteral("mnuTGuitarSearch"))->trigger();
+    EXPECT_TRUE(ran);
+    EXPECT_FALSE(song->Model().Modified);
 }
 
 TEST(DictionaryWindows, GlobalFingeringsReachTheDiskWhenTheListCloses)

@@ -77,7 +77,7 @@ TEST(MainWindow, TheMenuBarShowsTheMenusOfTheActiveWindow)
               (QStringList{QStringLiteral("&New"), QStringLiteral("&Open ..."), QStringLiteral("E&xit"),
                            QStringLiteral("&New"), QStringLiteral("&Open ..."), QStringLiteral("&Toolbar"),
                            QStringLiteral("Global &Chords Dictionary ..."), QStringLiteral("Chord &Types Dictionary ..."),
-                           QStringLiteral("&Piano Chord Search ..."), QStringLiteral("&Help Topics"),
+                           QStringLiteral("&Guitar Chord Search ..."), QStringLiteral("&Piano Chord Search ..."), QStringLiteral("&Help Topics"),
                            QStringLiteral("&Melvano Manager Web Site"),
                            QStringLiteral("&OLGA Web Site (Thousands of Songs)"), QStringLiteral("&About")}));
     SongWindow* song = w.Main->NewSongWindow();

@@ -35,6 +35,7 @@ MainActions::MainActions(QObject* parent) : QObject(parent)
     ArrangeIcons = Add(QStringLiteral("mnuWArrange"), QStringLiteral("&Arrange Icons"), {});
     GlobalChords = Add(QStringLiteral("mnuTGlobalChords"), QStringLiteral("Global &Chords Dictionary ..."), {});
     ChordTypesDictionary = Add(QStringLiteral("mnuTChordTypes"), QStringLiteral("Chord &Types Dictionary ..."), {});
+    GuitarSearch = Add(QStringLiteral("mnuTGuitarSearch"), QStringLiteral("&Guitar Chord Search ..."), {});
     PianoSearch = Add(QStringLiteral("mnuTPianoSearch"), QStringLiteral("&Piano Chord Search ..."), {});
     HelpTopics = Add(QStringLiteral("mnuHTopics"), QStringLiteral("&Help Topics"), {});
     WebSite = Add(QStringLiteral("mnuHWebSite"), QStringLiteral("&Melvano Manager Web Site"), {});
@@ -64,7 +65,7 @@ QList<QAction*> MainActions::MainMenuEntries(const QString& menuName) const
     if (menuName == QLatin1String("mnuView"))
         return {Toolbar};
     if (menuName == QLatin1String("mnuTools"))
-        return {GlobalChords, ChordTypesDictionary, PianoSearch};
+        return {GlobalChords, ChordTypesDictionary, GuitarSearch, PianoSearch};
     if (menuName == QLatin1String("mnuHelp"))
         return {HelpTopics, WebSite, Olga, About};
     return {};
@@ -87,6 +88,8 @@ void MainActions::CaptionOpenFor(bool songMenus)
     Open->setText(songMenus ? QStringLiteral("&Open...") : QStringLiteral("&Open ..."));
     GlobalChords->setText(songMenus ? QStringLiteral("&Global Chord Dictionary ...")
                                     : QStringLiteral("Global &Chords Dictionary ..."));
+    GuitarSearch->setText(songMenus ? QStringLiteral("Guitar &Chord Search ...")
+                                    : QStringLiteral("&Guitar Chord Search ..."));
 }
 
 QMenu* MainActions::NewMenu(const QString& title, const QString& objectName, const QList<QAction*>& entries)

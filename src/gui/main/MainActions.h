@@ -35,6 +35,7 @@ public:
     QAction* ArrangeIcons;
     QAction* GlobalChords;
     QAction* ChordTypesDictionary;
+    QAction* GuitarSearch;
     QAction* PianoSearch;
     QAction* HelpTopics;
     QAction* WebSite;

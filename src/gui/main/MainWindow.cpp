@@ -180,7 +180,7 @@ void MainWindow::ConnectActions()
     connect(a.WebSite, &QAction::triggered, this, &MainWindow::ProductWebSite);
     connect(a.Olga, &QAction::triggered, this, &MainWindow::OlgaWebSite);
     connect(a.About, &QAction::triggered, this, &MainWindow::ShowAbout);
-    ConnectDictionaryCommands(a, program_, this);
+    ConnectDictionaryCommands(a, program_, this, [this] { return ActiveForm(); });
 }
 
 void MainWindow::EnableSongCommands(bool enabled)
