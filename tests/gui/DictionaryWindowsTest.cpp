@@ -9,6 +9,7 @@
 #include "midi/MidiPlayer.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -209,6 +210,37 @@ TEST(DictionaryWindows, FretboardClicksSetSoundAndNameTheFingering)
     list.Edit();
     EXPECT_EQ(f.T.Msg.Texts(), QStringList({"Chord Not Found"}));
     EXPECT_EQ(defs[1].Frets[5], 3); // Cancel left it alone
+}
+
+TEST(DictionaryWindows, EditorBuildsTheNameAsTheChordWindowDoes)
+{
+    DictionaryFixture f;
+    ChordDef def;
+    def.Name = QStringLiteral("Am7/G");
+    def.BaseFret = 3;
+    def.Frets = {0, 0, 1, 0, 2, 0, 3};
+    {
+        FingeringEditor editor(*f.T.P, def);
+        EXPECT_TRUE(editor.ToneLabel(5)->Chosen());
+        EXPECT_TRUE(editor.BassLabel(4)->Chosen());
+        EXPECT_TRUE(editor.BassCheck()->isChecked());
+        EXPECT_EQ(editor.TypeEdit()->text(), "m7");
+        EXPECT_EQ(editor.BaseFretBar()->value(), 3);
+        EXPECT_EQ(editor.Result(), def);
+    }
+    FingeringEditor editor(*f.T.P, def);
+    editor.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
+    // A root click drops the bass; the type is typed freely.
+    QTest::mouseClick(editor.ToneLabel(3), Qt::LeftButton);
+    QTest::mouseClick(editor.ToneLabel(7), Qt::LeftButton);
+    EXPECT_FALSE(editor.BassCheck()->isChecked());
+    editor.TypeEdit()->clear();
+    QTest::keyClicks(editor.TypeEdit(), "7sus4");
+    QTest::mouseClick(editor.BassLabel(0), Qt::LeftButton);
+    EXPECT_EQ(editor.Result().Name, "F#7sus4/C");
+    // The summary shows the entry as it was loaded.
+    EXPECT_EQ(editor.Summary()->text(), "Fret: 3   String1 .. String6: 0  1  0  2  0  3 ");
 }
 
 TEST(DictionaryWindows, PlaySoundsTheSelectedFingering)
