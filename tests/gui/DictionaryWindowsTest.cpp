@@ -10,7 +10,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -152,6 +154,27 @@ TEST(DictionaryWindows, GlobalFingeringsReachTheDiskWhenTheListCloses)
     EXPECT_TRUE(disk.contains("{chord: G 0 3 0 0 0 2 3}")) << disk.toStdString();
     EXPECT_FALSE(disk.contains("{chord: Am")) << disk.toStdString();
     EXPECT_TRUE(disk.contains("{mode: \"maj major\""));
+}
+
+TEST(DictionaryWindows, AnUnwritableDictionaryIsReportedAndKeptInMemory)
+{
+    DictionaryFixture f;
+    // A folder where the file should be: the save cannot replace it.
+    ASSERT_TRUE(QFile::remove(f.T.P->DictionaryFile()));
+    ASSERT_TRUE(QDir(f.T.Folder.path()).mkdir(QStringLiteral("Chords.dat")));
+    bool ran = false;
+    WhenModal<FingeringListDialog>(
+        [](FingeringListDialog* list) {
+            list->Delete();
+            QTest::mouseClick(list->findChild<QPushButton*>("bClose"), Qt::LeftButton);
+        },
+        &ran);
+    f.Main->Action(QStringLiteral("mnuTGlobalChords"))->trigger();
+    EXPECT_TRUE(ran);
+    ASSERT_EQ(f.T.Msg.Texts().size(), 1);
+    EXPECT_TRUE(f.T.Msg.Texts()[0].contains("cannot be written")) << f.T.Msg.Texts()[0].toStdString();
+    EXPECT_EQ(f.T.P->GlobalDictionary.ChordDefs.size(), 1);
+    EXPECT_TRUE(QFileInfo(f.T.P->DictionaryFile()).isDir());
 }
 
 TEST(DictionaryWindows, FretboardClicksSetSoundAndNameTheFingering)
