@@ -21,7 +21,7 @@ class QStatusBar;
 class ChordTypeEditor : public QDialog {
     Q_OBJECT
 public:
-    // An empty current name edits a new type.
+    // isNew: Insert's editor, whose name must be free; otherwise the type is edited in place.
     ChordTypeEditor(Program& program, const ChordType& type, bool isNew, QWidget* parent = nullptr);
 
     ChordType Result() const { return result_; }
