@@ -72,31 +72,34 @@ TEST(MainWindow, TheMenuBarShowsTheMenusOfTheActiveWindow)
 {
     WindowFixture w;
     EXPECT_EQ(MenuTitles(*w.Main), (QStringList{QStringLiteral("&File"), QStringLiteral("&Album"), QStringLiteral("&View"),
-                                                QStringLiteral("&Help")}));
+                                                QStringLiteral("&Tools"), QStringLiteral("&Help")}));
     EXPECT_EQ(Entries(w.Main->MainMenus()),
               (QStringList{QStringLiteral("&New"), QStringLiteral("&Open ..."), QStringLiteral("E&xit"),
-                           QStringLiteral("&New"), QStringLiteral("&Open ..."), QStringLiteral("&Toolbar"), QStringLiteral("&Help Topics"),
+                           QStringLiteral("&New"), QStringLiteral("&Open ..."), QStringLiteral("&Toolbar"),
+                           QStringLiteral("Global &Chords Dictionary ..."), QStringLiteral("Chord &Types Dictionary ..."),
+                           QStringLiteral("&Guitar Chord Search ..."), QStringLiteral("&Piano Chord Search ..."), QStringLiteral("&Help Topics"),
                            QStringLiteral("&Melvano Manager Web Site"),
                            QStringLiteral("&OLGA Web Site (Thousands of Songs)"), QStringLiteral("&About")}));
     SongWindow* song = w.Main->NewSongWindow();
     EXPECT_EQ(MenuTitles(*w.Main), (QStringList{QStringLiteral("&File"), QStringLiteral("&Album"), QStringLiteral("&Edit"),
                                                 QStringLiteral("&Insert"),
-                                                QStringLiteral("&View"), QStringLiteral("&Window"), QStringLiteral("&Help")}));
+                                                QStringLiteral("&View"), QStringLiteral("&Tools"), QStringLiteral("&Window"),
+                                                QStringLiteral("&Help")}));
     const QStringList entries = Entries(song->Menus());
     for (const char* entry : {"&Close", "&Save", "Save &As...", "P&rinter Setup ...", "&Print",
                               "Export P&DF ...", "&Undo", "&Redo", "Cu&t", "&Copy", "&Paste",
                               "D&elete", "Delete Line", "&Replace Chords ...", "&Transpose ...", "C&hord",
                               "St&art of Chorus", "&New Page", "Te&xt Format ...", "&Cascade", "&Tile",
-                              "&Arrange Icons"})
+                              "&Arrange Icons", "&Song Custom Chord& Dictionary ..."})
         EXPECT_TRUE(entries.contains(QString::fromLatin1(entry))) << entry;
     // What later work brings is not offered before it does something.
-    for (const char* absent : {"&Tools", "Pa&ge Setup ...", "Prin&tPreview", "&Options ..."})
+    for (const char* absent : {"Pa&ge Setup ...", "Prin&tPreview", "&Options ..."})
         EXPECT_FALSE(entries.contains(QString::fromLatin1(absent)) || MenuTitles(*w.Main).contains(QString::fromLatin1(absent)))
             << absent;
     song->Model().Modified = false;
     w.Main->SubWindowOf(song)->close();
     EXPECT_EQ(MenuTitles(*w.Main), (QStringList{QStringLiteral("&File"), QStringLiteral("&Album"), QStringLiteral("&View"),
-                                                QStringLiteral("&Help")}));
+                                                QStringLiteral("&Tools"), QStringLiteral("&Help")}));
 }
 
 TEST(MainWindow, WindowNumbersAreReusedAndTheSongButtonsFollow)

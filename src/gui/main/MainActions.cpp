@@ -33,6 +33,10 @@ MainActions::MainActions(QObject* parent) : QObject(parent)
     Cascade = Add(QStringLiteral("mnuWCascade"), QStringLiteral("&Cascade"), {});
     Tile = Add(QStringLiteral("mnuWTile"), QStringLiteral("&Tile"), {});
     ArrangeIcons = Add(QStringLiteral("mnuWArrange"), QStringLiteral("&Arrange Icons"), {});
+    GlobalChords = Add(QStringLiteral("mnuTGlobalChords"), QStringLiteral("Global &Chords Dictionary ..."), {});
+    ChordTypesDictionary = Add(QStringLiteral("mnuTChordTypes"), QStringLiteral("Chord &Types Dictionary ..."), {});
+    GuitarSearch = Add(QStringLiteral("mnuTGuitarSearch"), QStringLiteral("&Guitar Chord Search ..."), {});
+    PianoSearch = Add(QStringLiteral("mnuTPianoSearch"), QStringLiteral("&Piano Chord Search ..."), {});
     HelpTopics = Add(QStringLiteral("mnuHTopics"), QStringLiteral("&Help Topics"), {});
     WebSite = Add(QStringLiteral("mnuHWebSite"), QStringLiteral("&Melvano Manager Web Site"), {});
     Olga = Add(QStringLiteral("mnuHOlga"), QStringLiteral("&OLGA Web Site (Thousands of Songs)"), {});
@@ -60,6 +64,8 @@ QList<QAction*> MainActions::MainMenuEntries(const QString& menuName) const
         return {AlbumNew, AlbumOpen};
     if (menuName == QLatin1String("mnuView"))
         return {Toolbar};
+    if (menuName == QLatin1String("mnuTools"))
+        return {GlobalChords, ChordTypesDictionary, GuitarSearch, PianoSearch};
     if (menuName == QLatin1String("mnuHelp"))
         return {HelpTopics, WebSite, Olga, About};
     return {};
@@ -80,6 +86,10 @@ QList<QAction*> MainActions::SongMenuEntries(const QString& menuName) const
 void MainActions::CaptionOpenFor(bool songMenus)
 {
     Open->setText(songMenus ? QStringLiteral("&Open...") : QStringLiteral("&Open ..."));
+    GlobalChords->setText(songMenus ? QStringLiteral("&Global Chord Dictionary ...")
+                                    : QStringLiteral("Global &Chords Dictionary ..."));
+    GuitarSearch->setText(songMenus ? QStringLiteral("Guitar &Chord Search ...")
+                                    : QStringLiteral("&Guitar Chord Search ..."));
 }
 
 QMenu* MainActions::NewMenu(const QString& title, const QString& objectName, const QList<QAction*>& entries)

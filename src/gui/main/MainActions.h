@@ -33,6 +33,10 @@ public:
     QAction* Cascade;
     QAction* Tile;
     QAction* ArrangeIcons;
+    QAction* GlobalChords;
+    QAction* ChordTypesDictionary;
+    QAction* GuitarSearch;
+    QAction* PianoSearch;
     QAction* HelpTopics;
     QAction* WebSite;
     QAction* Olga;
@@ -48,7 +52,8 @@ public:
     QList<QAction*> MainMenuEntries(const QString& menuName) const;
     QList<QAction*> SongMenuEntries(const QString& menuName) const;
 
-    // "&Open ..." in the main window's menu, "&Open..." in a song window's.
+    // "&Open ..." in the main window's menu, "&Open..." in a song window's; the global
+    // dictionary's entry reads differently in the two as well.
     void CaptionOpenFor(bool songMenus);
 
     // A new menu showing the entries.

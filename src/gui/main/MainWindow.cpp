@@ -3,6 +3,7 @@
 #include "gui/album/AlbumCommands.h"
 #include "album/AlbumFile.h"
 #include "gui/common/Icons.h"
+#include "gui/dictionary/DictionaryCommands.h"
 #include "gui/common/ModalFocusReturn.h"
 #include "gui/main/MainActions.h"
 #include "gui/common/QtCommonDialog.h"
@@ -133,6 +134,7 @@ void MainWindow::CreateMenus()
     mainMenus_ = {MainActions::NewMenu(QStringLiteral("&File"), QStringLiteral("mnuFile"), a.MainMenuEntries(QStringLiteral("mnuFile"))),
                   MainActions::NewMenu(QStringLiteral("&Album"), QStringLiteral("mnuAlbum"), a.MainMenuEntries(QStringLiteral("mnuAlbum"))),
                   MainActions::NewMenu(QStringLiteral("&View"), QStringLiteral("mnuView"), a.MainMenuEntries(QStringLiteral("mnuView"))),
+                  MainActions::NewMenu(QStringLiteral("&Tools"), QStringLiteral("mnuTools"), a.MainMenuEntries(QStringLiteral("mnuTools"))),
                   MainActions::NewMenu(QStringLiteral("&Help"), QStringLiteral("mnuHelp"), a.MainMenuEntries(QStringLiteral("mnuHelp")))};
     EnableSongCommands(false);
     ShowMenusOf(nullptr);
@@ -178,6 +180,7 @@ void MainWindow::ConnectActions()
     connect(a.WebSite, &QAction::triggered, this, &MainWindow::ProductWebSite);
     connect(a.Olga, &QAction::triggered, this, &MainWindow::OlgaWebSite);
     connect(a.About, &QAction::triggered, this, &MainWindow::ShowAbout);
+    ConnectDictionaryCommands(a, program_, this, [this] { return ActiveForm(); });
 }
 
 void MainWindow::EnableSongCommands(bool enabled)

@@ -1,5 +1,6 @@
 #include "platform/TimerCounters.h"
 #include "gui/song/SongWindow.h"
+#include "gui/dictionary/DictionaryCommands.h"
 
 #include "gui/song/LineBox.h"
 #include "platform/Messages.h"
@@ -180,8 +181,16 @@ void SongWindow::CreateMenus()
         action->setShortcuts(keys);
     }
 
+    // The song's own fingerings come first in Tools; the rest is the host's.
+    QMenu* tools = shared(QStringLiteral("&Tools"), QStringLiteral("mnuTools"));
+    auto* songChords = new QAction(QStringLiteral("&Song Custom Chord& Dictionary ..."), tools);
+    songChords->setObjectName(QStringLiteral("mnuTSongChords"));
+    tools->insertAction(tools->actions().value(0), songChords);
+    connect(songChords, &QAction::triggered, this,
+            [this] { OpenSongChordDictionary(program_, song_, [this] { MarkModified(); }, this); });
+
     menus_ = {fileMenu_, shared(QStringLiteral("&Album"), QStringLiteral("mnuAlbum")), edit, insert,
-              shared(QStringLiteral("&View"), QStringLiteral("mnuView")),
+              shared(QStringLiteral("&View"), QStringLiteral("mnuView")), tools,
               shared(QStringLiteral("&Window"), QStringLiteral("mnuWindow")),
               shared(QStringLiteral("&Help"), QStringLiteral("mnuHelp"))};
 }

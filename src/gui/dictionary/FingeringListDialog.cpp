@@ -1,0 +1,154 @@
+#include "gui/dictionary/FingeringListDialog.h"
+
+#include "app/Program.h"
+#include "editing/Dictionaries.h"
+#include "gui/dictionary/FingeringEditor.h"
+#include "gui/song/ChordPicture.h"
+#include "midi/MidiPlayer.h"
+#include "platform/Messages.h"
+#include "theory/ChordSymbol.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+FingeringListDialog::FingeringListDialog(Program& program, QList<ChordDef>& defs, const QList<ChordDef>* songDefs,
+                                         const QString& caption, QWidget* parent)
+    : QDialog(parent), program_(program), defs_(defs), songDefs_(songDefs)
+{
+    setObjectName(QStringLiteral("frmChordList"));
+    setWindowTitle(caption);
+    lista_ = new QListWidget;
+    lista_->setObjectName(QStringLiteral("Lista"));
+    lista_->setUniformItemSizes(true);
+    lista_->setMinimumWidth(180);
+    connect(lista_, &QListWidget::itemDoubleClicked, this, [this] { Edit(); });
+    diagram_ = new QLabel;
+    diagram_->setObjectName(QStringLiteral("ChordMap"));
+    diagram_->setMinimumSize(140, 150);
+    diagram_->setAlignment(Qt::AlignCenter);
+
+    auto* buttons = new QVBoxLayout;
+    const std::pair<const char*, const char*> names[] = {
+        {"bNew", "Insert"}, {"bEdit", "Edit"}, {"bDelete", "Delete"}, {"bPlay", "Play"}, {"bClose", "Close"}};
+    for (const auto& [name, text] : names) {
+        auto* b = new QPushButton(QString::fromLatin1(text));
+        b->setObjectName(QString::fromLatin1(name));
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+        const QString n = QString::fromLatin1(name);
+        if (n == QLatin1String("bNew"))
+            connect(b, &QPushButton::clicked, this, &FingeringListDialog::Insert);
+        else if (n == QLatin1String("bEdit"))
+            connect(b, &QPushButton::clicked, this, &FingeringListDialog::Edit);
+        else if (n == QLatin1String("bDelete"))
+            connect(b, &QPushButton::clicked, this, &FingeringListDialog::Delete);
+        else if (n == QLatin1String("bPlay"))
+            connect(b, &QPushButton::clicked, this, &FingeringListDialog::Play);
+        else
+            connect(b, &QPushButton::clicked, this, &QDialog::accept);
+    }
+    buttons->addStretch();
+    buttons->addWidget(diagram_);
+    auto* layout = new QHBoxLayout(this);
+    layout->addWidget(lista_, 1);
+    layout->addLayout(buttons);
+    resize(380, 420);
+
+    LoadChords();
+    if (lista_->count() > 0)
+        lista_->setCurrentRow(0);
+}
+
+void FingeringListDialog::LoadChords()
+{
+    const int selected = lista_->currentRow();
+    QStringList lines;
+    lines.reserve(defs_.size());
+    for (const ChordDef& def : defs_)
+        lines << FingeringLine(def, program_.ChordNotation);
+    lista_->clear();
+    lista_->addItems(lines);
+    if (lista_->count() > 0 && selected >= 0)
+        lista_->setCurrentRow(std::min(selected, lista_->count() - 1));
+}
+
+void FingeringListDialog::Note()
+{
+    changed_ = true;
+    if (Changed)
+        Changed();
+}
+
+void FingeringListDialog::Insert()
+{
+    FingeringEditor editor(program_, NewFingering(), this);
+    const int result = RunEditor ? RunEditor(editor) : editor.exec();
+    if (result != QDialog::Accepted)
+        return;
+    const int row = InsertFingering(defs_, lista_->currentRow(), editor.Result());
+    LoadChords();
+    lista_->setCurrentRow(row);
+    Note();
+}
+
+void FingeringListDialog::Edit()
+{
+    const int row = lista_->currentRow();
+    if (row < 0 || row >= defs_.size())
+        return;
+    FingeringEditor editor(program_, defs_[row], this);
+    const int result = RunEditor ? RunEditor(editor) : editor.exec();
+    if (result != QDialog::Accepted)
+        return;
+    const ChordDef edited = editor.Result();
+    if (edited == defs_[row])
+        return;
+    defs_[row] = edited;
+    LoadChords();
+    Note();
+}
+
+void FingeringListDialog::Delete()
+{
+    const int row = lista_->currentRow();
+    if (row < 0 || row >= defs_.size())
+        return;
+    const int next = DeleteFingering(defs_, row);
+    LoadChords();
+    lista_->setCurrentRow(next);
+    Note();
+}
+
+void FingeringListDialog::Play()
+{
+    const int row = lista_->currentRow();
+    if (row < 0 || row >= defs_.size())
+        return;
+    const ChordSymbol chord = ParseChord(defs_[row].Name);
+    if (!chord.IsValid()) {
+        program_.Msg().Show(QStringLiteral("Invalid Chord"));
+        return;
+    }
+    // Always the guitar's diagram and sound, whatever the instrument chosen.
+    const QString instrument = program_.Instrument;
+    program_.Instrument = QStringLiteral("Guitar");
+    // The selected entry's own fingering, not the first one of its name in the lists.
+    const ChordPicture picture = DrawChordPicture(program_, chord, {defs_[row]});
+    program_.Instrument = instrument;
+    diagram_->setPixmap(QPixmap::fromImage(picture.Image));
+    if (!picture.Decision.Notes.isEmpty())
+        program_.Player().PlayChord(picture.Decision.Notes, MidiPlayer::Instrument::Guitar);
+}
+
+void OpenGlobalChordDictionary(Program& program, QWidget* parent)
+{
+    FingeringListDialog dialog(program, program.GlobalDictionary.ChordDefs, nullptr,
+                               QStringLiteral("Global Guitar Chord Dictionary"), parent);
+    dialog.exec();
+    // Written now, not only at exit: a crash later must not take the user's fingerings.
+    if (dialog.AnyChange())
+        program.SaveGlobalDictionary();
+}
