@@ -72,31 +72,27 @@ TEST(MainWindow, TheMenuBarShowsTheMenusOfTheActiveWindow)
 {
     WindowFixture w;
     EXPECT_EQ(MenuTitles(*w.Main), (QStringList{QStringLiteral("&File"), QStringLiteral("&Album"), QStringLiteral("&View"),
-                                                QStringLiteral("&Help")}));
+                                                QStringLiteral("&Tools"), QStringLiteral("&Help")}));
     EXPECT_EQ(Entries(w.Main->MainMenus()),
               (QStringList{QStringLiteral("&New"), QStringLiteral("&Open ..."), QStringLiteral("E&xit"),
-                           QStringLiteral("&New"), QStringLiteral("&Open ..."), QStringLiteral("&Toolbar"), QStringLiteral("&Help Topics"),
+                           QStringLiteral("&New"), QStringLiteral("&Open ..."), QStringLiteral("&Toolbar"), QStringLiteral("&Options ..."), QStringLiteral("&Help Topics"),
                            QStringLiteral("&Melvano Manager Web Site"),
                            QStringLiteral("&OLGA Web Site (Thousands of Songs)"), QStringLiteral("&About")}));
     SongWindow* song = w.Main->NewSongWindow();
     EXPECT_EQ(MenuTitles(*w.Main), (QStringList{QStringLiteral("&File"), QStringLiteral("&Album"), QStringLiteral("&Edit"),
                                                 QStringLiteral("&Insert"),
-                                                QStringLiteral("&View"), QStringLiteral("&Window"), QStringLiteral("&Help")}));
+                                                QStringLiteral("&View"), QStringLiteral("&Tools"), QStringLiteral("&Window"), QStringLiteral("&Help")}));
     const QStringList entries = Entries(song->Menus());
-    for (const char* entry : {"&Close", "&Save", "Save &As...", "P&rinter Setup ...", "&Print",
+    for (const char* entry : {"&Close", "&Save", "Save &As...", "P&rinter Setup ...", "Pa&ge Setup ...", "Prin&tPreview", "&Print",
                               "Export P&DF ...", "&Undo", "&Redo", "Cu&t", "&Copy", "&Paste",
                               "D&elete", "Delete Line", "&Replace Chords ...", "&Transpose ...", "C&hord",
                               "St&art of Chorus", "&New Page", "Te&xt Format ...", "&Cascade", "&Tile",
-                              "&Arrange Icons"})
+                              "&Arrange Icons", "&Options ..."})
         EXPECT_TRUE(entries.contains(QString::fromLatin1(entry))) << entry;
-    // What later work brings is not offered before it does something.
-    for (const char* absent : {"&Tools", "Pa&ge Setup ...", "Prin&tPreview", "&Options ..."})
-        EXPECT_FALSE(entries.contains(QString::fromLatin1(absent)) || MenuTitles(*w.Main).contains(QString::fromLatin1(absent)))
-            << absent;
     song->Model().Modified = false;
     w.Main->SubWindowOf(song)->close();
     EXPECT_EQ(MenuTitles(*w.Main), (QStringList{QStringLiteral("&File"), QStringLiteral("&Album"), QStringLiteral("&View"),
-                                                QStringLiteral("&Help")}));
+                                                QStringLiteral("&Tools"), QStringLiteral("&Help")}));
 }
 
 TEST(MainWindow, WindowNumbersAreReusedAndTheSongButtonsFollow)
@@ -480,7 +476,7 @@ TEST(MainWindow, ToolbarAndInstrumentButtons)
     EXPECT_EQ(w.Main->StatusPanel(2)->toolTip(), QStringLiteral("Piano"));
     w.Main->Button(QStringLiteral("bGuitar"))->trigger();
     EXPECT_EQ(w.T.P->Instrument, QStringLiteral("Guitar"));
-    for (const char* name : {"bNew", "bOpen", "bSave", "bPrint", "bCut", "bCopy", "bPaste", "bUndo", "bGuitar", "bPiano", "bSalir"})
+    for (const char* name : {"bNew", "bOpen", "bSave", "bPrint", "bPreview", "bCut", "bCopy", "bPaste", "bUndo", "bGuitar", "bPiano", "bSalir"})
         EXPECT_NE(w.Main->Button(QString::fromLatin1(name)), nullptr) << name;
     EXPECT_EQ(w.Main->Button(QStringLiteral("bNew"))->toolTip(), QStringLiteral("New Song"));
     EXPECT_EQ(w.Main->Button(QStringLiteral("bSalir"))->toolTip(), QStringLiteral("Exit Program"));

@@ -133,6 +133,7 @@ void MainWindow::CreateMenus()
     mainMenus_ = {MainActions::NewMenu(QStringLiteral("&File"), QStringLiteral("mnuFile"), a.MainMenuEntries(QStringLiteral("mnuFile"))),
                   MainActions::NewMenu(QStringLiteral("&Album"), QStringLiteral("mnuAlbum"), a.MainMenuEntries(QStringLiteral("mnuAlbum"))),
                   MainActions::NewMenu(QStringLiteral("&View"), QStringLiteral("mnuView"), a.MainMenuEntries(QStringLiteral("mnuView"))),
+                  MainActions::NewMenu(QStringLiteral("&Tools"), QStringLiteral("mnuTools"), a.MainMenuEntries(QStringLiteral("mnuTools"))),
                   MainActions::NewMenu(QStringLiteral("&Help"), QStringLiteral("mnuHelp"), a.MainMenuEntries(QStringLiteral("mnuHelp")))};
     EnableSongCommands(false);
     ShowMenusOf(nullptr);
@@ -167,6 +168,8 @@ void MainWindow::ConnectActions()
     connect(a.Save, &QAction::triggered, this, onSong(&SongWindow::FileSave));
     connect(a.SaveAs, &QAction::triggered, this, onSong(&SongWindow::FileSaveAs));
     connect(a.Print, &QAction::triggered, this, onSong(&SongWindow::FilePrint));
+    connect(a.PageSetup, &QAction::triggered, this, onSong(&SongWindow::FilePageSetup));
+    connect(a.PrintPreview, &QAction::triggered, this, onSong(&SongWindow::FilePrintPreview));
     connect(a.ExportPdf, &QAction::triggered, this, onSong(&SongWindow::FileExportPdf));
     connect(a.TextFormat, &QAction::triggered, this, onSong(&SongWindow::ViewTextFormat));
     connect(a.PrinterSetup, &QAction::triggered, this, &MainWindow::PrinterSetup);
@@ -178,6 +181,7 @@ void MainWindow::ConnectActions()
     connect(a.WebSite, &QAction::triggered, this, &MainWindow::ProductWebSite);
     connect(a.Olga, &QAction::triggered, this, &MainWindow::OlgaWebSite);
     connect(a.About, &QAction::triggered, this, &MainWindow::ShowAbout);
+    connect(a.Options, &QAction::triggered, this, &MainWindow::ShowOptions);
 }
 
 void MainWindow::EnableSongCommands(bool enabled)
@@ -216,6 +220,8 @@ void MainWindow::CreateToolbar()
             &QAction::triggered, this, onSong("mnuFSave"));
     connect(button(QStringLiteral("bPrint"), QStringLiteral("print"), QStringLiteral("Print"), true),
             &QAction::triggered, this, onSong("mnuFPrint"));
+    connect(button(QStringLiteral("bPreview"), QStringLiteral("preview"), QStringLiteral("Print Preview"), true),
+            &QAction::triggered, this, onSong("mnuFPrintPreview"));
     toolbar_->addSeparator();
     connect(button(QStringLiteral("bCut"), QStringLiteral("cut"), QStringLiteral("Cut"), true),
             &QAction::triggered, this, onSong("mnuECut"));

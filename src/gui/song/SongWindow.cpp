@@ -182,6 +182,7 @@ void SongWindow::CreateMenus()
 
     menus_ = {fileMenu_, shared(QStringLiteral("&Album"), QStringLiteral("mnuAlbum")), edit, insert,
               shared(QStringLiteral("&View"), QStringLiteral("mnuView")),
+              shared(QStringLiteral("&Tools"), QStringLiteral("mnuTools")),
               shared(QStringLiteral("&Window"), QStringLiteral("mnuWindow")),
               shared(QStringLiteral("&Help"), QStringLiteral("mnuHelp"))};
 }
