@@ -154,6 +154,7 @@ QWidget* OptionsDialog::FontsTab()
     layout->addWidget(sample_, 2, 0, 1, 2);
     layout->addWidget(change, 3, 0);
     layout->addWidget(color, 3, 1);
+    layout->setRowStretch(4, 1);
     connect(fontSource_, &QComboBox::currentIndexChanged, this, &OptionsDialog::ShowFont);
     connect(change, &QPushButton::clicked, this, &OptionsDialog::ChangeFont);
     connect(color, &QPushButton::clicked, this, &OptionsDialog::ChangeColor);
