@@ -476,7 +476,7 @@ TEST(MainWindow, ToolbarAndInstrumentButtons)
     EXPECT_EQ(w.Main->StatusPanel(2)->toolTip(), QStringLiteral("Piano"));
     w.Main->Button(QStringLiteral("bGuitar"))->trigger();
     EXPECT_EQ(w.T.P->Instrument, QStringLiteral("Guitar"));
-    for (const char* name : {"bNew", "bOpen", "bSave", "bPrint", "bPreview", "bCut", "bCopy", "bPaste", "bUndo", "bGuitar", "bPiano", "bSalir"})
+    for (const char* name : {"bNew", "bOpen", "bSave", "bPrint", "bPreview", "bView", "bCut", "bCopy", "bPaste", "bUndo", "bGuitar", "bPiano", "bSalir"})
         EXPECT_NE(w.Main->Button(QString::fromLatin1(name)), nullptr) << name;
     EXPECT_EQ(w.Main->Button(QStringLiteral("bNew"))->toolTip(), QStringLiteral("New Song"));
     EXPECT_EQ(w.Main->Button(QStringLiteral("bSalir"))->toolTip(), QStringLiteral("Exit Program"));

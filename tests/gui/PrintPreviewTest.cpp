@@ -3,6 +3,7 @@
 
 #include "gui/print/PageSetupDialog.h"
 #include "gui/print/PrintPreviewWindow.h"
+#include "gui/print/SongPreviewWindow.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -251,5 +252,40 @@ TEST(PrintPreview, PagingZoomAndTheKeyboard)
     EXPECT_EQ(preview->Area()->pos(), QPoint(0, 0));
     QTest::keyClick(preview, Qt::Key_Home);
     EXPECT_EQ(preview->Page(), 1);
+    preview->close();
+}
+
+TEST(SongPreview, FullScreenViewShowsTheMarkupAsOneScrolledText)
+{
+    WindowFixture w;
+    SongWindow* song = w.Open(LongSong(60));
+    ASSERT_NE(song, nullptr);
+    QAction* view = w.Main->Button(QStringLiteral("bView"));
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->toolTip(), QStringLiteral("Full Screen View"));
+    view->trigger();
+    auto* preview = song->findChild<SongPreviewWindow*>();
+    ASSERT_NE(preview, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(preview));
+    EXPECT_EQ(preview->windowTitle(), QStringLiteral("Preview"));
+    EXPECT_GT(preview->LineCount(), 60);
+    auto inkRows = [](const QImage& image) {
+        int rows = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); x += 2)
+                if (qGray(image.pixel(x, y)) < 128) {
+                    ++rows;
+                    break;
+                }
+        return rows;
+    };
+    const QImage top = preview->grab().toImage();
+    EXPECT_GT(inkRows(top), 50);
+    // Scrolled to the last line: little is left to show.
+    preview->VScroll()->setValue(preview->VScroll()->maximum());
+    const QImage end = preview->grab().toImage();
+    EXPECT_LT(inkRows(end), inkRows(top));
+    if (!qEnvironmentVariableIsEmpty("MELVANO_SHOT"))
+        top.save(qEnvironmentVariable("MELVANO_SHOT"));
     preview->close();
 }

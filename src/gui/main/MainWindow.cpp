@@ -222,6 +222,11 @@ void MainWindow::CreateToolbar()
             &QAction::triggered, this, onSong("mnuFPrint"));
     connect(button(QStringLiteral("bPreview"), QStringLiteral("preview"), QStringLiteral("Print Preview"), true),
             &QAction::triggered, this, onSong("mnuFPrintPreview"));
+    connect(button(QStringLiteral("bView"), QStringLiteral("preview"), QStringLiteral("Full Screen View"), true),
+            &QAction::triggered, this, [this] {
+                if (SongWindow* song = ActiveForm())
+                    song->ViewSongPreview();
+            });
     toolbar_->addSeparator();
     connect(button(QStringLiteral("bCut"), QStringLiteral("cut"), QStringLiteral("Cut"), true),
             &QAction::triggered, this, onSong("mnuECut"));

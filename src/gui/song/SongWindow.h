@@ -75,6 +75,8 @@ public:
     // "Pa&ge Setup ..." and "Prin&tPreview" (SongWindowPrint.cpp).
     void FilePageSetup();
     void FilePrintPreview();
+    // The song as one continuous scrolled text ("Full Screen View").
+    void ViewSongPreview();
 
     // Asks the close question; true when the window may close.
     bool QueryClose();

@@ -7,6 +7,7 @@
 #include "gui/common/SystemPrinter.h"
 #include "gui/print/PageSetupDialog.h"
 #include "gui/print/PrintPreviewWindow.h"
+#include "gui/print/SongPreviewWindow.h"
 #include "gui/song/SongWindowHost.h"
 #include "platform/SettingsStore.h"
 
@@ -30,4 +31,10 @@ void SongWindow::FilePrintPreview()
 {
     CopyTitleBoxesToSong();
     PrintPreviewWindow::Show(program_, owner_, song_, this);
+}
+
+void SongWindow::ViewSongPreview()
+{
+    CopyTitleBoxesToSong();
+    SongPreviewWindow::Show(program_, song_, this);
 }
