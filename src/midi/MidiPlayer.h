@@ -73,6 +73,8 @@ public:
     bool IsOpen() const { return isOpen_; }
     quint32 Handle() const { return handle_; }
     qint16 Device() const { return device_; }
+    // The device number the options chose; MidiOpen opens it.
+    void SetDevice(qint16 device) { device_ = device; }
     qint16 GuitarPatch() const { return guitarPatch_; }
     qint16 PianoPatch() const { return pianoPatch_; }
     void SetGuitarPatch(qint16 patch) { guitarPatch_ = patch; }

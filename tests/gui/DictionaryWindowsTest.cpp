@@ -110,7 +110,7 @@ TEST(DictionaryWindows, ToolsMenusListTheDictionaries)
     EXPECT_EQ(tools->title(), "&Tools");
     EXPECT_EQ(Captions(tools->actions()),
               QStringList({"Global &Chords Dictionary ...", "Chord &Types Dictionary ...",
-                           "&Guitar Chord Search ...", "&Piano Chord Search ..."}));
+                           "&Guitar Chord Search ...", "&Piano Chord Search ...", "&Options ..."}));
     // No song window: the guitar chord search does nothing.
     f.Main->Action(QStringLiteral("mnuTGuitarSearch"))->trigger();
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
@@ -123,7 +123,8 @@ TEST(DictionaryWindows, ToolsMenusListTheDictionaries)
     ASSERT_NE(songTools, nullptr);
     EXPECT_EQ(Captions(songTools->actions()),
               QStringList({"&Song Custom Chord& Dictionary ...", "&Global Chord Dictionary ...",
-                           "Chord &Types Dictionary ...", "Guitar &Chord Search ...", "&Piano Chord Search ..."}));
+                           "Chord &Types Dictionary ...", "Guitar &Chord Search ...", "&Piano Chord Search ...",
+                           "&Options ..."}));
     // With one, it opens the chord window over it and puts nothing into the song.
     bool ran = false;
     WhenModal<ChordDialog>([](ChordDialog* chord) { chord->reject(); }, &ran);

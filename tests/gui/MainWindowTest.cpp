@@ -77,7 +77,8 @@ TEST(MainWindow, TheMenuBarShowsTheMenusOfTheActiveWindow)
               (QStringList{QStringLiteral("&New"), QStringLiteral("&Open ..."), QStringLiteral("E&xit"),
                            QStringLiteral("&New"), QStringLiteral("&Open ..."), QStringLiteral("&Toolbar"),
                            QStringLiteral("Global &Chords Dictionary ..."), QStringLiteral("Chord &Types Dictionary ..."),
-                           QStringLiteral("&Guitar Chord Search ..."), QStringLiteral("&Piano Chord Search ..."), QStringLiteral("&Help Topics"),
+                           QStringLiteral("&Guitar Chord Search ..."), QStringLiteral("&Piano Chord Search ..."),
+                           QStringLiteral("&Options ..."), QStringLiteral("&Help Topics"),
                            QStringLiteral("&Melvano Manager Web Site"),
                            QStringLiteral("&OLGA Web Site (Thousands of Songs)"), QStringLiteral("&About")}));
     SongWindow* song = w.Main->NewSongWindow();
@@ -86,16 +87,12 @@ TEST(MainWindow, TheMenuBarShowsTheMenusOfTheActiveWindow)
                                                 QStringLiteral("&View"), QStringLiteral("&Tools"), QStringLiteral("&Window"),
                                                 QStringLiteral("&Help")}));
     const QStringList entries = Entries(song->Menus());
-    for (const char* entry : {"&Close", "&Save", "Save &As...", "P&rinter Setup ...", "&Print",
+    for (const char* entry : {"&Close", "&Save", "Save &As...", "P&rinter Setup ...", "Pa&ge Setup ...", "Prin&tPreview", "&Print",
                               "Export P&DF ...", "&Undo", "&Redo", "Cu&t", "&Copy", "&Paste",
                               "D&elete", "Delete Line", "&Replace Chords ...", "&Transpose ...", "C&hord",
                               "St&art of Chorus", "&New Page", "Te&xt Format ...", "&Cascade", "&Tile",
-                              "&Arrange Icons", "&Song Custom Chord& Dictionary ..."})
+                              "&Arrange Icons", "&Song Custom Chord& Dictionary ...", "&Options ..."})
         EXPECT_TRUE(entries.contains(QString::fromLatin1(entry))) << entry;
-    // What later work brings is not offered before it does something.
-    for (const char* absent : {"Pa&ge Setup ...", "Prin&tPreview", "&Options ..."})
-        EXPECT_FALSE(entries.contains(QString::fromLatin1(absent)) || MenuTitles(*w.Main).contains(QString::fromLatin1(absent)))
-            << absent;
     song->Model().Modified = false;
     w.Main->SubWindowOf(song)->close();
     EXPECT_EQ(MenuTitles(*w.Main), (QStringList{QStringLiteral("&File"), QStringLiteral("&Album"), QStringLiteral("&View"),
@@ -483,7 +480,7 @@ TEST(MainWindow, ToolbarAndInstrumentButtons)
     EXPECT_EQ(w.Main->StatusPanel(2)->toolTip(), QStringLiteral("Piano"));
     w.Main->Button(QStringLiteral("bGuitar"))->trigger();
     EXPECT_EQ(w.T.P->Instrument, QStringLiteral("Guitar"));
-    for (const char* name : {"bNew", "bOpen", "bSave", "bPrint", "bCut", "bCopy", "bPaste", "bUndo", "bGuitar", "bPiano", "bSalir"})
+    for (const char* name : {"bNew", "bOpen", "bSave", "bPrint", "bPreview", "bView", "bCut", "bCopy", "bPaste", "bUndo", "bGuitar", "bPiano", "bSalir"})
         EXPECT_NE(w.Main->Button(QString::fromLatin1(name)), nullptr) << name;
     EXPECT_EQ(w.Main->Button(QStringLiteral("bNew"))->toolTip(), QStringLiteral("New Song"));
     EXPECT_EQ(w.Main->Button(QStringLiteral("bSalir"))->toolTip(), QStringLiteral("Exit Program"));

@@ -57,6 +57,7 @@ TEST(SongWindowHost, TheWindowShowsTheHostsEntriesAndCallsBackThroughIt)
     // The host's entries, separators where it asks for them; the Edit and Insert menus are
     // the window's own.
     ASSERT_EQ(song.Menus().size(), 8);
+    EXPECT_EQ(song.Menus()[5]->title(), QStringLiteral("&Tools"));
     EXPECT_EQ(Names(song.Menus()[6]), (QStringList{QStringLiteral("&Cascade"), QStringLiteral("-")}));
     EXPECT_TRUE(song.Menus()[0]->actions().isEmpty());
     EXPECT_EQ(song.Menus()[1]->title(), QStringLiteral("&Album"));

@@ -68,6 +68,16 @@ void DrawPrint(QPainter& p)
     p.drawEllipse(QPointF(18.5, 12), 1, 1);
 }
 
+void DrawPreview(QPainter& p)
+{
+    Page(p, QRectF(3, 2, 14, 19));
+    p.setPen(QPen(kInk, 2));
+    p.setBrush(QColor(220, 235, 250));
+    p.drawEllipse(QPointF(14, 13), 4.5, 4.5);
+    p.drawLine(QPointF(17.5, 16.5), QPointF(22, 21));
+    p.setPen(QPen(kInk, 1));
+}
+
 void DrawCut(QPainter& p)
 {
     p.setPen(QPen(kInk, 1.6));
@@ -196,6 +206,8 @@ QPixmap Picture(const QString& name, int size)
         DrawSave(p);
     else if (name == QLatin1String("print"))
         DrawPrint(p);
+    else if (name == QLatin1String("preview"))
+        DrawPreview(p);
     else if (name == QLatin1String("cut"))
         DrawCut(p);
     else if (name == QLatin1String("copy"))

@@ -12,6 +12,8 @@ MainActions::MainActions(QObject* parent) : QObject(parent)
     Save = Add(QStringLiteral("mnuFSave"), QStringLiteral("&Save"), QKeySequence(QStringLiteral("Ctrl+S")));
     SaveAs = Add(QStringLiteral("mnuFSaveAs"), QStringLiteral("Save &As..."), {});
     PrinterSetup = Add(QStringLiteral("mnuFPrinterSetup"), QStringLiteral("P&rinter Setup ..."), {});
+    PageSetup = Add(QStringLiteral("mnuFPageSetup"), QStringLiteral("Pa&ge Setup ..."), {});
+    PrintPreview = Add(QStringLiteral("mnuFPrintPreview"), QStringLiteral("Prin&tPreview"), {});
     Print = Add(QStringLiteral("mnuFPrint"), QStringLiteral("&Print"), QKeySequence::Print);
     ExportPdf = Add(QStringLiteral("mnuFExportPdf"), QStringLiteral("Export P&DF ..."), {});
     Exit = Add(QStringLiteral("mnuFExit"), QStringLiteral("E&xit"), {});
@@ -30,6 +32,7 @@ MainActions::MainActions(QObject* parent) : QObject(parent)
     Toolbar->setCheckable(true);
     Toolbar->setChecked(true);
     TextFormat = Add(QStringLiteral("mnuVTextFormat"), QStringLiteral("Te&xt Format ..."), {});
+    Options = Add(QStringLiteral("mnuTOptions"), QStringLiteral("&Options ..."), {});
     Cascade = Add(QStringLiteral("mnuWCascade"), QStringLiteral("&Cascade"), {});
     Tile = Add(QStringLiteral("mnuWTile"), QStringLiteral("&Tile"), {});
     ArrangeIcons = Add(QStringLiteral("mnuWArrange"), QStringLiteral("&Arrange Icons"), {});
@@ -65,7 +68,7 @@ QList<QAction*> MainActions::MainMenuEntries(const QString& menuName) const
     if (menuName == QLatin1String("mnuView"))
         return {Toolbar};
     if (menuName == QLatin1String("mnuTools"))
-        return {GlobalChords, ChordTypesDictionary, GuitarSearch, PianoSearch};
+        return {GlobalChords, ChordTypesDictionary, GuitarSearch, PianoSearch, Options};
     if (menuName == QLatin1String("mnuHelp"))
         return {HelpTopics, WebSite, Olga, About};
     return {};
@@ -74,8 +77,9 @@ QList<QAction*> MainActions::MainMenuEntries(const QString& menuName) const
 QList<QAction*> MainActions::SongMenuEntries(const QString& menuName) const
 {
     if (menuName == QLatin1String("mnuFile"))
-        return QList<QAction*>{New,   Open,      Close,   Save,    SaveAs, nullptr, PrinterSetup,
-                               Print, ExportPdf, nullptr, Exit,    RecentSeparator} + Recent;
+        return QList<QAction*>{New,       Open,         Close, Save,      SaveAs,  nullptr,
+                               PrinterSetup, PageSetup, PrintPreview, Print, ExportPdf, nullptr, Exit,
+                               RecentSeparator} + Recent;
     if (menuName == QLatin1String("mnuView"))
         return {Toolbar, TextFormat};
     if (menuName == QLatin1String("mnuWindow"))

@@ -21,6 +21,8 @@ public:
     QAction* Save;
     QAction* SaveAs;
     QAction* PrinterSetup;
+    QAction* PageSetup;
+    QAction* PrintPreview;
     QAction* Print;
     QAction* ExportPdf;
     QAction* Exit;
@@ -30,6 +32,7 @@ public:
     QList<QAction*> Recent;
     QAction* Toolbar;
     QAction* TextFormat;
+    QAction* Options;
     QAction* Cascade;
     QAction* Tile;
     QAction* ArrangeIcons;
@@ -45,7 +48,7 @@ public:
     QList<QAction*> All() const { return findChildren<QAction*>(Qt::FindDirectChildrenOnly); }
     QAction* Find(const QString& objectName) const;
     // The commands that act on the active song window; without one they are disabled.
-    QList<QAction*> SongCommands() const { return {Close, Save, SaveAs, Print, ExportPdf, TextFormat}; }
+    QList<QAction*> SongCommands() const { return {Close, Save, SaveAs, PageSetup, PrintPreview, Print, ExportPdf, TextFormat}; }
 
     // The entries of a menu by its object name, in order; null stands for a separator.
     // The main window alone shows fewer than a song window does.

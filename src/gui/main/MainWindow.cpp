@@ -169,6 +169,8 @@ void MainWindow::ConnectActions()
     connect(a.Save, &QAction::triggered, this, onSong(&SongWindow::FileSave));
     connect(a.SaveAs, &QAction::triggered, this, onSong(&SongWindow::FileSaveAs));
     connect(a.Print, &QAction::triggered, this, onSong(&SongWindow::FilePrint));
+    connect(a.PageSetup, &QAction::triggered, this, onSong(&SongWindow::FilePageSetup));
+    connect(a.PrintPreview, &QAction::triggered, this, onSong(&SongWindow::FilePrintPreview));
     connect(a.ExportPdf, &QAction::triggered, this, onSong(&SongWindow::FileExportPdf));
     connect(a.TextFormat, &QAction::triggered, this, onSong(&SongWindow::ViewTextFormat));
     connect(a.PrinterSetup, &QAction::triggered, this, &MainWindow::PrinterSetup);
@@ -181,6 +183,7 @@ void MainWindow::ConnectActions()
     connect(a.Olga, &QAction::triggered, this, &MainWindow::OlgaWebSite);
     connect(a.About, &QAction::triggered, this, &MainWindow::ShowAbout);
     ConnectDictionaryCommands(a, program_, this, [this] { return ActiveForm(); });
+    connect(a.Options, &QAction::triggered, this, &MainWindow::ShowOptions);
 }
 
 void MainWindow::EnableSongCommands(bool enabled)
@@ -219,6 +222,13 @@ void MainWindow::CreateToolbar()
             &QAction::triggered, this, onSong("mnuFSave"));
     connect(button(QStringLiteral("bPrint"), QStringLiteral("print"), QStringLiteral("Print"), true),
             &QAction::triggered, this, onSong("mnuFPrint"));
+    connect(button(QStringLiteral("bPreview"), QStringLiteral("preview"), QStringLiteral("Print Preview"), true),
+            &QAction::triggered, this, onSong("mnuFPrintPreview"));
+    connect(button(QStringLiteral("bView"), QStringLiteral("preview"), QStringLiteral("Full Screen View"), true),
+            &QAction::triggered, this, [this] {
+                if (SongWindow* song = ActiveForm())
+                    song->ViewSongPreview();
+            });
     toolbar_->addSeparator();
     connect(button(QStringLiteral("bCut"), QStringLiteral("cut"), QStringLiteral("Cut"), true),
             &QAction::triggered, this, onSong("mnuECut"));

@@ -89,6 +89,8 @@ public:
     void ProductWebSite();
     void OlgaWebSite();
     void ShowAbout();
+    // "&Options ..." for the active song, or for the default song when none is open.
+    void ShowOptions();
     static QString HelpFile();
     static QUrl OlgaAddress();
 

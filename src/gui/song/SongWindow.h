@@ -72,6 +72,11 @@ public:
     void FilePrint();
     void FileExportPdf();
     bool PrintToPdf(const QString& path);
+    // "Pa&ge Setup ..." and "Prin&tPreview" (SongWindowPrint.cpp).
+    void FilePageSetup();
+    void FilePrintPreview();
+    // The song as one continuous scrolled text ("Full Screen View").
+    void ViewSongPreview();
 
     // Asks the close question; true when the window may close.
     bool QueryClose();
@@ -90,7 +95,7 @@ public:
     // Gives the focus back to the line box it belongs to, once Qt has finished moving it.
     void TakeBackLineFocus();
 
-    // The page.
+    // The page; after the options changed, the chords in the new notation and the new fonts.
     void PaintPage();
     void PaintTextLine(int i, int b, double x, double& y);
     void DelayPaintPage(int ms);

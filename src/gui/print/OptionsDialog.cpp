@@ -1,0 +1,378 @@
+#include "gui/print/OptionsDialog.h"
+
+#include "app/Program.h"
+#include "midi/MidiPlayer.h"
+#include "platform/PainterSurface.h"
+#include "song/Song.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QFontDialog>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+// A frame of option buttons, numbered from first.
+QGroupBox* OptionFrame(const QString& title, const QStringList& captions, const QString& name, int first,
+                       QButtonGroup* group, QWidget* parent)
+{
+    auto* frame = new QGroupBox(title, parent);
+    auto* layout = new QVBoxLayout(frame);
+    for (int k = 0; k < captions.size(); ++k) {
+        auto* option = new QRadioButton(captions[k], frame);
+        option->setObjectName(name + QString::number(first + k));
+        group->addButton(option, first + k);
+        layout->addWidget(option);
+    }
+    return frame;
+}
+
+void Check(QButtonGroup* group, int id)
+{
+    if (QAbstractButton* b = group->button(id))
+        b->setChecked(true);
+}
+
+QSlider* Slider(const QString& name, int maximum, int value, QWidget* parent)
+{
+    auto* s = new QSlider(Qt::Horizontal, parent);
+    s->setObjectName(name);
+    s->setRange(0, maximum);
+    s->setValue(value);
+    return s;
+}
+
+} // namespace
+
+OptionsDialog::OptionsDialog(Program& program, Song& song, bool defaultSong, QWidget* parent)
+    : QDialog(parent), program_(program), song_(song), values_(ReadOptions(program, song))
+{
+    setObjectName(QStringLiteral("OptionsDialog"));
+    setWindowTitle(QStringLiteral("Options"));
+    AskFont = [](const QFont& font, QWidget* owner) -> std::optional<QFont> {
+        bool ok = false;
+        const QFont chosen = QFontDialog::getFont(&ok, font, owner);
+        return ok ? std::optional<QFont>(chosen) : std::nullopt;
+    };
+    AskColor = [](const QColor& color, QWidget* owner) -> std::optional<QColor> {
+        const QColor chosen = QColorDialog::getColor(color, owner);
+        return chosen.isValid() ? std::optional<QColor>(chosen) : std::nullopt;
+    };
+
+    tabs_ = new QTabWidget(this);
+    tabs_->setObjectName(QStringLiteral("tbsOptions"));
+    tabs_->addTab(GeneralTab(), QStringLiteral("General"));
+    tabs_->addTab(FontsTab(), QStringLiteral("Fonts"));
+    tabs_->addTab(ChordsTab(), QStringLiteral("Chords"));
+    tabs_->addTab(MidiTab(), QStringLiteral("Midi Setup"));
+
+    songNote_ = new QLabel(this);
+    songNote_->setObjectName(QStringLiteral("SongNote"));
+    songNote_->setWordWrap(true);
+    songNote_->setText(QStringLiteral("No song is open: the fonts and the chord diagram settings apply to "
+                                      "the default song \"Default.mlv\", which new songs start from."));
+    songNote_->setVisible(defaultSong);
+
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setObjectName(QStringLiteral("cmdOK"));
+    ok->setDefault(true);
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cancel->setObjectName(QStringLiteral("cmdCancel"));
+    auto* apply = new QPushButton(QStringLiteral("Apply"), this);
+    apply->setObjectName(QStringLiteral("cmdApply"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    buttons->addWidget(apply);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(tabs_);
+    layout->addWidget(songNote_);
+    layout->addLayout(buttons);
+
+    connect(ok, &QPushButton::clicked, this, [this] {
+        Apply();
+        accept();
+    });
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(apply, &QPushButton::clicked, this, &OptionsDialog::Apply);
+}
+
+QWidget* OptionsDialog::GeneralTab()
+{
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("Marco0"));
+    noteStyle_ = new QButtonGroup(this);
+    instrument_ = new QButtonGroup(this);
+    output_ = new QButtonGroup(this);
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(OptionFrame(QStringLiteral("Note Style"),
+                                  {QStringLiteral("C D E F G A B"), QStringLiteral("Do Re Mi Fa Sol La Si")},
+                                  QStringLiteral("oNoteStyle"), 1, noteStyle_, page));
+    layout->addWidget(OptionFrame(QStringLiteral("Instrument"), {QStringLiteral("Guitar"), QStringLiteral("Piano")},
+                                  QStringLiteral("oInstrument"), 1, instrument_, page));
+    layout->addWidget(OptionFrame(QStringLiteral("Output Options"),
+                                  {QStringLiteral("Lyrics and Chords"), QStringLiteral("Lyrics Only"),
+                                   QStringLiteral("Chords Only")},
+                                  QStringLiteral("oOutput"), 0, output_, page));
+    Check(noteStyle_, values_.Notation == QLatin1String("Do") ? 2 : 1);
+    Check(instrument_, values_.Instrument == QLatin1String("Piano") ? 2 : 1);
+    Check(output_, values_.ChordsOnly ? 2 : values_.LyricsOnly ? 1 : 0);
+    return page;
+}
+
+QWidget* OptionsDialog::FontsTab()
+{
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("Marco1"));
+    fontSource_ = new QComboBox(page);
+    fontSource_->setObjectName(QStringLiteral("cFontSource"));
+    for (const TextStyle& style : values_.Fonts.Items)
+        fontSource_->addItem(style.Source);
+    fontName_ = new QLabel(QStringLiteral("Lyrics Font"), page);
+    fontName_->setObjectName(QStringLiteral("lFontname"));
+    sample_ = new QLabel(QStringLiteral("Sample Text"), page);
+    sample_->setObjectName(QStringLiteral("lSample"));
+    sample_->setMinimumHeight(60);
+    auto* change = new QPushButton(QStringLiteral("Change Font"), page);
+    change->setObjectName(QStringLiteral("bChange"));
+    auto* color = new QPushButton(QStringLiteral("Change Color"), page);
+    color->setObjectName(QStringLiteral("bColor"));
+    auto* layout = new QGridLayout(page);
+    layout->addWidget(fontSource_, 0, 0);
+    layout->addWidget(fontName_, 1, 0, 1, 2);
+    layout->addWidget(sample_, 2, 0, 1, 2);
+    layout->addWidget(change, 3, 0);
+    layout->addWidget(color, 3, 1);
+    layout->setRowStretch(4, 1);
+    connect(fontSource_, &QComboBox::currentIndexChanged, this, &OptionsDialog::ShowFont);
+    connect(change, &QPushButton::clicked, this, &OptionsDialog::ChangeFont);
+    connect(color, &QPushButton::clicked, this, &OptionsDialog::ChangeColor);
+    const bool none = values_.Fonts.Items.isEmpty();
+    change->setEnabled(!none);
+    color->setEnabled(!none);
+    ShowFont();
+    return page;
+}
+
+QWidget* OptionsDialog::ChordsTab()
+{
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("Marco2"));
+    chordSize_ = new QButtonGroup(this);
+    chordPosition_ = new QButtonGroup(this);
+    auto* filterFrame = new QGroupBox(QStringLiteral("Chord Diagrams Filter"), page);
+    auto* filterLayout = new QVBoxLayout(filterFrame);
+    const struct {
+        const char* Name;
+        const char* Caption;
+        bool Value;
+    } filters[6] = {{"ckChordsFlag", "Print Other Chords ", values_.PrintChords},
+                    {"ckMajorFlag", "Print All Major Chords", values_.PrintMajor},
+                    {"ckMinorFlag", "Print All Minor Chords", values_.PrintMinor},
+                    {"ckSeventhFlag", "Print All 7th Chords", values_.PrintSeventh},
+                    {"ckBemolFlag", "Print all \"b\" and \"#\" Chords", values_.PrintAccidentals},
+                    {"ckBassFlag", "Print Chords when Bass <> Root", values_.PrintBassNotRoot}};
+    for (int k = 0; k < 6; ++k) {
+        filters_[k] = new QCheckBox(QString::fromLatin1(filters[k].Caption), filterFrame);
+        filters_[k]->setObjectName(QString::fromLatin1(filters[k].Name));
+        filters_[k]->setChecked(filters[k].Value);
+        filterLayout->addWidget(filters_[k]);
+    }
+    auto* layout = new QGridLayout(page);
+    layout->addWidget(OptionFrame(QStringLiteral("Chord Diagram Size"),
+                                  {QStringLiteral("Small"), QStringLiteral("Medium"), QStringLiteral("Large")},
+                                  QStringLiteral("oChordSize"), 0, chordSize_, page),
+                      0, 0);
+    layout->addWidget(OptionFrame(QStringLiteral("Chord Map Position"), {QStringLiteral("Rigth "), QStringLiteral("Botton")},
+                                  QStringLiteral("oChordPosition"), 0, chordPosition_, page),
+                      1, 0);
+    layout->addWidget(filterFrame, 0, 1, 2, 1);
+    Check(chordSize_, values_.ChordSize);
+    Check(chordPosition_, values_.ChordPosition);
+    return page;
+}
+
+QWidget* OptionsDialog::MidiTab()
+{
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("Marco3"));
+    MidiPlayer& midi = program_.Player();
+    const bool open = midi.IsOpen();
+    midiDevs_ = new QComboBox(page);
+    midiDevs_->setObjectName(QStringLiteral("cMidiDevs"));
+    guitarPatch_ = new QComboBox(page);
+    guitarPatch_->setObjectName(QStringLiteral("cGuitarPatch"));
+    pianoPatch_ = new QComboBox(page);
+    pianoPatch_->setObjectName(QStringLiteral("cPianoPatch"));
+    guitarSustain_ = Slider(QStringLiteral("sGuitarSustain"), kSustainSteps, values_.GuitarSustain, page);
+    pianoSustain_ = Slider(QStringLiteral("sPianoSustain"), kSustainSteps, values_.PianoSustain, page);
+    guitarDelay_ = Slider(QStringLiteral("sGuitarDelay"), kDelaySteps, values_.GuitarDelay, page);
+    pianoDelay_ = Slider(QStringLiteral("sPianoDelay"), kDelaySteps, values_.PianoDelay, page);
+    auto* testGuitar = new QPushButton(QStringLiteral("Test"), page);
+    testGuitar->setObjectName(QStringLiteral("TestGuitar"));
+    auto* testPiano = new QPushButton(QStringLiteral("Test"), page);
+    testPiano->setObjectName(QStringLiteral("TestPiano"));
+    if (open) {
+        midi.ListMidiDevices();
+        midiDevs_->addItem(QStringLiteral("Midi Mapper"));
+        midiDevs_->addItems(midi.MidiDevices());
+        midiDevs_->setCurrentIndex(std::clamp(values_.MidiDevice + 1, 0, midiDevs_->count() - 1));
+        const QStringList names = midi.InstrumentNames().size() >= 128 ? midi.InstrumentNames()
+                                                                         : MidiPlayer::GeneralMidiNames();
+        guitarPatch_->addItems(names.mid(0, 128));
+        pianoPatch_->addItems(names.mid(0, 128));
+        guitarPatch_->setCurrentIndex(std::clamp(values_.GuitarPatch, 0, 127));
+        pianoPatch_->setCurrentIndex(std::clamp(values_.PianoPatch, 0, 127));
+    }
+    for (QWidget* w : std::initializer_list<QWidget*>{midiDevs_, guitarPatch_, pianoPatch_, guitarSustain_, pianoSustain_,
+                                                      guitarDelay_, pianoDelay_, testGuitar, testPiano})
+        w->setEnabled(open);
+    connect(testGuitar, &QPushButton::clicked, this, [this] { TestSound(false); });
+    connect(testPiano, &QPushButton::clicked, this, [this] { TestSound(true); });
+
+    auto* deviceFrame = new QGroupBox(QStringLiteral("Midi Device "), page);
+    (new QVBoxLayout(deviceFrame))->addWidget(midiDevs_);
+    auto instrumentFrame = [page](const QString& title, QComboBox* patch, QSlider* sustain, QSlider* delay,
+                                  QPushButton* test) {
+        auto* frame = new QGroupBox(title, page);
+        auto* grid = new QGridLayout(frame);
+        grid->addWidget(patch, 0, 0, 1, 2);
+        grid->addWidget(new QLabel(QStringLiteral("Sustain:"), frame), 1, 0);
+        grid->addWidget(sustain, 1, 1);
+        grid->addWidget(new QLabel(QStringLiteral("Arpegio Delay"), frame), 2, 0);
+        grid->addWidget(delay, 2, 1);
+        grid->addWidget(test, 3, 1, Qt::AlignRight);
+        return frame;
+    };
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(deviceFrame);
+    layout->addWidget(instrumentFrame(QStringLiteral("Guitar Patch "), guitarPatch_, guitarSustain_, guitarDelay_, testGuitar));
+    layout->addWidget(instrumentFrame(QStringLiteral("Piano Patch "), pianoPatch_, pianoSustain_, pianoDelay_, testPiano));
+    if (!open)
+        layout->addWidget(new QLabel(QStringLiteral("No MIDI output is open: these settings cannot be changed."), page));
+    return page;
+}
+
+QPushButton* OptionsDialog::Button(const QString& objectName) const
+{
+    return findChild<QPushButton*>(objectName);
+}
+
+void OptionsDialog::ShowFont()
+{
+    const TextStyle* style = values_.Fonts.Find(fontSource_->currentText());
+    if (!style)
+        return;
+    QFont font(style->Name);
+    font.setPointSize(std::max<int>(1, style->Size));
+    font.setBold(style->Bold);
+    font.setItalic(style->Italic);
+    sample_->setFont(font);
+    QPalette palette = sample_->palette();
+    palette.setColor(QPalette::WindowText, ColorFromRgb(style->Color));
+    sample_->setPalette(palette);
+    fontName_->setText(FontDescription(*style));
+}
+
+void OptionsDialog::ChangeFont()
+{
+    TextStyle* style = values_.Fonts.Find(fontSource_->currentText());
+    if (!style || !AskFont)
+        return;
+    QFont font(style->Name);
+    font.setPointSize(std::max<int>(1, style->Size));
+    font.setBold(style->Bold);
+    font.setItalic(style->Italic);
+    const std::optional<QFont> chosen = AskFont(font, this);
+    if (!chosen)
+        return;
+    style->Name = chosen->family();
+    const double points = chosen->pointSizeF() > 0 ? chosen->pointSizeF() : style->Size;
+    style->Size = qint16(std::clamp(qRound(points), 1, 999));
+    style->Bold = chosen->bold();
+    style->Italic = chosen->italic();
+    ShowFont();
+}
+
+void OptionsDialog::ChangeColor()
+{
+    TextStyle* style = values_.Fonts.Find(fontSource_->currentText());
+    if (!style || !AskColor)
+        return;
+    const std::optional<QColor> chosen = AskColor(ColorFromRgb(style->Color), this);
+    if (!chosen)
+        return;
+    style->Color = quint32(chosen->red()) | (quint32(chosen->green()) << 8) | (quint32(chosen->blue()) << 16);
+    ShowFont();
+}
+
+OptionsValues OptionsDialog::Values() const
+{
+    OptionsValues v = values_;
+    v.Notation = noteStyle_->checkedId() == 2 ? QStringLiteral("Do") : QStringLiteral("C");
+    v.Instrument = instrument_->checkedId() == 2 ? QStringLiteral("Piano") : QStringLiteral("Guitar");
+    v.LyricsOnly = output_->checkedId() == 1;
+    v.ChordsOnly = output_->checkedId() == 2;
+    if (program_.Player().IsOpen()) {
+        v.MidiDevice = midiDevs_->currentIndex() - 1;
+        v.GuitarPatch = guitarPatch_->currentIndex();
+        v.PianoPatch = pianoPatch_->currentIndex();
+    }
+    v.GuitarSustain = guitarSustain_->value();
+    v.PianoSustain = pianoSustain_->value();
+    v.GuitarDelay = guitarDelay_->value();
+    v.PianoDelay = pianoDelay_->value();
+    v.ChordSize = std::max(0, chordSize_->checkedId());
+    v.ChordPosition = chordPosition_->checkedId() == 0 ? 0 : 1;
+    bool* flags[6] = {&v.PrintChords, &v.PrintMajor, &v.PrintMinor, &v.PrintSeventh, &v.PrintAccidentals, &v.PrintBassNotRoot};
+    for (int k = 0; k < 6; ++k)
+        *flags[k] = filters_[k]->isChecked();
+    return v;
+}
+
+void OptionsDialog::Apply()
+{
+    ApplyOptions(program_, song_, Values());
+    if (OnApplied)
+        OnApplied();
+}
+
+void OptionsDialog::TestSound(bool piano)
+{
+    MidiPlayer& midi = program_.Player();
+    if (!midi.IsOpen())
+        return;
+    const PlaybackTimings saved = midi.Timings();
+    const qint16 guitarPatch = midi.GuitarPatch();
+    const qint16 pianoPatch = midi.PianoPatch();
+    PlaybackTimings trial = saved;
+    if (piano) {
+        trial.PianoSustain = qint16(pianoSustain_->value() * 100);
+        trial.PianoDelay = qint16(pianoDelay_->value() * 10);
+        midi.SetPianoPatch(qint16(std::max(0, pianoPatch_->currentIndex())));
+    } else {
+        trial.GuitarSustain = qint16(guitarSustain_->value() * 100);
+        trial.GuitarDelay = qint16(guitarDelay_->value() * 10);
+        midi.SetGuitarPatch(qint16(std::max(0, guitarPatch_->currentIndex())));
+    }
+    midi.SetTimings(trial);
+    // A C major chord with its octave.
+    QList<qint16> notes{0, 4, 7, 12};
+    while (notes.size() < MidiPlayer::kMaxChordNotes)
+        notes << -1;
+    midi.PlayChord(notes, piano ? MidiPlayer::Instrument::Piano : MidiPlayer::Instrument::Guitar);
+    midi.SetTimings(saved);
+    midi.SetGuitarPatch(guitarPatch);
+    midi.SetPianoPatch(pianoPatch);
+}

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "app/Options.h"
+
+#include <QColor>
+#include <QDialog>
+#include <QFont>
+#include <functional>
+#include <optional>
+
+class Program;
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QSlider;
+class QTabWidget;
+class Song;
+
+// "Options": notation, instrument and print output; the font styles; the chord diagrams of
+// the song; the MIDI device and sounds. The song is the active song's, or the default song
+// when no song window is open (the dialog says so).
+class OptionsDialog : public QDialog {
+    Q_OBJECT
+public:
+    OptionsDialog(Program& program, Song& song, bool defaultSong, QWidget* parent = nullptr);
+
+    // Called after every Apply, for the windows to show the new values.
+    std::function<void()> OnApplied;
+    // The font and colour choosers; the system dialogs unless a test replaces them.
+    std::function<std::optional<QFont>(const QFont&, QWidget*)> AskFont;
+    std::function<std::optional<QColor>(const QColor&, QWidget*)> AskColor;
+
+    OptionsValues Values() const;
+    void Apply();
+    // "Test": the C major chord with the instrument's sliders and patch, even before Apply;
+    // the stored values are left as they were.
+    void TestSound(bool piano);
+
+    QTabWidget* Tabs() const { return tabs_; }
+    QButtonGroup* NoteStyle() const { return noteStyle_; }
+    QButtonGroup* InstrumentGroup() const { return instrument_; }
+    QButtonGroup* Output() const { return output_; }
+    QButtonGroup* ChordSize() const { return chordSize_; }
+    QButtonGroup* ChordPosition() const { return chordPosition_; }
+    QCheckBox* Filter(int k) const { return filters_[k]; }
+    QComboBox* FontSource() const { return fontSource_; }
+    QLabel* FontName() const { return fontName_; }
+    QLabel* Sample() const { return sample_; }
+    QLabel* SongNote() const { return songNote_; }
+    QComboBox* MidiDevices() const { return midiDevs_; }
+    QComboBox* Patch(bool piano) const { return piano ? pianoPatch_ : guitarPatch_; }
+    QSlider* Sustain(bool piano) const { return piano ? pianoSustain_ : guitarSustain_; }
+    QSlider* Delay(bool piano) const { return piano ? pianoDelay_ : guitarDelay_; }
+    QPushButton* Button(const QString& objectName) const;
+
+private:
+    QWidget* GeneralTab();
+    QWidget* FontsTab();
+    QWidget* ChordsTab();
+    QWidget* MidiTab();
+    void ShowFont();
+    void ChangeFont();
+    void ChangeColor();
+
+    Program& program_;
+    Song& song_;
+    OptionsValues values_; // holds the font copies while they are edited
+    QTabWidget* tabs_;
+    QButtonGroup* noteStyle_;
+    QButtonGroup* instrument_;
+    QButtonGroup* output_;
+    QButtonGroup* chordSize_;
+    QButtonGroup* chordPosition_;
+    QCheckBox* filters_[6];
+    QComboBox* fontSource_;
+    QLabel* fontName_;
+    QLabel* sample_;
+    QLabel* songNote_;
+    QComboBox* midiDevs_;
+    QComboBox* guitarPatch_;
+    QComboBox* pianoPatch_;
+    QSlider* guitarSustain_;
+    QSlider* pianoSustain_;
+    QSlider* guitarDelay_;
+    QSlider* pianoDelay_;
+};

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "app/PrintPreview.h"
+#include "platform/Surface.h"
+#include "print/SongLayout.h"
+
+#include <QImage>
+#include <QPointer>
+#include <QWidget>
+#include <memory>
+
+class Program;
+class QLabel;
+class QPushButton;
+class QScrollBar;
+class SongWindow;
+class SongWindowHost;
+
+// "Print Preview": one printed page of a song at a time, drawn by the print run's own layout,
+// page breaker and renderer on a picture scaled to the printer's page, so that pages break
+// where the printer breaks them. Clicking the page zooms it two-fold; the scroll bars move
+// the zoomed page.
+class PrintPreviewWindow : public QWidget {
+    Q_OBJECT
+public:
+    // Builds the song's markup, measuring on the program's printer (or on the PDF page when
+    // there is none), shows the window and its first page.
+    static PrintPreviewWindow* Show(Program& program, SongWindowHost* host, const Song& song,
+                                    SongWindow* songWindow);
+
+    int Page() const { return nav_.Page(); }
+    bool LastPageShown() const { return nav_.LastPageShown(); }
+    int Zoom() const { return nav_.Zoom(); }
+    // The song's page count; counted once, after the first page is on show.
+    int PageCount();
+    // The page on show, as drawn.
+    const QImage& PageImage() const { return image_; }
+    QString PageCaption() const;
+    // The texts page k shows, in drawing order (as a screen reader or a check would read them).
+    QStringList PageTexts(int k);
+
+    void Home();
+    void PageDown();
+    void PageUp();
+    void ToggleZoom();
+    // Closes the window and prints the song from its song window.
+    void PrintSong();
+
+    QWidget* Area() const { return area_; }
+    QScrollBar* VScroll() const { return vScroll_; }
+    QScrollBar* HScroll() const { return hScroll_; }
+    QLabel* PageLabel() const { return pageLabel_; }
+    QPushButton* Button(const QString& objectName) const;
+
+private:
+    PrintPreviewWindow(Program& program, SongWindowHost* host, const Song& song, SongWindow* songWindow);
+    void Render(int page);
+    void PlaceArea();
+    void FitWindow();
+
+    Program& program_;
+    QPointer<SongWindow> songWindow_;
+    std::unique_ptr<PrinterSurface> ownPrinter_; // the PDF page, when there is no printer
+    PrinterSurface* printer_ = nullptr;
+    SongLayout run_;
+    PreviewNavigation nav_;
+    int pageCount_ = 0;
+    QImage image_;
+
+    QWidget* border_;
+    QWidget* area_;
+    QScrollBar* vScroll_;
+    QScrollBar* hScroll_;
+    QLabel* pageLabel_;
+};

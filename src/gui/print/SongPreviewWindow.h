@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/Surface.h"
+#include "print/SongLayout.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class Program;
+class QScrollBar;
+class SongWindow;
+
+// "Preview": the song's page markup as one continuous scrolled text, without pages.
+class SongPreviewWindow : public QWidget {
+    Q_OBJECT
+public:
+    static SongPreviewWindow* Show(Program& program, const Song& song, SongWindow* songWindow);
+
+    int LineCount() const { return int(run_.MarkupLines.size()); }
+    QScrollBar* VScroll() const { return vs_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    SongPreviewWindow(Program& program, const Song& song, SongWindow* songWindow);
+
+    QPointer<SongWindow> songWindow_;
+    SongLayout run_;
+    QWidget* bar_;
+    QScrollBar* vs_;
+};

@@ -1,0 +1,141 @@
+// The options dialog: its effect on the windows, the default song when none is open, the
+// font choosers and the test chord.
+#include "WindowFixture.h"
+
+#include "gui/print/OptionsDialog.h"
+#include "midi/MidiPlayer.h"
+#include "song/SongFile.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSlider>
+#include <QTimer>
+
+namespace {
+
+// Runs the action while the modal options dialog is handled by the given steps.
+template <class Steps>
+void WithOptions(QAction* action, Steps steps)
+{
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<OptionsDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        seen = true;
+        steps(*dialog);
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+    action->trigger();
+    EXPECT_TRUE(seen) << "the options dialog was not shown";
+}
+
+QList<int> NotesOn(const RecordingMidiOutput& midi)
+{
+    QList<int> notes;
+    for (const auto& sent : midi.Messages())
+        if ((sent.Message & 0xF0) == 0x90 && ((sent.Message >> 16) & 0xFF) > 0)
+            notes << int((sent.Message >> 8) & 0xFF);
+    return notes;
+}
+
+} // namespace
+
+TEST(OptionsDialog, OkChangesTheNotationTheStatusBarAndTheSongsDiagrams)
+{
+    WindowFixture w;
+    SongWindow* song = w.Open(QStringLiteral("{t:Notes}\n[C]one [G]two\n"));
+    ASSERT_NE(song, nullptr);
+    QAction* options = song->Action(QStringLiteral("mnuTOptions"));
+    ASSERT_NE(options, nullptr);
+    auto* panel1 = w.Main->findChild<QLabel*>(QStringLiteral("Panel1"));
+    ASSERT_NE(panel1, nullptr);
+    const QList<SongLine> lines = song->Model().Lines;
+
+    WithOptions(options, [](OptionsDialog& d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Options"));
+        EXPECT_FALSE(d.SongNote()->isVisibleTo(&d)) << "a song is open";
+        d.NoteStyle()->button(2)->setChecked(true);
+        d.InstrumentGroup()->button(2)->setChecked(true);
+        d.Output()->button(1)->setChecked(true);
+        d.ChordSize()->button(0)->setChecked(true);
+        d.Filter(3)->setChecked(false);
+        d.Button(QStringLiteral("cmdOK"))->click();
+    });
+    EXPECT_EQ(panel1->text(), QStringLiteral("Do Re Mi ..."));
+    EXPECT_EQ(w.T.P->ChordNotation, QStringLiteral("Do"));
+    EXPECT_EQ(w.T.Settings.Get(QStringLiteral("Public"), QStringLiteral("Modo Acordes"), QString()), QStringLiteral("Do"));
+    EXPECT_EQ(w.T.Settings.Get(QStringLiteral("Public"), QStringLiteral("Instrument"), QString()), QStringLiteral("Piano"));
+    EXPECT_EQ(w.T.Settings.Get(QStringLiteral("Public"), QStringLiteral("LyricsOnly"), QString()), QStringLiteral("true"));
+    EXPECT_EQ(song->Model().ChordSize, 0);
+    EXPECT_FALSE(song->Model().PrintSeventhFlag);
+    EXPECT_TRUE(song->Model().Lines == lines) << "the song text is untouched";
+
+    // Cancel after changing a font: the song's styles are as they were.
+    const TextStyles before = *song->Model().Styles;
+    WithOptions(options, [](OptionsDialog& d) {
+        d.AskFont = [](const QFont&, QWidget*) { return std::optional<QFont>(QFont(QStringLiteral("Courier"), 20)); };
+        d.Button(QStringLiteral("bChange"))->click();
+        EXPECT_TRUE(d.FontName()->text().contains(QStringLiteral(",  20"))) << d.FontName()->text().toStdString();
+        d.Button(QStringLiteral("cmdCancel"))->click();
+    });
+    EXPECT_EQ(*song->Model().Styles, before);
+}
+
+TEST(OptionsDialog, WithoutASongWindowItAppliesToTheDefaultSong)
+{
+    WindowFixture w;
+    ASSERT_TRUE(w.Main->SongWindows().isEmpty());
+    QAction* options = w.Main->findChild<QAction*>(QStringLiteral("mnuTOptions"));
+    ASSERT_NE(options, nullptr);
+    WithOptions(options, [](OptionsDialog& d) {
+        EXPECT_TRUE(d.SongNote()->isVisibleTo(&d));
+        EXPECT_TRUE(d.SongNote()->text().contains(QStringLiteral("\"Default.mlv\"")));
+        d.ChordSize()->button(2)->setChecked(true);
+        // A face the machine lacks is taken as chosen and shown in a stand-in.
+        d.AskFont = [](const QFont&, QWidget*) {
+            return std::optional<QFont>(QFont(QStringLiteral("No Such Face Anywhere"), 13));
+        };
+        d.Button(QStringLiteral("bChange"))->click();
+        d.Button(QStringLiteral("cmdOK"))->click();
+    });
+    Song fresh;
+    ASSERT_TRUE(LoadFile(fresh, QString(), w.T.P->Io()));
+    EXPECT_EQ(fresh.ChordSize, 2);
+    ASSERT_TRUE(fresh.Styles);
+    EXPECT_EQ(fresh.Styles->Items.value(0).Name, QStringLiteral("No Such Face Anywhere"));
+    EXPECT_EQ(fresh.Styles->Items.value(0).Size, 13);
+}
+
+TEST(OptionsDialog, TestPlaysTheSlidersValuesBeforeApplyAndKeepsTheStoredOnes)
+{
+    TestProgram t(2);
+    t.P->Player().StartUp();
+    ASSERT_TRUE(t.P->Player().IsOpen());
+    Song song;
+    ResetToLoadDefaults(song, t.Settings);
+    OptionsDialog dialog(*t.P, song, false);
+    EXPECT_EQ(dialog.MidiDevices()->itemText(0), QStringLiteral("Midi Mapper"));
+    EXPECT_EQ(dialog.Patch(false)->count(), 128);
+    dialog.Sustain(false)->setValue(7);
+    dialog.Delay(false)->setValue(5);
+    dialog.Patch(false)->setCurrentIndex(40);
+    const PlaybackTimings stored = t.P->Player().Timings();
+    const qint64 start = t.Time.NowMs();
+    dialog.Button(QStringLiteral("TestGuitar"))->click();
+    EXPECT_EQ(NotesOn(t.Midi), (QList<int>{36, 40, 43, 48}));
+    EXPECT_GE(t.Time.NowMs() - start, 700) << "the slider's sustain was played";
+    EXPECT_EQ(t.P->Player().Timings().GuitarSustain, stored.GuitarSustain);
+    EXPECT_EQ(t.P->Player().GuitarPatch(), 24);
+    EXPECT_FALSE(t.Settings.Has(QStringLiteral("Midi"), QStringLiteral("GuitarSustain")));
+
+    dialog.Sustain(false)->setValue(3);
+    dialog.Apply();
+    EXPECT_EQ(t.Settings.Get(QStringLiteral("Midi"), QStringLiteral("GuitarSustain"), QString()), QStringLiteral("300"));
+    EXPECT_EQ(t.Settings.Get(QStringLiteral("Midi"), QStringLiteral("GuitarPatch"), QString()), QStringLiteral("40"));
+}

@@ -1,0 +1,291 @@
+// The page setup dialog and the print preview window, driven as a user would.
+#include "WindowFixture.h"
+
+#include "gui/print/PageSetupDialog.h"
+#include "gui/print/PrintPreviewWindow.h"
+#include "gui/print/SongPreviewWindow.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QTimer>
+
+namespace {
+
+// The text of each page of a PDF file; empty when pdftotext is missing.
+QStringList PdfPages(const QString& path)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        return {};
+    QStringList pages = QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\f'));
+    while (!pages.isEmpty() && pages.last().trimmed().isEmpty())
+        pages.removeLast();
+    return pages;
+}
+
+QList<int> LineNumbers(const QString& text)
+{
+    QList<int> numbers;
+    static const QRegularExpression re(QStringLiteral("verse line (\\d+)"));
+    for (auto it = re.globalMatch(text); it.hasNext();)
+        numbers << it.next().captured(1).toInt();
+    return numbers;
+}
+
+QString LongSong(int lines)
+{
+    QString text = QStringLiteral("{t:Long Road}\n{st:Somebody}\n");
+    for (int i = 1; i <= lines; ++i) {
+        if (i % 7 == 0)
+            text += QStringLiteral("[C]verse line %1 [G]with [Am]chords\n").arg(i);
+        else
+            text += QStringLiteral("verse line %1\n").arg(i);
+        if (i == 30)
+            text += QStringLiteral("{np}\n");
+    }
+    return text;
+}
+
+PrintPreviewWindow* OpenPreview(SongWindow* song)
+{
+    song->Action(QStringLiteral("mnuFPrintPreview"))->trigger();
+    auto* preview = song->findChild<PrintPreviewWindow*>();
+    if (preview) {
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(preview));
+    }
+    return preview;
+}
+
+// Runs the action while the modal dialog it opens is handled by the given steps.
+template <class Steps>
+void WithPageSetup(QAction* action, Steps steps)
+{
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<PageSetupDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        seen = true;
+        steps(*dialog);
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+    action->trigger();
+    EXPECT_TRUE(seen) << "the page setup dialog was not shown";
+}
+
+} // namespace
+
+TEST(PageSetupDialog, MarginBoxesCheckWhatIsTypedAndApplyRefusesInvalidValues)
+{
+    TestProgram t;
+    PageSetupValues initial;
+    initial.MarginLeft = 800;
+    PageSetupDialog dialog(initial, t.Msg);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Page Setup"));
+    EXPECT_EQ(dialog.MarginBox(0)->text(), QStringLiteral("0.56 inch."));
+    EXPECT_TRUE(dialog.Portrait()->isChecked());
+    QList<PageSetupValues> applied;
+    dialog.OnApply = [&](const PageSetupValues& v) { applied << v; };
+
+    // Typed and left: rewritten in inches, or "Invalid Value" with the text kept.
+    const struct {
+        const char* Typed;
+        const char* Shown;
+        bool Invalid;
+    } cases[] = {{"0,75", "0.75 inch.", false}, {"20 mm", "0.79 inch.", false}, {"3", "3", true},
+                 {"abc", "abc", true},          {"0.26", "0.26 inch.", false}};
+    for (const auto& c : cases) {
+        t.Msg.Clear();
+        QLineEdit* box = dialog.MarginBox(2);
+        box->setFocus();
+        box->setText(QString::fromLatin1(c.Typed));
+        dialog.MarginBox(3)->setFocus(); // leaves the box
+        EXPECT_EQ(box->text(), QString::fromLatin1(c.Shown)) << c.Typed;
+        EXPECT_EQ(t.Msg.Texts(), c.Invalid ? QStringList{QStringLiteral("Invalid Value")} : QStringList())
+            << c.Typed;
+    }
+
+    // An invalid margin: Apply says so again, puts the focus there and applies nothing.
+    dialog.MarginBox(1)->setText(QStringLiteral("-1"));
+    t.Msg.Clear();
+    dialog.ApplyButton()->click();
+    EXPECT_TRUE(applied.isEmpty());
+    EXPECT_TRUE(t.Msg.Texts().contains(QStringLiteral("Invalid Value")));
+    EXPECT_TRUE(dialog.MarginBox(1)->hasFocus());
+    dialog.OkButton()->click();
+    EXPECT_TRUE(dialog.isVisible()) << "OK does not close over an invalid margin";
+
+    dialog.MarginBox(1)->setText(QStringLiteral("2 cm"));
+    dialog.Landscape()->setChecked(true);
+    dialog.ColorPrinting()->setChecked(true);
+    dialog.OkButton()->click();
+    ASSERT_EQ(applied.size(), 1);
+    EXPECT_EQ(applied[0].MarginLeft, 800);
+    EXPECT_EQ(applied[0].MarginRight, 1134);
+    EXPECT_EQ(applied[0].MarginTop, 374);
+    EXPECT_EQ(applied[0].Orientation, 2);
+    EXPECT_TRUE(applied[0].ColorPrinting);
+    EXPECT_FALSE(dialog.isVisible());
+}
+
+TEST(PageSetupDialog, TheSongWindowsCommandStoresMarginsMarksTheSongAndSavesColorPrinting)
+{
+    WindowFixture w;
+    SongWindow* song = w.Open(QStringLiteral("{t:Margins}\nsome [C]words\n"));
+    ASSERT_NE(song, nullptr);
+    song->Model().Modified = false;
+    QAction* setup = song->Action(QStringLiteral("mnuFPageSetup"));
+    ASSERT_NE(setup, nullptr);
+    EXPECT_EQ(setup->text(), QStringLiteral("Pa&ge Setup ..."));
+
+    // Cancel leaves everything as it was.
+    WithPageSetup(setup, [](PageSetupDialog& d) {
+        d.MarginBox(0)->setText(QStringLiteral("1"));
+        d.CancelButton()->click();
+    });
+    EXPECT_EQ(song->Model().MarginLeft, 800);
+    EXPECT_FALSE(song->Model().Modified);
+
+    // Apply with nothing changed does not mark the song.
+    WithPageSetup(setup, [](PageSetupDialog& d) { d.ApplyButton()->click(); });
+    EXPECT_FALSE(song->Model().Modified);
+
+    WithPageSetup(setup, [](PageSetupDialog& d) {
+        d.MarginBox(0)->setText(QStringLiteral("0,75"));
+        d.Landscape()->setChecked(true);
+        d.ColorPrinting()->setChecked(true);
+        d.OkButton()->click();
+    });
+    EXPECT_EQ(song->Model().MarginLeft, 1080);
+    EXPECT_EQ(song->Model().PrintOrientation, 2);
+    EXPECT_TRUE(song->Model().Modified) << "closing unsaved would lose the new margins";
+    EXPECT_TRUE(song->isWindowModified());
+    EXPECT_TRUE(w.T.P->ColorPrintingFlag);
+    EXPECT_EQ(w.T.Settings.Get(QStringLiteral("Printer"), QStringLiteral("ColorPrintingFlag"), QString()),
+              QStringLiteral("true"));
+}
+
+TEST(PrintPreview, PagesAreThePdfsPages)
+{
+    WindowFixture w;
+    SongWindow* song = w.Open(LongSong(140));
+    ASSERT_NE(song, nullptr);
+    const QString pdf = w.T.Path(QStringLiteral("long.pdf"));
+    ASSERT_TRUE(song->PrintToPdf(pdf));
+    const QStringList pdfPages = PdfPages(pdf);
+    if (pdfPages.isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    ASSERT_GE(pdfPages.size(), 3);
+
+    PrintPreviewWindow* preview = OpenPreview(song);
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->windowTitle(), QStringLiteral("Print Preview"));
+    EXPECT_EQ(preview->PageCount(), pdfPages.size());
+    for (int k = 1; k <= pdfPages.size(); ++k) {
+        const QStringList shown = preview->PageTexts(k);
+        const QList<int> previewLines = LineNumbers(shown.join(QLatin1Char('\n')));
+        const QList<int> pdfLines = LineNumbers(pdfPages[k - 1]);
+        ASSERT_FALSE(pdfLines.isEmpty()) << k;
+        EXPECT_EQ(previewLines, pdfLines) << "page " << k;
+        EXPECT_EQ(previewLines.value(0), pdfLines.value(0)) << "first line of page " << k;
+    }
+    preview->close();
+}
+
+TEST(PrintPreview, PagingZoomAndTheKeyboard)
+{
+    WindowFixture w;
+    SongWindow* song = w.Open(LongSong(140));
+    ASSERT_NE(song, nullptr);
+    PrintPreviewWindow* preview = OpenPreview(song);
+    ASSERT_NE(preview, nullptr);
+    const int pages = preview->PageCount();
+    ASSERT_GE(pages, 3);
+    EXPECT_EQ(preview->Page(), 1);
+    EXPECT_EQ(preview->PageLabel()->text(), QStringLiteral("Page 1 of %1").arg(pages));
+
+    // Pg Up on page 1 changes nothing; Pg Down walks to the last page and stops there.
+    QTest::keyClick(preview, Qt::Key_PageUp);
+    EXPECT_EQ(preview->Page(), 1);
+    for (int k = 2; k <= pages + 1; ++k)
+        QTest::keyClick(preview, Qt::Key_PageDown);
+    EXPECT_EQ(preview->Page(), pages);
+    EXPECT_TRUE(preview->LastPageShown());
+    EXPECT_EQ(preview->PageLabel()->text(), QStringLiteral("Page %1 of %1").arg(pages));
+    // The footer shows the preview's page number.
+    EXPECT_TRUE(preview->PageTexts(pages).join(QLatin1Char('|')).contains(QString::number(pages)));
+
+    // Zoom on the last page: same page, twice the picture; the scroll bars move it.
+    const QSize fitted = preview->Area()->size();
+    const QImage before = preview->PageImage();
+    // Something is drawn on the page, not only paper.
+    int ink = 0;
+    for (int y = 0; y < before.height(); y += 2)
+        for (int x = 0; x < before.width(); x += 2)
+            ink += qGray(before.pixel(x, y)) < 128;
+    EXPECT_GT(ink, 50);
+    QTest::mouseClick(preview->Area(), Qt::LeftButton);
+    EXPECT_EQ(preview->Zoom(), 2);
+    EXPECT_EQ(preview->Page(), pages);
+    EXPECT_EQ(preview->Area()->size(), fitted * 2);
+    EXPECT_EQ(preview->PageImage().size(), before.size() * 2);
+    EXPECT_TRUE(preview->VScroll()->isVisible());
+    preview->VScroll()->setValue(2);
+    // Two steps of a sixth, twice as large: two thirds of the fitted height up.
+    EXPECT_NEAR(preview->Area()->y(), -2.0 * fitted.height() / 3, 1.0);
+    preview->Button(QStringLiteral("bPageUp"))->click();
+    EXPECT_EQ(preview->Page(), pages - 1);
+    QTest::mouseClick(preview->Area(), Qt::LeftButton);
+    EXPECT_EQ(preview->Zoom(), 1);
+    EXPECT_EQ(preview->Area()->size(), fitted);
+    EXPECT_EQ(preview->Area()->pos(), QPoint(0, 0));
+    QTest::keyClick(preview, Qt::Key_Home);
+    EXPECT_EQ(preview->Page(), 1);
+    preview->close();
+}
+
+TEST(SongPreview, FullScreenViewShowsTheMarkupAsOneScrolledText)
+{
+    WindowFixture w;
+    SongWindow* song = w.Open(LongSong(60));
+    ASSERT_NE(song, nullptr);
+    QAction* view = w.Main->Button(QStringLiteral("bView"));
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->toolTip(), QStringLiteral("Full Screen View"));
+    view->trigger();
+    auto* preview = song->findChild<SongPreviewWindow*>();
+    ASSERT_NE(preview, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(preview));
+    EXPECT_EQ(preview->windowTitle(), QStringLiteral("Preview"));
+    EXPECT_GT(preview->LineCount(), 60);
+    auto inkRows = [](const QImage& image) {
+        int rows = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); x += 2)
+                if (qGray(image.pixel(x, y)) < 128) {
+                    ++rows;
+                    break;
+                }
+        return rows;
+    };
+    const QImage top = preview->grab().toImage();
+    EXPECT_GT(inkRows(top), 50);
+    // Scrolled to the last line: little is left to show.
+    preview->VScroll()->setValue(preview->VScroll()->maximum());
+    const QImage end = preview->grab().toImage();
+    EXPECT_LT(inkRows(end), inkRows(top));
+    if (!qEnvironmentVariableIsEmpty("MELVANO_SHOT"))
+        top.save(qEnvironmentVariable("MELVANO_SHOT"));
+    preview->close();
+}
