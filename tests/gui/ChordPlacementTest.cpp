@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QMenu>
 #include <QRadioButton>
 #include <QScreen>
@@ -399,6 +400,9 @@ TEST(ChordPlacement, TransposeFollowsTheKey)
     w.Main->Button(QStringLiteral("bTranspose"))->trigger();
     ASSERT_TRUE(ran);
     EXPECT_EQ(Lines(song), (QStringList{"{key: D}", "[D]one [G]two [Bm]three"}));
+    // The info line under the subtitle follows the key line.
+    EXPECT_FALSE(song->InfoLine()->isHidden());
+    EXPECT_EQ(song->InfoLine()->text(), QStringLiteral("Key D"));
 
     // Naming the key spells the chords as it is written.
     ran = false;

@@ -60,7 +60,7 @@ void SongWindow::CreateElements()
     }
     infoLine_ = new QLabel(this);
     infoLine_->setObjectName(QStringLiteral("lInfo"));
-    infoLine_->setAlignment(Qt::AlignCenter);
+    infoLine_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     infoLine_->setAutoFillBackground(true);
     infoLine_->hide();
     // Holds the focus while the boxes are rearranged; it sits under the title box.
