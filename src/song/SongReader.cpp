@@ -8,6 +8,7 @@
 #include "theory/SheetConversion.h"
 
 #include <QHash>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -489,7 +490,18 @@ void ReadSongText(Song& song, const QString& text, ChordTypeTable& modeTable,
     song.Lines.clear();
     song.Lines.reserve(lines.size());
     song.InTabSection = false;
+    const qsizetype defsBefore = song.ChordDefs.size();
+    const QStringList lastBefore = song.LastChords;
     Reader reader(song, modeTable, messages);
     for (const QString& line : lines)
         reader.ReadLine(line);
+    // Saving writes the definitions it owns before the body and leaves the kept lines where
+    // they stand; ordering them so now makes a saved song read back the same.
+    const auto first = song.ChordDefs.begin() + defsBefore;
+    if (std::any_of(first, song.ChordDefs.end(), [](const ChordDef& d) { return d.FromLine; })) {
+        std::stable_partition(first, song.ChordDefs.end(), [](const ChordDef& d) { return !d.FromLine; });
+        song.LastChords = lastBefore;
+        for (qsizetype k = defsBefore; k < song.ChordDefs.size(); ++k)
+            song.LastChordsAdd(song.ChordDefs[k].Name);
+    }
 }
