@@ -52,6 +52,8 @@ public:
     QString ChordNotation = QStringLiteral("C");
     QString Instrument = QStringLiteral("Guitar");
     bool LyricsOnly = false;
+    // {chorus} prints the chorus label alone (for this run; not a stored setting).
+    bool ChorusLabelOnly = false;
     bool ChordsOnly = false;
     bool ColorPrintingFlag = false;
 

@@ -10,6 +10,7 @@ inline PrintOptions PrintOptionsFor(const Program& p)
     o.Notation = p.ChordNotation;
     o.Instrument = p.Instrument;
     o.LyricsOnly = p.LyricsOnly;
+    o.ChorusLabelOnly = p.ChorusLabelOnly;
     o.ChordsOnly = p.ChordsOnly;
     o.Color = p.ColorPrintingFlag;
     return o;

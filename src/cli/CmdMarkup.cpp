@@ -11,7 +11,7 @@
 #include <QDir>
 
 namespace {
-const char* const kUsage = "melvano-cli markup SONG [--page A4|Letter]";
+const char* const kUsage = "melvano-cli markup SONG [--page A4|Letter] [--chorus-label]";
 } // namespace
 
 int RunMarkup(const QStringList& args)
@@ -26,6 +26,8 @@ int RunMarkup(const QStringList& args)
             if (!size)
                 return 2;
             pageSize = *size;
+        } else if (args[i] == QLatin1String("--chorus-label")) {
+            p.ChorusLabelOnly = true;
         } else if (args[i].startsWith(QLatin1Char('-')) && args[i].size() > 1) {
             return PrintCli::UsageError(kUsage, QStringLiteral("Unknown option: ") + args[i]);
         } else if (path.isEmpty()) {

@@ -41,6 +41,8 @@ OptionRead PrintOption(const QStringList& args, int& i, Program& p, QPageSize& p
         pageSize = *size;
     } else if (a == QLatin1String("--lyrics-only")) {
         p.LyricsOnly = true;
+    } else if (a == QLatin1String("--chorus-label")) {
+        p.ChorusLabelOnly = true;
     } else if (a == QLatin1String("--chords-only")) {
         p.ChordsOnly = true;
     } else if (a == QLatin1String("--piano")) {

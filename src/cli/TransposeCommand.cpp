@@ -2,13 +2,26 @@
 #include "cli/SongCliSupport.h"
 #include "cli/SongCommands.h"
 #include "editing/Transpose.h"
+#include "song/SongInfo.h"
 
 #include <cstdio>
 
 int RunTranspose(const QStringList& args)
 {
-    const char* usage = "melvano-cli transpose N SONG [-o OUT]";
-    const auto parsed = ParseSongCommandArgs(args, 2, usage);
+    const char* usage = "melvano-cli transpose N SONG [--key KEY] [-o OUT]";
+    // --key names the key the song goes to; its chords are spelled as that key is written.
+    QStringList rest = args;
+    QString targetKey;
+    const qsizetype keyAt = rest.indexOf(QStringLiteral("--key"));
+    if (keyAt >= 0) {
+        if (keyAt + 1 >= rest.size() || !ParseKey(rest[keyAt + 1])) {
+            std::fprintf(stderr, "--key needs a key such as G, Bb or F#m.\nUsage: %s\n", usage);
+            return 2;
+        }
+        targetKey = rest[keyAt + 1];
+        rest.remove(keyAt, 2);
+    }
+    const auto parsed = ParseSongCommandArgs(rest, 2, usage);
     if (!parsed)
         return 2;
     bool ok = false;
@@ -21,6 +34,6 @@ int RunTranspose(const QStringList& args)
     Song song;
     if (!LoadSongForCli(song, context.Prog(), parsed->Positional[1]))
         return 1;
-    ChordOps::Transpose(song, qint16(n), context.Messages());
+    ChordOps::Transpose(song, qint16(n), context.Messages(), targetKey);
     return WriteSongOutput(song, context.Prog(), parsed->OutPath);
 }

@@ -16,7 +16,7 @@ struct TagName {
 };
 
 // The names in the order of Kind; the first is the one written.
-constexpr std::array<TagName, 20> kTags{{
+constexpr std::array<TagName, 21> kTags{{
     {Kind::FontName, "FN", "FONTNAME"},
     {Kind::FontColor, "FC", "FONTCOLOR"},
     {Kind::FontSize, "FS", "FONTSIZE"},
@@ -37,6 +37,7 @@ constexpr std::array<TagName, 20> kTags{{
     {Kind::EndBridge, "EOB", nullptr},
     {Kind::StartBlock, "SOBLK", nullptr},
     {Kind::EndBlock, "EOBLK", nullptr},
+    {Kind::Box, "BOX", nullptr},
 }};
 
 const TagName* FindTag(Kind kind)
@@ -68,7 +69,8 @@ QString Argument(const MarkupRun& run)
 {
     switch (run.Type) {
     case Kind::FontName: return run.Text;
-    case Kind::StartBlock: return EscapeMarkupText(run.Text);
+    case Kind::StartBlock:
+    case Kind::Box: return EscapeMarkupText(run.Text);
     case Kind::FontColor:
     case Kind::FontSize: return NumberText(run.Value);
     case Kind::LineFeed: return run.Closing || run.Value == 1.0 ? QString() : NumberText(run.Value);
@@ -155,7 +157,8 @@ MarkupLine ParseMarkupLine(const QString& text, bool* wellFormed)
         run.Closing = closing;
         switch (tag->Type) {
         case Kind::FontName: run.Text = arg; break;
-        case Kind::StartBlock: run.Text = UnescapeMarkupText(arg); break;
+        case Kind::StartBlock:
+        case Kind::Box: run.Text = UnescapeMarkupText(arg); break;
         case Kind::FontColor:
         case Kind::FontSize: run.Value = ReadNumber(arg); break;
         case Kind::LineFeed: run.Value = closing ? 0 : arg.isEmpty() ? 1.0 : ReadNumber(arg); break;

@@ -29,6 +29,7 @@ struct MarkupRun {
         EndBridge,
         StartBlock,     // Text: the block's name
         EndBlock,
+        Box,            // Text: drawn with a frame around it
     };
 
     Kind Type = Kind::Text;

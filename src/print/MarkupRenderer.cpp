@@ -142,6 +142,24 @@ void SongLayout::ApplyRun(Surface& target, Surface& measure, const MarkupRun& ru
     case Kind::EndChorus:
     case Kind::EndBridge:
     case Kind::EndBlock: CloseBar(target); break;
+    case Kind::Box: {
+        const double x = target.CurrentX(), y = target.CurrentY();
+        const double w = target.TextWidth(run.Text);
+        const double h = target.TextHeight(QStringLiteral("0"));
+        const double pad = 40;
+        target.SetCurrentX(x + pad);
+        target.Print(run.Text, false);
+        const double left = x, right = x + w + 2 * pad, top = y - pad / 2, bottom = y + h + pad / 2;
+        target.SetDrawStyle(Surface::Solid);
+        target.Line(left, top, right, top);
+        target.Line(left, bottom, right, bottom);
+        target.Line(left, top, left, bottom);
+        target.Line(right, top, right, bottom);
+        target.SetCurrentX(right);
+        target.SetCurrentY(y);
+        measure.SetCurrentX(right);
+        break;
+    }
     }
 }
 
@@ -244,6 +262,19 @@ void SongLayout::DrawFooter(Surface& target, Surface& measure)
         page = PreviewPage;
     }
     target.Print(PageFromPrinter || PageFromCounter ? QString::number(page) : QString(), true);
+    if (OnLastPage && !PrintCopyright.trimmed().isEmpty()) {
+        // Under the footer line's names, smaller, centred; cut short rather than off the page.
+        const double size = target.FontSize();
+        target.SetFontSize(std::max(6.0, std::round(size * 0.8)));
+        target.SetFontBold(false);
+        QString shown = PrintCopyright.trimmed().left(300);
+        while (shown.size() > 1 && target.TextWidth(shown) > w)
+            shown.chop(1);
+        target.SetCurrentX(ml + std::max(0.0, (w - target.TextWidth(shown)) / 2));
+        target.SetCurrentY(yr + 100 + target.TextHeight(QStringLiteral("Page")));
+        target.Print(shown, true);
+        target.SetFontSize(size);
+    }
 }
 
 void SongLayout::PrintChordDiagrams(Surface& target, Surface& measure)

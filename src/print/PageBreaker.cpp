@@ -3,6 +3,8 @@
 
 #include "print/SongLayout.h"
 
+#include "song/SongInfo.h"
+
 #include "base/Numbers.h"
 #include "platform/Surface.h"
 
@@ -79,11 +81,25 @@ bool SongLayout::BreakPages(Surface& target, Surface& measure,
     BottomY = std::max(BottomY, Whole(target.CurrentY()));
     if (diagrams)
         PrintChordDiagrams(target, measure);
+    // Diagrams that did not fit go on one more page, which is then the last.
+    OnLastPage = !diagrams || NextDiagram >= UsedChordCount();
     DrawFooter(target, measure);
+    OnLastPage = false;
     return true;
 }
 
 void SongLayout::PrintSongPages(PrinterSurface& printer, const Song& song)
+{
+    // A file of several songs prints each with its own title, pages and diagrams.
+    const QList<Song> songs = SplitAtNewSong(song);
+    for (qsizetype i = 0; i < songs.size(); ++i) {
+        if (i > 0)
+            printer.NewPage();
+        PrintOneSongPages(printer, songs[i]);
+    }
+}
+
+void SongLayout::PrintOneSongPages(PrinterSurface& printer, const Song& song)
 {
     InSection = false;
     PageFromPrinter = true;
@@ -109,7 +125,9 @@ void SongLayout::PrintSongPages(PrinterSurface& printer, const Song& song)
         DrawHeader(printer, printer);
         BottomY = ColumnTopY;
         PrintChordDiagrams(printer, printer);
+        OnLastPage = true;
         DrawFooter(printer, printer);
+        OnLastPage = false;
     }
 }
 
@@ -153,7 +171,9 @@ bool SongLayout::RenderPreviewPage(Surface& picture, PrinterSurface& printer, in
         RightmostX = ColumnX;
         BottomY = ColumnTopY;
         PrintChordDiagrams(picture, printer);
+        OnLastPage = true;
         DrawFooter(picture, printer);
+        OnLastPage = false;
         printer.KillDoc();
         printer.EndDoc();
         last = true;

@@ -36,6 +36,8 @@ struct PrintOptions {
     bool LyricsOnly = false;
     bool ChordsOnly = false;
     bool Color = false;
+    // {chorus} prints the chorus label alone rather than the last chorus again.
+    bool ChorusLabelOnly = false;
     // Say (through Messages) which margins and font sizes were reduced to fit the paper.
     bool ReportReductions = false;
     // Fonts on the target are drawn at size * FontScaleMul / FontScaleDiv.

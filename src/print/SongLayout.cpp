@@ -5,6 +5,8 @@
 #include "platform/Surface.h"
 #include "print/SongLayout.h"
 
+#include "song/SongInfo.h"
+
 #include <QHash>
 
 #include <algorithm>
@@ -231,13 +233,108 @@ void SongLayout::BuildSongMarkup(Surface& measure, const Song& song)
     centred(QStringLiteral("Title"), PrintTitle);
     PrintSubTitle = song.SongSubTitle;
     centred(QStringLiteral("SubTitle"), PrintSubTitle);
+    // Artist, key, capo, tempo ...: in the subtitle's style, smaller.
+    const QString info = SongInfoLine(song);
+    if (!info.isEmpty()) {
+        SongLine whole;
+        whole.LineType = LtComment;
+        whole.Text = info;
+        const QList<SongLine> pieces = WrapLine(measure, whole, fullWidth, QStringLiteral("SubTitle"));
+        MarkupLine style = StyleRuns(QStringLiteral("SubTitle"));
+        for (MarkupRun& run : style) {
+            if (run.Type == Kind::FontSize)
+                run.Value = std::max(6.0, std::round(run.Value * 0.7));
+        }
+        for (const SongLine& piece : pieces)
+            MarkupLines << style + MarkupLine{Run(Kind::Centre), Text(piece.Text.trimmed())} + kNewLine;
+    }
+    PrintCopyright = SongCopyright(song);
     bool twoColumns = false;
-    for (const SongLine& line : song.Lines) {
+    // The last whole chorus, for {chorus} to print again; the one being read.
+    QList<SongLine> lastChorus, chorus;
+    bool inChorus = false;
+    bool replaying = false; // a {chorus} inside the chorus it repeats prints its label only
+    std::function<void(const SongLine&)> addLine;
+    // Directives kept as written that print: comments of other styles, labelled sections,
+    // grids, a chorus again, the next song of the file.
+    auto directive = [&](const SongLine& line) -> bool {
+        const std::optional<DirectiveParts> d = SplitDirective(line.Text);
+        if (!d)
+            return false;
+        const QString& n = d->Name;
+        const MarkupLine comment = StyleRuns(QStringLiteral("Comment"));
+        auto is = [&n](const char* a, const char* b) {
+            return n == QLatin1String(a) || n == QLatin1String(b);
+        };
+        if (is("ci", "comment_italic")) {
+            MarkupRun italic = Run(Kind::Italic);
+            SongLine text;
+            text.LineType = LtComment;
+            text.Text = d->Value;
+            const double width = twoColumns ? fullWidth / 2 - 200 : fullWidth;
+            for (const SongLine& piece : WrapLine(measure, text, width))
+                MarkupLines << comment + MarkupLine{italic, Text(piece.Text)} + kNewLine;
+        } else if (is("cb", "comment_box")) {
+            MarkupLines << comment + MarkupLine{{Kind::Box, d->Value, 0, false}} + kNewLine;
+        } else if (is("soc", "start_of_chorus") || is("sob", "start_of_bridge") ||
+                   is("sov", "start_of_verse") || is("start_of_part", "sop")) {
+            // Labelled sections print their label as the chorus does; a verse without one
+            // prints as plain lyrics.
+            if (is("soc", "start_of_chorus")) {
+                inChorus = true;
+                chorus = {line};
+            }
+            if (!d->Value.isEmpty())
+                MarkupLines << comment + MarkupLine{{Kind::StartBlock, d->Value, 0, false}} + kNewLine;
+        } else if (is("eov", "end_of_verse") || is("eop", "end_of_part")) {
+            MarkupLines << comment + MarkupLine{Run(Kind::EndBlock)} + kNewLine;
+        } else if (is("sog", "start_of_grid")) {
+            inTab = true;
+            if (!d->Value.isEmpty())
+                MarkupLines << comment + MarkupLine{Text(d->Value)} + kNewLine;
+        } else if (is("eog", "end_of_grid")) {
+            inTab = false;
+        } else if (n == QLatin1String("chorus")) {
+            if (ctx_.Options.ChorusLabelOnly || lastChorus.isEmpty() || replaying) {
+                const QString label = d->Value.isEmpty() ? QStringLiteral("Chorus") : d->Value;
+                MarkupLines << comment + MarkupLine{{Kind::StartBlock, label, 0, false}} + kNewLine;
+                MarkupLines << comment + MarkupLine{Run(Kind::EndBlock)} + kNewLine;
+            } else {
+                const QList<SongLine> again = lastChorus;
+                replaying = true;
+                for (const SongLine& l : again)
+                    addLine(l);
+                replaying = false;
+            }
+        } else if (is("ns", "new_song")) {
+            // Printing cuts the file into its songs; other runs show the break and titles.
+            MarkupLines << comment + MarkupLine{Run(Kind::EndBlock), Run(Kind::NewPage)};
+        } else if (is("title", "t") || is("subtitle", "st")) {
+            centred(is("title", "t") ? QStringLiteral("Title") : QStringLiteral("SubTitle"), d->Value);
+        } else {
+            return false;
+        }
+        return true;
+    };
+    addLine = [&](const SongLine& line) {
         if (line.Text.trimmed().startsWith(QLatin1Char('#')))
-            continue;
+            return;
+        if (inChorus && line.LineType != LtStartChorus)
+            chorus.append(line);
+        if (line.LineType == LtStartChorus) {
+            inChorus = true;
+            chorus = {line};
+        } else if (line.LineType == LtEndChorus && inChorus) {
+            inChorus = false;
+            lastChorus = chorus;
+        }
+        if (line.LineType == LtDirective) {
+            directive(line);
+            return;
+        }
         if (line.LineType == LtStartTab || line.LineType == LtEndTab) {
             inTab = line.LineType == LtStartTab;
-            continue;
+            return;
         }
         if (line.LineType == LtTwoColumnOn || line.LineType == LtTwoColumnOff)
             twoColumns = line.LineType == LtTwoColumnOn;
@@ -247,11 +344,11 @@ void SongLayout::BuildSongMarkup(Surface& measure, const Song& song)
         const double width = twoColumns ? fullWidth / 2 - 200 : fullWidth;
         if (line.LineType == LtLyric && inTab) {
             MarkupLines << TabMarkup(measure, line, width);
-            continue;
+            return;
         }
         if (!wraps) {
             MarkupLines << MarkupFor(measure, line, inTab);
-            continue;
+            return;
         }
         // The lyric wraps, then each piece's chord row where it is still too wide.
         for (const SongLine& piece : WrapLine(measure, line, width)) {
@@ -262,7 +359,9 @@ void SongLayout::BuildSongMarkup(Surface& measure, const Song& song)
             for (const SongLine& part : WrapChordRow(measure, piece, width))
                 MarkupLines << MarkupFor(measure, part, inTab);
         }
-    }
+    };
+    for (const SongLine& line : song.Lines)
+        addLine(line);
     // Closes a bar left open at the end of the song.
     MarkupLines << StyleRuns(QStringLiteral("Comment")) + MarkupLine{Run(Kind::EndBlock)};
 }

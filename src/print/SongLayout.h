@@ -36,6 +36,9 @@ public:
     QList<ChordSymbol> UsedChords;
     int UsedChordCount() const { return int(UsedChords.size()); }
     QString PrintTitle, PrintSubTitle;
+    // Printed in the footer area of the last page only.
+    QString PrintCopyright;
+    bool OnLastPage = false;
     int ColumnTopY = 0;
     bool InSection = false;
     bool TwoColumn = false;
@@ -121,6 +124,7 @@ private:
     void CloseBar(Surface& target);
     bool PageIsFull(Surface& measure) const;
     void StartPageState();
+    void PrintOneSongPages(PrinterSurface& printer, const Song& song);
 
     PrintContext ctx_;
     Song song_;

@@ -8,6 +8,7 @@
 #include "theory/SheetConversion.h"
 
 #include <QHash>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -71,10 +72,79 @@ SongLine Marker(quint8 type, const char* caption)
     return l;
 }
 
+// The keyword form: "G base-fret 1 frets 3 2 0 0 0 3 fingers 3 2 0 0 0 4". The base fret
+// is 1 when not given; fingers, keys and the like are read past. Six frets, from the
+// lowest string, each a number or x; nothing otherwise.
+std::optional<ChordDef> ParseKeywordDefine(const QStringList& words)
+{
+    if (words.size() < 2)
+        return std::nullopt;
+    ChordDef def;
+    def.Name = words[0];
+    def.FromLine = true;
+    int base = 1;
+    QList<qint16> frets;
+    bool sawFrets = false;
+    for (qsizetype i = 1; i < words.size(); ++i) {
+        const QString w = words[i].toLower();
+        if (w == QLatin1String("base-fret")) {
+            bool ok = false;
+            base = i + 1 < words.size() ? words[i + 1].toInt(&ok) : 0;
+            if (!ok || base < 1 || base > 24)
+                return std::nullopt;
+            ++i;
+        } else if (w == QLatin1String("frets")) {
+            if (sawFrets)
+                return std::nullopt;
+            sawFrets = true;
+            while (i + 1 < words.size()) {
+                const QString f = words[i + 1].toLower();
+                bool ok = false;
+                const int v = f.toInt(&ok);
+                if (f == QLatin1String("x") || f == QLatin1String("n") || f == QLatin1String("-1"))
+                    frets.append(-1);
+                else if (ok && v >= 0 && v <= 24)
+                    frets.append(qint16(v));
+                else
+                    break;
+                ++i;
+            }
+            // Letters or more strings than a guitar has: not a fingering this program draws.
+            if (i + 1 < words.size() && frets.size() < 6) {
+                const QString next = words[i + 1].toLower();
+                if (next != QLatin1String("fingers") && next != QLatin1String("keys") &&
+                    next != QLatin1String("base-fret"))
+                    return std::nullopt;
+            }
+        } else if (w == QLatin1String("fingers") || w == QLatin1String("keys") ||
+                   w == QLatin1String("copy") || w == QLatin1String("display") ||
+                   w == QLatin1String("format")) {
+            // Kept in the line, not read: skip its values up to the next keyword.
+            while (i + 1 < words.size() && words[i + 1].toLower() != QLatin1String("frets") &&
+                   words[i + 1].toLower() != QLatin1String("base-fret"))
+                ++i;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!sawFrets || frets.size() != 6)
+        return std::nullopt;
+    def.BaseFret = qint16(base - 1);
+    for (int k = 0; k < 6; ++k)
+        def.Frets[6 - k] = frets[k];
+    return def;
+}
+
 // A {define:} or {chord:} argument; nothing when invalid.
 std::optional<ChordDef> ParseDefine(const QString& argument, bool orderNew)
 {
     const QString a = TrimBlanks(argument);
+    {
+        const QStringList words = Words(a);
+        for (const QString& w : words)
+            if (w.compare(QLatin1String("frets"), Qt::CaseInsensitive) == 0)
+                return ParseKeywordDefine(words);
+    }
     const qsizetype space = a.indexOf(kBlank);
     if (space < 0)
         return std::nullopt;
@@ -147,8 +217,10 @@ public:
         ExpandTabs(line);
         const QString trimmed = TrimBlanks(line);
         if (trimmed.startsWith(QLatin1Char('{'))) {
-            if (!ReadDirective(line))
+            if (!ReadDirective(line)) {
                 Append(Marker(LtDirective, ""), original);
+                NoteKeptDirective(line);
+            }
             return;
         }
         // A line that holds brackets already is a lyric with bar signs, not a line of
@@ -171,18 +243,62 @@ private:
         song_.Lines.append(std::move(line));
     }
 
+    // Directives kept as written that still change how the lines after them are read: a
+    // grid's lines keep their bars as typed, and after a new song its titles are its own.
+    void NoteKeptDirective(const QString& line)
+    {
+        const QString body = TrimBlanks(line.mid(line.indexOf(QLatin1Char('{')) + 1));
+        qsizetype end = 0;
+        while (end < body.size() && (body[end].isLetterOrNumber() || body[end] == QLatin1Char('_')))
+            ++end;
+        const QString name = body.left(end).toLower();
+        if (name == QLatin1String("sog") || name == QLatin1String("start_of_grid"))
+            song_.InTabSection = true;
+        else if (name == QLatin1String("eog") || name == QLatin1String("end_of_grid"))
+            song_.InTabSection = false;
+        else if (name == QLatin1String("ns") || name == QLatin1String("new_song"))
+            afterNewSong_ = true;
+    }
+
     // False when the line is not taken in: unknown, malformed or invalid.
     bool ReadDirective(const QString& line)
     {
         const QString body = line.contains(QLatin1Char('}')) ? line.mid(1, line.size() - 2)
                                                              : line.mid(1);
         const QString text = TrimBlanks(body);
-        const qsizetype colon = text.indexOf(QLatin1Char(':'));
+        qsizetype colon = text.indexOf(QLatin1Char(':'));
+        // "{define G base-fret 1 frets ...}" without its colon.
+        const qsizetype blank = text.indexOf(kBlank);
+        if (blank > 0 && (colon < 0 || colon > blank)) {
+            const QString first = text.left(blank).toLower();
+            if (first == QLatin1String("define") || first == QLatin1String("chord")) {
+                const QString rest = TrimBlanks(text.mid(blank));
+                if (!rest.startsWith(QLatin1Char(':')))
+                    colon = blank;
+            }
+        }
         const QString name = (colon < 0 ? text : TrimBlanks(text.left(colon))).toLower();
         const QString arg = colon < 0 ? QString() : TrimBlanks(text.mid(colon + 1));
         const auto found = DirectiveNames().constFind(name);
         if (found == DirectiveNames().constEnd())
             return false;
+        // Forms of other programs that the directive's own form would lose: a labelled
+        // section ({soc: Refrain}), a boxed comment ({cb: text}), the titles of a second song.
+        // They stay lines as written, and printing reads them.
+        switch (*found) {
+        case Directive::Soc:
+        case Directive::Sob:
+        case Directive::ColumnBreak:
+            if (!arg.isEmpty())
+                return false;
+            break;
+        case Directive::Title:
+        case Directive::SubTitle:
+            if (afterNewSong_)
+                return false;
+            break;
+        default: break;
+        }
         return Apply(*found, arg);
     }
 
@@ -247,7 +363,8 @@ private:
         }
         song_.ChordDefs.append(*def);
         song_.LastChordsAdd(def->Name);
-        return true;
+        // The keyword form stays a line as written; the fingering is read from it.
+        return !def->FromLine;
     }
 
     bool Mode(const QString& arg)
@@ -269,6 +386,7 @@ private:
     Song& song_;
     ChordTypeTable& modes_;
     Messages& msg_;
+    bool afterNewSong_ = false;
 };
 
 // Stores a value that must fit; false when it does not.
@@ -372,7 +490,18 @@ void ReadSongText(Song& song, const QString& text, ChordTypeTable& modeTable,
     song.Lines.clear();
     song.Lines.reserve(lines.size());
     song.InTabSection = false;
+    const qsizetype defsBefore = song.ChordDefs.size();
+    const QStringList lastBefore = song.LastChords;
     Reader reader(song, modeTable, messages);
     for (const QString& line : lines)
         reader.ReadLine(line);
+    // Saving writes the definitions it owns before the body and leaves the kept lines where
+    // they stand; ordering them so now makes a saved song read back the same.
+    const auto first = song.ChordDefs.begin() + defsBefore;
+    if (std::any_of(first, song.ChordDefs.end(), [](const ChordDef& d) { return d.FromLine; })) {
+        std::stable_partition(first, song.ChordDefs.end(), [](const ChordDef& d) { return !d.FromLine; });
+        song.LastChords = lastBefore;
+        for (qsizetype k = defsBefore; k < song.ChordDefs.size(); ++k)
+            song.LastChordsAdd(song.ChordDefs[k].Name);
+    }
 }

@@ -147,7 +147,8 @@ QString WriteSongText(const Song& song, const ChordTypeTable& modeTable,
         for (const ChordType& mode : modeTable.Modes)
             out += QStringLiteral("{mode: ") + ModeDefToStr(mode) + QLatin1Char('}') + kCrLf;
     for (const ChordDef& def : song.ChordDefs)
-        out += QStringLiteral("{chord: ") + ChordDefToStr(def) + QLatin1Char('}') + kCrLf;
+        if (!def.FromLine)
+            out += QStringLiteral("{chord: ") + ChordDefToStr(def) + QLatin1Char('}') + kCrLf;
     if (switches.WriteBody)
         for (const SongLine& line : song.Lines)
             WriteLine(out, line);

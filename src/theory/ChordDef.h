@@ -9,6 +9,9 @@ struct ChordDef {
     QString Name;
     qint16 BaseFret = 0;
     std::array<qint16, 7> Frets{0, 0, 0, 0, 0, 0, 0};
+    // Read from a line the song keeps as it was written ("{define: G base-fret 1 frets ...}"):
+    // saving writes that line, not this fingering again.
+    bool FromLine = false;
 
     bool operator==(const ChordDef&) const = default;
 };

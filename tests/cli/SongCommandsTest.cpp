@@ -56,11 +56,40 @@ TEST(SongCommands, FormatAndTranspose)
     EXPECT_EQ(transposed.ExitCode, 0);
     EXPECT_TRUE(transposed.Out.isEmpty());
     EXPECT_TRUE(ReadBytes(out).endsWith("{define: D x x 0 2 3 2}\r\n"
-                                        "[C]Hello [A7/C#]world ['Intro]\r\n{key: C}\r\n"));
+                                        "[C]Hello [A7/C#]world ['Intro]\r\n{key: D}\r\n"));
 
     // Formatting a formatted song changes nothing.
     CliResult again = RunCli({"format", out});
     EXPECT_EQ(again.Out, ReadBytes(out));
+}
+
+TEST(SongCommands, TransposeSpellsAsTheKey)
+{
+    CliFolder f;
+    const QString keyed = f.Path("keyed.cho");
+    WriteBytes(keyed, "{title: Flat}\n{key: Db}\n[Db]Up [Gb]and [Ab7/C]down [Bbm]\n");
+    const QString up = f.Path("up.cho");
+    ASSERT_EQ(RunCli({"transpose", "1", keyed, "-o", up}).ExitCode, 0);
+    EXPECT_TRUE(ReadBytes(up).endsWith("{key: D}\r\n[D]Up [G]and [A7/C#]down [Bm]\r\n"));
+    const CliResult back = RunCli({"transpose", "-1", up});
+    EXPECT_EQ(back.ExitCode, 0);
+    EXPECT_TRUE(back.Out.endsWith("{key: Db}\r\n[Db]Up [Gb]and [Ab7/C]down [Bbm]\r\n"));
+
+    // Without a key line, --key names the key the song goes to.
+    const QString plain = f.Path("plain.cho");
+    WriteBytes(plain, "[C]One [F]two [G#dim]three\n");
+    const CliResult named = RunCli({"transpose", "1", plain, "--key", "Db"});
+    EXPECT_EQ(named.ExitCode, 0) << named.Err.constData();
+    EXPECT_TRUE(named.Out.endsWith("[Db]One [Gb]two [Adim]three\r\n")) << named.Out.constData();
+
+    for (const QStringList& bad : {QStringList{"transpose", "1", plain, "--key"},
+                                   QStringList{"transpose", "1", plain, "--key", "H"},
+                                   QStringList{"transpose", "1", plain, "--key", "lively"}}) {
+        const CliResult r = RunCli(bad);
+        EXPECT_EQ(r.ExitCode, 2) << bad.join(' ').toStdString();
+        EXPECT_TRUE(r.Out.isEmpty());
+        EXPECT_TRUE(r.Err.contains("--key"));
+    }
 }
 
 TEST(SongCommands, Letters)

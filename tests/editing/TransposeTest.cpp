@@ -128,3 +128,110 @@ TEST(ReplaceChords, LetterReplacementUnderSolfegeChangesNothing)
     EXPECT_FALSE(song.Modified);
     EXPECT_EQ(messages.Texts(), QStringList({"Invalid Chord: D7"}));
 }
+
+namespace {
+
+SongLine DirectiveLine(const QString& text)
+{
+    SongLine line;
+    line.LineType = LtDirective;
+    line.Text = text;
+    return line;
+}
+
+} // namespace
+
+TEST(Transpose, KeyLineMovesAndSpellsTheChords)
+{
+    struct Case {
+        const char* Key;
+        int N;
+        const char* Target;
+        QStringList In;
+        const char* NewKey;
+        QStringList Out;
+    } cases[] = {
+        // Flats in the flat keys, sharps elsewhere, whatever the old spelling was.
+        {"{key: C}", 1, "", {"C", "F", "G7", "Am/E"}, "{key: Db}", {"Db", "Gb", "Ab7", "Bbm/F"}},
+        // Borrowed chords: the flat seventh and third stay flat in a sharp key.
+        {"{key: C}", 2, "", {"Bb", "Eb", "F#dim"}, "{key: D}", {"C", "F", "G#dim"}},
+        {"{key: D}", -2, "", {"C", "F", "G#dim"}, "{key: C}", {"Bb", "Eb", "F#dim"}},
+        {"{key: Am}", 2, "", {"G#dim", "E7", "Bb"}, "{key: Bm}", {"A#dim", "F#7", "C"}},
+        {"{key: Db}", 1, "", {"Db", "Gb", "Ab7", "Bbm/F"}, "{key: D}", {"D", "G", "A7", "Bm/F#"}},
+        {"{key:Am}", 5, "", {"Am", "E7", "C#dim"}, "{key:Dm}", {"Dm", "A7", "F#dim"}},
+        {"{ key : Em }", 1, "", {"Em", "B7", "C"}, "{ key : Fm }", {"Fm", "C7", "Db"}},
+        {"{key: F#m}", -3, "", {"F#m", "C#7"}, "{key: Ebm}", {"Ebm", "Bb7"}},
+        {"{key: Gbmin}", 1, "", {"Gbm"}, "{key: Gmin}", {"Gm"}},
+        {"{key: E}", 1, "", {"E", "B", "C#m", "A/G#"}, "{key: F}", {"F", "C", "Dm", "Bb/A"}},
+        // A key line that does not name a key stays and the old spelling rule holds.
+        {"{key: lively}", 1, "", {"A", "Eb"}, "{key: lively}", {"A#", "E"}},
+        // A named target key spells the chords (and the key line) when the song has no key.
+        {"{artist: Nobody}", 1, "Db", {"C", "F", "G#"}, "{artist: Nobody}", {"Db", "Gb", "A"}},
+        {"{key: C#}", 0, "Db", {"C#", "F#", "G#"}, "{key: Db}", {"Db", "Gb", "Ab"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Key);
+        SCOPED_TRACE(c.N);
+        RecordingMessages messages;
+        Song song = SongWith({c.In});
+        song.Lines.prepend(DirectiveLine(QString::fromUtf8(c.Key)));
+        Transpose(song, qint16(c.N), messages, QString::fromUtf8(c.Target));
+        EXPECT_EQ(song.Lines[0].Text, QString::fromUtf8(c.NewKey));
+        EXPECT_EQ(song.Lines[0].LineType, LtDirective);
+        song.Lines.removeFirst();
+        EXPECT_EQ(MarksOf(song), QList<QStringList>({c.Out}));
+    }
+}
+
+TEST(Transpose, UpAndBackGivesTheSongBackInEveryKey)
+{
+    const QStringList sharps = {"C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"};
+    const QStringList flats = {"C", "Db", "D", "Eb", "E", "F", "Gb", "G", "Ab", "A", "Bb", "B"};
+    struct Mode {
+        const char* Suffix;
+        QList<int> FlatTonics;
+        QList<int> Degrees;     // chords of the key, as semitones above the tonic
+        QList<int> FlatDegrees; // borrowed chords written flat in every key
+    } modes[] = {
+        {"", {1, 3, 5, 6, 8, 10}, {0, 2, 4, 5, 7, 9, 11}, {3, 8, 10}},
+        {"m", {0, 2, 3, 5, 7, 10}, {0, 2, 3, 5, 7, 8, 10}, {1}},
+    };
+    for (const Mode& mode : modes) {
+        for (int tonic = 0; tonic < 12; ++tonic) {
+            const QStringList& names = mode.FlatTonics.contains(tonic) ? flats : sharps;
+            QStringList chords;
+            // Slash chords over the fifth; the fifth's own chord has no slash to write.
+            for (int d : mode.Degrees)
+                chords.append(names[(tonic + d) % 12] + "7" +
+                              (d == mode.Degrees[4] ? QString() : "/" + names[(tonic + mode.Degrees[4]) % 12]));
+            for (int d : mode.FlatDegrees)
+                chords.append(flats[(tonic + d) % 12] + "m");
+            const QString key = names[tonic] + mode.Suffix;
+            for (int n : {1, -1, 5, 6, 11}) {
+                SCOPED_TRACE(key.toStdString() + " by " + std::to_string(n));
+                RecordingMessages messages;
+                Song song = SongWith({chords});
+                song.Lines.prepend(DirectiveLine("{key: " + key + "}"));
+                const QList<SongLine> before = song.Lines;
+                Transpose(song, qint16(n), messages);
+                EXPECT_NE(song.Lines, before);
+                Transpose(song, qint16(-n), messages);
+                EXPECT_EQ(song.Lines, before);
+            }
+        }
+    }
+}
+
+TEST(Transpose, KeyChangesMidSongSpellEachPart)
+{
+    RecordingMessages messages;
+    Song song = SongWith({{"C", "G"}, {"D", "A"}});
+    song.Lines.insert(0, DirectiveLine("{key: C}"));
+    song.Lines.insert(2, DirectiveLine("{key: D}"));
+    Transpose(song, 3, messages);
+    EXPECT_EQ(song.Lines[0].Text, "{key: Eb}");
+    EXPECT_EQ(song.Lines[2].Text, "{key: F}");
+    song.Lines.removeAt(2);
+    song.Lines.removeAt(0);
+    EXPECT_EQ(MarksOf(song), QList<QStringList>({{"Eb", "Bb"}, {"F", "C"}}));
+}

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QMenu>
 #include <QRadioButton>
 #include <QScreen>
@@ -382,6 +383,38 @@ TEST(ChordPlacement, TheRightButtonEditsOrDeletesExactlyThatChord)
     EXPECT_EQ(Lines(song)[5], QStringLiteral("[E]four"));
     song->Action(QStringLiteral("mnuEUndo"))->trigger();
     EXPECT_EQ(Lines(song)[1], QStringLiteral("[C]one [G]two"));
+}
+
+TEST(ChordPlacement, TransposeFollowsTheKey)
+{
+    WindowFixture w;
+    SongWindow* song = w.Open(QStringLiteral("{t:Song}\n{key: Db}\n[Db]one [Gb]two [Bbm]three\n"));
+    ASSERT_NE(song, nullptr);
+    Caret(song, 2, 0);
+    bool ran = false;
+    WhenModal<TransposeDialog>([&](TransposeDialog* d) {
+        EXPECT_EQ(d->KeyBox()->currentIndex(), 0);
+        d->UpDown()->stepUp();
+        d->OkButton()->click();
+    }, &ran);
+    w.Main->Button(QStringLiteral("bTranspose"))->trigger();
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(Lines(song), (QStringList{"{key: D}", "[D]one [G]two [Bm]three"}));
+    // The info line under the subtitle follows the key line.
+    EXPECT_FALSE(song->InfoLine()->isHidden());
+    EXPECT_EQ(song->InfoLine()->text(), QStringLiteral("Key D"));
+
+    // Naming the key spells the chords as it is written.
+    ran = false;
+    WhenModal<TransposeDialog>([&](TransposeDialog* d) {
+        d->UpDown()->stepDown();
+        d->KeyBox()->setCurrentText(QStringLiteral("Db"));
+        EXPECT_EQ(d->TargetKey(), QStringLiteral("Db"));
+        d->OkButton()->click();
+    }, &ran);
+    w.Main->Button(QStringLiteral("bTranspose"))->trigger();
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(Lines(song), (QStringList{"{key: Db}", "[Db]one [Gb]two [Bbm]three"}));
 }
 
 TEST(ChordPlacement, TransposeAndReplaceAreUndoneStepByStep)

@@ -102,6 +102,41 @@ TEST(SongFile, LoadAndSaveKeepTheFileAsItWas)
     EXPECT_EQ(ReadBytes(path), original);
 }
 
+TEST(SongFile, WindowsUnixAndOldMacLineEndsReadTheSame)
+{
+    TestProgram t;
+    const QByteArray lines[] = {"{title: Ends}", "{artist: Someone}", "{key: G}", "", "{soc}",
+                                "[G]One [C]line", "{eoc}", "{sot}", "e|--3--|", "{eot}", "[D]last"};
+    QList<Song> songs;
+    for (const char* end : {"\r\n", "\n", "\r"}) {
+        QByteArray bytes;
+        for (const QByteArray& line : lines)
+            bytes += line + end;
+        for (const char* ext : {"cho", "crd", "chopro", "chordpro", "pro"}) {
+            SCOPED_TRACE((QByteArray(ext) + " " + QByteArray(end).toHex()).toStdString());
+            const QString path = t.Path(QStringLiteral("ends.") + ext);
+            WriteBytes(path, bytes);
+            Song song;
+            ASSERT_TRUE(LoadFile(song, path, t.P->Io()));
+            EXPECT_TRUE(song.LooksLikeSong);
+            EXPECT_EQ(song.SongTitle, QStringLiteral("Ends"));
+            ASSERT_EQ(song.Lines.size(), qsizetype(std::size(lines)) - 1);
+            if (!songs.isEmpty()) {
+                EXPECT_EQ(song.Lines, songs[0].Lines);
+                EXPECT_EQ(song.ChordDefs, songs[0].ChordDefs);
+            }
+            songs.append(song);
+        }
+    }
+    // The last line has no line end at all: still read.
+    const QString path = t.Path(QStringLiteral("open.cho"));
+    WriteBytes(path, "{title: Ends}\r[G]one\r\n[C]two");
+    Song song;
+    ASSERT_TRUE(LoadFile(song, path, t.P->Io()));
+    ASSERT_EQ(song.Lines.size(), 2);
+    EXPECT_EQ(song.Lines[1].Text, QStringLiteral("two"));
+}
+
 TEST(SongFile, AByteOrderMarkBeforeAStrayWindowsByteKeepsTheTitle)
 {
     TestProgram t;

@@ -165,7 +165,6 @@ TEST(SongReader, ChordDefinitions)
         bool OrderNew;
         ChordDef Expected;
     } cases[] = {
-        {"{define: G base-fret 1 frets 3 2 0 0 0 3}", false, g},
         {"{define: G 1 3 2 0 0 0 3}", false, g},
         {"{chord: G 3 2 0 0 0 3 1}", false, g},
         {"{define: G 3 2 0 0 0 3 1}", true, g},
@@ -185,6 +184,78 @@ TEST(SongReader, ChordDefinitions)
         EXPECT_EQ(r.S.LastChords, QStringList{c.Expected.Name});
         EXPECT_TRUE(r.S.Lines.isEmpty());
     }
+}
+
+// The keyword form other programs write: read as the song's fingering, kept as written.
+TEST(SongReader, KeywordChordDefinitionsStayAsWritten)
+{
+    const ChordDef g{"G", 0, {0, 3, 0, 0, 0, 2, 3}, true};
+    const struct {
+        const char* Input;
+        ChordDef Expected;
+    } cases[] = {
+        {"{define: G base-fret 1 frets 3 2 0 0 0 3}", g},
+        {"{define G base-fret 1 frets 3 2 0 0 0 3}", g},
+        {"{define: G frets 3 2 0 0 0 3}", g},
+        {"{define: G frets 3 2 0 0 0 3 fingers 2 1 0 0 0 3}", g},
+        {"{define: G base-fret 1 frets 3 2 0 0 0 3 fingers 2 1 0 0 0 3 keys 0 4 7}", g},
+        {"{chord: G frets 3 2 0 0 0 3}", g},
+        {"{chord G base-fret 1 frets 3 2 0 0 0 3}", g},
+        {"{ define : G  frets 3 2 0 0 0 3 }", g},
+        {"{define: Bm base-fret 2 frets x 1 3 3 2 1}", {"Bm", 1, {0, 1, 2, 3, 3, 1, -1}, true}},
+        {"{define: D frets N X 0 2 3 2}", {"D", 0, {0, 2, 3, 2, 0, -1, -1}, true}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Input);
+        const QString text = QString::fromUtf8(c.Input) + "\r\n[G]la\r\n";
+        Read r(text);
+        ASSERT_EQ(r.S.ChordDefs.size(), 1);
+        EXPECT_EQ(r.S.ChordDefs[0], c.Expected);
+        EXPECT_EQ(r.S.LastChords, QStringList{c.Expected.Name});
+        ASSERT_EQ(r.S.Lines.size(), 2);
+        EXPECT_EQ(r.S.Lines[0].LineType, LtDirective);
+        EXPECT_EQ(r.S.Lines[0].Text, QString::fromUtf8(c.Input));
+        EXPECT_TRUE(r.Msg.Texts().isEmpty());
+        EXPECT_TRUE(r.Written().endsWith(text)) << r.Written().toStdString();
+        EXPECT_EQ(r.Written().count("G"), text.count("G")) << "written once, in its own form";
+    }
+    // Seven strings, letters for frets, a fret past the neck: reported and kept.
+    for (const char* bad : {"{define: G base-fret 1 frets 3 2 0 0 0 3 4}", "{define: G frets a b c d e f}",
+                            "{define: G frets 3 2 0 0 0}", "{define: G base-fret 0 frets 3 2 0 0 0 3}",
+                            "{define: G base-fret x frets 3 2 0 0 0 3}", "{define: G frets 3 2 0 0 0 3 frets 1}",
+                            "{define: G frets 99 2 0 0 0 3}", "{define: G sideways frets 3 2 0 0 0 3}"}) {
+        SCOPED_TRACE(bad);
+        Read r(QString::fromUtf8(bad));
+        EXPECT_TRUE(r.S.ChordDefs.isEmpty());
+        ASSERT_EQ(r.S.Lines.size(), 1);
+        EXPECT_EQ(r.S.Lines[0].Text, QString::fromUtf8(bad));
+        ASSERT_EQ(r.Msg.Texts().size(), 1);
+        EXPECT_TRUE(r.Msg.Texts()[0].startsWith("Invalid Define: G"));
+    }
+}
+
+TEST(SongReader, OtherProgramsFormsThatWouldBeLostStayLines)
+{
+    // A labelled section, a boxed comment and the titles of a second song are not taken
+    // in: their own forms would drop the label, the text or the first song's title.
+    const QString text = "{title: One}\r\n{soc: Refrain}\r\n[C]la\r\n{eoc}\r\n{sob: Middle}\r\n{eob}\r\n"
+                         "{cb: Capo 3}\r\n{cb}\r\n{sog}\r\n| C . | G . |\r\n{eog}\r\n|C|\r\n"
+                         "{ns}\r\n{title: Two}\r\n{st: Second}\r\n[G]lo\r\n";
+    Read r(text);
+    EXPECT_EQ(r.S.SongTitle, "One");
+    EXPECT_EQ(r.S.SongSubTitle, "");
+    QList<int> kinds;
+    for (const SongLine& l : r.S.Lines)
+        kinds << l.LineType;
+    EXPECT_EQ(kinds, (QList<int>{LtDirective, LtLyric, LtEndChorus, LtDirective, LtEndBridge, LtDirective,
+                                 LtColumnBreak, LtDirective, LtLyric, LtDirective, LtLyric, LtDirective,
+                                 LtDirective, LtDirective, LtLyric}));
+    EXPECT_EQ(r.S.Lines[8].Text, "| C . | G . |") << "a grid keeps its bars as typed";
+    EXPECT_EQ(r.S.Lines[10].Chords.size(), 3) << "after the grid, bar lines are read as before";
+    EXPECT_TRUE(r.Written().endsWith(text.mid(text.indexOf("{soc")).replace("{eoc}", "{end_of_chorus}")
+                                         .replace("{eob}", "{end_of_bridge}").replace("{cb}\r\n", "{column_break}\r\n")
+                                         .replace("|C|", "['|][C]['|]")))
+        << r.Written().toStdString();
 }
 
 TEST(SongReader, NewDefineOrderFollowsDirectives)

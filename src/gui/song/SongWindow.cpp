@@ -59,6 +59,11 @@ void SongWindow::CreateElements()
                 MarkModified();
         });
     }
+    infoLine_ = new QLabel(this);
+    infoLine_->setObjectName(QStringLiteral("lInfo"));
+    infoLine_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    infoLine_->setAutoFillBackground(true);
+    infoLine_->hide();
     // Holds the focus while the boxes are rearranged; it sits under the title box.
     focusHolder_ = new PageBox(this, -1, this);
     focusHolder_->setObjectName(QStringLiteral("T0"));

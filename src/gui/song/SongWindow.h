@@ -127,7 +127,7 @@ public:
     // "&Transpose ...": the dialog, then every chord shifted; "&Replace Chords ...": the
     // dialog that does not block, acting on the active song window.
     void EditTranspose();
-    void Transpose(int n);
+    void Transpose(int n, const QString& targetKey = QString());
     void EditReplaceChords();
     void ReplaceChords(const QString& find, const QString& replacement);
 
@@ -163,6 +163,8 @@ public:
     // What the page shows, for the main window and for tests.
     PageBox* tTitle() const { return tTitle_; }
     PageBox* tSubTitle() const { return tSubTitle_; }
+    // Artist, key, capo, tempo ... under the subtitle; read-only, hidden when none.
+    QLabel* InfoLine() const { return infoLine_; }
     PageBox* T(int b) const; // 1-based; null when the page has no such box
     int BoxesLoaded() const { return int(boxes_.size()); }
     int BoxesUsed() const { return boxesUsed_; }
@@ -266,6 +268,7 @@ private:
 
     PageBox* tTitle_ = nullptr;
     PageBox* tSubTitle_ = nullptr;
+    QLabel* infoLine_ = nullptr;
     PageBox* focusHolder_ = nullptr;
     std::vector<PageBox*> boxes_;
     std::vector<QLabel*> labels_;

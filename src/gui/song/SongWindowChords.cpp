@@ -116,20 +116,20 @@ void SongWindow::EditTranspose()
     const bool lyricFocus = state_.LyricFocus;
     TransposeDialog dialog(this);
     const bool ok = dialog.exec() == QDialog::Accepted;
-    if (ok && dialog.Amount() != 0)
-        Transpose(dialog.Amount());
+    if (ok && (dialog.Amount() != 0 || !dialog.TargetKey().isEmpty()))
+        Transpose(dialog.Amount(), dialog.TargetKey());
     MarkModified();
     if (lyricFocus)
         ReturnFromDialog(state_.CurrentBox > 0 ? state_.CurrentBox : b, caret);
 }
 
-void SongWindow::Transpose(int n)
+void SongWindow::Transpose(int n, const QString& targetKey)
 {
-    if (n == 0)
+    if (n == 0 && targetKey.isEmpty())
         return;
     TakeUndoSnapshot();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    ChordOps::Transpose(song_, qint16(n), program_.Msg());
+    ChordOps::Transpose(song_, qint16(n), program_.Msg(), targetKey);
     QApplication::restoreOverrideCursor();
     MarkModified();
     PaintPage();

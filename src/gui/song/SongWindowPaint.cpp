@@ -1,5 +1,6 @@
 // The page of a song window: boxes, chord labels and brackets laid out from the model.
 #include "gui/song/SongWindow.h"
+#include "song/SongInfo.h"
 
 #include "editing/LineOps.h"
 #include "editing/PageView.h"
@@ -185,7 +186,29 @@ void SongWindow::PaintPage()
     const double subTitleHeight = ToTwips(FitBox(subTitle, tSubTitle_->text()).Height);
     tTitle_->setGeometry(0, 0, width(), ToPixels(titleHeight));
     tSubTitle_->setGeometry(0, ToPixels(titleHeight), width(), ToPixels(subTitleHeight));
-    const double ruleY = subTitleHeight + titleHeight + 200;
+    // The metadata directives, in the subtitle's look, smaller; the lines stay in the song.
+    const QString info = SongInfoLine(song_);
+    double infoHeight = 0;
+    if (info.isEmpty() || !subTitle) {
+        infoLine_->hide();
+    } else {
+        QFont font = subTitle->Font;
+        if (font.pointSizeF() > 0)
+            font.setPointSizeF(std::max(6.0, font.pointSizeF() * 0.7));
+        else if (font.pixelSize() > 0)
+            font.setPixelSize(std::max(8, int(font.pixelSize() * 0.7)));
+        infoLine_->setFont(font);
+        QPalette palette = infoLine_->palette();
+        palette.setColor(QPalette::WindowText, subTitle->Color);
+        palette.setColor(QPalette::Window, Qt::white);
+        infoLine_->setPalette(palette);
+        infoLine_->setText(info);
+        infoLine_->setToolTip(info);
+        infoHeight = ToTwips(QFontMetrics(font).height() + 4);
+        infoLine_->setGeometry(0, ToPixels(titleHeight + subTitleHeight), width(), ToPixels(infoHeight));
+        infoLine_->show();
+    }
+    const double ruleY = subTitleHeight + titleHeight + infoHeight + 200;
     rule_ = QLineF(0, ruleY, innerWidth, ruleY);
     const int vsTop = ToPixels(ruleY + 10);
     vs_->setGeometry(width() - vs_->sizeHint().width(), vsTop, vs_->sizeHint().width(),
@@ -410,7 +433,8 @@ void SongWindow::ResizePage()
         if (styles_.empty())
             return;
     }
-    const double titleBlock = Round(ToTwips(tSubTitle_->height()) + ToTwips(tTitle_->height()));
+    const double titleBlock = Round(ToTwips(tSubTitle_->height()) + ToTwips(tTitle_->height()) +
+                                    (infoLine_->isVisible() ? ToTwips(infoLine_->height()) : 0.0));
     FontsToPublic(song_, program_.SharedFontStyles);
     PaintPage();
     const PageStyle* current = windowStyle_ ? windowStyle_ : slots_[PageView::SlotLyric];

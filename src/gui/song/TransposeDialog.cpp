@@ -1,5 +1,6 @@
 #include "gui/song/TransposeDialog.h"
 
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -29,6 +30,15 @@ TransposeDialog::TransposeDialog(QWidget* parent) : QDialog(parent)
     upDown_->setRange(-12, 12);
     upDown_->setValue(0);
     connect(upDown_, &QSpinBox::valueChanged, this, [this](int n) { tTranspose_->setText(AmountCaption(n)); });
+    key_ = new QComboBox;
+    key_->setObjectName(QStringLiteral("cKey"));
+    key_->addItem(QStringLiteral("As the song says"));
+    for (const char* suffix : {"", "m"}) {
+        for (const char* tonic : {"C", "Db", "D", "Eb", "E", "F", "F#", "G", "Ab", "A", "Bb", "B"})
+            key_->addItem(QLatin1String(tonic) + QLatin1String(suffix));
+    }
+    auto* keyLabel = new QLabel(QStringLiteral("New key:"));
+    keyLabel->setBuddy(key_);
     bOK_ = new QPushButton(QStringLiteral("OK"));
     bOK_->setObjectName(QStringLiteral("bOK"));
     bOK_->setDefault(true);
@@ -42,6 +52,8 @@ TransposeDialog::TransposeDialog(QWidget* parent) : QDialog(parent)
     amount->addWidget(tTranspose_);
     amount->addWidget(upDown_);
     amount->addStretch();
+    amount->addWidget(keyLabel);
+    amount->addWidget(key_);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(bOK_);
@@ -57,6 +69,11 @@ TransposeDialog::TransposeDialog(QWidget* parent) : QDialog(parent)
 int TransposeDialog::Amount() const
 {
     return upDown_->value();
+}
+
+QString TransposeDialog::TargetKey() const
+{
+    return key_->currentIndex() > 0 ? key_->currentText() : QString();
 }
 
 QString TransposeDialog::AmountCaption(int n)

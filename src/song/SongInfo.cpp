@@ -1,0 +1,256 @@
+#include "song/SongInfo.h"
+
+#include "song/Song.h"
+
+#include <QStringList>
+
+namespace {
+
+const char* const kSharpNames[12] = {"C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"};
+const char* const kFlatNames[12] = {"C", "Db", "D", "Eb", "E", "F", "Gb", "G", "Ab", "A", "Bb", "B"};
+
+int LetterPitch(QChar c)
+{
+    switch (c.toUpper().toLatin1()) {
+    case 'C': return 0;
+    case 'D': return 2;
+    case 'E': return 4;
+    case 'F': return 5;
+    case 'G': return 7;
+    case 'A': return 9;
+    case 'B': return 11;
+    default: return -1;
+    }
+}
+
+bool IsBlank(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t');
+}
+
+} // namespace
+
+bool MusicalKey::UsesFlats() const
+{
+    // Major tonics F Bb Eb Ab Db Gb; their relative minors D G C F Bb Eb.
+    const int major = Minor ? (Tonic + 3) % 12 : Tonic;
+    return major == 5 || major == 10 || major == 3 || major == 8 || major == 1 || major == 6;
+}
+
+bool MusicalKey::SpellsFlat(int pitchClass) const
+{
+    const int degree = ((pitchClass - Tonic) % 12 + 12) % 12;
+    if (Minor) {
+        if (degree == 1)
+            return true;                    // flat second
+        if (degree == 4 || degree == 9 || degree == 11)
+            return false;                   // major third, major sixth, leading note
+    } else {
+        if (degree == 1 || degree == 3 || degree == 8 || degree == 10)
+            return true;                    // flat second, third, sixth, seventh
+    }
+    return UsesFlats();
+}
+
+MusicalKey MusicalKey::Transposed(int n) const
+{
+    MusicalKey k = *this;
+    k.Tonic = ((Tonic + n) % 12 + 12) % 12;
+    return k;
+}
+
+QString MusicalKey::Name() const
+{
+    const QString root = QLatin1String(UsesFlats() ? kFlatNames[Tonic] : kSharpNames[Tonic]);
+    return Minor ? root + MinorSuffix : root;
+}
+
+std::optional<MusicalKey> ParseKey(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+    int pc = LetterPitch(t[0]);
+    if (pc < 0 || !t[0].isUpper())
+        return std::nullopt;
+    qsizetype i = 1;
+    if (i < t.size() && (t[i] == QLatin1Char('#') || t[i] == QChar(0x266F))) {
+        pc += 1;
+        ++i;
+    } else if (i < t.size() && (t[i] == QLatin1Char('b') || t[i] == QChar(0x266D))) {
+        pc -= 1;
+        ++i;
+    }
+    MusicalKey key;
+    key.Tonic = (pc + 12) % 12;
+    const QString rest = t.mid(i);
+    const QString lower = rest.trimmed().toLower();
+    if (lower.isEmpty() || lower == QLatin1String("maj") || lower == QLatin1String("major")) {
+        if (!lower.isEmpty())
+            return std::nullopt; // "Gmajor" is rare; only plain names count as major
+        return key;
+    }
+    if (lower == QLatin1String("m") || lower == QLatin1String("min") || lower == QLatin1String("minor")) {
+        key.Minor = true;
+        key.MinorSuffix = rest;
+        return key;
+    }
+    return std::nullopt;
+}
+
+std::optional<DirectiveParts> SplitDirective(const QString& line)
+{
+    qsizetype open = 0;
+    while (open < line.size() && IsBlank(line[open]))
+        ++open;
+    if (open >= line.size() || line[open] != QLatin1Char('{'))
+        return std::nullopt;
+    qsizetype end = line.lastIndexOf(QLatin1Char('}'));
+    if (end <= open)
+        end = line.size();
+    qsizetype p = open + 1;
+    while (p < end && IsBlank(line[p]))
+        ++p;
+    const qsizetype nameStart = p;
+    while (p < end && line[p] != QLatin1Char(':') && !IsBlank(line[p]))
+        ++p;
+    DirectiveParts parts;
+    parts.Name = line.mid(nameStart, p - nameStart).toLower();
+    while (p < end && IsBlank(line[p]))
+        ++p;
+    if (p < end && line[p] == QLatin1Char(':'))
+        ++p;
+    while (p < end && IsBlank(line[p]))
+        ++p;
+    qsizetype valueEnd = end;
+    while (valueEnd > p && IsBlank(line[valueEnd - 1]))
+        --valueEnd;
+    parts.ValueStart = p;
+    parts.Value = line.mid(p, valueEnd - p);
+    if (parts.Name.isEmpty())
+        return std::nullopt;
+    return parts;
+}
+
+namespace {
+
+struct InfoField {
+    const char* Name;
+    const char* Before; // written before the value
+    const char* After;  // written after a value that makes sense
+};
+
+// In the order the line shows them, whatever the file's order.
+const InfoField kInfoFields[] = {
+    {"artist", "", ""},     {"composer", "", ""}, {"lyricist", "", ""}, {"album", "", ""},
+    {"year", "", ""},       {"key", "Key ", ""},  {"capo", "Capo ", ""}, {"tempo", "", " bpm"},
+    {"time", "", ""},       {"duration", "", ""},
+};
+
+bool PlainNumberIn(const QString& value, int low, int high)
+{
+    bool ok = false;
+    const int v = value.toInt(&ok);
+    return ok && v >= low && v <= high;
+}
+
+} // namespace
+
+QString SongInfoLine(const Song& song)
+{
+    QStringList values[std::size(kInfoFields)];
+    QStringList metaOthers;
+    for (const SongLine& line : song.Lines) {
+        if (line.LineType != LtDirective)
+            continue;
+        std::optional<DirectiveParts> d = SplitDirective(line.Text);
+        if (!d || d->Value.isEmpty())
+            continue;
+        if (d->Name == QLatin1String("meta")) {
+            // {meta: name value}
+            const QString v = d->Value;
+            const qsizetype blank = v.indexOf(QLatin1Char(' '));
+            if (blank < 0)
+                continue;
+            d->Name = v.left(blank).toLower();
+            d->Value = v.mid(blank + 1).trimmed();
+            if (d->Value.isEmpty())
+                continue;
+        }
+        for (size_t k = 0; k < std::size(kInfoFields); ++k) {
+            if (d->Name != QLatin1String(kInfoFields[k].Name))
+                continue;
+            QString shown = d->Value;
+            const QString name = d->Name;
+            // Values that do not mean what the field says are shown as written, alone.
+            bool sensible = true;
+            if (name == QLatin1String("capo"))
+                sensible = PlainNumberIn(shown, 1, 24);
+            else if (name == QLatin1String("tempo"))
+                sensible = PlainNumberIn(shown, 1, 999);
+            else if (name == QLatin1String("key"))
+                sensible = ParseKey(shown).has_value();
+            if (name == QLatin1String("capo") && shown == QLatin1String("0"))
+                break; // no capo
+            if (sensible)
+                shown = QLatin1String(kInfoFields[k].Before) + shown + QLatin1String(kInfoFields[k].After);
+            else if (*kInfoFields[k].Before)
+                shown = QLatin1String(kInfoFields[k].Before) + QStringLiteral("\"") + shown + QStringLiteral("\"");
+            if (!values[k].contains(shown))
+                values[k].append(shown);
+            break;
+        }
+    }
+    QStringList parts;
+    for (const QStringList& v : values)
+        parts += v;
+    return parts.join(QStringLiteral(" \u00B7 "));
+}
+
+QString SongCopyright(const Song& song)
+{
+    for (const SongLine& line : song.Lines) {
+        if (line.LineType != LtDirective)
+            continue;
+        const std::optional<DirectiveParts> d = SplitDirective(line.Text);
+        if (!d)
+            continue;
+        if (d->Name == QLatin1String("copyright") && !d->Value.isEmpty())
+            return d->Value;
+        if (d->Name == QLatin1String("meta") && d->Value.startsWith(QLatin1String("copyright "), Qt::CaseInsensitive))
+            return d->Value.mid(10).trimmed();
+    }
+    return QString();
+}
+
+QList<Song> SplitAtNewSong(const Song& song)
+{
+    QList<Song> songs;
+    Song part = song;
+    part.Lines.clear();
+    const Song empty = part;
+    bool first = true;
+    for (const SongLine& line : song.Lines) {
+        const std::optional<DirectiveParts> d =
+            line.LineType == LtDirective ? SplitDirective(line.Text) : std::nullopt;
+        if (d && (d->Name == QLatin1String("ns") || d->Name == QLatin1String("new_song"))) {
+            songs.append(part);
+            part = empty;
+            part.SongTitle.clear();
+            part.SongSubTitle.clear();
+            first = false;
+            continue;
+        }
+        if (!first && d && (d->Name == QLatin1String("title") || d->Name == QLatin1String("t"))) {
+            part.SongTitle = d->Value;
+            continue;
+        }
+        if (!first && d && (d->Name == QLatin1String("subtitle") || d->Name == QLatin1String("st"))) {
+            part.SongSubTitle = d->Value;
+            continue;
+        }
+        part.Lines.append(line);
+    }
+    songs.append(part);
+    return songs;
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <optional>
+
+class Song;
+
+// A musical key as songs name it: "G", "Bb", "F#m", "Ebmin".
+struct MusicalKey {
+    int Tonic = 0;          // pitch class 0..11
+    bool Minor = false;
+    QString MinorSuffix;    // as written ("m", "min", "minor"), kept on transposing
+
+    // Flats in F Bb Eb Ab Db Gb and their relative minors, sharps in every other key.
+    bool UsesFlats() const;
+    // Whether a note of this pitch class is written flat in this key: the notes of the key
+    // as its signature, the borrowed ones as players write them (Bb, Eb, Ab and Db in C,
+    // the raised seventh G# in A minor).
+    bool SpellsFlat(int pitchClass) const;
+    // The key shifted by n semitones and spelled as that key is written.
+    MusicalKey Transposed(int n) const;
+    QString Name() const;
+};
+
+std::optional<MusicalKey> ParseKey(const QString& text);
+
+// A directive line taken apart: "{name: value}", "{name value}". The name is lower case;
+// nothing when the line is not a directive.
+struct DirectiveParts {
+    QString Name;
+    QString Value;
+    qsizetype ValueStart = 0; // where the value stands in the line, for rewriting it
+};
+std::optional<DirectiveParts> SplitDirective(const QString& line);
+
+// The metadata directives of the song (artist, key, capo, tempo ...) as one line for the
+// song window and the print: "Artist · Key G · Capo 2 · 96 bpm". Values that do not make
+// sense (a capo of 500, a tempo of "fast") are shown as written.
+QString SongInfoLine(const Song& song);
+// The value of the song's first {copyright}, empty when none.
+QString SongCopyright(const Song& song);
+
+// The songs of a file that holds several ({new_song} / {ns} lines): each takes the settings
+// and fingerings of the whole, its own lines, and the title and subtitle its own {title}
+// and {subtitle} lines name. A file without such a line is one song, as it is.
+QList<Song> SplitAtNewSong(const Song& song);

@@ -1,0 +1,177 @@
+// Songs from other programs: metadata under the subtitle and the copyright on the last page.
+
+#include "PrintTestSupport.h"
+#include "TestProgram.h"
+#include "app/ProgramPrint.h"
+#include "print/SongLayout.h"
+#include "song/SongFormat.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Op = RecordingSurface::Op;
+using OpKind = RecordingSurface::OpKind;
+
+struct DirectivesFixture : ::testing::Test {
+    TestProgram t;
+    RecordingSurface printer{11906, 16838};
+    SongLayout pp{PrintContextFor(*t.P)};
+
+    Song Read(const QString& text)
+    {
+        Song song = MakeSong({});
+        RecordingMessages messages;
+        ReadSongText(song, text, t.P->ChordTypes, messages);
+        for (const QString& name : StyleNames())
+            (*song.Styles)[name].Name = QStringLiteral("Arial");
+        SetStyle(song, QStringLiteral("SubTitle"), QStringLiteral("Arial"), 20);
+        return song;
+    }
+    QStringList Build(const Song& song)
+    {
+        pp.BuildSongMarkup(printer, song);
+        QStringList text;
+        for (const MarkupLine& line : std::as_const(pp.MarkupLines))
+            text << MarkupLineText(line);
+        return text;
+    }
+    QList<Op> TextOnPage(int page) const
+    {
+        QList<Op> out;
+        for (const Op& op : printer.Ops())
+            if (op.Kind == OpKind::Text && op.Page == page)
+                out.append(op);
+        return out;
+    }
+    int Pages() const
+    {
+        int n = 1;
+        for (const Op& op : printer.Ops())
+            n += op.Kind == OpKind::NewPage;
+        return n;
+    }
+};
+
+} // namespace
+
+TEST_F(DirectivesFixture, InfoLineFollowsTheSubtitleSmaller)
+{
+    const Song song = Read("{title: T}\n{st: S}\n{artist: Artist}\n{key: G}\n{capo: 2}\n{tempo: 96}\n[G]la");
+    const QStringList m = Build(song);
+    ASSERT_GE(m.size(), 4);
+    const QString sub = pp.StyleTag(QStringLiteral("SubTitle"));
+    ASSERT_TRUE(sub.contains("<FS:20>"));
+    EXPECT_EQ(m[1], sub + "<C>S<CR><LF>");
+    EXPECT_EQ(m[2], QString(sub).replace("<FS:20>", "<FS:14>") +
+                        "<C>Artist \u00B7 Key G \u00B7 Capo 2 \u00B7 96 bpm<CR><LF>");
+    // The directive lines themselves print nothing.
+    for (const QString& line : m.mid(3))
+        EXPECT_FALSE(line.contains("Artist")) << line.toStdString();
+
+    const QStringList plain = Build(Read("{title: T}\n[G]la"));
+    EXPECT_FALSE(plain[2].contains(sub)) << "no info line without metadata";
+}
+
+TEST_F(DirectivesFixture, CopyrightOnTheLastPageOnly)
+{
+    QString text = "{title: Long}\n{copyright: (c) 2001 Writers}\n";
+    for (int i = 0; i < 150; ++i)
+        text += QStringLiteral("line %1 [C]with [G]chords\n").arg(i);
+    pp.PrintSongPages(printer, Read(text));
+    const int pages = Pages();
+    ASSERT_GT(pages, 2);
+    for (int page = 1; page <= pages; ++page) {
+        int copyrights = 0;
+        double footerY = 0, copyrightY = 0;
+        for (const Op& op : TextOnPage(page)) {
+            if (op.Text == QLatin1String("Page "))
+                footerY = op.Y1;
+            if (op.Text == QLatin1String("(c) 2001 Writers")) {
+                ++copyrights;
+                copyrightY = op.Y1;
+                EXPECT_LE(op.Y2, 16838) << "on the paper";
+            }
+        }
+        EXPECT_EQ(copyrights, page == pages ? 1 : 0) << page;
+        if (copyrights)
+            EXPECT_GT(copyrightY, footerY) << "under the footer's names";
+    }
+}
+
+TEST_F(DirectivesFixture, CommentsSectionsGridsAndChorusAgain)
+{
+    const Song song = Read("{title: T}\n{ci: softly}\n{cb: Capo 3}\n{soc: Refrain}\n[C]la la\n{eoc}\n"
+                           "{sov}\n[G]verse\n{eov}\n{sov: Verse 2}\n[G]two\n{eov}\n{sog}\n| C . | G . |\n{eog}\n"
+                           "{chorus}\n{xyz: unknown}\n");
+    const QStringList m = Build(song);
+    const QString c = pp.StyleTag(QStringLiteral("Comment"));
+    const QString tab = pp.StyleTag(QStringLiteral("Tablature"));
+    QStringList body = m.mid(2);
+    // The chord rows and lyrics of the lyric lines are not what this test is about.
+    body.erase(std::remove_if(body.begin(), body.end(), [&](const QString& l) { return l.startsWith(pp.StyleTag("Lyric")) || l.startsWith(pp.StyleTag("Chord")); }), body.end());
+    const QStringList expected{
+        c + "<I>softly<CR><LF>",
+        c + "<BOX:Capo 3><CR><LF>",
+        c + "<SOBLK:Refrain><CR><LF>",
+        c + "<EOC><CR><LF>",
+        c + "<EOBLK><CR><LF>",           // {eov} of a verse without a label
+        c + "<SOBLK:Verse 2><CR><LF>",
+        c + "<EOBLK><CR><LF>",
+        tab + "| C . | G . |<CR><LF> ",
+        c + "<SOBLK:Refrain><CR><LF>",   // {chorus}: the chorus again
+        c + "<EOC><CR><LF>",
+        c + "<EOBLK>",
+    };
+    EXPECT_EQ(body, expected);
+    EXPECT_EQ(m.filter("la la").size(), 2) << m.join('\n').toStdString();
+
+    // With the option, and with no chorus before it, {chorus} prints the label alone.
+    pp.Options().ChorusLabelOnly = true;
+    EXPECT_EQ(Build(song).filter("la la").size(), 1);
+    pp.Options().ChorusLabelOnly = false;
+    const QStringList lone = Build(Read("{chorus}\n{chorus: Again}\n"));
+    EXPECT_EQ(lone.mid(2, 4), (QStringList{c + "<SOBLK:Chorus><CR><LF>", c + "<EOBLK><CR><LF>",
+                                          c + "<SOBLK:Again><CR><LF>", c + "<EOBLK><CR><LF>"}));
+}
+
+TEST_F(DirectivesFixture, AChorusThatRepeatsItselfPrintsOnce)
+{
+    const QStringList m = Build(Read("{soc}\n[C]la\n{eoc}\n{soc}\n[C]la\n{chorus}\n{eoc}\n{chorus}\n"));
+    // The second chorus holds a {chorus}: repeating it repeats its label, not itself again.
+    EXPECT_EQ(m.filter("la").size(), 4) << m.join('\n').toStdString();
+}
+
+TEST_F(DirectivesFixture, NewSongsPrintWithTheirOwnTitlesAndPages)
+{
+    QString text = "{title: First}\n[C]one\n";
+    for (int i = 2; i <= 4; ++i)
+        text += QStringLiteral("{new_song}\n{title: Song %1}\n{st: Sub %1}\n[G]line %1\n").arg(i);
+    const Song song = Read(text);
+    EXPECT_EQ(song.SongTitle, "First") << "later titles stay lines of their songs";
+    pp.PrintSongPages(printer, song);
+    ASSERT_EQ(Pages(), 4);
+    for (int page = 2; page <= 4; ++page) {
+        QStringList texts;
+        for (const Op& op : TextOnPage(page))
+            texts << op.Text;
+        EXPECT_TRUE(texts.contains(QStringLiteral("Song %1").arg(page))) << texts.join('|').toStdString();
+        EXPECT_TRUE(texts.contains(QStringLiteral("Sub %1").arg(page)));
+        EXPECT_FALSE(texts.contains(QStringLiteral("First")));
+    }
+}
+
+TEST_F(DirectivesFixture, BadInputPrintsWithoutLosingLines)
+{
+    QString text = "{title: Bad}\n{key: lively}\n{capo: -3}\n{capo: 500}\n{tempo: fast}\n"
+                   "{define: G base-fret 1 frets 3 2 0 0 0 3 4}\n{define: G frets a b c d e f}\n{chorus}\n";
+    for (int i = 0; i < 1000; ++i)
+        text += "{ns}\n[C]x\n";
+    const Song song = Read(text);
+    pp.PrintSongPages(printer, song);
+    EXPECT_EQ(Pages(), 1001);
+    int xs = 0;
+    for (const Op& op : printer.Ops())
+        xs += op.Kind == OpKind::Text && op.Text == QLatin1String("x");
+    EXPECT_EQ(xs, 1000);
+}
