@@ -90,8 +90,10 @@ std::optional<ChordDef> ParseKeywordDefine(const QStringList& words)
         if (w == QLatin1String("base-fret")) {
             bool ok = false;
             base = i + 1 < words.size() ? words[i + 1].toInt(&ok) : 0;
-            if (!ok || base < 1 || base > 24)
+            if (!ok || base < 0 || base > 24)
                 return std::nullopt;
+            // Songs from other programs write 0 for the nut, as 1.
+            base = std::max(base, 1);
             ++i;
         } else if (w == QLatin1String("frets")) {
             if (sawFrets)
@@ -101,7 +103,8 @@ std::optional<ChordDef> ParseKeywordDefine(const QStringList& words)
                 const QString f = words[i + 1].toLower();
                 bool ok = false;
                 const int v = f.toInt(&ok);
-                if (f == QLatin1String("x") || f == QLatin1String("n") || f == QLatin1String("-1"))
+                if (f == QLatin1String("x") || f == QLatin1String("n") || f == QLatin1String("-1") ||
+                    f == QLatin1String("-"))
                     frets.append(-1);
                 else if (ok && v >= 0 && v <= 24)
                     frets.append(qint16(v));

@@ -146,8 +146,10 @@ QString WriteSongText(const Song& song, const ChordTypeTable& modeTable,
     if (switches.WriteModes)
         for (const ChordType& mode : modeTable.Modes)
             out += QStringLiteral("{mode: ") + ModeDefToStr(mode) + QLatin1Char('}') + kCrLf;
+    // A fingering read from a line of the body is written with that line; without the body
+    // (the dictionary file) it is written here, or it would be lost.
     for (const ChordDef& def : song.ChordDefs)
-        if (!def.FromLine)
+        if (!def.FromLine || !switches.WriteBody)
             out += QStringLiteral("{chord: ") + ChordDefToStr(def) + QLatin1Char('}') + kCrLf;
     if (switches.WriteBody)
         for (const SongLine& line : song.Lines)

@@ -152,7 +152,8 @@ TEST(DictionaryWindows, GlobalFingeringsReachTheDiskWhenTheListCloses)
     f.Main->Action(QStringLiteral("mnuTGlobalChords"))->trigger();
     EXPECT_TRUE(ran);
     const QString disk = f.Disk();
-    EXPECT_TRUE(disk.contains("{chord: G 0 3 0 0 0 2 3}")) << disk.toStdString();
+    // Read in the keyword form (base fret 0 taken as the nut), written in the dictionary's own.
+    EXPECT_TRUE(disk.contains("{chord: G 3 0 0 0 2 3 1}")) << disk.toStdString();
     EXPECT_FALSE(disk.contains("{chord: Am")) << disk.toStdString();
     EXPECT_TRUE(disk.contains("{mode: \"maj major\""));
 }

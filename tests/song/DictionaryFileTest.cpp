@@ -54,6 +54,25 @@ TEST(DictionaryFile, ReadsWithoutComplaintAndWritesBackUnchanged)
     EXPECT_EQ(ReadBytes(t.P->DictionaryFile()), ReadBytes(ShippedDictionary()));
 }
 
+// A dictionary written by hand or by another program, in the keyword form (base fret 0 for
+// the nut, "-" or x for a string not played): no fingering is lost when it is saved.
+TEST(DictionaryFile, KeywordFingeringsSurviveASave)
+{
+    TestProgram t;
+    WriteBytes(t.P->DictionaryFile(), "{chord: G base-fret 0 frets 3 2 0 0 0 3}\r\n"
+                                      "{define: A base-fret 0 frets - 0 2 2 2 0}\r\n"
+                                      "{chord: Bb base-fret 1 frets x 1 3 3 3 1 fingers 0 1 2 3 4 1}\r\n");
+    ASSERT_TRUE(t.P->LoadGlobalDictionary());
+    EXPECT_EQ(t.P->GlobalDictionary.ChordDefs.size(), 3);
+    ASSERT_TRUE(t.P->SaveGlobalDictionary());
+    const QByteArray saved = ReadBytes(t.P->DictionaryFile());
+    EXPECT_TRUE(saved.contains("{chord: G 3 2 0 0 0 3 1}\r\n")) << saved.constData();
+    EXPECT_TRUE(saved.contains("{chord: A -1 0 2 2 2 0 1}\r\n")) << saved.constData();
+    EXPECT_TRUE(saved.contains("{chord: Bb -1 1 3 3 3 1 1}\r\n")) << saved.constData();
+    ASSERT_TRUE(t.P->LoadGlobalDictionary());
+    EXPECT_EQ(t.P->GlobalDictionary.ChordDefs.size(), 3);
+}
+
 TEST(DictionaryFile, ChordTypesComeFirstInOrderAndNamesAreUnambiguous)
 {
     Shipped s;
