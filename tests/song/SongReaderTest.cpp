@@ -204,6 +204,9 @@ TEST(SongReader, KeywordChordDefinitionsStayAsWritten)
         {"{ define : G  frets 3 2 0 0 0 3 }", g},
         {"{define: Bm base-fret 2 frets x 1 3 3 2 1}", {"Bm", 1, {0, 1, 2, 3, 3, 1, -1}, true}},
         {"{define: D frets N X 0 2 3 2}", {"D", 0, {0, 2, 3, 2, 0, -1, -1}, true}},
+        // Other programs write 0 for the nut and "-" for a string not played.
+        {"{define: G base-fret 0 frets 3 2 0 0 0 3}", g},
+        {"{define: A base-fret 0 frets - 0 2 2 2 0}", {"A", 0, {0, 0, 2, 2, 2, 0, -1}, true}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Input);
@@ -221,7 +224,7 @@ TEST(SongReader, KeywordChordDefinitionsStayAsWritten)
     }
     // Seven strings, letters for frets, a fret past the neck: reported and kept.
     for (const char* bad : {"{define: G base-fret 1 frets 3 2 0 0 0 3 4}", "{define: G frets a b c d e f}",
-                            "{define: G frets 3 2 0 0 0}", "{define: G base-fret 0 frets 3 2 0 0 0 3}",
+                            "{define: G frets 3 2 0 0 0}", "{define: G base-fret -1 frets 3 2 0 0 0 3}",
                             "{define: G base-fret x frets 3 2 0 0 0 3}", "{define: G frets 3 2 0 0 0 3 frets 1}",
                             "{define: G frets 99 2 0 0 0 3}", "{define: G sideways frets 3 2 0 0 0 3}"}) {
         SCOPED_TRACE(bad);
