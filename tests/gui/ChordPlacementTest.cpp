@@ -58,23 +58,6 @@ PageBox* Caret(SongWindow* song, int b, int c)
     return box;
 }
 
-// Runs the steps on the modal window of type W as soon as it shows; *ran tells whether it did.
-template <class W>
-void WhenModal(std::function<void(W*)> steps, bool* ran)
-{
-    auto poll = std::make_shared<std::function<void(int)>>();
-    *poll = [steps, ran, poll](int triesLeft) {
-        if (auto* w = qobject_cast<W*>(QApplication::activeModalWidget())) {
-            *ran = true;
-            steps(w);
-            return;
-        }
-        if (triesLeft > 0)
-            QTimer::singleShot(10, [poll, triesLeft] { (*poll)(triesLeft - 1); });
-    };
-    QTimer::singleShot(0, [poll] { (*poll)(300); });
-}
-
 // Types a chord name into the chord window and presses Enter.
 void TypeChord(ChordDialog* dialog, const QString& name)
 {

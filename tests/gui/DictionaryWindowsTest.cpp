@@ -32,23 +32,6 @@ const char* const kDictionary =
     "{chord: Am base-fret 0 frets 0 1 2 2 0 x}\r\n"
     "{chord: G base-fret 0 frets 3 0 0 0 2 3}\r\n";
 
-// Runs the steps on the modal window of type W as soon as it shows.
-template <class W>
-void WhenModal(std::function<void(W*)> steps, bool* ran)
-{
-    auto poll = std::make_shared<std::function<void(int)>>();
-    *poll = [steps, ran, poll](int triesLeft) {
-        if (auto* w = qobject_cast<W*>(QApplication::activeModalWidget())) {
-            *ran = true;
-            steps(w);
-            return;
-        }
-        if (triesLeft > 0)
-            QTimer::singleShot(10, [poll, triesLeft] { (*poll)(triesLeft - 1); });
-    };
-    QTimer::singleShot(0, [poll] { (*poll)(300); });
-}
-
 QString ReadBack(const QString& path)
 {
     QFile f(path);

@@ -7,6 +7,7 @@
 #include "platform/CommonDialog.h"
 #include "gui/main/MainWindow.h"
 
+#include <QApplication>
 #include <QList>
 #include <QObject>
 #include <QUrl>
@@ -15,9 +16,28 @@
 #include <QString>
 #include <QStringList>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
 #include <ostream>
+
+// Runs the steps on the modal window of type W as soon as it shows; *ran tells whether it did.
+template <class W>
+void WhenModal(std::function<void(W*)> steps, bool* ran)
+{
+    auto poll = std::make_shared<std::function<void(int)>>();
+    *poll = [steps, ran, poll](int triesLeft) {
+        if (auto* w = qobject_cast<W*>(QApplication::activeModalWidget())) {
+            *ran = true;
+            steps(w);
+            return;
+        }
+        if (triesLeft > 0)
+            QTimer::singleShot(10, [poll, triesLeft] { (*poll)(triesLeft - 1); });
+    };
+    QTimer::singleShot(0, [poll] { (*poll)(300); });
+}
 
 // File dialogs that answer from a script; an unscripted dialog is cancelled.
 class ScriptedDialog : public CommonDialog {

@@ -102,7 +102,7 @@ AlbumWindow::AlbumWindow(Program& program, Album& album, CommonDialog& dialogs, 
     : QDialog(parent), program_(program), album_(album), dialogs_(dialogs), host_(host),
       list_(new AlbumList(this)), menuBar_(new QMenuBar(this))
 {
-    setObjectName(QStringLiteral("frmAlbum"));
+    setObjectName(QStringLiteral("AlbumWindow"));
     setWindowTitle(QStringLiteral("Album"));
     setModal(true);
     list_->setObjectName(QStringLiteral("Lista"));

@@ -43,7 +43,7 @@ QPushButton* Button(const char* name, const char* text)
 ChordTypeEditor::ChordTypeEditor(Program& program, const ChordType& type, bool isNew, QWidget* parent)
     : QDialog(parent), program_(program), isNew_(isNew), current_(isNew ? QString() : type.Name)
 {
-    setObjectName(QStringLiteral("frmModeDef"));
+    setObjectName(QStringLiteral("ChordTypeEditor"));
     setWindowTitle(QStringLiteral("Chord Type Definition"));
     const ChordTypeFields fields = FieldsOf(type);
     on_ = fields.On;
@@ -159,7 +159,7 @@ void ChordTypeEditor::Accept()
 ChordGridWindow::ChordGridWindow(Program& program, const QList<ChordSymbol>& chords, QWidget* parent)
     : QDialog(parent), program_(program), chords_(chords)
 {
-    setObjectName(QStringLiteral("frmMode"));
+    setObjectName(QStringLiteral("ChordGridWindow"));
     setWindowTitle(QStringLiteral("Chord List"));
     canvas_ = new QWidget;
     canvas_->setObjectName(QStringLiteral("Canvas"));
@@ -281,7 +281,7 @@ void ChordGridWindow::PaintCanvas()
 
 ChordTypesDialog::ChordTypesDialog(Program& program, QWidget* parent) : QDialog(parent), program_(program)
 {
-    setObjectName(QStringLiteral("frmModes"));
+    setObjectName(QStringLiteral("ChordTypesDialog"));
     setWindowTitle(QStringLiteral("Chord Types Dictionary"));
     lista_ = new QListWidget;
     lista_->setObjectName(QStringLiteral("Lista"));

@@ -132,7 +132,7 @@ void Fretboard::mouseReleaseEvent(QMouseEvent* event)
 FingeringEditor::FingeringEditor(Program& program, const ChordDef& def, QWidget* parent)
     : QDialog(parent), program_(program)
 {
-    setObjectName(QStringLiteral("frmChordDef"));
+    setObjectName(QStringLiteral("FingeringEditor"));
     setWindowTitle(QStringLiteral("Custom Guitar Chord"));
     FingeringOpening opening = StrToChord(def);
     state_ = opening.State;

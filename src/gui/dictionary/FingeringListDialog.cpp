@@ -18,7 +18,7 @@ FingeringListDialog::FingeringListDialog(Program& program, QList<ChordDef>& defs
                                          const QString& caption, QWidget* parent)
     : QDialog(parent), program_(program), defs_(defs), songDefs_(songDefs)
 {
-    setObjectName(QStringLiteral("frmChordList"));
+    setObjectName(QStringLiteral("FingeringListDialog"));
     setWindowTitle(caption);
     lista_ = new QListWidget;
     lista_->setObjectName(QStringLiteral("Lista"));

@@ -124,7 +124,7 @@ void PianoKeyboard::mousePressEvent(QMouseEvent* event)
 
 PianoDialog::PianoDialog(Program& program, QWidget* parent) : QDialog(parent), program_(program)
 {
-    setObjectName(QStringLiteral("frmPiano"));
+    setObjectName(QStringLiteral("PianoDialog"));
     setWindowTitle(QStringLiteral("Piano Chord Search"));
     keyboard_ = new PianoKeyboard(program_.ChordNotation);
     connect(keyboard_, &PianoKeyboard::keyPressed, this, &PianoDialog::ToggleKey);

@@ -9,7 +9,7 @@
 
 AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent), label_(new QLabel(AboutText(), this))
 {
-    setObjectName(QStringLiteral("frmAbout"));
+    setObjectName(QStringLiteral("AboutDialog"));
     setWindowTitle(QStringLiteral("About"));
     auto* picture = new QLabel(this);
     picture->setPixmap(Icons::Picture(QStringLiteral("program"), 64));

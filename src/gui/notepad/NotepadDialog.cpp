@@ -55,7 +55,7 @@ qsizetype TextToWidgetPos(const QString& t, qsizetype pos)
 NotepadDialog::NotepadDialog(Program& program, const QString& text, QWidget* parent)
     : QDialog(parent), program_(program), textBox_(new QPlainTextEdit(this))
 {
-    setObjectName(QStringLiteral("frmNotePad"));
+    setObjectName(QStringLiteral("NotepadDialog"));
     setWindowTitle(QStringLiteral("Untitled"));
     setModal(true);
 

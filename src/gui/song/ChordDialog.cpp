@@ -33,7 +33,7 @@ QStringList NoteCaptions(const QString& notation)
 ChordDialog::ChordDialog(Program& program, const QList<ChordDef>& songDefs, QWidget* parent)
     : QDialog(parent), program_(program), songDefs_(songDefs)
 {
-    setObjectName(QStringLiteral("frmChord"));
+    setObjectName(QStringLiteral("ChordDialog"));
     setWindowTitle(QStringLiteral("Chord"));
     Build();
 }

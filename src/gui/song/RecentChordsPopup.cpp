@@ -24,7 +24,7 @@ double PixelsPerTwip(const QWidget* w)
 
 RecentChordsPopup::RecentChordsPopup(QWidget* parent) : QWidget(parent, Qt::Popup)
 {
-    setObjectName(QStringLiteral("frmMenuLinea"));
+    setObjectName(QStringLiteral("RecentChordsPopup"));
     setAttribute(Qt::WA_DeleteOnClose, false);
     setAutoFillBackground(true);
     const double k = PixelsPerTwip(this);

@@ -13,7 +13,7 @@ ReplaceChordsDialog::ReplaceChordsDialog(Messages& messages,
                                          QWidget* parent)
     : QDialog(parent), messages_(messages), replace_(std::move(replace))
 {
-    setObjectName(QStringLiteral("frmReplace"));
+    setObjectName(QStringLiteral("ReplaceChordsDialog"));
     setWindowTitle(QStringLiteral("Replace Chords"));
     setAttribute(Qt::WA_DeleteOnClose);
     chord1_ = new QLineEdit;

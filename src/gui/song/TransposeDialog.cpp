@@ -9,7 +9,7 @@
 
 TransposeDialog::TransposeDialog(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("frmTranspose"));
+    setObjectName(QStringLiteral("TransposeDialog"));
     setWindowTitle(QStringLiteral("Transpose Song"));
     auto* warning = new QLabel(QStringLiteral("Warning"));
     warning->setObjectName(QStringLiteral("Label2"));
