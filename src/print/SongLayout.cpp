@@ -300,11 +300,19 @@ void SongLayout::BuildSongMarkup(Surface& measure, const Song& song)
                 MarkupLines << comment + MarkupLine{{Kind::StartBlock, label, 0, false}} + kNewLine;
                 MarkupLines << comment + MarkupLine{Run(Kind::EndBlock)} + kNewLine;
             } else {
-                const QList<SongLine> again = lastChorus;
+                QList<SongLine> again = lastChorus;
+                // "{chorus: Refrain 2}" prints the chorus under the label it gives.
+                if (!d->Value.isEmpty() && !again.isEmpty()) {
+                    again[0].LineType = LtDirective;
+                    again[0].Text = QStringLiteral("{soc: ") + d->Value + QLatin1Char('}');
+                    again[0].Chords.clear();
+                }
+                const QList<SongLine> original = lastChorus;
                 replaying = true;
                 for (const SongLine& l : again)
                     addLine(l);
                 replaying = false;
+                lastChorus = original;
             }
         } else if (is("ns", "new_song")) {
             // Printing cuts the file into its songs; other runs show the break and titles.

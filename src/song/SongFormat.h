@@ -21,6 +21,12 @@ struct WriterSwitches {
 void ReadSongText(Song& song, const QString& text, ChordTypeTable& modeTable,
                       Messages& messages);
 
+// Fingerings written in the keyword form stay lines of the body. After the song's list of
+// fingerings changed, the lines whose fingering is no longer in it (deleted, or edited into
+// another) are taken out, so that it does not come back when the song is read again.
+// Returns how many lines went.
+int DropStaleFingeringLines(Song& song);
+
 // The song as text, every line followed by CR LF.
 QString WriteSongText(const Song& song, const ChordTypeTable& modeTable,
                       const WriterSwitches& switches);

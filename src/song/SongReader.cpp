@@ -486,6 +486,62 @@ qint16 InvParse(const QString& text)
     return table.value(TrimBlanks(text).toLower(), -1);
 }
 
+namespace {
+
+// The fingering of a kept "{define G base-fret 1 frets ...}" line, colon or not.
+std::optional<ChordDef> KeywordFingeringOf(const SongLine& line)
+{
+    if (line.LineType != LtDirective)
+        return std::nullopt;
+    QString text = TrimBlanks(line.Text);
+    if (!text.startsWith(QLatin1Char('{')))
+        return std::nullopt;
+    text = TrimBlanks(text.mid(1, text.endsWith(QLatin1Char('}')) ? text.size() - 2 : -1));
+    qsizetype end = 0;
+    while (end < text.size() && text[end].isLetter())
+        ++end;
+    const QString name = text.left(end).toLower();
+    if (name != QLatin1String("define") && name != QLatin1String("chord"))
+        return std::nullopt;
+    QString argument = TrimBlanks(text.mid(end));
+    if (argument.startsWith(QLatin1Char(':')))
+        argument = argument.mid(1);
+    std::optional<ChordDef> def = ParseDefine(argument, false);
+    if (!def || !def->FromLine)
+        return std::nullopt;
+    return def;
+}
+
+} // namespace
+
+int DropStaleFingeringLines(Song& song)
+{
+    QList<ChordDef> kept;
+    for (const ChordDef& def : std::as_const(song.ChordDefs))
+        if (def.FromLine)
+            kept.append(def);
+    int dropped = 0;
+    for (qsizetype i = 0; i < song.Lines.size();) {
+        const std::optional<ChordDef> def = KeywordFingeringOf(song.Lines[i]);
+        if (!def) {
+            ++i;
+            continue;
+        }
+        // Each fingering in the list accounts for one line, so a deleted duplicate goes too.
+        const qsizetype k = kept.indexOf(*def);
+        if (k >= 0) {
+            kept.removeAt(k);
+            ++i;
+            continue;
+        }
+        song.Lines.removeAt(i);
+        ++dropped;
+    }
+    if (dropped > 0)
+        song.Modified = true;
+    return dropped;
+}
+
 void ReadSongText(Song& song, const QString& text, ChordTypeTable& modeTable,
                       Messages& messages)
 {

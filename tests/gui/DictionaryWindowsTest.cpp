@@ -395,3 +395,29 @@ TEST(DictionaryWindows, SongFingeringsMarkTheSongChanged)
     // The global dictionary was not touched.
     EXPECT_EQ(f.T.P->GlobalDictionary.ChordDefs.size(), 2);
 }
+
+TEST(DictionaryWindows, AFingeringDeletedFromTheSongsListStaysDeletedAfterSaving)
+{
+    DictionaryFixture f;
+    SongWindow* song = f.Open("{define: G base-fret 1 frets 3 2 0 0 0 3}\r\n"
+                              "{define A frets x 0 2 2 2 0}\r\n[G]la [A]lo\r\n");
+    ASSERT_NE(song, nullptr);
+    ASSERT_EQ(song->Model().ChordDefs.size(), 2);
+    bool ran = false;
+    WhenModal<FingeringListDialog>(
+        [](FingeringListDialog* list) {
+            EXPECT_EQ(Items(list->List()), QStringList({"G", "A"}));
+            list->List()->setCurrentRow(0);
+            list->Delete();
+            QTest::mouseClick(list->findChild<QPushButton*>("bClose"), Qt::LeftButton);
+        },
+        &ran);
+    song->Action(QStringLiteral("mnuTSongChords"))->trigger();
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(song->Model().Modified);
+    ASSERT_TRUE(song->SaveSongFile());
+    const QString disk = ReadBack(f.T.Path("song.mlv"));
+    EXPECT_FALSE(disk.contains("frets 3 2 0 0 0 3")) << disk.toStdString();
+    EXPECT_TRUE(disk.contains("{define A frets x 0 2 2 2 0}")) << disk.toStdString();
+    EXPECT_TRUE(disk.contains("[G]la [A]lo")) << disk.toStdString();
+}

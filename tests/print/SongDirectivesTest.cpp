@@ -135,6 +135,14 @@ TEST_F(DirectivesFixture, CommentsSectionsGridsAndChorusAgain)
                                           c + "<SOBLK:Again><CR><LF>", c + "<EOBLK><CR><LF>"}));
 }
 
+TEST_F(DirectivesFixture, AChorusAgainTakesTheLabelItIsGiven)
+{
+    const QStringList m = Build(Read("{soc}\n[C]la la\n{eoc}\n{chorus: Last time}\n{chorus}\n"));
+    EXPECT_EQ(m.filter("la la").size(), 3) << m.join('\n').toStdString();
+    EXPECT_EQ(m.filter("<SOC>").size(), 2) << "the chorus itself and the plain repeat";
+    EXPECT_EQ(m.filter("<SOBLK:Last time>").size(), 1) << m.join('\n').toStdString();
+}
+
 TEST_F(DirectivesFixture, AChorusThatRepeatsItselfPrintsOnce)
 {
     const QStringList m = Build(Read("{soc}\n[C]la\n{eoc}\n{soc}\n[C]la\n{chorus}\n{eoc}\n{chorus}\n"));

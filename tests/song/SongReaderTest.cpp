@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 struct Read {
@@ -234,6 +236,53 @@ TEST(SongReader, KeywordChordDefinitionsStayAsWritten)
         EXPECT_EQ(r.S.Lines[0].Text, QString::fromUtf8(bad));
         ASSERT_EQ(r.Msg.Texts().size(), 1);
         EXPECT_TRUE(r.Msg.Texts()[0].startsWith("Invalid Define: G"));
+    }
+}
+
+TEST(SongReader, AKeywordFingeringTakenOutOfTheListLeavesTheSong)
+{
+    const QString text = "{define: G base-fret 1 frets 3 2 0 0 0 3}\r\n[G]la\r\n"
+                         "{define A frets x 0 2 2 2 0}\r\n{define: G base-fret 1 frets 3 2 0 0 0 3}\r\n"
+                         "{chord: D frets x x 0 2 3 2}\r\n{define: E 0 0 1 2 2 0 0}\r\n";
+    const ChordDef edited{"A", 4, {0, 5, 5, 6, 7, 7, 5}, false};
+    const struct {
+        const char* What;
+        std::function<void(QList<ChordDef>&)> Change;
+        QStringList LinesLeft; // the define lines still in the body
+        QStringList NamesAfterReading;
+    } cases[] = {
+        {"nothing changed", [](QList<ChordDef>&) {},
+         {"{define: G", "{define A", "{define: G", "{chord: D"}, {"E", "G", "A", "G", "D"}},
+        {"A deleted", [](QList<ChordDef>& d) { d.removeAt(2); },
+         {"{define: G", "{define: G", "{chord: D"}, {"E", "G", "G", "D"}},
+        {"one of the two G deleted", [](QList<ChordDef>& d) { d.removeAt(3); },
+         {"{define: G", "{define A", "{chord: D"}, {"E", "G", "A", "D"}},
+        {"A edited", [&edited](QList<ChordDef>& d) { d[2] = edited; },
+         {"{define: G", "{define: G", "{chord: D"}, {"E", "A", "G", "G", "D"}},
+        {"all deleted", [](QList<ChordDef>& d) { d.clear(); }, {}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        Read r(text);
+        ASSERT_EQ(r.S.ChordDefs.size(), 5) << "E in the program's own form, four from lines";
+        c.Change(r.S.ChordDefs);
+        const int before = int(r.S.Lines.size());
+        const int dropped = DropStaleFingeringLines(r.S);
+        QStringList left;
+        for (const SongLine& l : r.S.Lines)
+            if (l.LineType == LtDirective)
+                left << l.Text.section(QLatin1Char(' '), 0, 1);
+        EXPECT_EQ(left, c.LinesLeft);
+        EXPECT_EQ(dropped, before - r.S.Lines.size());
+        EXPECT_TRUE(std::any_of(r.S.Lines.cbegin(), r.S.Lines.cend(),
+                                [](const SongLine& l) { return l.Text == "la"; }))
+            << "lyrics untouched";
+        // Read back, the song has the list as it was left.
+        Read again(r.Written());
+        QStringList names;
+        for (const ChordDef& d : again.S.ChordDefs)
+            names << d.Name;
+        EXPECT_EQ(names, c.NamesAfterReading);
     }
 }
 

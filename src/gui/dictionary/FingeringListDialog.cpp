@@ -103,9 +103,12 @@ void FingeringListDialog::Edit()
     const int result = RunEditor ? RunEditor(editor) : editor.exec();
     if (result != QDialog::Accepted)
         return;
-    const ChordDef edited = editor.Result();
+    ChordDef edited = editor.Result();
+    // Unchanged, a fingering read from the song's own line keeps that line.
+    edited.FromLine = defs_[row].FromLine;
     if (edited == defs_[row])
         return;
+    edited.FromLine = false;
     defs_[row] = edited;
     LoadChords();
     Note();

@@ -1,5 +1,7 @@
 #include "platform/TimerCounters.h"
 #include "gui/song/SongWindow.h"
+
+#include "song/SongFormat.h"
 #include "gui/dictionary/DictionaryCommands.h"
 
 #include "gui/song/LineBox.h"
@@ -192,7 +194,14 @@ void SongWindow::CreateMenus()
     songChords->setObjectName(QStringLiteral("mnuTSongChords"));
     tools->insertAction(tools->actions().value(0), songChords);
     connect(songChords, &QAction::triggered, this,
-            [this] { OpenSongChordDictionary(program_, song_, [this] { MarkModified(); }, this); });
+            [this] {
+                OpenSongChordDictionary(program_, song_, [this] { MarkModified(); }, this);
+                // A fingering deleted or edited in the list must not come back from its line.
+                if (DropStaleFingeringLines(song_) > 0) {
+                    MarkModified();
+                    PaintPage();
+                }
+            });
 
     menus_ = {fileMenu_, shared(QStringLiteral("&Album"), QStringLiteral("mnuAlbum")), edit, insert,
               shared(QStringLiteral("&View"), QStringLiteral("mnuView")), tools,
