@@ -358,6 +358,13 @@ void SongLayout::BuildSongMarkup(Surface& measure, const Song& song)
             MarkupLines << MarkupFor(measure, line, inTab);
             return;
         }
+        if (line.LineType == LtLyric && !line.Chords.isEmpty() && ctx_.Options.ChordsOnly &&
+            !ctx_.Options.LyricsOnly) {
+            for (const QString& row : ChordsOnlyRows(measure, line, width))
+                MarkupLines << StyleRuns(QStringLiteral("Chord")) + MarkupLine{Text(row)} + kNewLine +
+                                   MarkupLine{Text(QStringLiteral(" "))};
+            return;
+        }
         // The lyric wraps, then each piece's chord row where it is still too wide.
         for (const SongLine& piece : WrapLine(measure, line, width)) {
             if (piece.Chords.size() < 2 || ctx_.Options.LyricsOnly || RowSurelyFits(measure, piece, width)) {
@@ -534,6 +541,29 @@ QList<SongLine> SongLayout::WrapChordRow(Surface& measure, const SongLine& line,
     }
     pieces.append(part(first, count, start, n));
     return pieces;
+}
+
+QStringList SongLayout::ChordsOnlyRows(Surface& measure, const SongLine& line, double width)
+{
+    const QString separator = QStringLiteral(" - ");
+    const QStringList chords = JoinChords(ChordRow(measure, line, true, nullptr), QStringLiteral(" "))
+                                   .split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    ApplyStyle(measure, QStringLiteral("Chord"));
+    // Rows break between chords, never inside one; a chord wider than the column stands alone.
+    QStringList rows;
+    QString row;
+    for (const QString& chord : chords) {
+        const QString longer = row.isEmpty() ? chord : row + separator + chord;
+        if (!row.isEmpty() && width > 0 && measure.TextWidth(longer) > width) {
+            rows << row;
+            row = chord;
+        } else {
+            row = longer;
+        }
+    }
+    if (!row.isEmpty())
+        rows << row;
+    return rows;
 }
 
 namespace {

@@ -100,6 +100,8 @@ public:
 
 private:
     MarkupLine ChordLyricMarkup(Surface& measure, const SongLine& line);
+    // A line's chords alone, " - " between them, in rows as wide as the column.
+    QStringList ChordsOnlyRows(Surface& measure, const SongLine& line, double width);
     // The chord row over a lyric; chordEnds gets where each chord's text ends, and the walk
     // stops at the first chord that ends past stopAfter. Used chords are collected only when
     // asked.

@@ -59,23 +59,29 @@ TEST_F(PageEdgesFixture, ChordRowsAndTablatureStayInTheColumn)
                       QStringLiteral("A title much longer than the page is wide ").repeated(3),
                       QStringLiteral("and its subtitle"));
     SetStyle(song, QStringLiteral("Chord"), QStringLiteral("Arial"), 12);
-    pp.PrintSongPages(printer, song);
-    const double right = kWidth - song.MarginRight;
-    int chords = 0;
-    for (const Op& op : Texts()) {
-        EXPECT_LE(InkEnd(op), right + 1) << op.Text.toStdString();
-        EXPECT_GE(op.X1, 0);
-        chords += op.Text.count(QStringLiteral("Cmaj7"));
-        if (op.Text.startsWith(QLatin1String("e|")))
-            EXPECT_LT(op.FontSize, 10) << "the tablature line is set smaller, not cut";
+    // Chords over the lyrics, and chords alone joined by " - ".
+    for (const bool chordsOnly : {false, true}) {
+        SCOPED_TRACE(chordsOnly ? "chords only" : "chords and lyrics");
+        printer = RecordingSurface{kWidth, kHeight};
+        pp.Options().ChordsOnly = chordsOnly;
+        pp.PrintSongPages(printer, song);
+        const double right = kWidth - song.MarginRight;
+        int chords = 0;
+        for (const Op& op : Texts()) {
+            EXPECT_LE(InkEnd(op), right + 1) << op.Text.toStdString();
+            EXPECT_GE(op.X1, 0);
+            chords += op.Text.count(QStringLiteral("Cmaj7"));
+            if (op.Text.startsWith(QLatin1String("e|")))
+                EXPECT_LT(op.FontSize, 10) << "the tablature line is set smaller, not cut";
+        }
+        // Every chord of both lines printed once (the diagram's name aside).
+        EXPECT_EQ(chords, 48 + 1);
+        // The title goes on in lines of its own, each centred, none cut.
+        int titleLines = 0;
+        for (const Op& op : Texts())
+            titleLines += op.Text.startsWith(QLatin1String("A title much")) || op.Text.startsWith(QLatin1String("than the"));
+        EXPECT_GE(titleLines, 2);
     }
-    // Every chord of both lines printed once over the text (the diagram's name aside).
-    EXPECT_EQ(chords, 48 + 1);
-    // The title goes on in lines of its own, each centred, none cut.
-    int titleLines = 0;
-    for (const Op& op : Texts())
-        titleLines += op.Text.startsWith(QLatin1String("A title much")) || op.Text.startsWith(QLatin1String("than the"));
-    EXPECT_GE(titleLines, 2);
 }
 
 TEST_F(PageEdgesFixture, FooterKeepsItsPageNumber)
