@@ -186,7 +186,22 @@ QList<qint16> DrawPianoDiagram(const PrintContext& ctx, Surface& s, const ChordS
 DiagramDecision DrawChordDiagram(const PrintContext& ctx, Surface& s, const ChordSymbol& chord,
                                  const QList<ChordDef>& songDefs)
 {
-    DiagramDecision d = DecideDiagram(ctx.Fingerings(), chord, songDefs);
+    DiagramDecision d;
+    if (ctx.DecidedDiagrams && songDefs.isEmpty() && chord.IsValid()) {
+        const QString key = QStringLiteral("%1 %2 %3 %4 %5 %6 %7")
+                                .arg(chord.Tone)
+                                .arg(int(chord.ToneSharp))
+                                .arg(chord.Bass)
+                                .arg(int(chord.BassSharp))
+                                .arg(chord.Kind, ctx.Options.Notation)
+                                .arg(int(ctx.Options.Piano()));
+        auto it = ctx.DecidedDiagrams->constFind(key);
+        if (it == ctx.DecidedDiagrams->cend())
+            it = ctx.DecidedDiagrams->insert(key, DecideDiagram(ctx.Fingerings(), chord, songDefs));
+        d = *it;
+    } else {
+        d = DecideDiagram(ctx.Fingerings(), chord, songDefs);
+    }
     if (ctx.Options.Piano()) {
         d.Notes = DrawPianoDiagram(ctx, s, chord);
         return d;

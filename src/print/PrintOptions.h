@@ -3,9 +3,11 @@
 #include "theory/ChordDef.h"
 #include "theory/Fingering.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <cmath>
+#include <memory>
 
 class ChordTypeTable;
 class Messages;
@@ -54,6 +56,9 @@ struct PrintContext {
     const ChordTypeTable& ChordTypes;
     const QList<ChordDef>& Dictionary; // the global dictionary's fingerings
     Messages& Msg;
+    // A print job decides each chord's diagram once for all its songs (those without
+    // fingerings of their own); null outside a job, where the dictionaries may change.
+    std::shared_ptr<QHash<QString, DiagramDecision>> DecidedDiagrams;
 
     FingeringTables Fingerings() const
     {

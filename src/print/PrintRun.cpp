@@ -7,6 +7,8 @@
 PrintRun::PrintRun(const PrintContext& context, PrinterSurface& printer)
     : ctx_(context), printer_(printer)
 {
+    if (!ctx_.DecidedDiagrams)
+        ctx_.DecidedDiagrams = std::make_shared<QHash<QString, DiagramDecision>>();
     printer_.KillDoc();
     printer_.EndDoc();
     printer_.SetColorMode(ctx_.Options.Color);

@@ -137,6 +137,38 @@ TEST_F(DiagramFixture, WhereTheFingeringComesFrom)
     EXPECT_EQ(Decide("Cxyz").Shape.Name, "Cxyz (not found)");
 }
 
+TEST_F(DiagramFixture, AJobDecidesOnceButASongsOwnFingeringStillWins)
+{
+    PrintContext job = Ctx();
+    job.DecidedDiagrams = std::make_shared<QHash<QString, DiagramDecision>>();
+    const QList<ChordDef> none, own{Def("G", {3, 2, 0, 0, 3, 3})};
+    RecordingSurface s(20000, 20000);
+    const struct {
+        const QList<ChordDef>* SongDefs;
+        const char* Chord;
+        DiagramSource Source;
+        const char* Strings;
+    } steps[] = {
+        {&none, "G", DiagramSource::Dictionary, "3 2 0 0 0 3"},
+        {&own, "G", DiagramSource::Song, "3 2 0 0 3 3"},
+        {&none, "G", DiagramSource::Dictionary, "3 2 0 0 0 3"},
+        {&none, "G/B", DiagramSource::Dictionary, nullptr}, // not the plain G's decision
+        {&none, "Am", DiagramSource::Dictionary, "-1 0 2 2 1 0"},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.Chord);
+        const ChordSymbol chord = ParseChord(QString::fromLatin1(step.Chord));
+        const DiagramDecision d = DrawChordDiagram(job, s, chord, *step.SongDefs);
+        EXPECT_EQ(d.Source, step.Source);
+        if (step.Strings)
+            EXPECT_EQ(Strings(d.Shape), step.Strings);
+        const DiagramDecision fresh = DecideDiagram(job.Fingerings(), chord, *step.SongDefs);
+        EXPECT_EQ(Strings(d.Shape), Strings(fresh.Shape));
+        EXPECT_EQ(d.Notes, fresh.Notes);
+    }
+    EXPECT_EQ(job.DecidedDiagrams->size(), 3) << "G, G/B and Am; the song's own G is not kept";
+}
+
 TEST_F(DiagramFixture, BassBitOnTheLowestStringSoundingTheBass)
 {
     const DiagramDecision c = Decide("C");
