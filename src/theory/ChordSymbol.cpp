@@ -29,17 +29,32 @@ const QChar kBlank = QLatin1Char(' ');
 // Blanks are spaces, as in the song format; tabs are expanded before chords are read.
 
 
-// A letter note name in either spelling; natural names count as sharp.
-static bool LookUpNote(const QString& name, qint16& pitchClass, bool& sharp)
+// A letter note name in either spelling ("C#" or "Db", not "E#" or "Fb"); natural names
+// count as sharp. Read by hand: every chord of every printed line passes here.
+static bool LookUpNote(QStringView name, qint16& pitchClass, bool& sharp)
 {
-    for (int spelling = 0; spelling < 2; ++spelling) {
-        for (int pc = 0; pc < 12; ++pc) {
-            if (name == QLatin1String(kLetterNames[spelling][pc])) {
-                pitchClass = qint16(pc);
-                sharp = !name.endsWith(QLatin1Char('b'));
-                return true;
-            }
-        }
+    if (name.isEmpty() || name.size() > 2)
+        return false;
+    static const int kNaturals[7] = {9, 11, 0, 2, 4, 5, 7}; // A to G
+    const char16_t letter = name[0].unicode();
+    if (letter < u'A' || letter > u'G')
+        return false;
+    const int natural = kNaturals[letter - u'A'];
+    if (name.size() == 1) {
+        pitchClass = qint16(natural);
+        sharp = true;
+        return true;
+    }
+    const char16_t sign = name[1].unicode();
+    if (sign == u'#' && letter != u'E' && letter != u'B') {
+        pitchClass = qint16((natural + 1) % 12);
+        sharp = true;
+        return true;
+    }
+    if (sign == u'b' && letter != u'C' && letter != u'F') {
+        pitchClass = qint16((natural + 11) % 12);
+        sharp = false;
+        return true;
     }
     return false;
 }
