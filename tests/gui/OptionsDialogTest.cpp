@@ -2,6 +2,7 @@
 // font choosers and the test chord.
 #include "WindowFixture.h"
 
+#include "app/StartUp.h"
 #include "gui/print/OptionsDialog.h"
 #include "midi/MidiPlayer.h"
 #include "song/SongFile.h"
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
+#include <QTemporaryDir>
 #include <QTimer>
 
 namespace {
@@ -138,4 +140,62 @@ TEST(OptionsDialog, TestPlaysTheSlidersValuesBeforeApplyAndKeepsTheStoredOnes)
     dialog.Apply();
     EXPECT_EQ(t.Settings.Get(QStringLiteral("Midi"), QStringLiteral("GuitarSustain"), QString()), QStringLiteral("300"));
     EXPECT_EQ(t.Settings.Get(QStringLiteral("Midi"), QStringLiteral("GuitarPatch"), QString()), QStringLiteral("40"));
+}
+
+TEST(OptionsDialog, ASettingsFileThatCannotBeWrittenIsSaidOnApplyAndOkAndTheValuesApply)
+{
+    TestProgram t;
+    QTemporaryDir dir;
+    // A folder on the way to the file is a file: no write gets through, not even the superuser's.
+    WriteBytes(dir.filePath("config"), "not a folder");
+    const QString path = dir.filePath("config/MelvanoManager.ini");
+    IniSettingsStore settings(path);
+    Program p(Program::Services{&t.Msg, &settings, &t.Time, &t.Midi});
+    p.ProgramFolder = t.Folder.path();
+    StartUp::ReadStartUpSettings(p);
+    Song song;
+    ResetToLoadDefaults(song, settings);
+    OptionsDialog dialog(p, song, false);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+
+    const struct {
+        const char* Button;
+        bool StaysOpen;
+    } presses[] = {{"cmdApply", true}, {"cmdOK", false}};
+    for (const auto& press : presses) {
+        SCOPED_TRACE(press.Button);
+        t.Msg.Clear();
+        dialog.NoteStyle()->button(2)->setChecked(true);
+        dialog.ChorusLabel()->setChecked(true);
+        dialog.Button(QString::fromLatin1(press.Button))->click();
+        ASSERT_EQ(t.Msg.All().size(), 1) << "one message for all the settings";
+        const QString said = t.Msg.All()[0].Text;
+        EXPECT_TRUE(said.contains(QDir::toNativeSeparators(path))) << said.toStdString();
+        EXPECT_TRUE(said.contains(QStringLiteral("is a file, not a folder"))) << said.toStdString();
+        EXPECT_EQ(dialog.isVisible(), press.StaysOpen);
+        EXPECT_EQ(p.ChordNotation, QStringLiteral("Do")) << "the values apply for this run";
+        EXPECT_TRUE(p.ChorusLabelOnly);
+    }
+}
+
+TEST(OptionsDialog, TheInstrumentButtonsSayWhenTheSettingsFileCannotBeWritten)
+{
+    TestProgram t;
+    QTemporaryDir dir;
+    WriteBytes(dir.filePath("config"), "not a folder");
+    IniSettingsStore settings(dir.filePath("config/MelvanoManager.ini"));
+    Program p(Program::Services{&t.Msg, &settings, &t.Time, &t.Midi});
+    p.ProgramFolder = t.Folder.path();
+    StartUp::ReadStartUpSettings(p);
+    MainWindow main(p);
+    main.DisableSystemPrinters();
+    main.show();
+    QAction* piano = main.Button(QStringLiteral("bPiano"));
+    ASSERT_NE(piano, nullptr);
+    t.Msg.Clear();
+    piano->trigger();
+    EXPECT_EQ(p.Instrument, QStringLiteral("Piano"));
+    ASSERT_EQ(t.Msg.All().size(), 1);
+    EXPECT_TRUE(t.Msg.All()[0].Text.contains(QStringLiteral("MelvanoManager.ini")));
 }

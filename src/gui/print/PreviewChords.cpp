@@ -1,0 +1,65 @@
+#include "gui/print/PreviewChords.h"
+
+#include "gui/dictionary/ChordTypesDialog.h"
+
+#include <QEvent>
+#include <algorithm>
+#include <QWidget>
+
+PreviewChords::PreviewChords(Program& program, QWidget* preview)
+    : QObject(preview), program_(program), preview_(preview)
+{
+    preview->installEventFilter(this);
+}
+
+void PreviewChords::Show(const QList<ChordSymbol>& chords, const QList<ChordDef>& songDefs)
+{
+    if (!grid_) {
+        grid_ = new ChordGridWindow(program_, chords, preview_, songDefs);
+        grid_->setAttribute(Qt::WA_DeleteOnClose);
+        grid_->setModal(false);
+    }
+    grid_->show();
+    grid_->raise();
+    grid_->activateWindow();
+}
+
+ChordGridWindow* PreviewChords::Grid() const
+{
+    return grid_;
+}
+
+bool PreviewChords::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == preview_ && grid_) {
+        switch (event->type()) {
+        case QEvent::WindowActivate:
+        case QEvent::Resize:
+        case QEvent::MouseButtonPress:
+        case QEvent::Drop:
+            if (grid_->isVisible())
+                grid_->raise(); // in front, the focus stays with the preview
+            break;
+        case QEvent::Close:
+            grid_->close();
+            break;
+        default:
+            break;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+QList<ChordSymbol> MergeUsedChords(const QList<QList<ChordSymbol>>& lists)
+{
+    QList<ChordSymbol> merged;
+    for (const QList<ChordSymbol>& list : lists)
+        for (const ChordSymbol& chord : list) {
+            const bool known = std::any_of(merged.cbegin(), merged.cend(), [&](const ChordSymbol& c) {
+                return c.Kind == chord.Kind && c.Tone == chord.Tone && c.Bass == chord.Bass;
+            });
+            if (!known)
+                merged.append(chord);
+        }
+    return merged;
+}
