@@ -411,6 +411,11 @@ TEST(PrintPreview, AFileOfSeveralSongsPagesAsItPrints)
         EXPECT_EQ(previewLines.value(0), pdfLines.value(0)) << "the page's first line";
         EXPECT_EQ(previewLines, pdfLines);
         EXPECT_EQ(FooterNumber(shown), k) << "the footers count through the file, as printed";
+        // Each song's chords over its lines and in its diagrams, no other song's.
+        for (const char* chord : {"C", "G", "Am", "F", "D", "E7"}) {
+            const QRegularExpression word(QStringLiteral("(?<![\\w#])%1(?![\\w#/])").arg(QString::fromLatin1(chord)));
+            EXPECT_EQ(shown.join(QLatin1Char(' ')).count(word), pdfPages[k - 1].count(word)) << chord;
+        }
         for (const char* title : {"First Song", "Second Song", "Third Song"})
             if (shown.contains(QString::fromLatin1(title)))
                 titles << QString::fromLatin1(title);
