@@ -3,6 +3,7 @@
 #include "gui/dictionary/ChordTypesDialog.h"
 
 #include <QEvent>
+#include <QScreen>
 #include <algorithm>
 #include <QWidget>
 
@@ -18,6 +19,17 @@ void PreviewChords::Show(const QList<ChordSymbol>& chords, const QList<ChordDef>
         grid_ = new ChordGridWindow(program_, chords, preview_, songDefs);
         grid_->setAttribute(Qt::WA_DeleteOnClose);
         grid_->setModal(false);
+        // Beside the preview where the screen has room, else in its lower right corner:
+        // the page stays in sight.
+        if (QScreen* screen = preview_->screen()) {
+            const QRect room = screen->availableGeometry();
+            const QRect preview = preview_->frameGeometry();
+            const QSize size = grid_->size() + QSize(8, 40); // and its frame
+            QPoint at(preview.right() + 1, preview.top());
+            if (at.x() + size.width() > room.right())
+                at = QPoint(room.right() - size.width(), room.bottom() - size.height());
+            grid_->move(std::max(at.x(), room.left()), std::max(at.y(), room.top()));
+        }
     }
     grid_->show();
     grid_->raise();
