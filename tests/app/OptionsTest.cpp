@@ -98,9 +98,10 @@ TEST(Options, ASettingsFileThatCannotBeWrittenIsSaidOnceAndTheValuesStillApply)
     const OptionsApplied done = ApplyOptions(p, song, v);
     EXPECT_FALSE(done.SettingsSaved);
     ASSERT_EQ(t.Msg.All().size(), 1) << t.Msg.Texts().join('\n').toStdString();
-    const QString said = t.Msg.All()[0].Text;
-    EXPECT_TRUE(said.contains(QDir::toNativeSeparators(path))) << said.toStdString();
-    EXPECT_TRUE(said.contains("is a file, not a folder")) << said.toStdString();
+    EXPECT_EQ(t.Msg.All()[0].Text,
+              QStringLiteral("The settings could not be saved in the file \"%1\": %2 is a file, not a folder. "
+                             "The new settings apply until you close the program.")
+                  .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(dir.filePath("config"))));
     EXPECT_EQ(t.Msg.All()[0].IconKind, Messages::Icon::Exclamation);
     EXPECT_EQ(p.ChordNotation, QStringLiteral("Do")) << "the values apply for this run";
     EXPECT_TRUE(p.ChorusLabelOnly);

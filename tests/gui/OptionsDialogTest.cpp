@@ -170,9 +170,10 @@ TEST(OptionsDialog, ASettingsFileThatCannotBeWrittenIsSaidOnApplyAndOkAndTheValu
         dialog.ChorusLabel()->setChecked(true);
         dialog.Button(QString::fromLatin1(press.Button))->click();
         ASSERT_EQ(t.Msg.All().size(), 1) << "one message for all the settings";
-        const QString said = t.Msg.All()[0].Text;
-        EXPECT_TRUE(said.contains(QDir::toNativeSeparators(path))) << said.toStdString();
-        EXPECT_TRUE(said.contains(QStringLiteral("is a file, not a folder"))) << said.toStdString();
+        EXPECT_EQ(t.Msg.All()[0].Text,
+                  QStringLiteral("The settings could not be saved in the file \"%1\": %2 is a file, not a folder. "
+                                 "The new settings apply until you close the program.")
+                      .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(dir.filePath("config"))));
         EXPECT_EQ(dialog.isVisible(), press.StaysOpen);
         EXPECT_EQ(p.ChordNotation, QStringLiteral("Do")) << "the values apply for this run";
         EXPECT_TRUE(p.ChorusLabelOnly);
@@ -197,5 +198,7 @@ TEST(OptionsDialog, TheInstrumentButtonsSayWhenTheSettingsFileCannotBeWritten)
     piano->trigger();
     EXPECT_EQ(p.Instrument, QStringLiteral("Piano"));
     ASSERT_EQ(t.Msg.All().size(), 1);
-    EXPECT_TRUE(t.Msg.All()[0].Text.contains(QStringLiteral("MelvanoManager.ini")));
+    EXPECT_TRUE(t.Msg.All()[0].Text.startsWith(
+        QStringLiteral("The settings could not be saved in the file \"%1\"")
+            .arg(QDir::toNativeSeparators(dir.filePath("config/MelvanoManager.ini")))));
 }

@@ -15,14 +15,14 @@ TEST(SettingsStore, ASaveThatCannotBeWrittenIsReportedAndWrittenOnceItCan)
 {
     struct Case {
         const char* Obstacle;
-        const char* Reason;
+        const char* Reason; // %1 the test's folder
         bool Permissions; // the superuser writes through these
         // Puts the obstacle in the way of the settings file and returns that file's path.
         std::function<QString(const QDir&)> Block;
         std::function<void(const QDir&)> Clear;
     };
     const Case cases[] = {
-        {"a file where a folder should be", "is a file, not a folder", false,
+        {"a file where a folder should be", "%1/config is a file, not a folder", false,
          [](const QDir& d) {
              WriteBytes(d.filePath("config"), "not a folder");
              return d.filePath("config/MelvanoManager/MelvanoManager.ini");
@@ -44,7 +44,7 @@ TEST(SettingsStore, ASaveThatCannotBeWrittenIsReportedAndWrittenOnceItCan)
              QFile::setPermissions(d.filePath("MelvanoManager.ini"),
                                    QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
          }},
-        {"a read-only folder", "is read-only", true,
+        {"a read-only folder", "the folder %1/locked is read-only", true,
          [](const QDir& d) {
              d.mkpath("locked");
              QFile::setPermissions(d.filePath("locked"), QFile::ReadOwner | QFile::ExeOwner);
@@ -66,9 +66,11 @@ TEST(SettingsStore, ASaveThatCannotBeWrittenIsReportedAndWrittenOnceItCan)
             IniSettingsStore s(path);
             s.Save("Public", "Modo Acordes", "Do");
             s.Save("Public", "Instrument", "Piano");
-            const QString problem = s.TakeSaveProblem();
-            EXPECT_TRUE(problem.contains(QDir::toNativeSeparators(path))) << problem.toStdString();
-            EXPECT_TRUE(problem.contains(c.Reason)) << problem.toStdString();
+            const QString reason =
+                QString::fromLatin1(c.Reason).replace(QStringLiteral("%1"), QDir::toNativeSeparators(dir.path()));
+            EXPECT_EQ(s.TakeSaveProblem(), QStringLiteral("The settings could not be saved in the file \"%1\": %2. "
+                                                          "The new settings apply until you close the program.")
+                                               .arg(QDir::toNativeSeparators(path), reason));
             EXPECT_TRUE(s.TakeSaveProblem().isEmpty()) << "told once";
             EXPECT_EQ(s.Get("Public", "Modo Acordes", "C"), QStringLiteral("Do")) << "the value holds for the run";
 
