@@ -4,6 +4,7 @@
 
 #include "app/StartUp.h"
 #include "gui/print/OptionsDialog.h"
+#include "gui/print/PageSetupDialog.h"
 #include "midi/MidiPlayer.h"
 #include "song/SongFile.h"
 
@@ -16,6 +17,7 @@
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <functional>
 
 namespace {
 
@@ -180,7 +182,7 @@ TEST(OptionsDialog, ASettingsFileThatCannotBeWrittenIsSaidOnApplyAndOkAndTheValu
     }
 }
 
-TEST(OptionsDialog, TheInstrumentButtonsSayWhenTheSettingsFileCannotBeWritten)
+TEST(OptionsDialog, TheInstrumentButtonsAndPageSetupSayWhenTheSettingsFileCannotBeWritten)
 {
     TestProgram t;
     QTemporaryDir dir;
@@ -192,13 +194,40 @@ TEST(OptionsDialog, TheInstrumentButtonsSayWhenTheSettingsFileCannotBeWritten)
     MainWindow main(p);
     main.DisableSystemPrinters();
     main.show();
-    QAction* piano = main.Button(QStringLiteral("bPiano"));
-    ASSERT_NE(piano, nullptr);
-    t.Msg.Clear();
-    piano->trigger();
-    EXPECT_EQ(p.Instrument, QStringLiteral("Piano"));
-    ASSERT_EQ(t.Msg.All().size(), 1);
-    EXPECT_TRUE(t.Msg.All()[0].Text.startsWith(
-        QStringLiteral("The settings could not be saved in the file \"%1\"")
-            .arg(QDir::toNativeSeparators(dir.filePath("config/MelvanoManager.ini")))));
+    WriteBytes(t.Path("song.mlv"), "{t:Setup}\nsome [C]words\n");
+    SongWindow* song = main.OpenSongFile(t.Path("song.mlv"));
+    ASSERT_NE(song, nullptr);
+    const QString said = QStringLiteral("The settings could not be saved in the file \"%1\"")
+                             .arg(QDir::toNativeSeparators(dir.filePath("config/MelvanoManager.ini")));
+
+    const struct {
+        const char* Command;
+        std::function<void()> Run;
+        std::function<bool()> Applied;
+    } commands[] = {
+        {"the piano button", [&] { main.Button(QStringLiteral("bPiano"))->trigger(); },
+         [&] { return p.Instrument == QLatin1String("Piano"); }},
+        {"page setup",
+         [&] {
+             bool ran = false;
+             WhenModal<PageSetupDialog>(
+                 [](PageSetupDialog* d) {
+                     d->ColorPrinting()->setChecked(true);
+                     d->OkButton()->click();
+                 },
+                 &ran);
+             song->Action(QStringLiteral("mnuFPageSetup"))->trigger();
+             EXPECT_TRUE(ran);
+         },
+         [&] { return p.ColorPrintingFlag; }},
+    };
+    for (const auto& c : commands) {
+        SCOPED_TRACE(c.Command);
+        t.Msg.Clear();
+        c.Run();
+        EXPECT_TRUE(c.Applied());
+        ASSERT_EQ(t.Msg.All().size(), 1);
+        EXPECT_TRUE(t.Msg.All()[0].Text.startsWith(said)) << t.Msg.All()[0].Text.toStdString();
+    }
+    song->Model().Modified = false;
 }
