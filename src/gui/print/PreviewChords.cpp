@@ -19,6 +19,8 @@ void PreviewChords::Show(const QList<ChordSymbol>& chords, const QList<ChordDef>
         grid_ = new ChordGridWindow(program_, chords, preview_, songDefs);
         grid_->setAttribute(Qt::WA_DeleteOnClose);
         grid_->setModal(false);
+        // The keys stay with the preview's paging.
+        grid_->setAttribute(Qt::WA_ShowWithoutActivating);
         // Beside the preview where the screen has room, else in its lower right corner:
         // the page stays in sight.
         if (QScreen* screen = preview_->screen()) {
@@ -33,7 +35,6 @@ void PreviewChords::Show(const QList<ChordSymbol>& chords, const QList<ChordDef>
     }
     grid_->show();
     grid_->raise();
-    grid_->activateWindow();
 }
 
 ChordGridWindow* PreviewChords::Grid() const

@@ -12,8 +12,8 @@ class Program;
 class QWidget;
 
 // "Display and Play Chords" of the previews: the chord grid of the previewed song, not
-// modal. While it is open it comes to the front whenever the preview is activated, resized,
-// clicked or gets a drop, without taking the focus; closing the preview closes it.
+// modal and shown without taking the focus. While it is open it comes to the front whenever
+// the preview is activated, resized, clicked or gets a drop; closing the preview closes it.
 class PreviewChords : public QObject {
     Q_OBJECT
 public:
