@@ -35,7 +35,9 @@ SongPreviewWindow::SongPreviewWindow(Program& program, const Song& song, SongWin
     setPalette(white);
 
     const QRect screenArea = (songWindow ? songWindow->screen() : QGuiApplication::primaryScreen())->availableGeometry();
-    setGeometry(screenArea.left(), screenArea.top(), int(screenArea.width() * 0.8), int(screenArea.height() * 0.9));
+    // move() places the frame, so the title bar stays on the screen.
+    resize(int(screenArea.width() * 0.8), int(screenArea.height() * 0.9));
+    move(screenArea.topLeft());
 
     bar_ = new QWidget(this);
     bar_->setObjectName(QStringLiteral("Barra"));
