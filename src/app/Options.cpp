@@ -30,6 +30,7 @@ OptionsValues ReadOptions(Program& p, const Song& song)
     v.Instrument = p.Instrument == QLatin1String("Piano") ? QStringLiteral("Piano") : QStringLiteral("Guitar");
     v.ChordsOnly = p.ChordsOnly;
     v.LyricsOnly = p.LyricsOnly && !p.ChordsOnly;
+    v.ChorusLabelOnly = p.ChorusLabelOnly;
 
     const MidiPlayer& midi = p.Player();
     v.MidiDevice = midi.Device();
@@ -60,6 +61,7 @@ OptionsApplied ApplyOptions(Program& p, Song& song, const OptionsValues& v)
     SettingsStore& s = p.Settings();
     const QString pub = QStringLiteral("Public");
     const QString midiSection = QStringLiteral("Midi");
+    p.ForgetSettingsProblems();
 
     // 1. Fonts: the song's styles (shared with the program while its window is active)
     // take the edited copies.
@@ -78,6 +80,8 @@ OptionsApplied ApplyOptions(Program& p, Song& song, const OptionsValues& v)
     p.ChordsOnly = v.ChordsOnly;
     s.Save(pub, QStringLiteral("LyricsOnly"), TrueFalse(p.LyricsOnly));
     s.Save(pub, QStringLiteral("ChordsOnly"), TrueFalse(p.ChordsOnly));
+    p.ChorusLabelOnly = v.ChorusLabelOnly;
+    s.Save(pub, QStringLiteral("ChorusLabelOnly"), TrueFalse(p.ChorusLabelOnly));
 
     // 5. MIDI, only with an open output.
     MidiPlayer& midi = p.Player();
@@ -117,6 +121,7 @@ OptionsApplied ApplyOptions(Program& p, Song& song, const OptionsValues& v)
 
     // 7. New songs inherit the page setup.
     done.DefaultSaved = SaveDefaultFile(song, p.Io());
+    done.SettingsSaved = p.ReportSettingsProblem();
     return done;
 }
 

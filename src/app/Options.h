@@ -14,6 +14,8 @@ struct OptionsValues {
     QString Instrument = QStringLiteral("Guitar");
     bool LyricsOnly = false;
     bool ChordsOnly = false;
+    // {chorus} prints only the chorus label ("Public"/"ChorusLabelOnly").
+    bool ChorusLabelOnly = false;
 
     int MidiDevice = 0; // -1 the mapper
     int GuitarPatch = 24, PianoPatch = 0;
@@ -37,12 +39,14 @@ OptionsValues ReadOptions(Program& p, const Song& song);
 struct OptionsApplied {
     bool MidiReopened = false;
     bool DefaultSaved = false;
+    bool SettingsSaved = true; // false: the user was told the settings file could not be written
 };
 
 // Applies in the dialog's order: fonts, notation, instrument, output, MIDI (only while the
 // output is open; a changed device is closed and the new one opened), the song's diagram
 // settings, then the song's page setup into the default song file. Every program value is
-// saved under its settings key.
+// saved under its settings key; when the settings file cannot be written the user is told
+// once, and the values apply for this run.
 OptionsApplied ApplyOptions(Program& p, Song& song, const OptionsValues& v);
 
 // "Lyrics, 10, Bold": the font name, the size after ",  " and the style words.

@@ -1,6 +1,8 @@
 #include "app/Program.h"
 
 #include "midi/MidiPlayer.h"
+#include "platform/Messages.h"
+#include "platform/SettingsStore.h"
 
 #include <QDir>
 
@@ -11,6 +13,20 @@ Program::Program(const Services& services)
 }
 
 Program::~Program() = default;
+
+void Program::ForgetSettingsProblems()
+{
+    Settings().TakeSaveProblem();
+}
+
+bool Program::ReportSettingsProblem()
+{
+    const QString problem = Settings().TakeSaveProblem();
+    if (problem.isEmpty())
+        return true;
+    Msg().Show(problem, Messages::Buttons::OK, Messages::Icon::Exclamation);
+    return false;
+}
 
 QString Program::DefaultSongFile() const
 {

@@ -41,6 +41,12 @@ public:
     // Playback on the MIDI output, with its device, patches and timings.
     MidiPlayer& Player() { return *player_; }
 
+    // Around the settings saves a user's command makes: the first forgets earlier failed
+    // saves, the second says once, naming the file and why, when one of the saves since could
+    // not be written (the values hold for this run all the same). False then.
+    void ForgetSettingsProblems();
+    bool ReportSettingsProblem();
+
     // Where "Default.mlv" and "Chords.dat" live.
     QString ProgramFolder;
     QString DefaultSongFile() const;
@@ -52,7 +58,7 @@ public:
     QString ChordNotation = QStringLiteral("C");
     QString Instrument = QStringLiteral("Guitar");
     bool LyricsOnly = false;
-    // {chorus} prints the chorus label alone (for this run; not a stored setting).
+    // {chorus} prints the chorus label alone rather than the last chorus again.
     bool ChorusLabelOnly = false;
     bool ChordsOnly = false;
     bool ColorPrintingFlag = false;

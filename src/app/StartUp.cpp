@@ -84,6 +84,7 @@ void ReadStartUpSettings(Program& p)
     p.PagePaintEnabled = true;
     p.LyricsOnly = BoolSetting(s, pub, QStringLiteral("LyricsOnly"), QStringLiteral("False"));
     p.ChordsOnly = BoolSetting(s, pub, QStringLiteral("ChordsOnly"), QStringLiteral("False"));
+    p.ChorusLabelOnly = BoolSetting(s, pub, QStringLiteral("ChorusLabelOnly"), QStringLiteral("False"));
 }
 
 QString StartUpBeforeWindow(Program& p, const QString& commandLine)

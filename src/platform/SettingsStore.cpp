@@ -1,8 +1,11 @@
 #include "platform/SettingsStore.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
+#include <QDir>
 #include <QStringList>
+#include <utility>
 
 namespace {
 
@@ -19,25 +22,50 @@ QString ValueText(const QVariant& v)
     return v.toString();
 }
 
+// What keeps the settings file from being written, as the user can act on it.
+QString WriteFailureReason(const QString& path)
+{
+    const QFileInfo file(path);
+    if (file.isDir())
+        return QStringLiteral("it is a folder, not a file");
+    // The nearest part of the path that exists tells what stands in the way.
+    QString folder = file.absolutePath();
+    while (!QFileInfo::exists(folder)) {
+        const QString up = QFileInfo(folder).absolutePath();
+        if (up == folder)
+            break;
+        folder = up;
+    }
+    const QFileInfo existing(folder);
+    if (existing.exists() && !existing.isDir())
+        return QStringLiteral("%1 is a file, not a folder").arg(QDir::toNativeSeparators(folder));
+    if (file.exists() && !file.isWritable())
+        return QStringLiteral("the file is read-only");
+    if (!existing.isWritable())
+        return QStringLiteral("the folder %1 is read-only").arg(QDir::toNativeSeparators(folder));
+    return QStringLiteral("the system refused to write it");
+}
+
 } // namespace
 
-IniSettingsStore::IniSettingsStore(const QString& fileName)
+IniSettingsStore::IniSettingsStore(const QString& fileName) : fileName_(fileName)
 {
-    Open(fileName);
+    Open();
 }
 
 IniSettingsStore::~IniSettingsStore() = default;
 
-void IniSettingsStore::Open(const QString& fileName)
+std::unique_ptr<QSettings> IniSettingsStore::Make() const
 {
-    auto make = [&fileName] {
-        if (fileName.isEmpty())
-            return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
-                                               QStringLiteral("MelvanoManager"),
-                                               QStringLiteral("MelvanoManager"));
-        return std::make_unique<QSettings>(fileName, QSettings::IniFormat);
-    };
-    settings_ = make();
+    if (fileName_.isEmpty())
+        return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
+                                           QStringLiteral("MelvanoManager"), QStringLiteral("MelvanoManager"));
+    return std::make_unique<QSettings>(fileName_, QSettings::IniFormat);
+}
+
+void IniSettingsStore::Open()
+{
+    settings_ = Make();
     if (settings_->status() == QSettings::FormatError) {
         // Keep the unreadable file for the user rather than overwrite it at the next save.
         const QString path = settings_->fileName();
@@ -49,7 +77,7 @@ void IniSettingsStore::Open(const QString& fileName)
                    (moved ? QStringLiteral("it was kept as %1 and the program starts with its "
                                            "default settings.").arg(kept)
                           : QStringLiteral("the program starts with its default settings."));
-        settings_ = make();
+        settings_ = Make();
     }
 }
 
@@ -71,8 +99,28 @@ bool IniSettingsStore::Has(const QString& section, const QString& key)
 
 void IniSettingsStore::Save(const QString& section, const QString& key, const QString& value)
 {
+    // After a failed write QSettings reports AccessError for good; a fresh object tells
+    // whether this write gets through. It takes over what is still unwritten.
+    if (settings_->status() == QSettings::AccessError) {
+        settings_ = Make();
+        for (const auto& [path, text] : std::as_const(unsaved_))
+            settings_->setValue(path, text);
+    }
     settings_->setValue(KeyPath(section, key), value);
     settings_->sync();
+    if (settings_->status() != QSettings::AccessError) {
+        unsaved_.clear();
+        return;
+    }
+    unsaved_.append({KeyPath(section, key), value});
+    saveProblem_ = QStringLiteral("The settings could not be saved in the file \"%1\": %2. The new settings "
+                                  "apply until you close the program.")
+                       .arg(QDir::toNativeSeparators(settings_->fileName()), WriteFailureReason(settings_->fileName()));
+}
+
+QString IniSettingsStore::TakeSaveProblem()
+{
+    return std::exchange(saveProblem_, QString());
 }
 
 QList<QPair<QString, QString>> IniSettingsStore::Section(const QString& section)

@@ -17,6 +17,10 @@ public:
     virtual void Save(const QString& section, const QString& key, const QString& value) = 0;
     // All pairs of a section, in their stored order.
     virtual QList<QPair<QString, QString>> Section(const QString& section) = 0;
+    // When a value saved since the last call could not be written to the store: a message
+    // naming the store and the reason (the values still hold for this run). Empty when every
+    // save reached the store. Each call starts the count again.
+    virtual QString TakeSaveProblem() { return QString(); }
 };
 
 // QSettings in INI form: $XDG_CONFIG_HOME/MelvanoManager/MelvanoManager.ini.
@@ -30,16 +34,22 @@ public:
     bool Has(const QString& section, const QString& key) override;
     void Save(const QString& section, const QString& key, const QString& value) override;
     QList<QPair<QString, QString>> Section(const QString& section) override;
+    QString TakeSaveProblem() override;
 
     QString FileName() const;
     // Set when the file could not be read as settings; the user is told once at start-up.
     QString Problem() const { return problem_; }
 
 private:
-    void Open(const QString& fileName);
+    void Open();
+    std::unique_ptr<QSettings> Make() const;
 
+    QString fileName_;
     std::unique_ptr<QSettings> settings_;
     QString problem_;
+    QString saveProblem_;
+    // Values whose write failed, by key path, for the next attempt.
+    QList<QPair<QString, QString>> unsaved_;
 };
 
 // Keeps everything in memory; for tests and the command line's clean runs.

@@ -259,7 +259,7 @@ void SongLayout::DrawFooter(Surface& target, Surface& measure)
         else if (auto* m = dynamic_cast<PrinterSurface*>(&measure))
             page = m->Page();
     } else if (PageFromCounter) {
-        page = PreviewPage;
+        page = PreviewPagesBefore + PreviewPage;
     }
     target.Print(PageFromPrinter || PageFromCounter ? QString::number(page) : QString(), true);
     if (OnLastPage && !PrintCopyright.trimmed().isEmpty()) {

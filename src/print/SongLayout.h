@@ -59,6 +59,9 @@ public:
     bool PageFromPrinter = false;
     bool PageFromCounter = false;
     int PreviewPage = 1;
+    // The pages of the songs before this one when a preview shows a file of several songs:
+    // its footers count on from them, as the printed document does.
+    int PreviewPagesBefore = 0;
 
     // The runs that select a whole named style of the song, and their tag form.
     MarkupLine StyleRuns(const QString& styleName) const;

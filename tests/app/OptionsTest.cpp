@@ -3,11 +3,14 @@
 #include "app/Options.h"
 
 #include "TestProgram.h"
+#include "app/StartUp.h"
 #include "midi/MidiPlayer.h"
 #include "song/Song.h"
 #include "song/SongFile.h"
 
+#include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -41,6 +44,7 @@ TEST(Options, ApplyWritesEverySettingUnderItsKey)
     v.Notation = QStringLiteral("Do");
     v.Instrument = QStringLiteral("Piano");
     v.ChordsOnly = true;
+    v.ChorusLabelOnly = true;
     v.GuitarSustain = 3;
     v.PianoDelay = 7;
     v.GuitarPatch = 30;
@@ -57,6 +61,7 @@ TEST(Options, ApplyWritesEverySettingUnderItsKey)
         {"Public", "Modo Acordes", "Do"}, {"Public", "Instrument", "Piano"}, {"Public", "LyricsOnly", "false"},
         {"Public", "ChordsOnly", "true"}, {"Midi", "MidiDev", "-1"},         {"Midi", "GuitarSustain", "300"},
         {"Midi", "PianoDelay", "70"},     {"Midi", "GuitarPatch", "30"},     {"Midi", "PianoSustain", "300"},
+        {"Public", "ChorusLabelOnly", "true"},
     };
     for (const auto& s : stored)
         EXPECT_EQ(t.Settings.Get(QString::fromLatin1(s.Section), QString::fromLatin1(s.Key), QStringLiteral("?")),
@@ -65,8 +70,50 @@ TEST(Options, ApplyWritesEverySettingUnderItsKey)
     EXPECT_EQ(t.P->ChordNotation, QStringLiteral("Do"));
     EXPECT_EQ(t.P->Instrument, QStringLiteral("Piano"));
     EXPECT_TRUE(t.P->ChordsOnly);
+    EXPECT_TRUE(t.P->ChorusLabelOnly);
+    EXPECT_TRUE(ReadOptions(*t.P, song).ChorusLabelOnly) << "the dialog shows it again";
+    EXPECT_TRUE(done.SettingsSaved);
+    EXPECT_TRUE(t.Msg.All().isEmpty());
     EXPECT_EQ(t.P->Player().Timings().GuitarSustain, 300);
     EXPECT_EQ(t.P->Player().GuitarPatch(), 30);
+}
+
+TEST(Options, ASettingsFileThatCannotBeWrittenIsSaidOnceAndTheValuesStillApply)
+{
+    TestProgram t;
+    QTemporaryDir dir;
+    // A folder on the way to the file is a file: no write gets through, not even the superuser's.
+    WriteBytes(dir.filePath("config"), "not a folder");
+    const QString path = dir.filePath("config/MelvanoManager.ini");
+    IniSettingsStore settings(path);
+    Program p(Program::Services{&t.Msg, &settings, &t.Time, &t.Midi});
+    p.ProgramFolder = t.Folder.path();
+    StartUp::ReadStartUpSettings(p);
+    Song song = StyledSong();
+
+    settings.Save("Recent Files", "RecentFile1", "/songs/a.mlv"); // not the options' doing
+    OptionsValues v = ReadOptions(p, song);
+    v.Notation = QStringLiteral("Do");
+    v.ChorusLabelOnly = true;
+    const OptionsApplied done = ApplyOptions(p, song, v);
+    EXPECT_FALSE(done.SettingsSaved);
+    ASSERT_EQ(t.Msg.All().size(), 1) << t.Msg.Texts().join('\n').toStdString();
+    EXPECT_EQ(t.Msg.All()[0].Text,
+              QStringLiteral("The settings could not be saved in the file \"%1\": %2 is a file, not a folder. "
+                             "The new settings apply until you close the program.")
+                  .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(dir.filePath("config"))));
+    EXPECT_EQ(t.Msg.All()[0].IconKind, Messages::Icon::Exclamation);
+    EXPECT_EQ(p.ChordNotation, QStringLiteral("Do")) << "the values apply for this run";
+    EXPECT_TRUE(p.ChorusLabelOnly);
+
+    // Once the way is clear, Apply writes everything and says nothing.
+    QFile::remove(dir.filePath("config"));
+    t.Msg.Clear();
+    EXPECT_TRUE(ApplyOptions(p, song, v).SettingsSaved);
+    EXPECT_TRUE(t.Msg.All().isEmpty());
+    const QByteArray written = ReadBytes(path);
+    EXPECT_TRUE(written.contains("Modo%20Acordes=Do")) << written.toStdString();
+    EXPECT_TRUE(written.contains("ChorusLabelOnly=true")) << written.toStdString();
 }
 
 TEST(Options, WithoutAnOpenOutputTheMidiSettingsStayAsTheyAre)

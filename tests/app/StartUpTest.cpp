@@ -24,6 +24,7 @@ TEST(StartUp, DefaultsOnAnEmptySettingsStore)
     EXPECT_FALSE(p.ColorPrintingFlag);
     EXPECT_FALSE(p.LyricsOnly);
     EXPECT_FALSE(p.ChordsOnly);
+    EXPECT_FALSE(p.ChorusLabelOnly);
     EXPECT_TRUE(p.PagePaintEnabled);
     EXPECT_EQ(QDir::currentPath(), QDir(p.ProgramFolder).canonicalPath());
 
@@ -43,6 +44,7 @@ TEST(StartUp, StoredSettingsAreConvertedAsStored)
     s.Save("Public", "Instrument", "Piano");
     s.Save("Public", "LyricsOnly", " TRUE ");
     s.Save("Public", "ChordsOnly", "yes"); // only "true" is true
+    s.Save("Public", "ChorusLabelOnly", "true");
     s.Save("Printer", "ColorPrintingFlag", "True");
     s.Save("Midi", "PianoSustain", "250.5");  // halves to even
     s.Save("Midi", "GuitarSustain", "abc");   // no number reads as 0
@@ -53,6 +55,7 @@ TEST(StartUp, StoredSettingsAreConvertedAsStored)
     EXPECT_EQ(t.P->Instrument, QStringLiteral("Piano"));
     EXPECT_TRUE(t.P->LyricsOnly);
     EXPECT_FALSE(t.P->ChordsOnly);
+    EXPECT_TRUE(t.P->ChorusLabelOnly);
     EXPECT_TRUE(t.P->ColorPrintingFlag);
     const PlaybackTimings& timings = t.P->Player().Timings();
     EXPECT_EQ(timings.PianoSustain, 250);

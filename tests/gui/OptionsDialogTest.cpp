@@ -2,7 +2,9 @@
 // font choosers and the test chord.
 #include "WindowFixture.h"
 
+#include "app/StartUp.h"
 #include "gui/print/OptionsDialog.h"
+#include "gui/print/PageSetupDialog.h"
 #include "midi/MidiPlayer.h"
 #include "song/SongFile.h"
 
@@ -13,7 +15,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
+#include <QTemporaryDir>
 #include <QTimer>
+#include <functional>
 
 namespace {
 
@@ -138,4 +142,92 @@ TEST(OptionsDialog, TestPlaysTheSlidersValuesBeforeApplyAndKeepsTheStoredOnes)
     dialog.Apply();
     EXPECT_EQ(t.Settings.Get(QStringLiteral("Midi"), QStringLiteral("GuitarSustain"), QString()), QStringLiteral("300"));
     EXPECT_EQ(t.Settings.Get(QStringLiteral("Midi"), QStringLiteral("GuitarPatch"), QString()), QStringLiteral("40"));
+}
+
+TEST(OptionsDialog, ASettingsFileThatCannotBeWrittenIsSaidOnApplyAndOkAndTheValuesApply)
+{
+    TestProgram t;
+    QTemporaryDir dir;
+    // A folder on the way to the file is a file: no write gets through, not even the superuser's.
+    WriteBytes(dir.filePath("config"), "not a folder");
+    const QString path = dir.filePath("config/MelvanoManager.ini");
+    IniSettingsStore settings(path);
+    Program p(Program::Services{&t.Msg, &settings, &t.Time, &t.Midi});
+    p.ProgramFolder = t.Folder.path();
+    StartUp::ReadStartUpSettings(p);
+    Song song;
+    ResetToLoadDefaults(song, settings);
+    OptionsDialog dialog(p, song, false);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+
+    const struct {
+        const char* Button;
+        bool StaysOpen;
+    } presses[] = {{"cmdApply", true}, {"cmdOK", false}};
+    for (const auto& press : presses) {
+        SCOPED_TRACE(press.Button);
+        t.Msg.Clear();
+        dialog.NoteStyle()->button(2)->setChecked(true);
+        dialog.ChorusLabel()->setChecked(true);
+        dialog.Button(QString::fromLatin1(press.Button))->click();
+        ASSERT_EQ(t.Msg.All().size(), 1) << "one message for all the settings";
+        EXPECT_EQ(t.Msg.All()[0].Text,
+                  QStringLiteral("The settings could not be saved in the file \"%1\": %2 is a file, not a folder. "
+                                 "The new settings apply until you close the program.")
+                      .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(dir.filePath("config"))));
+        EXPECT_EQ(dialog.isVisible(), press.StaysOpen);
+        EXPECT_EQ(p.ChordNotation, QStringLiteral("Do")) << "the values apply for this run";
+        EXPECT_TRUE(p.ChorusLabelOnly);
+    }
+}
+
+TEST(OptionsDialog, TheInstrumentButtonsAndPageSetupSayWhenTheSettingsFileCannotBeWritten)
+{
+    TestProgram t;
+    QTemporaryDir dir;
+    WriteBytes(dir.filePath("config"), "not a folder");
+    IniSettingsStore settings(dir.filePath("config/MelvanoManager.ini"));
+    Program p(Program::Services{&t.Msg, &settings, &t.Time, &t.Midi});
+    p.ProgramFolder = t.Folder.path();
+    StartUp::ReadStartUpSettings(p);
+    MainWindow main(p);
+    main.DisableSystemPrinters();
+    main.show();
+    WriteBytes(t.Path("song.mlv"), "{t:Setup}\nsome [C]words\n");
+    SongWindow* song = main.OpenSongFile(t.Path("song.mlv"));
+    ASSERT_NE(song, nullptr);
+    const QString said = QStringLiteral("The settings could not be saved in the file \"%1\"")
+                             .arg(QDir::toNativeSeparators(dir.filePath("config/MelvanoManager.ini")));
+
+    const struct {
+        const char* Command;
+        std::function<void()> Run;
+        std::function<bool()> Applied;
+    } commands[] = {
+        {"the piano button", [&] { main.Button(QStringLiteral("bPiano"))->trigger(); },
+         [&] { return p.Instrument == QLatin1String("Piano"); }},
+        {"page setup",
+         [&] {
+             bool ran = false;
+             WhenModal<PageSetupDialog>(
+                 [](PageSetupDialog* d) {
+                     d->ColorPrinting()->setChecked(true);
+                     d->OkButton()->click();
+                 },
+                 &ran);
+             song->Action(QStringLiteral("mnuFPageSetup"))->trigger();
+             EXPECT_TRUE(ran);
+         },
+         [&] { return p.ColorPrintingFlag; }},
+    };
+    for (const auto& c : commands) {
+        SCOPED_TRACE(c.Command);
+        t.Msg.Clear();
+        c.Run();
+        EXPECT_TRUE(c.Applied());
+        ASSERT_EQ(t.Msg.All().size(), 1);
+        EXPECT_TRUE(t.Msg.All()[0].Text.startsWith(said)) << t.Msg.All()[0].Text.toStdString();
+    }
+    song->Model().Modified = false;
 }

@@ -156,8 +156,9 @@ void ChordTypeEditor::Accept()
     accept();
 }
 
-ChordGridWindow::ChordGridWindow(Program& program, const QList<ChordSymbol>& chords, QWidget* parent)
-    : QDialog(parent), program_(program), chords_(chords)
+ChordGridWindow::ChordGridWindow(Program& program, const QList<ChordSymbol>& chords, QWidget* parent,
+                                 const QList<ChordDef>& songDefs)
+    : QDialog(parent), program_(program), chords_(chords), songDefs_(songDefs)
 {
     setObjectName(QStringLiteral("ChordGridWindow"));
     setWindowTitle(QStringLiteral("Chord List"));
@@ -271,7 +272,7 @@ void ChordGridWindow::PaintCanvas()
                 const auto [x, y] = GridCellOrigin(g, r, c);
                 surface.SetCurrentX(x);
                 surface.SetCurrentY(y);
-                decisions_[k - 1] = DrawChordDiagram(ctx, surface, chords_[k - 1]);
+                decisions_[k - 1] = DrawChordDiagram(ctx, surface, chords_[k - 1], songDefs_);
                 ++drawn_;
             }
     }

@@ -52,10 +52,17 @@ private:
 };
 
 // The chord grid: a list of chords as diagrams in rows and columns; a click plays one.
+// A song's own fingerings, when given, come before the dictionary's, as on its printed page.
 class ChordGridWindow : public QDialog {
     Q_OBJECT
 public:
-    ChordGridWindow(Program& program, const QList<ChordSymbol>& chords, QWidget* parent = nullptr);
+    ChordGridWindow(Program& program, const QList<ChordSymbol>& chords, QWidget* parent = nullptr,
+                    const QList<ChordDef>& songDefs = {});
+
+    int ChordCount() const { return int(chords_.size()); }
+    const QList<ChordSymbol>& Chords() const { return chords_; }
+    // What each drawn entry shows and plays.
+    const QList<DiagramDecision>& Decisions() const { return decisions_; }
 
     GridGeometry Geometry() const;
     // The entry (from 1) under a point of the canvas, as a click finds it; 0 for none.
@@ -74,6 +81,7 @@ private:
 
     Program& program_;
     QList<ChordSymbol> chords_;
+    QList<ChordDef> songDefs_;
     QList<DiagramDecision> decisions_;
     QWidget* canvas_ = nullptr;
     QScrollBar* vs_ = nullptr;

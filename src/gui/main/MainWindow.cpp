@@ -285,7 +285,9 @@ void MainWindow::SelectInstrument(const QString& instrument)
 {
     program_.Instrument = instrument;
     ShowInstrument();
+    program_.ForgetSettingsProblems();
     program_.Settings().Save(QStringLiteral("Public"), QStringLiteral("Instrument"), instrument);
+    program_.ReportSettingsProblem();
 }
 
 void MainWindow::Load(const QString& firstFile)

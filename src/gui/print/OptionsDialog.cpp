@@ -121,10 +121,17 @@ QWidget* OptionsDialog::GeneralTab()
                                   QStringLiteral("oNoteStyle"), 1, noteStyle_, page));
     layout->addWidget(OptionFrame(QStringLiteral("Instrument"), {QStringLiteral("Guitar"), QStringLiteral("Piano")},
                                   QStringLiteral("oInstrument"), 1, instrument_, page));
-    layout->addWidget(OptionFrame(QStringLiteral("Output Options"),
-                                  {QStringLiteral("Lyrics and Chords"), QStringLiteral("Lyrics Only"),
-                                   QStringLiteral("Chords Only")},
-                                  QStringLiteral("oOutput"), 0, output_, page));
+    QGroupBox* outputFrame = OptionFrame(QStringLiteral("Output Options"),
+                                         {QStringLiteral("Lyrics and Chords"), QStringLiteral("Lyrics Only"),
+                                          QStringLiteral("Chords Only")},
+                                         QStringLiteral("oOutput"), 0, output_, page);
+    chorusLabel_ = new QCheckBox(QStringLiteral("Print Repeated Chorus as Label Only"), outputFrame);
+    chorusLabel_->setObjectName(QStringLiteral("ckChorusLabel"));
+    chorusLabel_->setToolTip(QStringLiteral("Where a song says {chorus}, print only the chorus label instead of "
+                                            "the whole chorus again"));
+    chorusLabel_->setChecked(values_.ChorusLabelOnly);
+    outputFrame->layout()->addWidget(chorusLabel_);
+    layout->addWidget(outputFrame);
     Check(noteStyle_, values_.Notation == QLatin1String("Do") ? 2 : 1);
     Check(instrument_, values_.Instrument == QLatin1String("Piano") ? 2 : 1);
     Check(output_, values_.ChordsOnly ? 2 : values_.LyricsOnly ? 1 : 0);
@@ -324,6 +331,7 @@ OptionsValues OptionsDialog::Values() const
     v.Instrument = instrument_->checkedId() == 2 ? QStringLiteral("Piano") : QStringLiteral("Guitar");
     v.LyricsOnly = output_->checkedId() == 1;
     v.ChordsOnly = output_->checkedId() == 2;
+    v.ChorusLabelOnly = chorusLabel_->isChecked();
     if (program_.Player().IsOpen()) {
         v.MidiDevice = midiDevs_->currentIndex() - 1;
         v.GuitarPatch = guitarPatch_->currentIndex();

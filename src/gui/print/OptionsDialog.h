@@ -42,6 +42,7 @@ public:
     QButtonGroup* NoteStyle() const { return noteStyle_; }
     QButtonGroup* InstrumentGroup() const { return instrument_; }
     QButtonGroup* Output() const { return output_; }
+    QCheckBox* ChorusLabel() const { return chorusLabel_; }
     QButtonGroup* ChordSize() const { return chordSize_; }
     QButtonGroup* ChordPosition() const { return chordPosition_; }
     QCheckBox* Filter(int k) const { return filters_[k]; }
@@ -71,6 +72,7 @@ private:
     QButtonGroup* noteStyle_;
     QButtonGroup* instrument_;
     QButtonGroup* output_;
+    QCheckBox* chorusLabel_;
     QButtonGroup* chordSize_;
     QButtonGroup* chordPosition_;
     QCheckBox* filters_[6];

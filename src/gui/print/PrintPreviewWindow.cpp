@@ -3,11 +3,14 @@
 #include "app/Program.h"
 #include "app/ProgramPrint.h"
 #include "gui/common/SystemPrinter.h"
+#include "gui/dictionary/ChordTypesDialog.h"
+#include "gui/print/PreviewChords.h"
 #include "gui/song/SongWindow.h"
 #include "gui/song/SongWindowHost.h"
 #include "platform/PainterSurface.h"
 #include "platform/RecordingSurface.h"
 #include "print/PdfPrinter.h"
+#include "song/SongInfo.h"
 
 #include <QApplication>
 #include <QDir>
@@ -96,7 +99,7 @@ PrintPreviewWindow* PrintPreviewWindow::Show(Program& program, SongWindowHost* h
 
 PrintPreviewWindow::PrintPreviewWindow(Program& program, SongWindowHost* host, const Song& song,
                                        SongWindow* songWindow)
-    : QWidget(songWindow, Qt::Window), program_(program), songWindow_(songWindow), run_(PrintContextFor(program))
+    : QWidget(songWindow, Qt::Window), program_(program), songWindow_(songWindow), songDefs_(song.ChordDefs)
 {
     setObjectName(QStringLiteral("PrintPreviewWindow"));
     setWindowTitle(QStringLiteral("Print Preview"));
@@ -112,17 +115,25 @@ PrintPreviewWindow::PrintPreviewWindow(Program& program, SongWindowHost* host, c
     }
     if (printer_->Orientation() != song.PrintOrientation)
         printer_->SetOrientation(song.PrintOrientation);
-    printer_->SetColorMode(run_.Options().Color);
+    const PrintContext context = PrintContextFor(program);
+    printer_->SetColorMode(context.Options.Color);
 
-    run_.InSection = false;
-    run_.PageFromPrinter = false;
-    run_.PageFromCounter = true;
-    // The picture is scaled to the printer's page, so its fonts scale with it.
-    run_.Options().FontScaleMul = 1;
-    run_.Options().FontScaleDiv = 1.0;
-    run_.BuildSongMarkup(*printer_, song);
-    printer_->KillDoc();
-    printer_->EndDoc();
+    // Split as the print run splits: each song its own title, pages and diagrams.
+    for (const Song& part : SplitAtNewSong(song)) {
+        auto run = std::make_unique<SongLayout>(context);
+        run->InSection = false;
+        run->PageFromPrinter = false;
+        run->PageFromCounter = true;
+        // The picture is scaled to the printer's page, so its fonts scale with it.
+        run->Options().FontScaleMul = 1;
+        run->Options().FontScaleDiv = 1.0;
+        run->BuildSongMarkup(*printer_, part);
+        printer_->KillDoc();
+        printer_->EndDoc();
+        parts_.push_back(std::move(run));
+    }
+    partPages_.assign(parts_.size(), 0);
+    chords_ = new PreviewChords(program, this);
 
     auto button = [this](const QString& name, const QString& caption) {
         auto* b = new QPushButton(caption, this);
@@ -135,10 +146,11 @@ PrintPreviewWindow::PrintPreviewWindow(Program& program, SongWindowHost* host, c
     QPushButton* down = button(QStringLiteral("bPageDown"), QStringLiteral("Pg &Down"));
     QPushButton* up = button(QStringLiteral("bPageUp"), QStringLiteral("Pg &Up"));
     QPushButton* home = button(QStringLiteral("bHome"), QStringLiteral("&Home"));
+    QPushButton* modes = button(QStringLiteral("bModes"), QStringLiteral("Display and Play Ch&ords"));
     pageLabel_ = new QLabel(this);
     pageLabel_->setObjectName(QStringLiteral("PageLabel"));
     auto* bar = new QHBoxLayout;
-    for (QPushButton* b : {print, close, down, up, home})
+    for (QPushButton* b : {print, close, down, up, home, modes})
         bar->addWidget(b);
     bar->addSpacing(12);
     bar->addWidget(pageLabel_);
@@ -180,6 +192,7 @@ PrintPreviewWindow::PrintPreviewWindow(Program& program, SongWindowHost* host, c
     connect(down, &QPushButton::clicked, this, &PrintPreviewWindow::PageDown);
     connect(up, &QPushButton::clicked, this, &PrintPreviewWindow::PageUp);
     connect(home, &QPushButton::clicked, this, &PrintPreviewWindow::Home);
+    connect(modes, &QPushButton::clicked, this, &PrintPreviewWindow::ShowChords);
     const struct {
         Qt::Key Key;
         void (PrintPreviewWindow::*Command)();
@@ -224,16 +237,44 @@ void PrintPreviewWindow::PlaceArea()
     area_->setGeometry(x, y, nav_.PictureWidth(), nav_.PictureHeight());
 }
 
+PrintPreviewWindow::Place PrintPreviewWindow::Locate(int page)
+{
+    Place place;
+    place.Page = std::max(1, page);
+    const int lastPart = int(parts_.size()) - 1;
+    while (place.Part < lastPart) {
+        const int pages = PartPages(place.Part);
+        if (place.Page <= pages)
+            break;
+        place.Page -= pages;
+        place.Before += pages;
+        ++place.Part;
+    }
+    parts_[place.Part]->PreviewPagesBefore = place.Before;
+    return place;
+}
+
+int PrintPreviewWindow::PartPages(int part)
+{
+    if (partPages_[part] == 0) {
+        PageCounter counter(printer_->ScaleWidth(), printer_->ScaleHeight());
+        parts_[part]->RenderPreviewPage(counter, *printer_, INT_MAX);
+        partPages_[part] = std::max(1, counter.Clears);
+    }
+    return partPages_[part];
+}
+
 void PrintPreviewWindow::Render(int page)
 {
     const double dpr = devicePixelRatioF();
     QImage image(QSize(qRound(nav_.PictureWidth() * dpr), qRound(nav_.PictureHeight() * dpr)), QImage::Format_RGB32);
     image.fill(Qt::white);
     {
+        const Place at = Locate(page);
         PainterSurface picture(&image);
         picture.SetScale(printer_->ScaleWidth(), printer_->ScaleHeight());
-        const bool last = run_.RenderPreviewPage(picture, *printer_, page);
-        nav_.Shown(page, last);
+        const bool last = parts_[at.Part]->RenderPreviewPage(picture, *printer_, at.Page);
+        nav_.Shown(page, last && at.Part == int(parts_.size()) - 1);
     }
     image.setDevicePixelRatio(dpr);
     image_ = image;
@@ -244,9 +285,10 @@ void PrintPreviewWindow::Render(int page)
 int PrintPreviewWindow::PageCount()
 {
     if (pageCount_ == 0) {
-        PageCounter counter(printer_->ScaleWidth(), printer_->ScaleHeight());
-        run_.RenderPreviewPage(counter, *printer_, INT_MAX);
-        pageCount_ = std::max(1, counter.Clears);
+        int pages = 0;
+        for (int part = 0; part < int(parts_.size()); ++part)
+            pages += PartPages(part);
+        pageCount_ = pages;
         pageLabel_->setText(PageCaption());
     }
     return pageCount_;
@@ -254,8 +296,9 @@ int PrintPreviewWindow::PageCount()
 
 QStringList PrintPreviewWindow::PageTexts(int k)
 {
+    const Place at = Locate(k);
     RecordingSurface picture(printer_->ScaleWidth(), printer_->ScaleHeight());
-    run_.RenderPreviewPage(picture, *printer_, k);
+    parts_[at.Part]->RenderPreviewPage(picture, *printer_, at.Page);
     QStringList shown;
     for (const RecordingSurface::Op& op : picture.Ops()) {
         if (op.Kind == RecordingSurface::OpKind::Cls)
@@ -315,4 +358,17 @@ void PrintPreviewWindow::PrintSong()
     close();
     if (song)
         song->FilePrint();
+}
+
+void PrintPreviewWindow::ShowChords()
+{
+    QList<QList<ChordSymbol>> lists;
+    for (const auto& part : parts_)
+        lists << part->UsedChords;
+    chords_->Show(MergeUsedChords(lists), songDefs_);
+}
+
+ChordGridWindow* PrintPreviewWindow::ChordGrid() const
+{
+    return chords_->Grid();
 }

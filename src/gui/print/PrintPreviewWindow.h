@@ -8,7 +8,10 @@
 #include <QPointer>
 #include <QWidget>
 #include <memory>
+#include <vector>
 
+class ChordGridWindow;
+class PreviewChords;
 class Program;
 class QLabel;
 class QPushButton;
@@ -18,8 +21,9 @@ class SongWindowHost;
 
 // "Print Preview": one printed page of a song at a time, drawn by the print run's own layout,
 // page breaker and renderer on a picture scaled to the printer's page, so that pages break
-// where the printer breaks them. Clicking the page zooms it two-fold; the scroll bars move
-// the zoomed page.
+// where the printer breaks them. A file of several songs ({new_song}) shows each with its own
+// title, pages and diagrams, as it prints. Clicking the page zooms it two-fold; the scroll
+// bars move the zoomed page.
 class PrintPreviewWindow : public QWidget {
     Q_OBJECT
 public:
@@ -31,8 +35,10 @@ public:
     int Page() const { return nav_.Page(); }
     bool LastPageShown() const { return nav_.LastPageShown(); }
     int Zoom() const { return nav_.Zoom(); }
-    // The song's page count; counted once, after the first page is on show.
+    // The file's page count; counted once, after the first page is on show.
     int PageCount();
+    // The songs the file prints as.
+    int SongCount() const { return int(parts_.size()); }
     // The page on show, as drawn.
     const QImage& PageImage() const { return image_; }
     QString PageCaption() const;
@@ -45,6 +51,9 @@ public:
     void ToggleZoom();
     // Closes the window and prints the song from its song window.
     void PrintSong();
+    // "Display and Play Chords": the chord grid of the song's chords.
+    void ShowChords();
+    ChordGridWindow* ChordGrid() const;
 
     QWidget* Area() const { return area_; }
     QScrollBar* VScroll() const { return vScroll_; }
@@ -54,6 +63,14 @@ public:
 
 private:
     PrintPreviewWindow(Program& program, SongWindowHost* host, const Song& song, SongWindow* songWindow);
+    // Where a page of the file is: which song, its page there, and the pages before it.
+    struct Place {
+        int Part = 0;
+        int Page = 1;
+        int Before = 0;
+    };
+    Place Locate(int page);
+    int PartPages(int part);
     void Render(int page);
     void PlaceArea();
     void FitWindow();
@@ -62,7 +79,11 @@ private:
     QPointer<SongWindow> songWindow_;
     std::unique_ptr<PrinterSurface> ownPrinter_; // the PDF page, when there is no printer
     PrinterSurface* printer_ = nullptr;
-    SongLayout run_;
+    // One layout a song of the file, and its page count once known (0 before).
+    std::vector<std::unique_ptr<SongLayout>> parts_;
+    std::vector<int> partPages_;
+    QList<ChordDef> songDefs_;
+    PreviewChords* chords_;
     PreviewNavigation nav_;
     int pageCount_ = 0;
     QImage image_;

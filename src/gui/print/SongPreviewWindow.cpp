@@ -2,6 +2,7 @@
 
 #include "app/Program.h"
 #include "app/ProgramPrint.h"
+#include "gui/print/PreviewChords.h"
 #include "gui/song/SongWindow.h"
 #include "platform/PainterSurface.h"
 
@@ -34,17 +35,24 @@ SongPreviewWindow::SongPreviewWindow(Program& program, const Song& song, SongWin
     setPalette(white);
 
     const QRect screenArea = (songWindow ? songWindow->screen() : QGuiApplication::primaryScreen())->availableGeometry();
-    setGeometry(screenArea.left(), screenArea.top(), int(screenArea.width() * 0.8), int(screenArea.height() * 0.9));
+    // move() places the frame, so the title bar stays on the screen.
+    resize(int(screenArea.width() * 0.8), int(screenArea.height() * 0.9));
+    move(screenArea.topLeft());
 
     bar_ = new QWidget(this);
     bar_->setObjectName(QStringLiteral("Barra"));
     bar_->setAutoFillBackground(true);
     auto* print = new QPushButton(QStringLiteral("Send Song to Printer"), bar_);
     print->setObjectName(QStringLiteral("bPrint"));
+    auto* modes = new QPushButton(QStringLiteral("Display and Play Chords"), bar_);
+    modes->setObjectName(QStringLiteral("bModes"));
     auto* barLayout = new QHBoxLayout(bar_);
     barLayout->setContentsMargins(4, 2, 4, 2);
     barLayout->addWidget(print);
+    barLayout->addWidget(modes);
     barLayout->addStretch();
+    chords_ = new PreviewChords(program, this);
+    connect(modes, &QPushButton::clicked, this, &SongPreviewWindow::ShowChords);
     connect(print, &QPushButton::clicked, this, [this] {
         QPointer<SongWindow> song = songWindow_;
         close();
@@ -101,4 +109,14 @@ void SongPreviewWindow::paintEvent(QPaintEvent*)
     }
     QPainter painter(this);
     painter.drawImage(0, 0, picture);
+}
+
+void SongPreviewWindow::ShowChords()
+{
+    chords_->Show(run_.UsedChords, run_.CurrentSong().ChordDefs);
+}
+
+ChordGridWindow* SongPreviewWindow::ChordGrid() const
+{
+    return chords_->Grid();
 }

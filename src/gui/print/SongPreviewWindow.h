@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QWidget>
 
+class ChordGridWindow;
+class PreviewChords;
 class Program;
 class QScrollBar;
 class SongWindow;
@@ -18,6 +20,9 @@ public:
 
     int LineCount() const { return int(run_.MarkupLines.size()); }
     QScrollBar* VScroll() const { return vs_; }
+    // "Display and Play Chords": the chord grid of the song's chords.
+    void ShowChords();
+    ChordGridWindow* ChordGrid() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -30,4 +35,5 @@ private:
     SongLayout run_;
     QWidget* bar_;
     QScrollBar* vs_;
+    PreviewChords* chords_;
 };

@@ -20,9 +20,11 @@ void SongWindow::FilePageSetup()
         if (SystemPrinter* printer = owner_ ? owner_->Printer() : nullptr)
             printer->SetOrientation(song_.PrintOrientation);
         program_.ColorPrintingFlag = v.ColorPrinting;
+        program_.ForgetSettingsProblems();
         program_.Settings().Save(QStringLiteral("Printer"), QStringLiteral("ColorPrintingFlag"),
                                  v.ColorPrinting ? QStringLiteral("true") : QStringLiteral("false"));
         update();
+        program_.ReportSettingsProblem();
     };
     dialog.exec();
 }
