@@ -79,6 +79,96 @@ std::vector<quint32> Components(const QByteArray& glyph)
     return out;
 }
 
+struct Table {
+    const char* Tag;
+    QByteArray Data;
+};
+
+// A font file of the tables, given in tag order, as the table directory wants them.
+QByteArray AssembleSfnt(quint32 version, std::vector<Table> out)
+{
+    out.erase(std::remove_if(out.begin(), out.end(), [](const Table& t) { return t.Data.isEmpty(); }), out.end());
+    const quint32 n = quint32(out.size());
+    quint32 power = 1, log2 = 0;
+    while (power * 2 <= n) {
+        power *= 2;
+        ++log2;
+    }
+    QByteArray font;
+    Append32(font, version);
+    Append16(font, n);
+    Append16(font, power * 16);
+    Append16(font, log2);
+    Append16(font, n * 16 - power * 16);
+    quint32 at = 12 + 16 * n;
+    for (const Table& t : out) {
+        font.append(t.Tag, 4);
+        Append32(font, CheckSum(t.Data));
+        Append32(font, at);
+        Append32(font, quint32(t.Data.size()));
+        at += quint32((t.Data.size() + 3) & ~3);
+    }
+    for (const Table& t : out) {
+        font.append(t.Data);
+        while (font.size() % 4)
+            font.append('\0');
+    }
+    return font;
+}
+
+// Whether a CFF font program is CID-keyed: its top dictionary starts with the ROS operator.
+bool CidKeyed(const QByteArray& cff)
+{
+    const auto byte = [&cff](qsizetype at) { return at >= 0 && at < cff.size() ? uchar(cff[at]) : 0; };
+    // Header, then the Name INDEX, then the Top DICT INDEX.
+    qsizetype at = byte(2);
+    const auto skipIndex = [&](qsizetype& pos, qsizetype* firstData, qsizetype* firstEnd) {
+        const quint32 count = Get16(cff, pos);
+        if (count == 0) {
+            pos += 2;
+            return;
+        }
+        const int offSize = byte(pos + 2);
+        const auto offset = [&](quint32 i) {
+            quint32 v = 0;
+            for (int k = 0; k < offSize; ++k)
+                v = v << 8 | byte(pos + 3 + qsizetype(i) * offSize + k);
+            return qsizetype(v);
+        };
+        const qsizetype dataStart = pos + 3 + qsizetype(count + 1) * offSize - 1;
+        if (firstData) {
+            *firstData = dataStart + offset(0);
+            *firstEnd = dataStart + offset(1);
+        }
+        pos = dataStart + offset(count);
+    };
+    skipIndex(at, nullptr, nullptr);
+    qsizetype dict = 0, end = 0;
+    skipIndex(at, &dict, &end);
+    end = std::min(end, cff.size());
+    while (dict < end) {
+        const uchar b = byte(dict);
+        if (b == 12)
+            return byte(dict + 1) == 30;
+        if (b <= 21)
+            return false; // the first operator is another one
+        if (b == 28)
+            dict += 3;
+        else if (b == 29)
+            dict += 5;
+        else if (b == 30) {
+            ++dict;
+            while (dict < end && (byte(dict) & 0x0f) != 0x0f && (byte(dict) & 0xf0) != 0xf0)
+                ++dict;
+            ++dict;
+        } else if (b >= 247 && b <= 254)
+            dict += 2;
+        else
+            ++dict;
+    }
+    return false;
+}
+
 } // namespace
 
 QByteArray TrueTypeSubset(const FontTableSource& tables, std::vector<quint32> glyphs)
@@ -133,40 +223,33 @@ QByteArray TrueTypeSubset(const FontTableSource& tables, std::vector<quint32> gl
     Put16(head, 50, 1); // long loca offsets
     std::memset(head.data() + 8, 0, 4); // the whole-file checksum is not kept up to date
 
-    struct Table {
-        const char* Tag;
-        QByteArray Data;
-    };
-    // In tag order, as the table directory wants them.
-    std::vector<Table> out{{"cvt ", tables("cvt ")}, {"fpgm", tables("fpgm")}, {"glyf", newGlyf},
-                           {"head", head},           {"hhea", hhea},           {"hmtx", hmtx},
-                           {"loca", newLoca},        {"maxp", maxp},           {"prep", tables("prep")}};
-    out.erase(std::remove_if(out.begin(), out.end(), [](const Table& t) { return t.Data.isEmpty(); }), out.end());
+    return AssembleSfnt(0x00010000, {{"cvt ", tables("cvt ")},
+                                    {"fpgm", tables("fpgm")},
+                                    {"glyf", newGlyf},
+                                    {"head", head},
+                                    {"hhea", hhea},
+                                    {"hmtx", hmtx},
+                                    {"loca", newLoca},
+                                    {"maxp", maxp},
+                                    {"prep", tables("prep")}});
+}
 
-    const quint32 n = quint32(out.size());
-    quint32 power = 1, log2 = 0;
-    while (power * 2 <= n) {
-        power *= 2;
-        ++log2;
-    }
-    QByteArray font;
-    Append32(font, 0x00010000);
-    Append16(font, n);
-    Append16(font, power * 16);
-    Append16(font, log2);
-    Append16(font, n * 16 - power * 16);
-    quint32 at = 12 + 16 * n;
-    for (const Table& t : out) {
-        font.append(t.Tag, 4);
-        Append32(font, CheckSum(t.Data));
-        Append32(font, at);
-        Append32(font, quint32(t.Data.size()));
-        at += quint32((t.Data.size() + 3) & ~3);
-    }
-    for (const Table& t : out) {
-        font.append(t.Data);
-        while (font.size() % 4)
-            font.append('\0');
-    }
-    return font;
+QByteArray OpenTypeCffFont(const FontTableSource& tables, qsizetype limit)
+{
+    const QByteArray cff = tables("CFF ");
+    if (cff.isEmpty() || cff.size() > limit || CidKeyed(cff))
+        return {};
+    const QByteArray head = tables("head"), hhea = tables("hhea"), hmtx = tables("hmtx"), maxp = tables("maxp");
+    if (head.size() < 54 || hhea.size() < 36 || hmtx.isEmpty() || maxp.size() < 6)
+        return {};
+    return AssembleSfnt(0x4F54544F, // "OTTO"
+                        {{"CFF ", cff},
+                         {"OS/2", tables("OS/2")},
+                         {"cmap", tables("cmap")},
+                         {"head", head},
+                         {"hhea", hhea},
+                         {"hmtx", hmtx},
+                         {"maxp", maxp},
+                         {"name", tables("name")},
+                         {"post", tables("post")}});
 }

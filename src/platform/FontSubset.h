@@ -12,3 +12,8 @@ using FontTableSource = std::function<QByteArray(const char* tag)>;
 // a PDF can show glyph ids as character ids. Empty when the font has no TrueType outlines
 // (CFF and Type 1 fonts) or its tables do not hold together.
 QByteArray TrueTypeSubset(const FontTableSource& tables, std::vector<quint32> glyphs);
+
+// An OpenType font file of a CFF font's tables, whole, for fonts whose CFF program is no larger
+// than limit and is not CID-keyed (its glyph ids can then serve as character ids). Empty
+// otherwise.
+QByteArray OpenTypeCffFont(const FontTableSource& tables, qsizetype limit);

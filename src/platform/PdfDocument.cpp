@@ -13,6 +13,8 @@ namespace {
 constexpr qsizetype kFlushAt = 1 << 16;
 // Codes of one font drawn from outlines (one byte each).
 constexpr int kOutlineCodes = 256;
+// CFF fonts up to this size are embedded whole.
+constexpr qsizetype kWholeCffLimit = 1 << 20;
 
 quint32 Get16(const QByteArray& b, qsizetype at)
 {
@@ -36,17 +38,17 @@ QByteArray Deflate(const QByteArray& data, int level)
 void AppendInt(QByteArray& out, long long v)
 {
     char digits[24];
-    int n = 0;
+    char* end = digits + sizeof digits;
+    char* p = end;
     const bool negative = v < 0;
     unsigned long long u = negative ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
     do {
-        digits[n++] = char('0' + u % 10);
+        *--p = char('0' + u % 10);
         u /= 10;
     } while (u);
     if (negative)
-        out.append('-');
-    while (n)
-        out.append(digits[--n]);
+        *--p = '-';
+    out.append(p, end - p);
 }
 
 void AppendHex(QByteArray& out, quint32 value, int bytes)
@@ -88,30 +90,36 @@ void AppendPdfNumber(QByteArray& out, double value, int decimals)
 {
     static const long long powers[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
     decimals = std::clamp(decimals, 0, 6);
-    if (!std::isfinite(value))
-        value = 0;
-    value = std::clamp(value, -1e9, 1e9);
-    const long long scaled = std::llround(value * double(powers[decimals]));
+    if (!(value > -1e9 && value < 1e9)) // out of range, or not a number
+        value = value >= 1e9 ? 1e9 : value <= -1e9 ? -1e9 : 0;
+    const double scaledValue = value * double(powers[decimals]);
+    const long long scaled = static_cast<long long>(scaledValue < 0 ? scaledValue - 0.5 : scaledValue + 0.5);
     if (scaled == 0) {
         out.append('0');
         return;
     }
-    if (scaled < 0)
-        out.append('-');
-    const long long u = scaled < 0 ? -scaled : scaled;
-    AppendInt(out, u / powers[decimals]);
-    long long frac = u % powers[decimals];
-    if (frac) {
-        int digits = decimals;
-        while (frac % 10 == 0) {
-            frac /= 10;
-            --digits;
+    char buf[32];
+    char* end = buf + sizeof buf;
+    char* p = end;
+    unsigned long long u = static_cast<unsigned long long>(scaled < 0 ? -scaled : scaled);
+    // The decimals, without trailing zeros.
+    bool digitsSeen = false;
+    for (int i = 0; i < decimals; ++i, u /= 10) {
+        const int digit = int(u % 10);
+        if (digit || digitsSeen) {
+            *--p = char('0' + digit);
+            digitsSeen = true;
         }
-        char buf[8];
-        for (int i = digits - 1; i >= 0; --i, frac /= 10)
-            buf[i] = char('0' + frac % 10);
-        out.append('.').append(buf, digits);
     }
+    if (digitsSeen)
+        *--p = '.';
+    do {
+        *--p = char('0' + u % 10);
+        u /= 10;
+    } while (u);
+    if (scaled < 0)
+        *--p = '-';
+    out.append(p, end - p);
 }
 
 void AppendPdfTextString(QByteArray& out, const QString& text)
@@ -154,7 +162,8 @@ class PdfDocument::Face {
 public:
     QRawFont Raw;
     QByteArray Name;
-    bool TrueType = false;
+    bool TrueType = false; // TrueType outlines, or a whole OpenType CFF font in Program
+    QByteArray Program;
     bool SynthBold = false, SynthItalic = false;
     double UnitsPerEm = 1000;
     QByteArray Hmtx;
@@ -170,7 +179,7 @@ public:
 
 PdfDocument::PdfDocument(QIODevice* out, int compression) : out_(out), compression_(compression)
 {
-    Write("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
+    Write("%PDF-1.6\n%\xE2\xE3\xCF\xD3\n");
     catalogId_ = NewObject();
     pagesId_ = NewObject();
     resourcesId_ = NewObject();
@@ -299,10 +308,16 @@ PdfDocument::Face* PdfDocument::FaceFor(const QRawFont& font)
     const QString style = font.styleName();
     if (!style.isEmpty() && style.compare(QLatin1String("Regular"), Qt::CaseInsensitive) != 0)
         name += QLatin1Char('-') + style;
-    face->Name = SubsetTag(int(faces_.size())) + '+' + PdfName(name);
     const QByteArray hhea = font.fontTable("hhea");
     face->TrueType = !font.fontTable("glyf").isEmpty() && !font.fontTable("loca").isEmpty() && head.size() >= 54 &&
                      hhea.size() >= 36;
+    if (!face->TrueType) {
+        // A small CFF font goes in whole; a large one (CJK) as the outlines of its glyphs.
+        face->Program = OpenTypeCffFont([&font](const char* tag) { return font.fontTable(tag); }, kWholeCffLimit);
+        face->TrueType = !face->Program.isEmpty();
+    }
+    // A subset's name is marked as one.
+    face->Name = face->Program.isEmpty() ? SubsetTag(int(faces_.size())) + '+' + PdfName(name) : PdfName(name);
     if (face->TrueType) {
         face->UnitsPerEm = Get16(head, 18) ? Get16(head, 18) : 1000;
         face->Hmtx = font.fontTable("hmtx");
@@ -366,6 +381,25 @@ bool PdfDocument::SyntheticItalic(Face* face) const
     return face->SynthItalic;
 }
 
+int PdfDocument::Form(const QByteArray& content, double left, double top, double right, double bottom)
+{
+    if (const int known = forms_.value(content))
+        return known;
+    const int number = int(forms_.size()) + 1;
+    const int id = NewObject();
+    QByteArray entries("/Type /XObject /Subtype /Form /BBox [");
+    const double box[] = {left, top, right, bottom};
+    for (int i = 0; i < 4; ++i) {
+        AppendPdfNumber(entries, box[i]);
+        entries.append(i == 3 ? "]" : " ");
+    }
+    entries.append(" /Resources << >>");
+    WriteStream(id, entries, content, true, 6);
+    forms_.insert(content, number);
+    formObjects_.emplace_back(number, id);
+    return number;
+}
+
 void PdfDocument::WriteTrueType(Face& face)
 {
     std::vector<quint32> glyphs;
@@ -374,7 +408,9 @@ void PdfDocument::WriteTrueType(Face& face)
         glyphs.push_back(it.key());
     std::sort(glyphs.begin(), glyphs.end());
     const QRawFont raw = face.Raw;
-    const QByteArray program = TrueTypeSubset([&raw](const char* tag) { return raw.fontTable(tag); }, glyphs);
+    const bool cff = !face.Program.isEmpty();
+    const QByteArray program =
+        cff ? face.Program : TrueTypeSubset([&raw](const char* tag) { return raw.fontTable(tag); }, glyphs);
 
     const int type0 = NewObject(), cidFont = NewObject(), descriptor = NewObject(), file = NewObject(),
               toUnicode = NewObject();
@@ -390,9 +426,9 @@ void PdfDocument::WriteTrueType(Face& face)
     Write(d);
 
     // Widths of runs of consecutive glyphs.
-    d = "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /";
-    d.append(face.Name).append(" /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>"
-                               " /CIDToGIDMap /Identity /FontDescriptor ");
+    d = cff ? "<< /Type /Font /Subtype /CIDFontType0 /BaseFont /" : "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /";
+    d.append(face.Name).append(" /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>");
+    d.append(cff ? " /FontDescriptor " : " /CIDToGIDMap /Identity /FontDescriptor ");
     AppendInt(d, descriptor);
     d.append(" 0 R /W [");
     for (size_t i = 0; i < glyphs.size();) {
@@ -429,7 +465,7 @@ void PdfDocument::WriteTrueType(Face& face)
     AppendPdfNumber(d, units(hhea, 6));
     d.append(" /CapHeight ");
     AppendPdfNumber(d, units(hhea, 4));
-    d.append(" /StemV 80 /FontFile2 ");
+    d.append(cff ? " /StemV 80 /FontFile3 " : " /StemV 80 /FontFile2 ");
     AppendInt(d, file);
     d.append(" 0 R >>\nendobj\n");
     StartObject(descriptor);
@@ -437,7 +473,7 @@ void PdfDocument::WriteTrueType(Face& face)
 
     QByteArray length("/Length1 ");
     AppendInt(length, program.size());
-    WriteStream(file, length, program, true, 6);
+    WriteStream(file, cff ? QByteArray("/Subtype /OpenType") : length, program, true, 6);
 
     std::vector<std::pair<quint32, QString>> codes;
     for (quint32 g : glyphs)
@@ -550,6 +586,14 @@ bool PdfDocument::Finish()
     std::sort(fontObjects_.begin(), fontObjects_.end());
     for (const auto& [resource, id] : fontObjects_) {
         d.append(" /F");
+        AppendInt(d, resource);
+        d.append(' ');
+        AppendInt(d, id);
+        d.append(" 0 R");
+    }
+    d.append(" >> /XObject <<");
+    for (const auto& [resource, id] : formObjects_) {
+        d.append(" /X");
         AppendInt(d, resource);
         d.append(' ');
         AppendInt(d, id);

@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QRawFont>
 #include <QString>
+#include <utility>
 #include <memory>
 #include <vector>
 
@@ -17,7 +18,7 @@ void AppendPdfTextString(QByteArray& out, const QString& text);
 // The ToUnicode CMap of a font whose codes are `codeBytes` long: each code to its text.
 QByteArray ToUnicodeCMap(const std::vector<std::pair<quint32, QString>>& codes, int codeBytes);
 
-// A PDF file written from start to end as the pages come: each page's content stream is
+// A PDF file (version 1.6, for OpenType fonts) written from start to end as the pages come: each page's content stream is
 // compressed and written when the page ends, the fonts (subsets of the glyphs used) and the
 // page tree at the end. One flat page tree and a classic cross-reference table, so that other
 // tools can append an update to the file.
@@ -61,6 +62,11 @@ public:
     bool SyntheticBold(Face* face) const;
     bool SyntheticItalic(Face* face) const;
 
+    // A drawing used again and again, in page content units, painted with the colours and
+    // line style in effect where it is used; the same drawing gives the same form. Its
+    // resource name is /X<number returned>.
+    int Form(const QByteArray& content, double left, double top, double right, double bottom);
+
     // Writes what is left; false when anything could not be written.
     bool Finish();
     bool Failed() const { return failed_; }
@@ -94,4 +100,6 @@ private:
     QHash<QByteArray, Face*> byKey_;
     int nextFont_ = 1;
     std::vector<std::pair<int, int>> fontObjects_; // resource number, object id
+    QHash<QByteArray, int> forms_;
+    std::vector<std::pair<int, int>> formObjects_;
 };

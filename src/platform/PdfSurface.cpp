@@ -218,9 +218,9 @@ bool PdfSurface::Pen()
 void PdfSurface::AppendPoint(double x, double y)
 {
     QByteArray& out = doc_->Content();
-    AppendPdfNumber(out, x);
+    AppendPdfNumber(out, x, 1);
     out.append(' ');
-    AppendPdfNumber(out, y);
+    AppendPdfNumber(out, y, 1);
     out.append(' ');
 }
 
@@ -318,9 +318,9 @@ void PdfSurface::Emit(const DrawnText& drawn)
                 size = p.Size;
             }
             c.append(p.Italic ? "1 0 .3 -1 " : "1 0 0 -1 ");
-            AppendPdfNumber(c, pos_.x() + p.Dx - (boldPass ? p.BoldShift : 0.0));
+            AppendPdfNumber(c, pos_.x() + p.Dx - (boldPass ? p.BoldShift : 0.0), 1);
             c.append(' ');
-            AppendPdfNumber(c, pos_.y() + p.Dy);
+            AppendPdfNumber(c, pos_.y() + p.Dy, 1);
             c.append(" Tm ");
             c.append(p.Show);
             c.append(" TJ\n");
@@ -421,20 +421,34 @@ void PdfSurface::Circle(double cx, double cy, double radius)
         if (fill)
             FillColour(ColorFromRgb(fillColor_, monochrome_));
         if (fill || stroke) {
+            // The dots of chord diagrams: a few sizes, hundreds of times on a page, each drawn
+            // once as a form.
             const double r = std::abs(radius), k = r * kCircle;
-            QByteArray& c = doc_->Content();
-            AppendPoint(cx + r, cy);
-            c.append("m ");
-            const double curves[4][6] = {{cx + r, cy + k, cx + k, cy + r, cx, cy + r},
-                                         {cx - k, cy + r, cx - r, cy + k, cx - r, cy},
-                                         {cx - r, cy - k, cx - k, cy - r, cx, cy - r},
-                                         {cx + k, cy - r, cx + r, cy - k, cx + r, cy}};
+            QByteArray path;
+            const auto point = [&path](double x, double y) {
+                AppendPdfNumber(path, x, 2);
+                path.append(' ');
+                AppendPdfNumber(path, y, 2);
+                path.append(' ');
+            };
+            point(r, 0);
+            path.append("m\n");
+            const double curves[4][6] = {{r, k, k, r, 0, r}, {-k, r, -r, k, -r, 0},
+                                         {-r, -k, -k, -r, 0, -r}, {k, -r, r, -k, r, 0}};
             for (const auto& q : curves) {
                 for (int i = 0; i < 6; i += 2)
-                    AppendPoint(q[i], q[i + 1]);
-                c.append("c\n");
+                    point(q[i], q[i + 1]);
+                path.append("c\n");
             }
-            c.append(fill && stroke ? "h B*\n" : fill ? "h f*\n" : "h S\n");
+            path.append(fill && stroke ? "h B*\n" : fill ? "h f*\n" : "h S\n");
+            const double margin = r + 100;
+            const int form = doc_->Form(path, -margin, -margin, margin, margin);
+            QByteArray& c = doc_->Content();
+            c.append("q 1 0 0 1 ");
+            AppendPoint(cx, cy);
+            c.append("cm /X");
+            AppendPdfNumber(c, form);
+            c.append(" Do Q\n");
         }
     }
     pos_ = QPointF(cx, cy);
