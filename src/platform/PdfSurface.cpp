@@ -228,8 +228,25 @@ PdfSurface::DrawnText PdfSurface::Compile(const QString& text)
 {
     SurfaceFonts::Font& f = fonts_.Current();
     const QList<QGlyphRun> runs = ShapeForPrint(text, f.Qfont, f.Metrics.ascent(), nullptr);
-    DrawnText drawn;
-    QString readsAs;
+
+    // Qt gives one run per font; the page shows the glyphs from left to right, so that text
+    // extraction in content order reads them as the line reads.
+    struct Placed {
+        QPointF At;
+        quint32 Glyph;
+        int Run;
+    };
+    struct RunFont {
+        PdfDocument::Face* Face;
+        double Size;
+        bool Italic;
+        double BoldShift;
+        QRawFont Raw;
+        QHash<quint32, QString> FromCmap;
+        bool CmapRead = false;
+    };
+    std::vector<RunFont> fonts;
+    std::vector<Placed> placed;
     for (const QGlyphRun& run : runs) {
         const QRawFont raw = run.rawFont();
         const double size = raw.pixelSize();
@@ -238,62 +255,72 @@ PdfSurface::DrawnText PdfSurface::Compile(const QString& text)
         if (size <= 0 || glyphs.isEmpty())
             continue;
         PdfDocument::Face* face = doc_->FaceFor(raw);
-        const bool italic = doc_->SyntheticItalic(face);
-        const double boldShift = doc_->SyntheticBold(face) ? 0.5 * raw.lineThickness() : 0.0;
-        drawn.AnyBold = drawn.AnyBold || boldShift > 0;
-
-        // What each glyph reads as: the character the font's own table gives it.
-        QHash<quint32, QString> fromCmap;
-        bool cmapRead = false;
-        TextPiece* piece = nullptr;
-        double pen = 0; // where the glyph shown next would go without adjustment
-        for (qsizetype i = 0; i < glyphs.size() && i < at.size(); ++i) {
-            const quint32 g = glyphs[i];
-            QString reads = doc_->TextOf(face, g);
-            if (reads.isEmpty()) {
-                if (!cmapRead) {
-                    cmapRead = true;
-                    const QList<quint32> ids = raw.glyphIndexesForString(text);
-                    qsizetype c = 0;
-                    for (qsizetype k = 0; k < ids.size() && c < text.size(); ++k) {
-                        const qsizetype n = text[c].isHighSurrogate() && c + 1 < text.size() &&
-                                                    text[c + 1].isLowSurrogate()
-                                                ? 2
-                                                : 1;
-                        if (ids[k] && !fromCmap.contains(ids[k]))
-                            fromCmap.insert(ids[k], text.mid(c, n));
-                        c += n;
-                    }
-                }
-                reads = fromCmap.value(g);
-                doc_->SetTextOf(face, g, reads);
-            }
-            readsAs += reads;
-
-            const PdfDocument::Glyph code = doc_->Use(face, g);
-            const QPointF p = at[i];
-            if (!piece || piece->Font != code.Font || std::abs(p.y() - piece->Dy) > 0.01) {
-                if (piece)
-                    piece->Show.append(">]");
-                drawn.Pieces.push_back({code.Font, size, p.x(), p.y(), QByteArray("[<"), italic, boldShift});
-                piece = &drawn.Pieces.back();
-                pen = p.x();
-            } else {
-                const long long adjust = std::llround((pen - p.x()) * 1000.0 / size);
-                if (adjust != 0) {
-                    piece->Show.append("> ");
-                    AppendPdfNumber(piece->Show, double(adjust));
-                    piece->Show.append(" <");
-                    pen -= adjust * size / 1000.0;
-                }
-            }
-            AppendHexCode(piece->Show, code.Code, code.Bytes);
-            pen += code.Width * size / 1000.0;
-        }
-        if (piece)
-            piece->Show.append(">]");
+        fonts.push_back({face, size, doc_->SyntheticItalic(face),
+                         doc_->SyntheticBold(face) ? 0.5 * raw.lineThickness() : 0.0, raw, {}, false});
+        for (qsizetype i = 0; i < glyphs.size() && i < at.size(); ++i)
+            placed.push_back({at[i], glyphs[i], int(fonts.size() - 1)});
     }
-    if (readsAs != text)
+    std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) { return a.At.x() < b.At.x(); });
+
+    DrawnText drawn;
+    // Whether the glyphs read as the text: each glyph one or more of its characters, in the
+    // text's order, every character once.
+    bool inOrder = true;
+    qsizetype covered = 0, cursor = 0;
+    TextPiece* piece = nullptr;
+    int pieceRun = -1;
+    double pen = 0; // where the glyph shown next would go without adjustment
+    for (const Placed& p : placed) {
+        RunFont& rf = fonts[size_t(p.Run)];
+        QString reads = doc_->TextOf(rf.Face, p.Glyph);
+        if (reads.isEmpty()) {
+            // What the glyph reads as: the character the font's own table gives it.
+            if (!rf.CmapRead) {
+                rf.CmapRead = true;
+                const QList<quint32> ids = rf.Raw.glyphIndexesForString(text);
+                qsizetype c = 0;
+                for (qsizetype k = 0; k < ids.size() && c < text.size(); ++k) {
+                    const qsizetype n =
+                        text[c].isHighSurrogate() && c + 1 < text.size() && text[c + 1].isLowSurrogate() ? 2 : 1;
+                    if (ids[k] && !rf.FromCmap.contains(ids[k]))
+                        rf.FromCmap.insert(ids[k], text.mid(c, n));
+                    c += n;
+                }
+            }
+            reads = rf.FromCmap.value(p.Glyph);
+            doc_->SetTextOf(rf.Face, p.Glyph, reads);
+        }
+        if (!reads.isEmpty()) {
+            const qsizetype found = text.indexOf(reads, cursor);
+            inOrder = inOrder && found >= 0;
+            cursor = found >= 0 ? found + reads.size() : cursor;
+            covered += reads.size();
+        }
+
+        const PdfDocument::Glyph code = doc_->Use(rf.Face, p.Glyph);
+        if (!piece || pieceRun != p.Run || piece->Font != code.Font || std::abs(p.At.y() - piece->Dy) > 0.01) {
+            if (piece)
+                piece->Show.append(">]");
+            drawn.Pieces.push_back({code.Font, rf.Size, p.At.x(), p.At.y(), QByteArray("[<"), rf.Italic, rf.BoldShift});
+            drawn.AnyBold = drawn.AnyBold || rf.BoldShift > 0;
+            piece = &drawn.Pieces.back();
+            pieceRun = p.Run;
+            pen = p.At.x();
+        } else {
+            const double adjust = std::round((pen - p.At.x()) * 1000.0 / rf.Size);
+            if (adjust != 0) {
+                piece->Show.append("> ");
+                AppendPdfNumber(piece->Show, adjust);
+                piece->Show.append(" <");
+                pen -= adjust * rf.Size / 1000.0;
+            }
+        }
+        AppendHexCode(piece->Show, code.Code, code.Bytes);
+        pen += code.Width * rf.Size / 1000.0;
+    }
+    if (piece)
+        piece->Show.append(">]");
+    if (!inOrder || covered != text.size())
         drawn.ActualText = text;
     return drawn;
 }
