@@ -13,8 +13,7 @@ namespace {
 constexpr qsizetype kFlushAt = 1 << 16;
 // Codes of one font drawn from outlines (one byte each).
 constexpr int kOutlineCodes = 256;
-// CFF fonts up to this size are embedded whole.
-constexpr qsizetype kWholeCffLimit = 1 << 20;
+
 
 quint32 Get16(const QByteArray& b, qsizetype at)
 {
@@ -313,7 +312,7 @@ PdfDocument::Face* PdfDocument::FaceFor(const QRawFont& font)
                      hhea.size() >= 36;
     if (!face->TrueType) {
         // A small CFF font goes in whole; a large one (CJK) as the outlines of its glyphs.
-        face->Program = OpenTypeCffFont([&font](const char* tag) { return font.fontTable(tag); }, kWholeCffLimit);
+        face->Program = OpenTypeCffFont([&font](const char* tag) { return font.fontTable(tag); }, wholeCffLimit_);
         face->TrueType = !face->Program.isEmpty();
     }
     // A subset's name is marked as one.

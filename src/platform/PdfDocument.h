@@ -32,6 +32,9 @@ public:
 
     void SetTitle(const QString& title) { title_ = title; }
     void SetCreator(const QString& creator) { creator_ = creator; }
+    // CFF fonts (OpenType without TrueType outlines) up to this size go in whole; larger ones
+    // (CJK) are drawn from their glyphs' outlines.
+    void SetWholeCffLimit(qsizetype bytes) { wholeCffLimit_ = bytes; }
 
     // A page of the given size in points. Its content is written by the caller in the page's
     // own units, `contentScale` points each, the y axis downward from the top left corner.
@@ -84,6 +87,7 @@ private:
 
     QIODevice* out_;
     int compression_;
+    qsizetype wholeCffLimit_ = qsizetype(1) << 20;
     QByteArray buffer_;
     qint64 written_ = 0;
     bool failed_ = false;
