@@ -26,11 +26,21 @@ void AppendColour(QByteArray& out, const QColor& c)
     AppendPdfNumber(out, c.blue() / 255.0, 3);
 }
 
-void AppendHexCode(QByteArray& out, quint32 code, int bytes)
+// A code inside a literal string: its bytes as they are (half the size of hexadecimal),
+// the few that end or escape a string, or that line ends would change, escaped.
+void AppendCode(QByteArray& out, quint32 code, int bytes)
 {
-    static const char hex[] = "0123456789ABCDEF";
-    for (int shift = bytes * 8 - 4; shift >= 0; shift -= 4)
-        out.append(hex[(code >> shift) & 15]);
+    for (int shift = bytes * 8 - 8; shift >= 0; shift -= 8) {
+        const char c = char((code >> shift) & 0xff);
+        switch (c) {
+        case '(': out.append("\\("); break;
+        case ')': out.append("\\)"); break;
+        case '\\': out.append("\\\\"); break;
+        case '\r': out.append("\\r"); break;
+        case '\n': out.append("\\n"); break;
+        default: out.append(c);
+        }
+    }
 }
 
 } // namespace
@@ -301,8 +311,8 @@ PdfSurface::DrawnText PdfSurface::Compile(const QString& text)
         const PdfDocument::Glyph code = doc_->Use(rf.Face, p.Glyph);
         if (!piece || pieceRun != p.Run || piece->Font != code.Font || std::abs(p.At.y() - piece->Dy) > 0.01) {
             if (piece)
-                piece->Show.append(">]");
-            drawn.Pieces.push_back({code.Font, rf.Size, p.At.x(), p.At.y(), QByteArray("[<"), rf.Italic, rf.BoldShift});
+                piece->Show.append(")]");
+            drawn.Pieces.push_back({code.Font, rf.Size, p.At.x(), p.At.y(), QByteArray("[("), rf.Italic, rf.BoldShift});
             drawn.AnyBold = drawn.AnyBold || rf.BoldShift > 0;
             piece = &drawn.Pieces.back();
             pieceRun = p.Run;
@@ -310,17 +320,17 @@ PdfSurface::DrawnText PdfSurface::Compile(const QString& text)
         } else {
             const double adjust = std::round((pen - p.At.x()) * 1000.0 / rf.Size);
             if (adjust != 0) {
-                piece->Show.append("> ");
+                piece->Show.append(")");
                 AppendPdfNumber(piece->Show, adjust);
-                piece->Show.append(" <");
+                piece->Show.append("(");
                 pen -= adjust * rf.Size / 1000.0;
             }
         }
-        AppendHexCode(piece->Show, code.Code, code.Bytes);
+        AppendCode(piece->Show, code.Code, code.Bytes);
         pen += code.Width * rf.Size / 1000.0;
     }
     if (piece)
-        piece->Show.append(">]");
+        piece->Show.append(")]");
     if (!inOrder || covered != text.size())
         drawn.ActualText = text;
     return drawn;
