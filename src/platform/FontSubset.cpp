@@ -1,6 +1,10 @@
 #include "platform/FontSubset.h"
 
+#include <QPainterPath>
+#include <QRawFont>
+#include <QRect>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -116,59 +120,6 @@ QByteArray AssembleSfnt(quint32 version, std::vector<Table> out)
     return font;
 }
 
-// Whether a CFF font program is CID-keyed: its top dictionary starts with the ROS operator.
-bool CidKeyed(const QByteArray& cff)
-{
-    const auto byte = [&cff](qsizetype at) { return at >= 0 && at < cff.size() ? uchar(cff[at]) : 0; };
-    // Header, then the Name INDEX, then the Top DICT INDEX.
-    qsizetype at = byte(2);
-    const auto skipIndex = [&](qsizetype& pos, qsizetype* firstData, qsizetype* firstEnd) {
-        const quint32 count = Get16(cff, pos);
-        if (count == 0) {
-            pos += 2;
-            return;
-        }
-        const int offSize = byte(pos + 2);
-        const auto offset = [&](quint32 i) {
-            quint32 v = 0;
-            for (int k = 0; k < offSize; ++k)
-                v = v << 8 | byte(pos + 3 + qsizetype(i) * offSize + k);
-            return qsizetype(v);
-        };
-        const qsizetype dataStart = pos + 3 + qsizetype(count + 1) * offSize - 1;
-        if (firstData) {
-            *firstData = dataStart + offset(0);
-            *firstEnd = dataStart + offset(1);
-        }
-        pos = dataStart + offset(count);
-    };
-    skipIndex(at, nullptr, nullptr);
-    qsizetype dict = 0, end = 0;
-    skipIndex(at, &dict, &end);
-    end = std::min(end, cff.size());
-    while (dict < end) {
-        const uchar b = byte(dict);
-        if (b == 12)
-            return byte(dict + 1) == 30;
-        if (b <= 21)
-            return false; // the first operator is another one
-        if (b == 28)
-            dict += 3;
-        else if (b == 29)
-            dict += 5;
-        else if (b == 30) {
-            ++dict;
-            while (dict < end && (byte(dict) & 0x0f) != 0x0f && (byte(dict) & 0xf0) != 0xf0)
-                ++dict;
-            ++dict;
-        } else if (b >= 247 && b <= 254)
-            dict += 2;
-        else
-            ++dict;
-    }
-    return false;
-}
-
 } // namespace
 
 QByteArray TrueTypeSubset(const FontTableSource& tables, std::vector<quint32> glyphs)
@@ -234,22 +185,180 @@ QByteArray TrueTypeSubset(const FontTableSource& tables, std::vector<quint32> gl
                                     {"prep", tables("prep")}});
 }
 
-QByteArray OpenTypeCffFont(const FontTableSource& tables, qsizetype limit)
+namespace {
+
+// A TrueType glyph made of a Qt outline in font units (y downward): cubic curves become
+// quadratic ones, split until they are within half a font unit of the cubic.
+struct GlyphBuilder {
+    std::vector<std::vector<std::pair<QPointF, bool>>> Contours; // points, on the curve or not
+
+    void Quadratics(QPointF p0, QPointF c1, QPointF c2, QPointF p3, int depth)
+    {
+        // The distance between the cubic and its best single quadratic.
+        const QPointF d = p3 - 3 * c2 + 3 * c1 - p0;
+        const double error = std::sqrt(d.x() * d.x() + d.y() * d.y()) * std::sqrt(3.0) / 36;
+        if (error <= 0.5 || depth >= 6) {
+            Contours.back().push_back({(3 * (c1 + c2) - p0 - p3) / 4, false});
+            Contours.back().push_back({p3, true});
+            return;
+        }
+        const QPointF a = (p0 + c1) / 2, b = (c1 + c2) / 2, c = (c2 + p3) / 2;
+        const QPointF ab = (a + b) / 2, bc = (b + c) / 2, mid = (ab + bc) / 2;
+        Quadratics(p0, a, ab, mid, depth + 1);
+        Quadratics(mid, bc, c, p3, depth + 1);
+    }
+
+    explicit GlyphBuilder(const QPainterPath& path)
+    {
+        QPointF last;
+        for (int i = 0; i < path.elementCount(); ++i) {
+            const QPainterPath::Element e = path.elementAt(i);
+            const QPointF p(e.x, -e.y);
+            if (e.isMoveTo() || Contours.empty()) {
+                Contours.emplace_back();
+                Contours.back().push_back({p, true});
+            } else if (e.isLineTo()) {
+                Contours.back().push_back({p, true});
+            } else if (e.isCurveTo() && i + 2 < path.elementCount()) {
+                const QPainterPath::Element c2 = path.elementAt(i + 1), end = path.elementAt(i + 2);
+                Quadratics(last, p, QPointF(c2.x, -c2.y), QPointF(end.x, -end.y), 0);
+                i += 2;
+                last = QPointF(end.x, -end.y);
+                continue;
+            }
+            last = p;
+        }
+        for (auto& contour : Contours) {
+            // A contour is closed by its first point; the repeated last one goes.
+            if (contour.size() > 1 && contour.back().second &&
+                contour.back().first.toPoint() == contour.front().first.toPoint())
+                contour.pop_back();
+        }
+        Contours.erase(std::remove_if(Contours.begin(), Contours.end(), [](const auto& c) { return c.size() < 2; }),
+                       Contours.end());
+    }
+
+    // The glyph's data and its bounding box.
+    QByteArray Data(QRect& box, int& points) const
+    {
+        if (Contours.empty())
+            return {};
+        QByteArray flags, xs, ys;
+        QByteArray ends;
+        int n = 0, x = 0, y = 0;
+        box = QRect();
+        for (const auto& contour : Contours) {
+            for (const auto& [p, on] : contour) {
+                const int px = qBound(-32768, qRound(p.x()), 32767), py = qBound(-32768, qRound(p.y()), 32767);
+                box |= QRect(px, py, 1, 1);
+                flags.append(char(on ? 1 : 0));
+                Append16(xs, quint32(px - x) & 0xffff);
+                Append16(ys, quint32(py - y) & 0xffff);
+                x = px;
+                y = py;
+                ++n;
+            }
+            Append16(ends, quint32(n - 1));
+        }
+        points = n;
+        QByteArray glyph;
+        Append16(glyph, quint32(Contours.size()));
+        Append16(glyph, quint32(box.left()) & 0xffff);
+        Append16(glyph, quint32(box.top()) & 0xffff);
+        Append16(glyph, quint32(box.right()) & 0xffff);
+        Append16(glyph, quint32(box.bottom()) & 0xffff);
+        glyph.append(ends);
+        Append16(glyph, 0); // no instructions
+        glyph.append(flags).append(xs).append(ys);
+        return glyph;
+    }
+};
+
+} // namespace
+
+QByteArray TrueTypeFromOutlines(const QRawFont& font, std::vector<quint32> glyphs)
 {
-    const QByteArray cff = tables("CFF ");
-    if (cff.isEmpty() || cff.size() > limit || CidKeyed(cff))
+    if (!font.isValid() || glyphs.empty())
         return {};
-    const QByteArray head = tables("head"), hhea = tables("hhea"), hmtx = tables("hmtx"), maxp = tables("maxp");
-    if (head.size() < 54 || hhea.size() < 36 || hmtx.isEmpty() || maxp.size() < 6)
-        return {};
-    return AssembleSfnt(0x4F54544F, // "OTTO"
-                        {{"CFF ", cff},
-                         {"OS/2", tables("OS/2")},
-                         {"cmap", tables("cmap")},
-                         {"head", head},
-                         {"hhea", hhea},
-                         {"hmtx", hmtx},
-                         {"maxp", maxp},
-                         {"name", tables("name")},
-                         {"post", tables("post")}});
+    const double unitsPerEm = font.unitsPerEm() > 16 ? font.unitsPerEm() : 1000;
+    QRawFont units = font;
+    units.setPixelSize(unitsPerEm);
+    glyphs.push_back(0);
+    std::sort(glyphs.begin(), glyphs.end());
+    glyphs.erase(std::unique(glyphs.begin(), glyphs.end()), glyphs.end());
+    const quint32 count = std::min<quint32>(glyphs.back() + 1, 65535);
+
+    QByteArray glyf, loca, hmtx;
+    QRect bounds;
+    int maxPoints = 0, maxContours = 0;
+    quint32 maxAdvance = 0;
+    size_t next = 0;
+    for (quint32 g = 0; g < count; ++g) {
+        Append32(loca, quint32(glyf.size()));
+        quint32 advance = 0;
+        int leftBearing = 0; // readers place the outline by it
+        if (next < glyphs.size() && glyphs[next] == g) {
+            ++next;
+            const GlyphBuilder built(units.pathForGlyph(g));
+            QRect box;
+            int points = 0;
+            glyf.append(built.Data(box, points));
+            while (glyf.size() % 4)
+                glyf.append('\0');
+            bounds |= box;
+            leftBearing = box.left();
+            maxPoints = std::max(maxPoints, points);
+            maxContours = std::max(maxContours, int(built.Contours.size()));
+            const QList<QPointF> a = units.advancesForGlyphIndexes(QList<quint32>{g}, QRawFont::UseDesignMetrics);
+            advance = a.isEmpty() ? 0 : quint32(qBound(0, qRound(a.first().x()), 65535));
+        }
+        maxAdvance = std::max(maxAdvance, advance);
+        Append16(hmtx, advance);
+        Append16(hmtx, quint32(leftBearing) & 0xffff);
+    }
+    Append32(loca, quint32(glyf.size()));
+
+    QByteArray head;
+    Append32(head, 0x00010000); // version
+    Append32(head, 0x00010000); // revision
+    Append32(head, 0);          // whole-file checksum, not kept
+    Append32(head, 0x5F0F3CF5); // magic
+    Append16(head, 0x0001);     // baseline at y = 0
+    Append16(head, quint32(unitsPerEm));
+    head.append(QByteArray(16, '\0')); // created, modified
+    for (int v : {bounds.left(), bounds.top(), bounds.right(), bounds.bottom()})
+        Append16(head, quint32(v) & 0xffff);
+    Append16(head, 0); // mac style
+    Append16(head, 8); // smallest readable size
+    Append16(head, 2); // left to right
+    Append16(head, 1); // long loca offsets
+    Append16(head, 0);
+
+    QByteArray hhea;
+    Append32(hhea, 0x00010000);
+    Append16(hhea, quint32(qRound(units.ascent())) & 0xffff);
+    Append16(hhea, quint32(-qRound(units.descent())) & 0xffff);
+    Append16(hhea, 0); // line gap
+    Append16(hhea, maxAdvance);
+    Append16(hhea, 0); // min left side bearing
+    Append16(hhea, 0); // min right side bearing
+    Append16(hhea, quint32(bounds.right()) & 0xffff);
+    Append16(hhea, 1); // caret upright
+    Append16(hhea, 0);
+    Append16(hhea, 0);
+    hhea.append(QByteArray(10, '\0')); // reserved, metric data format
+    Append16(hhea, count);
+
+    QByteArray maxp;
+    Append32(maxp, 0x00010000);
+    Append16(maxp, count);
+    Append16(maxp, quint32(maxPoints));
+    Append16(maxp, quint32(maxContours));
+    Append16(maxp, 0);
+    Append16(maxp, 0);
+    Append16(maxp, 2); // zones
+    maxp.append(QByteArray(18, '\0'));
+
+    return AssembleSfnt(0x00010000,
+                        {{"glyf", glyf}, {"head", head}, {"hhea", hhea}, {"hmtx", hmtx}, {"loca", loca}, {"maxp", maxp}});
 }

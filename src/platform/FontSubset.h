@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+
+class QRawFont;
 #include <functional>
 #include <vector>
 
@@ -13,7 +15,8 @@ using FontTableSource = std::function<QByteArray(const char* tag)>;
 // (CFF and Type 1 fonts) or its tables do not hold together.
 QByteArray TrueTypeSubset(const FontTableSource& tables, std::vector<quint32> glyphs);
 
-// An OpenType font file of a CFF font's tables, whole, for fonts whose CFF program is no larger
-// than limit and is not CID-keyed (its glyph ids can then serve as character ids). Empty
-// otherwise.
-QByteArray OpenTypeCffFont(const FontTableSource& tables, qsizetype limit);
+// A TrueType font program made from the outlines Qt gives for the glyphs of a font without
+// TrueType outlines (CFF, Type 1): cubic curves become quadratic ones, glyph ids stay as they
+// are, the advances are the font's own, every other glyph is empty. This is how a font of any
+// kind, a large CJK font too, goes into a PDF as a small subset.
+QByteArray TrueTypeFromOutlines(const QRawFont& font, std::vector<quint32> glyphs);

@@ -11,8 +11,6 @@
 namespace {
 
 constexpr qsizetype kFlushAt = 1 << 16;
-// Codes of one font drawn from outlines (one byte each).
-constexpr int kOutlineCodes = 256;
 
 
 quint32 Get16(const QByteArray& b, qsizetype at)
@@ -21,6 +19,23 @@ quint32 Get16(const QByteArray& b, qsizetype at)
         return 0;
     const auto* p = reinterpret_cast<const uchar*>(b.constData()) + at;
     return quint32(p[0]) << 8 | p[1];
+}
+
+quint32 Get32(const QByteArray& b, qsizetype at)
+{
+    return Get16(b, at) << 16 | Get16(b, at + 2);
+}
+
+// A table of a font file by its tag.
+QByteArray SfntTable(const QByteArray& font, const char* tag)
+{
+    const quint32 count = Get16(font, 4);
+    for (quint32 i = 0; i < count; ++i) {
+        const qsizetype entry = 12 + qsizetype(i) * 16;
+        if (font.mid(entry, 4) == QByteArray(tag, 4))
+            return font.mid(Get32(font, entry + 8), Get32(font, entry + 12));
+    }
+    return {};
 }
 
 QByteArray Deflate(const QByteArray& data, int level)
@@ -161,24 +176,20 @@ class PdfDocument::Face {
 public:
     QRawFont Raw;
     QByteArray Name;
-    bool TrueType = false; // TrueType outlines, or a whole OpenType CFF font in Program
-    QByteArray Program;
+    bool TrueType = false; // TrueType outlines of its own; else they are made from Qt's
     bool SynthBold = false, SynthItalic = false;
     double UnitsPerEm = 1000;
     QByteArray Hmtx;
     quint32 LongMetrics = 0;
-    int Font = 0; // the resource number of a TrueType face
+    int Font = 0; // the resource number
     QHash<quint32, Glyph> Glyphs;
     QHash<quint32, QString> Text;
-    // Outline faces: the glyphs of each of their one-byte fonts, by code, with the fonts' resource numbers.
-    std::vector<std::vector<quint32>> Codes;
-    std::vector<int> CodeFonts;
-    QRawFont Outlines; // at 1,000 pixels: outlines and advances in thousandths of the em
+    QRawFont Units; // a face without TrueType outlines at one pixel per font unit: its advances
 };
 
 PdfDocument::PdfDocument(QIODevice* out, int compression) : out_(out), compression_(compression)
 {
-    Write("%PDF-1.6\n%\xE2\xE3\xCF\xD3\n");
+    Write("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
     catalogId_ = NewObject();
     pagesId_ = NewObject();
     resourcesId_ = NewObject();
@@ -310,24 +321,18 @@ PdfDocument::Face* PdfDocument::FaceFor(const QRawFont& font)
     const QByteArray hhea = font.fontTable("hhea");
     face->TrueType = !font.fontTable("glyf").isEmpty() && !font.fontTable("loca").isEmpty() && head.size() >= 54 &&
                      hhea.size() >= 36;
-    if (!face->TrueType) {
-        // A small CFF font goes in whole; a large one (CJK) as the outlines of its glyphs.
-        face->Program = OpenTypeCffFont([&font](const char* tag) { return font.fontTable(tag); }, wholeCffLimit_);
-        face->TrueType = !face->Program.isEmpty();
-    }
-    // A subset's name is marked as one.
-    face->Name = face->Program.isEmpty() ? SubsetTag(int(faces_.size())) + '+' + PdfName(name) : PdfName(name);
+    face->Name = SubsetTag(int(faces_.size())) + '+' + PdfName(name);
     if (face->TrueType) {
         face->UnitsPerEm = Get16(head, 18) ? Get16(head, 18) : 1000;
         face->Hmtx = font.fontTable("hmtx");
         face->LongMetrics = Get16(hhea, 34);
         face->TrueType = face->LongMetrics > 0 && face->Hmtx.size() >= qsizetype(face->LongMetrics) * 4;
     }
-    if (face->TrueType) {
-        face->Font = nextFont_++;
-    } else {
-        face->Outlines = font;
-        face->Outlines.setPixelSize(1000);
+    face->Font = nextFont_++;
+    if (!face->TrueType) {
+        face->UnitsPerEm = font.unitsPerEm() > 16 ? font.unitsPerEm() : 1000;
+        face->Units = font;
+        face->Units.setPixelSize(face->UnitsPerEm);
     }
     Face* made = face.get();
     faces_.push_back(std::move(face));
@@ -341,20 +346,14 @@ PdfDocument::Glyph PdfDocument::Use(Face* face, quint32 glyph)
     auto it = face->Glyphs.constFind(glyph);
     if (it != face->Glyphs.cend())
         return *it;
-    Glyph g{};
+    double advance = 0;
     if (face->TrueType) {
-        const quint32 metric = std::min(glyph, face->LongMetrics - 1);
-        g = {face->Font, glyph, 2, Get16(face->Hmtx, qsizetype(metric) * 4) * 1000.0 / face->UnitsPerEm};
+        advance = Get16(face->Hmtx, qsizetype(std::min(glyph, face->LongMetrics - 1)) * 4);
     } else {
-        if (face->Codes.empty() || face->Codes.back().size() >= size_t(kOutlineCodes)) {
-            face->Codes.emplace_back();
-            face->CodeFonts.push_back(nextFont_++);
-        }
-        const QList<QPointF> advance = face->Outlines.advancesForGlyphIndexes(QList<quint32>{glyph});
-        g = {face->CodeFonts.back(), quint32(face->Codes.back().size()), 1,
-             advance.isEmpty() ? 0.0 : advance.first().x()};
-        face->Codes.back().push_back(glyph);
+        const QList<QPointF> a = face->Units.advancesForGlyphIndexes(QList<quint32>{glyph}, QRawFont::UseDesignMetrics);
+        advance = a.isEmpty() ? 0.0 : std::round(a.first().x());
     }
+    const Glyph g{face->Font, glyph, 2, advance * 1000.0 / face->UnitsPerEm};
     face->Glyphs.insert(glyph, g);
     return g;
 }
@@ -399,7 +398,7 @@ int PdfDocument::Form(const QByteArray& content, double left, double top, double
     return number;
 }
 
-void PdfDocument::WriteTrueType(Face& face)
+void PdfDocument::WriteFont(Face& face)
 {
     std::vector<quint32> glyphs;
     glyphs.reserve(size_t(face.Glyphs.size()));
@@ -407,9 +406,11 @@ void PdfDocument::WriteTrueType(Face& face)
         glyphs.push_back(it.key());
     std::sort(glyphs.begin(), glyphs.end());
     const QRawFont raw = face.Raw;
-    const bool cff = !face.Program.isEmpty();
-    const QByteArray program =
-        cff ? face.Program : TrueTypeSubset([&raw](const char* tag) { return raw.fontTable(tag); }, glyphs);
+    QByteArray program;
+    if (face.TrueType)
+        program = TrueTypeSubset([&raw](const char* tag) { return raw.fontTable(tag); }, glyphs);
+    if (program.isEmpty()) // no TrueType outlines, or damaged ones
+        program = TrueTypeFromOutlines(raw, glyphs);
 
     const int type0 = NewObject(), cidFont = NewObject(), descriptor = NewObject(), file = NewObject(),
               toUnicode = NewObject();
@@ -425,9 +426,9 @@ void PdfDocument::WriteTrueType(Face& face)
     Write(d);
 
     // Widths of runs of consecutive glyphs.
-    d = cff ? "<< /Type /Font /Subtype /CIDFontType0 /BaseFont /" : "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /";
-    d.append(face.Name).append(" /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>");
-    d.append(cff ? " /FontDescriptor " : " /CIDToGIDMap /Identity /FontDescriptor ");
+    d = "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /";
+    d.append(face.Name).append(" /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>"
+                               " /CIDToGIDMap /Identity /FontDescriptor ");
     AppendInt(d, descriptor);
     d.append(" 0 R /W [");
     for (size_t i = 0; i < glyphs.size();) {
@@ -447,8 +448,8 @@ void PdfDocument::WriteTrueType(Face& face)
     StartObject(cidFont);
     Write(d);
 
-    const QByteArray head = raw.fontTable("head");
-    const QByteArray hhea = raw.fontTable("hhea");
+    const QByteArray head = SfntTable(program, "head");
+    const QByteArray hhea = SfntTable(program, "hhea");
     const auto units = [&](const QByteArray& table, qsizetype at) {
         return qint16(Get16(table, at)) * 1000.0 / face.UnitsPerEm;
     };
@@ -464,15 +465,20 @@ void PdfDocument::WriteTrueType(Face& face)
     AppendPdfNumber(d, units(hhea, 6));
     d.append(" /CapHeight ");
     AppendPdfNumber(d, units(hhea, 4));
-    d.append(cff ? " /StemV 80 /FontFile3 " : " /StemV 80 /FontFile2 ");
-    AppendInt(d, file);
-    d.append(" 0 R >>\nendobj\n");
+    d.append(" /StemV 80");
+    if (!program.isEmpty()) {
+        d.append(" /FontFile2 ");
+        AppendInt(d, file);
+        d.append(" 0 R");
+    }
+    d.append(" >>\nendobj\n");
     StartObject(descriptor);
     Write(d);
 
     QByteArray length("/Length1 ");
     AppendInt(length, program.size());
-    WriteStream(file, cff ? QByteArray("/Subtype /OpenType") : length, program, true, 6);
+    if (!program.isEmpty())
+        WriteStream(file, length, program, true, 6);
 
     std::vector<std::pair<quint32, QString>> codes;
     for (quint32 g : glyphs)
@@ -480,98 +486,12 @@ void PdfDocument::WriteTrueType(Face& face)
     WriteStream(toUnicode, QByteArray(), ToUnicodeCMap(codes, 2), true, 6);
 }
 
-// Fonts without TrueType outlines (CFF, Type 1): each glyph is its outline, filled, in a
-// Type 3 font of up to 256 glyphs.
-void PdfDocument::WriteOutlines(Face& face)
-{
-    for (size_t k = 0; k < face.Codes.size(); ++k) {
-        const std::vector<quint32>& glyphs = face.Codes[k];
-        const int font = NewObject(), toUnicode = NewObject();
-        fontObjects_.emplace_back(face.CodeFonts[k], font);
-        std::vector<int> procs;
-        QRectF box;
-        QByteArray widths, differences;
-        for (size_t code = 0; code < glyphs.size(); ++code) {
-            const quint32 g = glyphs[code];
-            const QPainterPath path = face.Outlines.pathForGlyph(g);
-            const QRectF r = path.boundingRect();
-            box |= r;
-            const double w = face.Glyphs.value(g).Width;
-            AppendPdfNumber(widths, w);
-            widths.append(' ');
-            differences.append(" /g");
-            AppendInt(differences, qint64(code));
-            QByteArray proc;
-            AppendPdfNumber(proc, w);
-            proc.append(" 0 ");
-            for (double v : {r.left(), -r.bottom(), r.right(), -r.top()}) {
-                AppendPdfNumber(proc, v);
-                proc.append(' ');
-            }
-            proc.append("d1\n");
-            for (int i = 0; i < path.elementCount(); ++i) {
-                const QPainterPath::Element e = path.elementAt(i);
-                if (e.isCurveTo() && i + 2 < path.elementCount()) {
-                    for (int k2 = 0; k2 < 3; ++k2) {
-                        const QPainterPath::Element p = path.elementAt(i + k2);
-                        AppendPdfNumber(proc, p.x);
-                        proc.append(' ');
-                        AppendPdfNumber(proc, -p.y);
-                        proc.append(' ');
-                    }
-                    proc.append("c\n");
-                    i += 2;
-                    continue;
-                }
-                AppendPdfNumber(proc, e.x);
-                proc.append(' ');
-                AppendPdfNumber(proc, -e.y);
-                proc.append(e.isMoveTo() ? " m\n" : " l\n");
-            }
-            if (!path.isEmpty())
-                proc.append("f\n");
-            const int id = NewObject();
-            WriteStream(id, QByteArray(), proc, true, 6);
-            procs.push_back(id);
-        }
-        QByteArray d("<< /Type /Font /Subtype /Type3 /Name /");
-        d.append(face.Name).append(" /FontMatrix [0.001 0 0 0.001 0 0] /FontBBox [");
-        for (double v : {box.left(), -box.bottom(), box.right(), -box.top()}) {
-            AppendPdfNumber(d, v);
-            d.append(' ');
-        }
-        d.append("] /Resources << >> /FirstChar 0 /LastChar ");
-        AppendInt(d, qint64(glyphs.size()) - 1);
-        d.append(" /Widths [").append(widths).append("] /Encoding << /Type /Encoding /Differences [0");
-        d.append(differences).append("] >> /CharProcs <<");
-        for (size_t code = 0; code < procs.size(); ++code) {
-            d.append(" /g");
-            AppendInt(d, qint64(code));
-            d.append(' ');
-            AppendInt(d, procs[code]);
-            d.append(" 0 R");
-        }
-        d.append(" >> /ToUnicode ");
-        AppendInt(d, toUnicode);
-        d.append(" 0 R >>\nendobj\n");
-        StartObject(font);
-        Write(d);
-        std::vector<std::pair<quint32, QString>> codes;
-        for (size_t code = 0; code < glyphs.size(); ++code)
-            codes.emplace_back(quint32(code), face.Text.value(glyphs[code]));
-        WriteStream(toUnicode, QByteArray(), ToUnicodeCMap(codes, 1), true, 6);
-    }
-}
-
 void PdfDocument::WriteFonts()
 {
     for (const auto& face : faces_) {
         if (face->Glyphs.isEmpty())
             continue;
-        if (face->TrueType)
-            WriteTrueType(*face);
-        else
-            WriteOutlines(*face);
+        WriteFont(*face);
     }
 }
 

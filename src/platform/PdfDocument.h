@@ -18,9 +18,10 @@ void AppendPdfTextString(QByteArray& out, const QString& text);
 // The ToUnicode CMap of a font whose codes are `codeBytes` long: each code to its text.
 QByteArray ToUnicodeCMap(const std::vector<std::pair<quint32, QString>>& codes, int codeBytes);
 
-// A PDF file (version 1.6, for OpenType fonts) written from start to end as the pages come: each page's content stream is
+// A PDF file written from start to end as the pages come: each page's content stream is
 // compressed and written when the page ends, the fonts (subsets of the glyphs used) and the
-// page tree at the end. One flat page tree and a classic cross-reference table, so that other
+// page tree at the end. Every font goes in as a TrueType subset with glyph ids as character
+// ids: its own outlines, or (CFF, Type 1) outlines made from Qt's. One flat page tree and a classic cross-reference table, so that other
 // tools can append an update to the file.
 class PdfDocument {
 public:
@@ -32,9 +33,6 @@ public:
 
     void SetTitle(const QString& title) { title_ = title; }
     void SetCreator(const QString& creator) { creator_ = creator; }
-    // CFF fonts (OpenType without TrueType outlines) up to this size go in whole; larger ones
-    // (CJK) are drawn from their glyphs' outlines.
-    void SetWholeCffLimit(qsizetype bytes) { wholeCffLimit_ = bytes; }
 
     // A page of the given size in points. Its content is written by the caller in the page's
     // own units, `contentScale` points each, the y axis downward from the top left corner.
@@ -82,12 +80,10 @@ private:
     void WriteStream(int id, const QByteArray& dictionaryEntries, const QByteArray& data, bool compress,
                      int level);
     void WriteFonts();
-    void WriteTrueType(Face& face);
-    void WriteOutlines(Face& face);
+    void WriteFont(Face& face);
 
     QIODevice* out_;
     int compression_;
-    qsizetype wholeCffLimit_ = qsizetype(1) << 20;
     QByteArray buffer_;
     qint64 written_ = 0;
     bool failed_ = false;

@@ -105,7 +105,6 @@ bool PdfSurface::Ready()
     doc_ = std::make_unique<PdfDocument>(out, kPageCompression);
     doc_->SetTitle(title_);
     doc_->SetCreator(creator_);
-    doc_->SetWholeCffLimit(wholeFontLimit_);
     drawn_.clear(); // its fonts belong to the document before
     BeginPage();
     return true;

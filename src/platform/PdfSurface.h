@@ -77,9 +77,6 @@ public:
 
     void SetDocumentTitle(const QString& title) { title_ = title; }
     void SetDocumentCreator(const QString& creator) { creator_ = creator; }
-    // CFF fonts larger than this are drawn from their glyphs' outlines, not embedded whole
-    // (from the next document on).
-    void SetWholeFontLimit(qsizetype bytes) { wholeFontLimit_ = bytes; }
     // Pages finished by NewPage or EndDoc since the surface was made, over all documents.
     qint64 PagesPrinted() const { return pagesPrinted_; }
     // The output could not be opened when a document began.
@@ -116,7 +113,6 @@ private:
     int page_ = 1;
     qint64 pagesPrinted_ = 0;
     QString title_, creator_;
-    qsizetype wholeFontLimit_ = qsizetype(1) << 20;
 
     SurfaceFonts fonts_;
     QHash<quint64, QHash<QString, std::shared_ptr<DrawnText>>> drawn_; // by font serial

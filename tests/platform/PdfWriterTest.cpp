@@ -168,22 +168,39 @@ TEST(FontSubset, KeepsTheGlyphsUsedAndTheirComponents)
     }
 }
 
-TEST(FontSubset, CffFontsAreWholeOrNothing)
+// Fonts without TrueType outlines (CFF, Type 1) go in as TrueType outlines made from Qt's.
+TEST(FontSubset, OtherFontsBecomeTrueTypeOutlines)
 {
-    const QRawFont trueType = RawFont(QStringLiteral("Liberation Sans"));
-    const QRawFont cff = RawFont(QStringLiteral("Comic Neue"));
-    if (cff.fontTable("CFF ").isEmpty() || trueType.fontTable("glyf").isEmpty())
-        GTEST_SKIP() << "Comic Neue (CFF) or Liberation Sans (TrueType) is not installed";
-    const auto tables = [](const QRawFont& f) { return [f](const char* tag) { return f.fontTable(tag); }; };
-    EXPECT_TRUE(OpenTypeCffFont(tables(trueType), 1 << 20).isEmpty()) << "no CFF outlines";
-    EXPECT_TRUE(TrueTypeSubset(tables(cff), {1, 2}).isEmpty()) << "no TrueType outlines";
-    EXPECT_TRUE(OpenTypeCffFont(tables(cff), 1000).isEmpty()) << "larger than the limit";
-    const QByteArray whole = OpenTypeCffFont(tables(cff), 1 << 20);
-    ASSERT_TRUE(whole.startsWith("OTTO"));
-    QRawFont loaded(whole, 100);
+    const QRawFont cff = RawFont(QStringLiteral("Comic Neue"), 1000);
+    if (cff.fontTable("CFF ").isEmpty() || cff.unitsPerEm() != 1000)
+        GTEST_SKIP() << "Comic Neue (a CFF font of 1000 units to the em) is not installed";
+    const quint32 g = GlyphOf(cff, QLatin1Char('g')), s = GlyphOf(cff, QLatin1Char('S')),
+                  unused = GlyphOf(cff, QLatin1Char('x'));
+    const QByteArray made = TrueTypeFromOutlines(cff, {g, s});
+    ASSERT_FALSE(made.isEmpty());
+    QRawFont loaded(made, 1000);
     ASSERT_TRUE(loaded.isValid());
-    const quint32 g = GlyphOf(cff, QLatin1Char('g'));
-    EXPECT_EQ(loaded.pathForGlyph(g).boundingRect(), cff.pathForGlyph(g).boundingRect());
+    EXPECT_FALSE(loaded.fontTable("glyf").isEmpty());
+    for (quint32 glyph : {g, s}) {
+        // Curves within half a unit, points rounded to whole units.
+        const QRectF want = cff.pathForGlyph(glyph).boundingRect(), got = loaded.pathForGlyph(glyph).boundingRect();
+        EXPECT_FALSE(got.isEmpty()) << glyph;
+        for (auto [a, b] : {std::pair{want.left(), got.left()}, {want.right(), got.right()}, {want.top(), got.top()},
+                            {want.bottom(), got.bottom()}})
+            EXPECT_NEAR(a, b, 1.5) << glyph;
+        // The ink in the same places: sample the outline's inside at a grid of points.
+        const QPainterPath a = cff.pathForGlyph(glyph), b = loaded.pathForGlyph(glyph);
+        int same = 0, total = 0;
+        for (double x = want.left(); x < want.right(); x += want.width() / 20)
+            for (double y = want.top(); y < want.bottom(); y += want.height() / 20) {
+                ++total;
+                same += a.contains(QPointF(x, y)) == b.contains(QPointF(x, y));
+            }
+        EXPECT_GE(same, total * 97 / 100) << glyph;
+        EXPECT_EQ(loaded.advancesForGlyphIndexes(QList<quint32>{glyph}, QRawFont::UseDesignMetrics),
+                  cff.advancesForGlyphIndexes(QList<quint32>{glyph}, QRawFont::UseDesignMetrics));
+    }
+    EXPECT_TRUE(loaded.pathForGlyph(unused).isEmpty());
 }
 
 // --- Whole pages --------------------------------------------------------------------------
@@ -322,32 +339,19 @@ struct PixelDifference {
     int Different = 0; // pixels more than a tenth apart in a channel
 };
 
-// Compared after averaging blocks of `block` pixels: with 1, every pixel; larger blocks forgive
-// edges drawn with other antialiasing, never a glyph or a line out of place.
-PixelDifference Compare(const QImage& a, const QImage& b, int block = 1)
+PixelDifference Compare(const QImage& a, const QImage& b)
 {
     PixelDifference d;
     if (a.size() != b.size()) {
         d.Different = a.width() * a.height();
         return d;
     }
-    for (int y = 0; y + block <= a.height(); y += block)
-        for (int x = 0; x + block <= a.width(); x += block) {
-            int sa[3] = {0, 0, 0}, sb[3] = {0, 0, 0};
-            for (int dy = 0; dy < block; ++dy)
-                for (int dx = 0; dx < block; ++dx) {
-                    const QRgb pa = a.pixel(x + dx, y + dy), pb = b.pixel(x + dx, y + dy);
-                    sa[0] += qRed(pa), sa[1] += qGreen(pa), sa[2] += qBlue(pa);
-                    sb[0] += qRed(pb), sb[1] += qGreen(pb), sb[2] += qBlue(pb);
-                }
-            const int n = block * block;
-            bool ink = false, differs = false;
-            for (int c = 0; c < 3; ++c) {
-                ink = ink || sb[c] / n < 250;
-                differs = differs || std::abs(sa[c] - sb[c]) / n > 25;
-            }
-            d.Ink += ink ? n : 0;
-            d.Different += differs ? n : 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb pa = a.pixel(x, y), pb = b.pixel(x, y);
+            d.Ink += qRed(pb) < 250 || qGreen(pb) < 250 || qBlue(pb) < 250;
+            d.Different += std::abs(qRed(pa) - qRed(pb)) > 25 || std::abs(qGreen(pa) - qGreen(pb)) > 25 ||
+                           std::abs(qBlue(pa) - qBlue(pb)) > 25;
         }
     return d;
 }
@@ -382,11 +386,10 @@ struct PdfPages : ::testing::Test {
         DrawFixture(s);
         return path;
     }
-    QString Own(const QString& name, qsizetype wholeFontLimit = qsizetype(1) << 20)
+    QString Own(const QString& name)
     {
         const QString path = dir.filePath(name);
         FilePdfSurface s(path, QPageSize(QPageSize::A4));
-        s.SetWholeFontLimit(wholeFontLimit);
         DrawFixture(s);
         EXPECT_EQ(s.Ends, std::vector<bool>{true});
         return path;
@@ -398,15 +401,8 @@ TEST_F(PdfPages, ReadBackAsQtWritesThem)
     const QString reference = Qt();
     const QList<QImage> expected = Pages(reference);
     ASSERT_EQ(expected.size(), 2);
-    // CFF fonts embedded whole, and (as large CJK fonts are) drawn from outlines.
-    const struct {
-        const char* Name;
-        qsizetype WholeFontLimit;
-        int Block;
-    } cases[] = {{"own.pdf", qsizetype(1) << 20, 1}, {"outlines.pdf", 0, 4}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.Name);
-        const QString path = Own(QString::fromLatin1(c.Name), c.WholeFontLimit);
+    {
+        const QString path = Own(QStringLiteral("own.pdf"));
         int status = -1;
         RunTool(QStringLiteral("qpdf"), {QStringLiteral("--check"), path}, &status);
         EXPECT_EQ(status, 0) << "qpdf --check";
@@ -416,9 +412,10 @@ TEST_F(PdfPages, ReadBackAsQtWritesThem)
         EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+595 x 842 pts")))) << info.toStdString();
 
         const QString fonts = QString::fromUtf8(RunTool(QStringLiteral("pdffonts"), {path}));
-        EXPECT_TRUE(fonts.contains(QStringLiteral("CID TrueType"))) << fonts.toStdString();
-        EXPECT_TRUE(fonts.contains(c.WholeFontLimit ? QStringLiteral("CID Type 0C (OT)") : QStringLiteral("Type 3")))
-            << fonts.toStdString();
+        // Every font a TrueType subset, the CFF one (Comic Neue) too.
+        EXPECT_GE(fonts.count(QStringLiteral("CID TrueType")), 4) << fonts.toStdString();
+        EXPECT_TRUE(fonts.contains(QStringLiteral("ComicNeue"))) << fonts.toStdString();
+        EXPECT_EQ(fonts.count(QStringLiteral("Type 3")) + fonts.count(QStringLiteral("Type 0C")), 0) << fonts.toStdString();
 
         // Every line reads back whole; the scripts whose glyphs are reordered or joined too.
         const QString text = QString::fromUtf8(RunTool(
@@ -435,7 +432,7 @@ TEST_F(PdfPages, ReadBackAsQtWritesThem)
         ASSERT_EQ(pages.size(), 2);
         for (int i = 0; i < 2; ++i) {
             EXPECT_EQ(pages[i].size(), expected[i].size()) << "page " << i + 1;
-            const PixelDifference d = Compare(pages[i], expected[i], c.Block);
+            const PixelDifference d = Compare(pages[i], expected[i]);
             EXPECT_GT(d.Ink, 2000) << "page " << i + 1 << " has its drawing";
             EXPECT_LT(d.Different, d.Ink / 100 + 10) << "page " << i + 1 << ": " << d.Different << " of " << d.Ink;
         }
