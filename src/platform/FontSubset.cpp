@@ -159,10 +159,20 @@ QByteArray TrueTypeSubset(const FontTableSource& tables, std::vector<quint32> gl
             glyphs.push_back(c);
     }
 
-    QByteArray newGlyf, newLoca;
-    newLoca.reserve(qsizetype(count + 1) * 4);
-    for (quint32 g = 0; g < count; ++g) {
+    // The font ends with the last glyph kept; the metrics of glyphs left out are zero, so
+    // that the tables of a large font (CJK) shrink to little once compressed.
+    quint32 last = count - 1;
+    while (last > 0 && !keep[last])
+        --last;
+    const quint32 kept = last + 1;
+    const quint32 longMetrics = std::min(std::max<quint32>(Get16(hhea, 34), 1), kept);
+    QByteArray newGlyf, newLoca, newHmtx;
+    newLoca.reserve(qsizetype(kept + 1) * 4);
+    for (quint32 g = 0; g < kept; ++g) {
         Append32(newLoca, quint32(newGlyf.size()));
+        const qsizetype metric = g < longMetrics ? qsizetype(g) * 4 : qsizetype(longMetrics) * 4 + (qsizetype(g) - longMetrics) * 2;
+        const int size = g < longMetrics ? 4 : 2;
+        newHmtx.append(keep[g] && metric + size <= hmtx.size() ? hmtx.mid(metric, size) : QByteArray(size, '\0'));
         if (!keep[g])
             continue;
         newGlyf.append(glyphData(g));
@@ -173,15 +183,19 @@ QByteArray TrueTypeSubset(const FontTableSource& tables, std::vector<quint32> gl
 
     Put16(head, 50, 1); // long loca offsets
     std::memset(head.data() + 8, 0, 4); // the whole-file checksum is not kept up to date
+    QByteArray newHhea = hhea, newMaxp = maxp;
+    if (newHhea.size() >= 36)
+        Put16(newHhea, 34, longMetrics);
+    Put16(newMaxp, 4, kept);
 
     return AssembleSfnt(0x00010000, {{"cvt ", tables("cvt ")},
                                     {"fpgm", tables("fpgm")},
                                     {"glyf", newGlyf},
                                     {"head", head},
-                                    {"hhea", hhea},
-                                    {"hmtx", hmtx},
+                                    {"hhea", newHhea},
+                                    {"hmtx", newHmtx},
                                     {"loca", newLoca},
-                                    {"maxp", maxp},
+                                    {"maxp", newMaxp},
                                     {"prep", tables("prep")}});
 }
 

@@ -157,14 +157,14 @@ TEST(FontSubset, KeepsTheGlyphsUsedAndTheirComponents)
         const quint32 g = GlyphOf(font, c.Char);
         const QPainterPath original = font.pathForGlyph(g), kept = loaded.pathForGlyph(g);
         if (c.Kept) {
+            // At the same glyph id, with its advance.
             EXPECT_EQ(kept.boundingRect(), original.boundingRect()) << c.Why;
             EXPECT_EQ(kept.elementCount(), original.elementCount()) << c.Why;
+            EXPECT_EQ(loaded.advancesForGlyphIndexes(QList<quint32>{g}), font.advancesForGlyphIndexes(QList<quint32>{g}))
+                << c.Why;
         } else {
             EXPECT_TRUE(kept.isEmpty()) << c.Why;
         }
-        // Glyph ids and advances stay, used or not.
-        EXPECT_EQ(loaded.advancesForGlyphIndexes(QList<quint32>{g}), font.advancesForGlyphIndexes(QList<quint32>{g}))
-            << c.Why;
     }
 }
 
