@@ -11,8 +11,8 @@ namespace {
 constexpr double kTwipsPerInch = 1440.0;
 // The resolution Qt's PDF writer is given: lines and text land where they did with it.
 constexpr int kDeviceDpi = 1200;
-// zlib's level for page content: level 1 is several times faster than the default and the
-// pages are only a little larger (measured on dense songs).
+// zlib's level for page content: on 400 dense pages, level 1 took 0.055 s for 1.85 MB, the
+// default level 6 0.14 s for 1.56 MB.
 constexpr int kPageCompression = 1;
 // Kappa: the control point distance of a quarter circle made of one cubic curve.
 constexpr double kCircle = 0.5522847498;
