@@ -4,8 +4,8 @@
 #include <QHash>
 #include <QRawFont>
 #include <QString>
-#include <utility>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class QIODevice;
@@ -21,8 +21,8 @@ QByteArray ToUnicodeCMap(const std::vector<std::pair<quint32, QString>>& codes, 
 // A PDF file written from start to end as the pages come: each page's content stream is
 // compressed and written when the page ends, the fonts (subsets of the glyphs used) and the
 // page tree at the end. Every font goes in as a TrueType subset with glyph ids as character
-// ids: its own outlines, or (CFF, Type 1) outlines made from Qt's. One flat page tree and a classic cross-reference table, so that other
-// tools can append an update to the file.
+// ids: its own outlines, or (CFF, Type 1) outlines made from Qt's. One flat page tree and a
+// classic cross-reference table, so that other tools can append an update to the file.
 class PdfDocument {
 public:
     // Writes to a device that is open; compression is zlib's level for the page streams.
@@ -43,8 +43,7 @@ public:
     int Pages() const { return int(pageIds_.size()); }
 
     // A glyph of a font as the page content shows it: the font's resource name is /F<Font>,
-    // the code is written in hexadecimal, Bytes long; Width is the advance in thousandths of
-    // the font size.
+    // its code is Bytes long; Width is the advance in thousandths of the font size.
     struct Glyph {
         int Font;
         quint32 Code;
@@ -54,7 +53,7 @@ public:
     class Face;
     // The face a Qt font draws with (the same face at any size).
     Face* FaceFor(const QRawFont& font);
-    // Makes the glyph part of the document's font; text, when not empty, is what it reads as.
+    // Makes the glyph part of the document's font.
     Glyph Use(Face* face, quint32 glyph);
     // What the glyph reads as so far (empty: nothing yet), and setting it when it has none.
     QString TextOf(Face* face, quint32 glyph) const;

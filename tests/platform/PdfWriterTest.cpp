@@ -229,6 +229,7 @@ private:
 const QString kDevanagari = QStringLiteral("नमस्ते दुनिया कि");
 const QString kMyanmar = QStringLiteral("မင်္ဂလာပါ ကမ္ဘာ");
 const QString kArmenian = QStringLiteral("Բարեւ աշխարհ");
+const QString kDevanagariBold = QStringLiteral("गीत और संगीत");
 
 // One of everything the print layout draws, on two pages (the second one landscape).
 void DrawFixture(PrinterSurface& s)
@@ -254,7 +255,14 @@ void DrawFixture(PrinterSurface& s)
         s.SetCurrentX(1440);
         s.Print(line, true);
     }
+    // A family without bold or italic: Qt makes them, and so does the writer.
     s.SetFontName(QStringLiteral("Arial"));
+    s.SetFontBold(true);
+    s.SetFontItalic(true);
+    s.SetCurrentX(1440);
+    s.Print(kDevanagariBold, true);
+    s.SetFontBold(false);
+    s.SetFontItalic(false);
     s.SetFontSize(9);
     s.SetCurrentX(1440);
     s.Print(QStringLiteral("G7"), false);
@@ -423,7 +431,7 @@ TEST_F(PdfPages, ReadBackAsQtWritesThem)
                                           QStringLiteral("-")}));
         for (const QString& want : {QStringLiteral("Plain text with accents: café naïve Ångström"),
                                     QStringLiteral("Bold bold italic red"), QStringLiteral("Comic Neue: [G7] waltzing quickly"),
-                                    kDevanagari, kMyanmar, kArmenian, QStringLiteral("G7 Dm7/C"),
+                                    kDevanagari, kMyanmar, kArmenian, kDevanagariBold, QStringLiteral("G7 Dm7/C"),
                                     QStringLiteral("Second page, landscape, grey")})
             EXPECT_TRUE(Squeezed(text).contains(Squeezed(want))) << want.toStdString() << "\nin\n" << text.toStdString();
         EXPECT_EQ(text.count(QLatin1Char('\f')), 2);
