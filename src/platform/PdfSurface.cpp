@@ -385,6 +385,8 @@ void PdfSurface::Print(const QString& text, bool lineBreak)
     if (!text.isEmpty() && Ready()) {
         FillColour(ColorFromRgb(foreColor_, monochrome_));
         if (text.size() <= SurfaceFonts::kShortText) {
+            if (drawn_.size() > 64 && !drawn_.contains(fonts_.Current().Serial))
+                drawn_.clear(); // the fonts of a damaged song: start again
             QHash<QString, std::shared_ptr<DrawnText>>& known = drawn_[fonts_.Current().Serial];
             auto it = known.constFind(text);
             if (it == known.cend()) {
