@@ -76,7 +76,7 @@ bool PainterSurfaceImpl<Base>::StartPainter()
     }
     // A page layout may have changed while nothing was painted.
     ResetGeometry();
-    painter_->setFont(CurrentFont());
+    painter_->setFont(fonts_.Current().Qfont);
     painter_->setRenderHint(QPainter::Antialiasing, true);
     return true;
 }
@@ -147,158 +147,46 @@ void PainterSurfaceImpl<Base>::ApplyTransform()
 }
 
 template <class Base>
-QFont PainterSurfaceImpl<Base>::MakeFont() const
-{
-    QFont f(fontName_);
-    // A pixel size inside a twips window: points * 20 twips. A point size would be
-    // scaled a second time by the device resolution.
-    f.setPixelSize(std::max(1, int(std::lround(fontSize_ * 20.0))));
-    f.setBold(bold_);
-    f.setItalic(italic_);
-    return f;
-}
-
-// TextStyle are made when first used after a change: a style selects face, size, bold and
-// italic one after the other, and only the last combination is ever measured or drawn.
-template <class Base>
-void PainterSurfaceImpl<Base>::ApplyFont()
-{
-    font_ = nullptr;
-}
-
-template <class Base>
-typename PainterSurfaceImpl<Base>::CachedFont& PainterSurfaceImpl<Base>::Current()
-{
-    if (!font_) {
-        for (const auto& f : fontCache_)
-            if (f->Size == fontSize_ && f->Bold == bold_ && f->Italic == italic_ && f->Name == fontName_) {
-                font_ = f.get();
-                break;
-            }
-        if (!font_) {
-            if (fontCache_.size() > 64) // the fonts of a damaged song: start again
-                fontCache_.clear();
-            const QFont made = MakeFont();
-            fontCache_.push_back(std::make_unique<CachedFont>(
-                CachedFont{fontName_, fontSize_, bold_, italic_, made, QFontMetricsF(made), {}}));
-            font_ = fontCache_.back().get();
-        }
-        if (Painting())
-            painter_->setFont(font_->Font);
-    }
-    return *font_;
-}
-
-template <class Base>
 void PainterSurfaceImpl<Base>::SetFontName(const QString& name)
 {
-    fontName_ = name;
-    ApplyFont();
+    fonts_.SetName(name);
 }
 
 template <class Base>
 void PainterSurfaceImpl<Base>::SetFontSize(double points)
 {
-    fontSize_ = points < 0 ? 0 : points;
-    ApplyFont();
+    fonts_.SetSize(points);
 }
 
 template <class Base>
 void PainterSurfaceImpl<Base>::SetFontBold(bool bold)
 {
-    bold_ = bold;
-    ApplyFont();
+    fonts_.SetBold(bold);
 }
 
 template <class Base>
 void PainterSurfaceImpl<Base>::SetFontItalic(bool italic)
 {
-    italic_ = italic;
-    ApplyFont();
+    fonts_.SetItalic(italic);
 }
 
 template <class Base>
 double PainterSurfaceImpl<Base>::TextWidth(const QString& text)
 {
-    CachedFont& f = Current();
-    // Lines of lyrics too: the layout measures each one before the renderer draws it.
-    if (text.size() > 256)
-        return f.Metrics.horizontalAdvance(text);
-    auto it = f.Widths.constFind(text);
-    if (it != f.Widths.constEnd())
-        return *it;
-    if (f.Widths.size() > 4096)
-        f.Widths.clear();
-    const double w = f.Metrics.horizontalAdvance(text);
-    f.Widths.insert(text, w);
-    return w;
+    return fonts_.TextWidth(text);
 }
 
 template <class Base>
 double PainterSurfaceImpl<Base>::TextHeight(const QString& text)
 {
     Q_UNUSED(text);
-    return Metrics().lineSpacing();
+    return fonts_.LineSpacing();
 }
-
-namespace {
-
-// The glyphs of one line of text, placed as Print draws it: the font's ascent below the top
-// left corner is the baseline. advance, when given, gets the line's width.
-QList<QGlyphRun> ShapeForPrint(const QString& text, const QFont& font, double ascent, double* advance)
-{
-    QTextLayout layout(text, font);
-    layout.beginLayout();
-    const QTextLine line = layout.createLine();
-    layout.endLayout();
-    QList<QGlyphRun> runs = layout.glyphRuns();
-    const QPointF shift(0, line.isValid() ? ascent - line.ascent() : 0.0);
-    for (QGlyphRun& run : runs) {
-        QList<QPointF> at = run.positions();
-        for (QPointF& p : at)
-            p += shift;
-        run.setPositions(at);
-    }
-    if (advance)
-        *advance = line.isValid() ? line.horizontalAdvance() : 0.0;
-    return runs;
-}
-
-} // namespace
 
 template <class Base>
 std::pair<double, double> PainterSurfaceImpl<Base>::TextInk(const QString& text)
 {
-    const QFontMetricsF& fm = Metrics();
-    if (text.trimmed().isEmpty())
-        return {fm.ascent(), fm.ascent()};
-    // The text's own glyphs relative to the baseline.
-    const QRectF ink = fm.tightBoundingRect(text);
-    double top = ink.top(), bottom = ink.bottom();
-    // Beyond Latin, marks set by the shaper in fallback fonts (Myanmar, Devanagari) can
-    // reach past that box: the shaped glyphs are measured one by one.
-    const bool plain = std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x250; });
-    if (!plain) {
-        QTextLayout layout(text, CurrentFont());
-        layout.beginLayout();
-        const QTextLine line = layout.createLine();
-        layout.endLayout();
-        const double baseline = line.isValid() ? line.ascent() : 0.0;
-        const QList<QGlyphRun> runs = layout.glyphRuns();
-        for (const QGlyphRun& run : runs) {
-            const QRawFont raw = run.rawFont();
-            const QList<quint32> glyphs = run.glyphIndexes();
-            const QList<QPointF> at = run.positions();
-            for (qsizetype i = 0; i < glyphs.size() && i < at.size(); ++i) {
-                const QRectF r = raw.boundingRect(glyphs[i]).translated(at[i]);
-                if (r.isEmpty())
-                    continue;
-                top = std::min(top, r.top() - baseline);
-                bottom = std::max(bottom, r.bottom() - baseline);
-            }
-        }
-    }
-    return {fm.ascent() + top, fm.ascent() + bottom};
+    return fonts_.TextInk(text);
 }
 
 template <class Base>
@@ -314,19 +202,12 @@ QPen PainterSurfaceImpl<Base>::MakePen() const
 template <class Base>
 void PainterSurfaceImpl<Base>::Print(const QString& text, bool lineBreak)
 {
-    const QFontMetricsF& fm = Metrics();
+    const QFontMetricsF& fm = fonts_.Current().Metrics;
     if (!text.isEmpty() && Ready()) {
-        painter_->setFont(CurrentFont());
+        painter_->setFont(fonts_.Current().Qfont);
         painter_->setPen(ColorFromRgb(foreColor_, monochrome_));
-        CachedFont& f = Current();
-        if (text.size() <= 24) {
-            auto it = f.Shaped.constFind(text);
-            if (it == f.Shaped.cend()) {
-                if (f.Shaped.size() > 4096)
-                    f.Shaped.clear();
-                it = f.Shaped.insert(text, ShapeForPrint(text, f.Font, fm.ascent(), nullptr));
-            }
-            for (const QGlyphRun& run : *it)
+        if (text.size() <= SurfaceFonts::kShortText) {
+            for (const QGlyphRun& run : fonts_.ShapedShort(text))
                 painter_->drawGlyphRun(pos_, run);
         } else {
             painter_->drawText(QPointF(pos_.x(), pos_.y() + fm.ascent()), text);

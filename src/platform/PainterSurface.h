@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Surface.h"
+#include "platform/SurfaceFonts.h"
 
 #include <QColor>
 #include <QFont>
@@ -34,13 +35,13 @@ public:
     ~PainterSurfaceImpl() override;
 
     void SetFontName(const QString& name) override;
-    QString FontName() const override { return fontName_; }
+    QString FontName() const override { return fonts_.Name(); }
     void SetFontSize(double points) override;
-    double FontSize() const override { return fontSize_; }
+    double FontSize() const override { return fonts_.Size(); }
     void SetFontBold(bool bold) override;
-    bool FontBold() const override { return bold_; }
+    bool FontBold() const override { return fonts_.Bold(); }
     void SetFontItalic(bool italic) override;
-    bool FontItalic() const override { return italic_; }
+    bool FontItalic() const override { return fonts_.Italic(); }
 
     void SetForeColor(quint32 rgb) override { foreColor_ = rgb; }
     quint32 ForeColor() const override { return foreColor_; }
@@ -98,25 +99,6 @@ protected:
     QPaintDevice* Device() { return device_; }
 
 private:
-    // TextStyle already made, by face, size and style: a print run switches between a handful,
-    // and measures the same short texts (chord names, blanks) over and over.
-    struct CachedFont {
-        QString Name;
-        double Size;
-        bool Bold, Italic;
-        QFont Font;
-        QFontMetricsF Metrics;
-        QHash<QString, double> Widths;
-        // Short texts drawn again and again (fret numbers, chord names), shaped once: the
-        // glyphs with their offset from the top-left corner Print draws at.
-        QHash<QString, QList<QGlyphRun>> Shaped;
-    };
-
-    QFont MakeFont() const;
-    void ApplyFont();
-    CachedFont& Current();
-    const QFont& CurrentFont() { return Current().Font; }
-    const QFontMetricsF& Metrics() { return Current().Metrics; }
     QPen MakePen() const;
     void ApplyTransform();
     bool StartPainter();
@@ -131,11 +113,7 @@ private:
     double dpiX_ = 96, dpiY_ = 96;
     double scaleWidth_ = 0, scaleHeight_ = 0;
 
-    QString fontName_ = QStringLiteral("Arial");
-    double fontSize_ = 10;
-    bool bold_ = false, italic_ = false;
-    std::vector<std::unique_ptr<CachedFont>> fontCache_;
-    CachedFont* font_ = nullptr; // the current font; null while a setting changed
+    SurfaceFonts fonts_;
     quint32 foreColor_ = 0;
     int drawStyle_ = Surface::Solid;
     int drawWidth_ = 1;

@@ -1,6 +1,8 @@
 #include "print/PdfPrinter.h"
 
 #include "base/SafeFile.h"
+#include "platform/PainterSurface.h"
+#include "platform/PdfSurface.h"
 
 #include <QFile>
 #include <QLocale>
@@ -43,13 +45,40 @@ QPageSize SystemPageSize()
                : QPageSize(QPageSize::A4);
 }
 
-namespace detail {
-PdfWriterHolder::PdfWriterHolder(const QString& path)
-    : File(std::make_unique<SafeFile>(path)), Writer(std::make_unique<QPdfWriter>(File->Device()))
-{
-}
-PdfWriterHolder::~PdfWriterHolder() = default;
-} // namespace detail
+class PdfPrinter::OwnWriter : public PdfSurface {
+public:
+    OwnWriter(PdfPrinter& printer, const QPageSize& pageSize, int orientation)
+        : PdfSurface(pageSize, orientation), printer_(printer)
+    {
+        SetDocumentCreator(QStringLiteral("Melvano Manager"));
+    }
+
+protected:
+    QIODevice* OpenOutput() override { return printer_.OpenFile(); }
+    void OutputEnded(bool whole) override { printer_.FileEnded(whole); }
+
+private:
+    PdfPrinter& printer_;
+};
+
+class PdfPrinter::QtWriter : public PagedSurface {
+public:
+    QtWriter(PdfPrinter& printer, QPdfWriter* writer) : PagedSurface(writer), printer_(printer) {}
+    using PagedSurface::EndPainting;
+
+protected:
+    bool OpenDevice() override { return printer_.OpenFile() != nullptr; }
+    void DeviceEnded(bool painted) override { printer_.FileEnded(painted && !std::exchange(discarding_, false)); }
+    void DiscardDocument() override
+    {
+        discarding_ = true;
+        EndPainting();
+    }
+
+private:
+    PdfPrinter& printer_;
+    bool discarding_ = false;
+};
 
 namespace {
 QPdfWriter* Prepared(QPdfWriter* writer, const QPageSize& pageSize, int orientation)
@@ -64,31 +93,51 @@ QPdfWriter* Prepared(QPdfWriter* writer, const QPageSize& pageSize, int orientat
 } // namespace
 
 PdfPrinter::PdfPrinter(const QString& path, const QPageSize& pageSize, int orientation)
-    : detail::PdfWriterHolder(path),
-      PagedSurface(Prepared(Writer.get(), pageSize, orientation)),
-      path_(path)
+    : path_(path), file_(std::make_unique<SafeFile>(path))
 {
+    if (qEnvironmentVariable("MELVANO_PDF_WRITER") == QLatin1String("qt")) {
+        writer_ = std::make_unique<QPdfWriter>(file_->Device());
+        auto qt = std::make_unique<QtWriter>(*this, Prepared(writer_.get(), pageSize, orientation));
+        qt_ = qt.get();
+        surface_ = std::move(qt);
+    } else {
+        auto own = std::make_unique<OwnWriter>(*this, pageSize, orientation);
+        own_ = own.get();
+        surface_ = std::move(own);
+    }
+    s_ = surface_.get();
 }
 
 PdfPrinter::~PdfPrinter()
 {
-    EndPainting();
+    // A document still open is finished and written, as ending the painter did.
+    if (qt_)
+        static_cast<QtWriter*>(qt_)->EndPainting();
+    else
+        own_->FinishDocument();
 }
 
 void PdfPrinter::SetDocumentTitle(const QString& title)
 {
-    Writer->setTitle(title);
+    if (writer_)
+        writer_->setTitle(title);
+    else
+        own_->SetDocumentTitle(title);
 }
 
-void PdfPrinter::DiscardDocument()
+bool PdfPrinter::BeginFailed() const
 {
-    discarding_ = true;
-    EndPainting();
+    return qt_ ? qt_->BeginFailed() : own_->BeginFailed();
+}
+
+qint64 PdfPrinter::PagesPrinted() const
+{
+    return qt_ ? qt_->PagesPrinted() : own_->PagesPrinted();
 }
 
 QString PdfPrinter::CheckTarget()
 {
-    if (Painting())
+    if (qt_ ? qt_->Painter()->isActive() : own_->Painting())
         return QString();
     // The temporary file would be renamed over a FIFO or a device.
     if (const QString problem = NotRegularFileProblem(path_); !problem.isEmpty())
@@ -100,28 +149,31 @@ QString PdfPrinter::CheckTarget()
     return QString();
 }
 
-bool PdfPrinter::OpenDevice()
+QIODevice* PdfPrinter::OpenFile()
 {
     written_ = false;
-    discarding_ = false;
     error_ = NotRegularFileProblem(path_);
     if (!error_.isEmpty())
-        return false;
-    if (File->Open())
-        return true;
-    error_ = File->Error();
-    return false;
+        return nullptr;
+    if (file_->Open())
+        return file_->Device();
+    error_ = file_->Error();
+    return nullptr;
 }
 
-void PdfPrinter::DeviceEnded(bool painted)
+void PdfPrinter::FileEnded(bool whole)
 {
-    if (std::exchange(discarding_, false) || !painted) {
-        File->Cancel();
+    if (!whole) {
+        // A document that could not be written whole keeps the system's reason.
+        const QString reason = file_->Error();
+        file_->Cancel();
+        if (error_.isEmpty())
+            error_ = reason;
         return;
     }
-    written_ = File->Commit();
+    written_ = file_->Commit();
     if (!written_)
-        error_ = File->Error();
+        error_ = file_->Error();
 }
 
 void KeepPageBuffersBetweenPages()

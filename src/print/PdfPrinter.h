@@ -1,11 +1,13 @@
 #pragma once
 
-#include "platform/PainterSurface.h"
+#include "platform/Surface.h"
 
 #include <QPageSize>
 #include <QString>
 #include <memory>
+#include <optional>
 
+class QIODevice;
 class QPdfWriter;
 class SafeFile;
 
@@ -19,21 +21,17 @@ QPageSize SystemPageSize();
 // to the system each time.
 void KeepPageBuffersBetweenPages();
 
-namespace detail {
-// Holds the writer so that it is made before, and outlives, the surface painting on it.
-struct PdfWriterHolder {
-    explicit PdfWriterHolder(const QString& path);
-    ~PdfWriterHolder();
-    std::unique_ptr<SafeFile> File;
-    std::unique_ptr<QPdfWriter> Writer;
-};
-} // namespace detail
+class PagedSurface;
+class PdfSurface;
 
 // A printer that writes a PDF file, fonts embedded, over the whole page (no margins of its
 // own). The document goes to a temporary file beside the target, which replaces the target
 // only when the document ended and every byte reached the disk; a discarded or failed
 // document leaves the old file as it was.
-class PdfPrinter : private detail::PdfWriterHolder, public PagedSurface {
+//
+// The pages are written by our own PDF writer; with MELVANO_PDF_WRITER=qt in the
+// environment, by Qt's (slower, larger page streams), to compare the two.
+class PdfPrinter : public PrinterSurface {
 public:
     PdfPrinter(const QString& path, const QPageSize& pageSize, int orientation = 1);
     ~PdfPrinter() override;
@@ -46,15 +44,72 @@ public:
     QString Error() const { return error_; }
     // A document ended and its file replaced the target.
     bool Written() const { return written_; }
+    // The file could not be opened when a document began.
+    bool BeginFailed() const;
+    // Pages finished by NewPage or EndDoc since the printer was made, over all documents.
+    qint64 PagesPrinted() const;
+    // Qt's PDF writer draws the pages (MELVANO_PDF_WRITER=qt).
+    bool UsesQtWriter() const { return qt_ != nullptr; }
 
-protected:
-    void DiscardDocument() override;
-    bool OpenDevice() override;
-    void DeviceEnded(bool painted) override;
+    void SetFontName(const QString& name) override { s_->SetFontName(name); }
+    QString FontName() const override { return s_->FontName(); }
+    void SetFontSize(double points) override { s_->SetFontSize(points); }
+    double FontSize() const override { return s_->FontSize(); }
+    void SetFontBold(bool bold) override { s_->SetFontBold(bold); }
+    bool FontBold() const override { return s_->FontBold(); }
+    void SetFontItalic(bool italic) override { s_->SetFontItalic(italic); }
+    bool FontItalic() const override { return s_->FontItalic(); }
+    void SetForeColor(quint32 rgb) override { s_->SetForeColor(rgb); }
+    quint32 ForeColor() const override { return s_->ForeColor(); }
+    void SetDrawStyle(int style) override { s_->SetDrawStyle(style); }
+    int DrawStyle() const override { return s_->DrawStyle(); }
+    void SetDrawWidth(int width) override { s_->SetDrawWidth(width); }
+    int DrawWidth() const override { return s_->DrawWidth(); }
+    void SetFillStyle(int style) override { s_->SetFillStyle(style); }
+    int FillStyle() const override { return s_->FillStyle(); }
+    void SetFillColor(quint32 rgb) override { s_->SetFillColor(rgb); }
+    quint32 FillColor() const override { return s_->FillColor(); }
+    void SetCurrentX(double x) override { s_->SetCurrentX(x); }
+    double CurrentX() const override { return s_->CurrentX(); }
+    void SetCurrentY(double y) override { s_->SetCurrentY(y); }
+    double CurrentY() const override { return s_->CurrentY(); }
+    double TextWidth(const QString& text) override { return s_->TextWidth(text); }
+    double TextHeight(const QString& text) override { return s_->TextHeight(text); }
+    std::pair<double, double> TextInk(const QString& text) override { return s_->TextInk(text); }
+    void Print(const QString& text, bool lineBreak) override { s_->Print(text, lineBreak); }
+    void Line(double x1, double y1, double x2, double y2) override { s_->Line(x1, y1, x2, y2); }
+    void LineRel(double dx, double dy) override { s_->LineRel(dx, dy); }
+    void Box(double x1, double y1, double x2, double y2) override { s_->Box(x1, y1, x2, y2); }
+    void FilledBox(double x1, double y1, double x2, double y2) override { s_->FilledBox(x1, y1, x2, y2); }
+    void Circle(double cx, double cy, double radius) override { s_->Circle(cx, cy, radius); }
+    void Cls() override { s_->Cls(); }
+    double ScaleWidth() const override { return s_->ScaleWidth(); }
+    double ScaleHeight() const override { return s_->ScaleHeight(); }
+    void SetScale(double width, double height) override { s_->SetScale(width, height); }
+    int Page() const override { return s_->Page(); }
+    void NewPage() override { s_->NewPage(); }
+    void EndDoc() override { s_->EndDoc(); }
+    void KillDoc() override { s_->KillDoc(); }
+    void SetOrientation(int orientation) override { s_->SetOrientation(orientation); }
+    int Orientation() const override { return s_->Orientation(); }
+    void SetColorMode(bool color) override { s_->SetColorMode(color); }
+    bool ColorMode() const override { return s_->ColorMode(); }
 
 private:
+    class OwnWriter;
+    class QtWriter;
+    // The file a document begins in, open, or null with Error() set.
+    QIODevice* OpenFile();
+    // Commits the file of a whole document, discards any other.
+    void FileEnded(bool whole);
+
     QString path_;
     QString error_;
     bool written_ = false;
-    bool discarding_ = false;
+    std::unique_ptr<SafeFile> file_;
+    std::unique_ptr<QPdfWriter> writer_;
+    std::unique_ptr<PrinterSurface> surface_;
+    PrinterSurface* s_ = nullptr;
+    PdfSurface* own_ = nullptr;
+    PagedSurface* qt_ = nullptr;
 };

@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -327,6 +328,110 @@ TEST_F(PdfFixture, CorpusSongsPrintWhole)
         ++checked;
     }
     EXPECT_EQ(checked, files.size());
+}
+
+// The pages of a PDF at 100 dots per inch.
+QList<QImage> PdfImages(const QString& pdf)
+{
+    Run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-png"), pdf, pdf});
+    QList<QImage> pages;
+    for (int i = 1;; ++i) {
+        const QImage image(pdf + QStringLiteral("-%1.png").arg(i));
+        if (image.isNull())
+            return pages;
+        pages << image.convertToFormat(QImage::Format_RGB32);
+    }
+}
+
+// Blocks of 3 by 3 pixels whose averages are more than a tenth apart in a channel, and blocks
+// with ink on the reference. The averages forgive edges smoothed another way (a CFF font drawn
+// by its own rasteriser where Qt's writer converted it), never a glyph or line out of place.
+std::pair<int, int> Differences(const QImage& a, const QImage& reference)
+{
+    constexpr int kBlock = 3;
+    int differ = 0, ink = 0;
+    for (int y = 0; y + kBlock <= a.height() && y + kBlock <= reference.height(); y += kBlock)
+        for (int x = 0; x + kBlock <= a.width() && x + kBlock <= reference.width(); x += kBlock) {
+            int sa[3] = {0, 0, 0}, sb[3] = {0, 0, 0};
+            for (int dy = 0; dy < kBlock; ++dy)
+                for (int dx = 0; dx < kBlock; ++dx) {
+                    const QRgb p = a.pixel(x + dx, y + dy), q = reference.pixel(x + dx, y + dy);
+                    sa[0] += qRed(p), sa[1] += qGreen(p), sa[2] += qBlue(p);
+                    sb[0] += qRed(q), sb[1] += qGreen(q), sb[2] += qBlue(q);
+                }
+            bool differs = false, inked = false;
+            for (int c = 0; c < 3; ++c) {
+                differs = differs || std::abs(sa[c] - sb[c]) > 25 * kBlock * kBlock;
+                inked = inked || sb[c] < 250 * kBlock * kBlock;
+            }
+            differ += differs;
+            ink += inked;
+        }
+    return {differ, ink};
+}
+
+// Our own writer and Qt's (MELVANO_PDF_WRITER=qt) print the same songs: the same pages, the
+// same text, pixels apart only where edges are smoothed.
+TEST_F(PdfFixture, OwnWriterPrintsAsQtDoes)
+{
+    const QString dir = CorpusDir(QStringLiteral("cho"));
+    if (dir.isEmpty() || QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+        GTEST_SKIP() << "no corpus or no pdftoppm";
+    p.LoadGlobalDictionary();
+    QStringList names = QDir(dir).entryList({QStringLiteral("*nepali*"), QStringLiteral("*armenian*"),
+                                             QStringLiteral("*basic1*"), QStringLiteral("*mm-songs*")},
+                                            QDir::Files, QDir::Name);
+    names = names.mid(0, 4);
+    ASSERT_FALSE(names.isEmpty());
+    const struct {
+        const char* Name;
+        bool Color, Piano;
+        QPageSize Size;
+        int Orientation;
+    } options[] = {{"plain", false, false, QPageSize(QPageSize::A4), 1},
+                   {"color-piano-letter-landscape", true, true, QPageSize(QPageSize::Letter), 2}};
+    const QByteArray saved = qgetenv("MELVANO_PDF_WRITER");
+    for (const auto& o : options)
+        for (const QString& name : names) {
+            SCOPED_TRACE(name.toStdString() + " " + o.Name);
+            Song song;
+            LoadFile(song, QDir(dir).filePath(name), p.Io());
+            song.PrintOrientation = o.Orientation;
+            PrintContext context = PrintContextFor(p);
+            context.Options.Color = o.Color;
+            if (o.Piano)
+                context.Options.Instrument = QStringLiteral("Piano");
+            QString paths[2];
+            for (int qt = 0; qt < 2; ++qt) {
+                if (qt)
+                    qputenv("MELVANO_PDF_WRITER", "qt");
+                else
+                    qunsetenv("MELVANO_PDF_WRITER");
+                paths[qt] = t.Path(QStringLiteral("%1-%2.pdf").arg(QLatin1String(o.Name)).arg(qt ? "qt" : "own"));
+                PdfPrinter printer(paths[qt], o.Size);
+                EXPECT_EQ(printer.UsesQtWriter(), qt == 1);
+                PrintSong(context, printer, song);
+                EXPECT_TRUE(printer.Written());
+            }
+            const QList<QImage> own = PdfImages(paths[0]), qt = PdfImages(paths[1]);
+            ASSERT_EQ(own.size(), qt.size());
+            for (qsizetype i = 0; i < own.size(); ++i) {
+                ASSERT_EQ(own[i].size(), qt[i].size()) << "page " << i + 1;
+                const auto [differ, ink] = Differences(own[i], qt[i]);
+                EXPECT_LT(differ, ink / 50 + 10) << "page " << i + 1 << ": " << differ << " of " << ink;
+            }
+            // Latin text reads the same; other scripts read as their lines (checked above).
+            const QString ownText = Squeezed(PdfText(paths[0])), qtText = Squeezed(PdfText(paths[1]));
+            bool latin = true;
+            for (QChar c : qtText)
+                latin = latin && c.unicode() < 0x250;
+            if (latin)
+                EXPECT_EQ(ownText, qtText);
+        }
+    if (saved.isNull())
+        qunsetenv("MELVANO_PDF_WRITER");
+    else
+        qputenv("MELVANO_PDF_WRITER", saved);
 }
 
 } // namespace

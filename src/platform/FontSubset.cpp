@@ -1,0 +1,378 @@
+#include "platform/FontSubset.h"
+
+#include <QPainterPath>
+#include <QRawFont>
+#include <QRect>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+quint32 Get16(const QByteArray& b, qsizetype at)
+{
+    if (at < 0 || at + 2 > b.size())
+        return 0;
+    const auto* p = reinterpret_cast<const uchar*>(b.constData()) + at;
+    return quint32(p[0]) << 8 | p[1];
+}
+
+quint32 Get32(const QByteArray& b, qsizetype at)
+{
+    if (at < 0 || at + 4 > b.size())
+        return 0;
+    const auto* p = reinterpret_cast<const uchar*>(b.constData()) + at;
+    return quint32(p[0]) << 24 | quint32(p[1]) << 16 | quint32(p[2]) << 8 | p[3];
+}
+
+void Put16(QByteArray& b, qsizetype at, quint32 v)
+{
+    b[at] = char(v >> 8);
+    b[at + 1] = char(v);
+}
+
+void Append16(QByteArray& b, quint32 v)
+{
+    b.append(char(v >> 8)).append(char(v));
+}
+
+void Append32(QByteArray& b, quint32 v)
+{
+    b.append(char(v >> 24)).append(char(v >> 16)).append(char(v >> 8)).append(char(v));
+}
+
+quint32 CheckSum(const QByteArray& data)
+{
+    quint32 sum = 0;
+    for (qsizetype i = 0; i < data.size(); i += 4) {
+        quint32 word = 0;
+        for (int k = 0; k < 4; ++k)
+            word = word << 8 | (i + k < data.size() ? uchar(data[i + k]) : 0);
+        sum += word;
+    }
+    return sum;
+}
+
+// Composite glyph flags.
+constexpr quint32 kArgsAreWords = 0x0001;
+constexpr quint32 kHaveScale = 0x0008;
+constexpr quint32 kMoreComponents = 0x0020;
+constexpr quint32 kHaveXYScale = 0x0040;
+constexpr quint32 kHaveTwoByTwo = 0x0080;
+
+// The glyphs a composite glyph is made of.
+std::vector<quint32> Components(const QByteArray& glyph)
+{
+    std::vector<quint32> out;
+    if (glyph.size() < 10 || qint16(Get16(glyph, 0)) >= 0)
+        return out;
+    qsizetype at = 10;
+    for (int guard = 0; guard < 1000 && at + 4 <= glyph.size(); ++guard) {
+        const quint32 flags = Get16(glyph, at);
+        out.push_back(Get16(glyph, at + 2));
+        at += 4 + ((flags & kArgsAreWords) ? 4 : 2);
+        if (flags & kHaveScale)
+            at += 2;
+        else if (flags & kHaveXYScale)
+            at += 4;
+        else if (flags & kHaveTwoByTwo)
+            at += 8;
+        if (!(flags & kMoreComponents))
+            break;
+    }
+    return out;
+}
+
+struct Table {
+    const char* Tag;
+    QByteArray Data;
+};
+
+// A font file of the tables, given in tag order, as the table directory wants them.
+QByteArray AssembleSfnt(quint32 version, std::vector<Table> out)
+{
+    out.erase(std::remove_if(out.begin(), out.end(), [](const Table& t) { return t.Data.isEmpty(); }), out.end());
+    const quint32 n = quint32(out.size());
+    quint32 power = 1, log2 = 0;
+    while (power * 2 <= n) {
+        power *= 2;
+        ++log2;
+    }
+    QByteArray font;
+    Append32(font, version);
+    Append16(font, n);
+    Append16(font, power * 16);
+    Append16(font, log2);
+    Append16(font, n * 16 - power * 16);
+    quint32 at = 12 + 16 * n;
+    for (const Table& t : out) {
+        font.append(t.Tag, 4);
+        Append32(font, CheckSum(t.Data));
+        Append32(font, at);
+        Append32(font, quint32(t.Data.size()));
+        at += quint32((t.Data.size() + 3) & ~3);
+    }
+    for (const Table& t : out) {
+        font.append(t.Data);
+        while (font.size() % 4)
+            font.append('\0');
+    }
+    return font;
+}
+
+} // namespace
+
+QByteArray TrueTypeSubset(const FontTableSource& tables, std::vector<quint32> glyphs)
+{
+    QByteArray head = tables("head");
+    const QByteArray maxp = tables("maxp");
+    const QByteArray loca = tables("loca");
+    const QByteArray glyf = tables("glyf");
+    const QByteArray hhea = tables("hhea");
+    const QByteArray hmtx = tables("hmtx");
+    if (head.size() < 54 || maxp.size() < 6 || glyf.isEmpty() || hhea.isEmpty() || hmtx.isEmpty())
+        return {};
+    const quint32 count = Get16(maxp, 4);
+    const bool longOffsets = Get16(head, 50) == 1;
+    if (count == 0 || loca.size() < qsizetype(count + 1) * (longOffsets ? 4 : 2))
+        return {};
+    const auto offset = [&](quint32 g) -> qsizetype {
+        return longOffsets ? qsizetype(Get32(loca, qsizetype(g) * 4)) : qsizetype(Get16(loca, qsizetype(g) * 2)) * 2;
+    };
+    const auto glyphData = [&](quint32 g) -> QByteArray {
+        const qsizetype from = offset(g), to = offset(g + 1);
+        if (to <= from || from < 0 || to > glyf.size())
+            return {};
+        return glyf.mid(from, to - from);
+    };
+
+    // The glyphs kept, components included (a component may itself be composite).
+    std::vector<bool> keep(count, false);
+    glyphs.push_back(0);
+    while (!glyphs.empty()) {
+        const quint32 g = glyphs.back();
+        glyphs.pop_back();
+        if (g >= count || keep[g])
+            continue;
+        keep[g] = true;
+        for (quint32 c : Components(glyphData(g)))
+            glyphs.push_back(c);
+    }
+
+    // The font ends with the last glyph kept; the metrics of glyphs left out are zero, so
+    // that the tables of a large font (CJK) shrink to little once compressed.
+    quint32 last = count - 1;
+    while (last > 0 && !keep[last])
+        --last;
+    const quint32 kept = last + 1;
+    const quint32 longMetrics = std::min(std::max<quint32>(Get16(hhea, 34), 1), kept);
+    QByteArray newGlyf, newLoca, newHmtx;
+    newLoca.reserve(qsizetype(kept + 1) * 4);
+    for (quint32 g = 0; g < kept; ++g) {
+        Append32(newLoca, quint32(newGlyf.size()));
+        const qsizetype metric = g < longMetrics ? qsizetype(g) * 4 : qsizetype(longMetrics) * 4 + (qsizetype(g) - longMetrics) * 2;
+        const int size = g < longMetrics ? 4 : 2;
+        newHmtx.append(keep[g] && metric + size <= hmtx.size() ? hmtx.mid(metric, size) : QByteArray(size, '\0'));
+        if (!keep[g])
+            continue;
+        newGlyf.append(glyphData(g));
+        while (newGlyf.size() % 4)
+            newGlyf.append('\0');
+    }
+    Append32(newLoca, quint32(newGlyf.size()));
+
+    Put16(head, 50, 1); // long loca offsets
+    std::memset(head.data() + 8, 0, 4); // the whole-file checksum is not kept up to date
+    QByteArray newHhea = hhea, newMaxp = maxp;
+    if (newHhea.size() >= 36)
+        Put16(newHhea, 34, longMetrics);
+    Put16(newMaxp, 4, kept);
+
+    return AssembleSfnt(0x00010000, {{"cvt ", tables("cvt ")},
+                                    {"fpgm", tables("fpgm")},
+                                    {"glyf", newGlyf},
+                                    {"head", head},
+                                    {"hhea", newHhea},
+                                    {"hmtx", newHmtx},
+                                    {"loca", newLoca},
+                                    {"maxp", newMaxp},
+                                    {"prep", tables("prep")}});
+}
+
+namespace {
+
+// A TrueType glyph made of a Qt outline in font units (y downward): cubic curves become
+// quadratic ones, split until they are within half a font unit of the cubic.
+struct GlyphBuilder {
+    std::vector<std::vector<std::pair<QPointF, bool>>> Contours; // points, on the curve or not
+
+    void Quadratics(QPointF p0, QPointF c1, QPointF c2, QPointF p3, int depth)
+    {
+        // The distance between the cubic and its best single quadratic.
+        const QPointF d = p3 - 3 * c2 + 3 * c1 - p0;
+        const double error = std::sqrt(d.x() * d.x() + d.y() * d.y()) * std::sqrt(3.0) / 36;
+        if (error <= 0.5 || depth >= 6) {
+            Contours.back().push_back({(3 * (c1 + c2) - p0 - p3) / 4, false});
+            Contours.back().push_back({p3, true});
+            return;
+        }
+        const QPointF a = (p0 + c1) / 2, b = (c1 + c2) / 2, c = (c2 + p3) / 2;
+        const QPointF ab = (a + b) / 2, bc = (b + c) / 2, mid = (ab + bc) / 2;
+        Quadratics(p0, a, ab, mid, depth + 1);
+        Quadratics(mid, bc, c, p3, depth + 1);
+    }
+
+    explicit GlyphBuilder(const QPainterPath& path)
+    {
+        QPointF last;
+        for (int i = 0; i < path.elementCount(); ++i) {
+            const QPainterPath::Element e = path.elementAt(i);
+            const QPointF p(e.x, -e.y);
+            if (e.isMoveTo() || Contours.empty()) {
+                Contours.emplace_back();
+                Contours.back().push_back({p, true});
+            } else if (e.isLineTo()) {
+                Contours.back().push_back({p, true});
+            } else if (e.isCurveTo() && i + 2 < path.elementCount()) {
+                const QPainterPath::Element c2 = path.elementAt(i + 1), end = path.elementAt(i + 2);
+                Quadratics(last, p, QPointF(c2.x, -c2.y), QPointF(end.x, -end.y), 0);
+                i += 2;
+                last = QPointF(end.x, -end.y);
+                continue;
+            }
+            last = p;
+        }
+        for (auto& contour : Contours) {
+            // A contour is closed by its first point; the repeated last one goes.
+            if (contour.size() > 1 && contour.back().second &&
+                contour.back().first.toPoint() == contour.front().first.toPoint())
+                contour.pop_back();
+        }
+        Contours.erase(std::remove_if(Contours.begin(), Contours.end(), [](const auto& c) { return c.size() < 2; }),
+                       Contours.end());
+    }
+
+    // The glyph's data and its bounding box.
+    QByteArray Data(QRect& box, int& points) const
+    {
+        if (Contours.empty())
+            return {};
+        QByteArray flags, xs, ys;
+        QByteArray ends;
+        int n = 0, x = 0, y = 0;
+        box = QRect();
+        for (const auto& contour : Contours) {
+            for (const auto& [p, on] : contour) {
+                const int px = qBound(-32768, qRound(p.x()), 32767), py = qBound(-32768, qRound(p.y()), 32767);
+                box |= QRect(px, py, 1, 1);
+                flags.append(char(on ? 1 : 0));
+                Append16(xs, quint32(px - x) & 0xffff);
+                Append16(ys, quint32(py - y) & 0xffff);
+                x = px;
+                y = py;
+                ++n;
+            }
+            Append16(ends, quint32(n - 1));
+        }
+        points = n;
+        QByteArray glyph;
+        Append16(glyph, quint32(Contours.size()));
+        Append16(glyph, quint32(box.left()) & 0xffff);
+        Append16(glyph, quint32(box.top()) & 0xffff);
+        Append16(glyph, quint32(box.right()) & 0xffff);
+        Append16(glyph, quint32(box.bottom()) & 0xffff);
+        glyph.append(ends);
+        Append16(glyph, 0); // no instructions
+        glyph.append(flags).append(xs).append(ys);
+        return glyph;
+    }
+};
+
+} // namespace
+
+QByteArray TrueTypeFromOutlines(const QRawFont& font, std::vector<quint32> glyphs)
+{
+    if (!font.isValid() || glyphs.empty())
+        return {};
+    const double unitsPerEm = font.unitsPerEm() > 16 ? font.unitsPerEm() : 1000;
+    QRawFont units = font;
+    units.setPixelSize(unitsPerEm);
+    glyphs.push_back(0);
+    std::sort(glyphs.begin(), glyphs.end());
+    glyphs.erase(std::unique(glyphs.begin(), glyphs.end()), glyphs.end());
+    const quint32 count = std::min<quint32>(glyphs.back() + 1, 65535);
+
+    QByteArray glyf, loca, hmtx;
+    QRect bounds;
+    int maxPoints = 0, maxContours = 0;
+    quint32 maxAdvance = 0;
+    size_t next = 0;
+    for (quint32 g = 0; g < count; ++g) {
+        Append32(loca, quint32(glyf.size()));
+        quint32 advance = 0;
+        int leftBearing = 0; // readers place the outline by it
+        if (next < glyphs.size() && glyphs[next] == g) {
+            ++next;
+            const GlyphBuilder built(units.pathForGlyph(g));
+            QRect box;
+            int points = 0;
+            glyf.append(built.Data(box, points));
+            while (glyf.size() % 4)
+                glyf.append('\0');
+            bounds |= box;
+            leftBearing = box.left();
+            maxPoints = std::max(maxPoints, points);
+            maxContours = std::max(maxContours, int(built.Contours.size()));
+            const QList<QPointF> a = units.advancesForGlyphIndexes(QList<quint32>{g}, QRawFont::UseDesignMetrics);
+            advance = a.isEmpty() ? 0 : quint32(qBound(0, qRound(a.first().x()), 65535));
+        }
+        maxAdvance = std::max(maxAdvance, advance);
+        Append16(hmtx, advance);
+        Append16(hmtx, quint32(leftBearing) & 0xffff);
+    }
+    Append32(loca, quint32(glyf.size()));
+
+    QByteArray head;
+    Append32(head, 0x00010000); // version
+    Append32(head, 0x00010000); // revision
+    Append32(head, 0);          // whole-file checksum, not kept
+    Append32(head, 0x5F0F3CF5); // magic
+    Append16(head, 0x0001);     // baseline at y = 0
+    Append16(head, quint32(unitsPerEm));
+    head.append(QByteArray(16, '\0')); // created, modified
+    for (int v : {bounds.left(), bounds.top(), bounds.right(), bounds.bottom()})
+        Append16(head, quint32(v) & 0xffff);
+    Append16(head, 0); // mac style
+    Append16(head, 8); // smallest readable size
+    Append16(head, 2); // left to right
+    Append16(head, 1); // long loca offsets
+    Append16(head, 0);
+
+    QByteArray hhea;
+    Append32(hhea, 0x00010000);
+    Append16(hhea, quint32(qRound(units.ascent())) & 0xffff);
+    Append16(hhea, quint32(-qRound(units.descent())) & 0xffff);
+    Append16(hhea, 0); // line gap
+    Append16(hhea, maxAdvance);
+    Append16(hhea, 0); // min left side bearing
+    Append16(hhea, 0); // min right side bearing
+    Append16(hhea, quint32(bounds.right()) & 0xffff);
+    Append16(hhea, 1); // caret upright
+    Append16(hhea, 0);
+    Append16(hhea, 0);
+    hhea.append(QByteArray(10, '\0')); // reserved, metric data format
+    Append16(hhea, count);
+
+    QByteArray maxp;
+    Append32(maxp, 0x00010000);
+    Append16(maxp, count);
+    Append16(maxp, quint32(maxPoints));
+    Append16(maxp, quint32(maxContours));
+    Append16(maxp, 0);
+    Append16(maxp, 0);
+    Append16(maxp, 2); // zones
+    maxp.append(QByteArray(18, '\0'));
+
+    return AssembleSfnt(0x00010000,
+                        {{"glyf", glyf}, {"head", head}, {"hhea", hhea}, {"hmtx", hmtx}, {"loca", loca}, {"maxp", maxp}});
+}

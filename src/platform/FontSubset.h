@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QByteArray>
+
+class QRawFont;
+#include <functional>
+#include <vector>
+
+// A table of an sfnt font (TrueType or OpenType) by its four-letter tag; empty when missing.
+using FontTableSource = std::function<QByteArray(const char* tag)>;
+
+// A TrueType font program holding the outlines of the given glyphs, of the glyphs they are
+// composed of, and of glyph 0; every other glyph is left empty, and the font ends with the last
+// glyph kept. Glyph ids stay as they are, so a PDF can show glyph ids as character ids. Empty when the font has no TrueType outlines
+// (CFF and Type 1 fonts) or its tables do not hold together.
+QByteArray TrueTypeSubset(const FontTableSource& tables, std::vector<quint32> glyphs);
+
+// A TrueType font program made from the outlines Qt gives for the glyphs of a font without
+// TrueType outlines (CFF, Type 1): cubic curves become quadratic ones, glyph ids stay as they
+// are, the advances are the font's own, every other glyph is empty. This is how a font of any
+// kind, a large CJK font too, goes into a PDF as a small subset.
+QByteArray TrueTypeFromOutlines(const QRawFont& font, std::vector<quint32> glyphs);

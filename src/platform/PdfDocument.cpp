@@ -1,0 +1,581 @@
+#include "platform/PdfDocument.h"
+
+#include "platform/FontSubset.h"
+
+#include <QIODevice>
+#include <QPainterPath>
+#include <algorithm>
+#include <cmath>
+#include <zlib.h>
+
+namespace {
+
+constexpr qsizetype kFlushAt = 1 << 16;
+
+
+quint32 Get16(const QByteArray& b, qsizetype at)
+{
+    if (at < 0 || at + 2 > b.size())
+        return 0;
+    const auto* p = reinterpret_cast<const uchar*>(b.constData()) + at;
+    return quint32(p[0]) << 8 | p[1];
+}
+
+quint32 Get32(const QByteArray& b, qsizetype at)
+{
+    return Get16(b, at) << 16 | Get16(b, at + 2);
+}
+
+// A table of a font file by its tag.
+QByteArray SfntTable(const QByteArray& font, const char* tag)
+{
+    const quint32 count = Get16(font, 4);
+    for (quint32 i = 0; i < count; ++i) {
+        const qsizetype entry = 12 + qsizetype(i) * 16;
+        if (font.mid(entry, 4) == QByteArray(tag, 4))
+            return font.mid(Get32(font, entry + 8), Get32(font, entry + 12));
+    }
+    return {};
+}
+
+QByteArray Deflate(const QByteArray& data, int level)
+{
+    uLongf size = compressBound(uLong(data.size()));
+    QByteArray out(qsizetype(size), Qt::Uninitialized);
+    if (compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(data.constData()),
+                  uLong(data.size()), level) != Z_OK)
+        return {};
+    out.resize(qsizetype(size));
+    return out;
+}
+
+void AppendInt(QByteArray& out, long long v)
+{
+    char digits[24];
+    char* end = digits + sizeof digits;
+    char* p = end;
+    const bool negative = v < 0;
+    unsigned long long u = negative ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
+    do {
+        *--p = char('0' + u % 10);
+        u /= 10;
+    } while (u);
+    if (negative)
+        *--p = '-';
+    out.append(p, end - p);
+}
+
+void AppendHex(QByteArray& out, quint32 value, int bytes)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    for (int shift = bytes * 8 - 4; shift >= 0; shift -= 4)
+        out.append(hex[(value >> shift) & 15]);
+}
+
+void AppendUtf16Hex(QByteArray& out, const QString& text)
+{
+    for (QChar c : text)
+        AppendHex(out, c.unicode(), 2);
+}
+
+// A name usable after a slash: letters, digits and a few marks.
+QByteArray PdfName(const QString& s)
+{
+    QByteArray out;
+    for (QChar c : s)
+        if ((c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
+            (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('-') || c == QLatin1Char('_'))
+            out.append(char(c.unicode()));
+    return out.isEmpty() ? QByteArray("Font") : out;
+}
+
+// Six capital letters that mark a subset, different for each font of the file.
+QByteArray SubsetTag(int n)
+{
+    QByteArray tag(6, 'A');
+    for (int i = 5; i >= 0 && n; --i, n /= 26)
+        tag[i] = char('A' + n % 26);
+    return tag;
+}
+
+} // namespace
+
+void AppendPdfNumber(QByteArray& out, double value, int decimals)
+{
+    static const long long powers[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
+    decimals = std::clamp(decimals, 0, 6);
+    if (!(value > -1e9 && value < 1e9)) // out of range, or not a number
+        value = value >= 1e9 ? 1e9 : value <= -1e9 ? -1e9 : 0;
+    const double scaledValue = value * double(powers[decimals]);
+    const long long scaled = static_cast<long long>(scaledValue < 0 ? scaledValue - 0.5 : scaledValue + 0.5);
+    if (scaled == 0) {
+        out.append('0');
+        return;
+    }
+    char buf[32];
+    char* end = buf + sizeof buf;
+    char* p = end;
+    unsigned long long u = static_cast<unsigned long long>(scaled < 0 ? -scaled : scaled);
+    // The decimals, without trailing zeros.
+    bool digitsSeen = false;
+    for (int i = 0; i < decimals; ++i, u /= 10) {
+        const int digit = int(u % 10);
+        if (digit || digitsSeen) {
+            *--p = char('0' + digit);
+            digitsSeen = true;
+        }
+    }
+    if (digitsSeen)
+        *--p = '.';
+    do {
+        *--p = char('0' + u % 10);
+        u /= 10;
+    } while (u);
+    if (scaled < 0)
+        *--p = '-';
+    out.append(p, end - p);
+}
+
+void AppendPdfTextString(QByteArray& out, const QString& text)
+{
+    out.append("<FEFF");
+    AppendUtf16Hex(out, text);
+    out.append('>');
+}
+
+QByteArray ToUnicodeCMap(const std::vector<std::pair<quint32, QString>>& codes, int codeBytes)
+{
+    QByteArray out("/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+                   "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+                   "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n1 begincodespacerange\n");
+    out.append(codeBytes == 1 ? "<00> <FF>\n" : "<0000> <FFFF>\n");
+    out.append("endcodespacerange\n");
+    std::vector<std::pair<quint32, QString>> mapped;
+    for (const auto& c : codes)
+        if (!c.second.isEmpty())
+            mapped.push_back(c);
+    std::sort(mapped.begin(), mapped.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t i = 0; i < mapped.size(); i += 100) {
+        const size_t n = std::min<size_t>(100, mapped.size() - i);
+        AppendInt(out, qint64(n));
+        out.append(" beginbfchar\n");
+        for (size_t k = i; k < i + n; ++k) {
+            out.append('<');
+            AppendHex(out, mapped[k].first, codeBytes);
+            out.append("> <");
+            AppendUtf16Hex(out, mapped[k].second);
+            out.append(">\n");
+        }
+        out.append("endbfchar\n");
+    }
+    out.append("endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n");
+    return out;
+}
+
+class PdfDocument::Face {
+public:
+    QRawFont Raw;
+    QByteArray Name;
+    bool TrueType = false; // TrueType outlines of its own; else they are made from Qt's
+    bool SynthBold = false, SynthItalic = false;
+    double UnitsPerEm = 1000;
+    QByteArray Hmtx;
+    quint32 LongMetrics = 0;
+    int Font = 0; // the resource number
+    QHash<quint32, Glyph> Glyphs;
+    QHash<quint32, QString> Text;
+    QRawFont Units; // a face without TrueType outlines at one pixel per font unit: its advances
+};
+
+PdfDocument::PdfDocument(QIODevice* out, int compression) : out_(out), compression_(compression)
+{
+    Write("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
+    catalogId_ = NewObject();
+    pagesId_ = NewObject();
+    resourcesId_ = NewObject();
+}
+
+PdfDocument::~PdfDocument() = default;
+
+int PdfDocument::NewObject()
+{
+    offsets_.push_back(-1);
+    return int(offsets_.size() - 1);
+}
+
+void PdfDocument::StartObject(int id)
+{
+    offsets_[size_t(id)] = written_ + buffer_.size();
+    QByteArray head;
+    AppendInt(head, id);
+    head.append(" 0 obj\n");
+    Write(head);
+}
+
+void PdfDocument::Write(const QByteArray& bytes)
+{
+    buffer_.append(bytes);
+    if (buffer_.size() >= kFlushAt)
+        Flush();
+}
+
+void PdfDocument::Flush()
+{
+    if (buffer_.isEmpty())
+        return;
+    if (!failed_) {
+        const qint64 n = out_ ? out_->write(buffer_) : -1;
+        if (n != buffer_.size())
+            failed_ = true;
+    }
+    written_ += buffer_.size();
+    buffer_.clear();
+}
+
+void PdfDocument::WriteStream(int id, const QByteArray& entries, const QByteArray& data, bool compress, int level)
+{
+    QByteArray packed = compress ? Deflate(data, level) : QByteArray();
+    const bool deflated = compress && !packed.isEmpty();
+    const QByteArray& body = deflated ? packed : data;
+    StartObject(id);
+    QByteArray dict("<< /Length ");
+    AppendInt(dict, body.size());
+    if (deflated)
+        dict.append(" /Filter /FlateDecode");
+    if (!entries.isEmpty())
+        dict.append(' ').append(entries);
+    dict.append(" >>\nstream\n");
+    Write(dict);
+    Write(body);
+    Write("\nendstream\nendobj\n");
+}
+
+void PdfDocument::BeginPage(double widthPoints, double heightPoints, double contentScaleX, double contentScaleY)
+{
+    if (inPage_)
+        EndPage();
+    inPage_ = true;
+    pageWidth_ = widthPoints;
+    pageHeight_ = heightPoints;
+    content_.clear();
+    QByteArray m;
+    // Enough decimals that a line across the page lands where it should.
+    m.append(QByteArray::number(contentScaleX, 'f', 9)).append(" 0 0 ");
+    m.append(QByteArray::number(-contentScaleY, 'f', 9)).append(" 0 ");
+    AppendPdfNumber(m, heightPoints);
+    m.append(" cm\n");
+    content_ = m;
+}
+
+void PdfDocument::EndPage()
+{
+    if (!inPage_)
+        return;
+    inPage_ = false;
+    const int contentId = NewObject();
+    WriteStream(contentId, QByteArray(), content_, compression_ > 0, compression_);
+    content_.clear();
+    const int pageId = NewObject();
+    StartObject(pageId);
+    QByteArray page("<< /Type /Page /Parent ");
+    AppendInt(page, pagesId_);
+    page.append(" 0 R /MediaBox [0 0 ");
+    AppendPdfNumber(page, pageWidth_);
+    page.append(' ');
+    AppendPdfNumber(page, pageHeight_);
+    page.append("] /Resources ");
+    AppendInt(page, resourcesId_);
+    page.append(" 0 R /Contents ");
+    AppendInt(page, contentId);
+    page.append(" 0 R >>\nendobj\n");
+    Write(page);
+    pageIds_.push_back(pageId);
+}
+
+PdfDocument::Face* PdfDocument::FaceFor(const QRawFont& font)
+{
+    if (Face* known = byRawFont_.value(font))
+        return known;
+    const QByteArray head = font.fontTable("head");
+    const QByteArray os2 = font.fontTable("OS/2");
+    const bool boldFace = (Get16(os2, 62) & 0x20) || (Get16(head, 44) & 1);
+    const bool italicFace = (Get16(os2, 62) & 0x01) || (Get16(head, 44) & 2);
+    // FreeType's faces: Qt makes a bold or an italic the family lacks.
+    const bool synthBold = font.weight() >= QFont::Bold && !boldFace && !os2.isEmpty() && Get16(os2, 4) < 600;
+    const bool synthItalic = font.style() != QFont::StyleNormal && !italicFace && !head.isEmpty();
+    QByteArray key = font.familyName().toUtf8() + '|' + font.styleName().toUtf8() + '|' +
+                     QByteArray::number(font.weight()) + '|' + QByteArray::number(int(font.style())) + '|' +
+                     QByteArray::number(int(synthBold)) + QByteArray::number(int(synthItalic)) + '|' + head.left(54);
+    if (Face* known = byKey_.value(key)) {
+        byRawFont_.insert(font, known);
+        return known;
+    }
+    auto face = std::make_unique<Face>();
+    face->Raw = font;
+    face->SynthBold = synthBold;
+    face->SynthItalic = synthItalic;
+    QString name = font.familyName();
+    const QString style = font.styleName();
+    if (!style.isEmpty() && style.compare(QLatin1String("Regular"), Qt::CaseInsensitive) != 0)
+        name += QLatin1Char('-') + style;
+    const QByteArray hhea = font.fontTable("hhea");
+    face->TrueType = !font.fontTable("glyf").isEmpty() && !font.fontTable("loca").isEmpty() && head.size() >= 54 &&
+                     hhea.size() >= 36;
+    face->Name = SubsetTag(int(faces_.size())) + '+' + PdfName(name);
+    if (face->TrueType) {
+        face->UnitsPerEm = Get16(head, 18) ? Get16(head, 18) : 1000;
+        face->Hmtx = font.fontTable("hmtx");
+        face->LongMetrics = Get16(hhea, 34);
+        face->TrueType = face->LongMetrics > 0 && face->Hmtx.size() >= qsizetype(face->LongMetrics) * 4;
+    }
+    face->Font = nextFont_++;
+    if (!face->TrueType) {
+        face->UnitsPerEm = font.unitsPerEm() > 16 ? font.unitsPerEm() : 1000;
+        face->Units = font;
+        face->Units.setPixelSize(face->UnitsPerEm);
+    }
+    Face* made = face.get();
+    faces_.push_back(std::move(face));
+    byKey_.insert(key, made);
+    byRawFont_.insert(font, made);
+    return made;
+}
+
+PdfDocument::Glyph PdfDocument::Use(Face* face, quint32 glyph)
+{
+    auto it = face->Glyphs.constFind(glyph);
+    if (it != face->Glyphs.cend())
+        return *it;
+    double advance = 0;
+    if (face->TrueType) {
+        advance = Get16(face->Hmtx, qsizetype(std::min(glyph, face->LongMetrics - 1)) * 4);
+    } else {
+        const QList<QPointF> a = face->Units.advancesForGlyphIndexes(QList<quint32>{glyph}, QRawFont::UseDesignMetrics);
+        advance = a.isEmpty() ? 0.0 : std::round(a.first().x());
+    }
+    const Glyph g{face->Font, glyph, 2, advance * 1000.0 / face->UnitsPerEm};
+    face->Glyphs.insert(glyph, g);
+    return g;
+}
+
+QString PdfDocument::TextOf(Face* face, quint32 glyph) const
+{
+    return face->Text.value(glyph);
+}
+
+void PdfDocument::SetTextOf(Face* face, quint32 glyph, const QString& text)
+{
+    if (!text.isEmpty() && !face->Text.contains(glyph))
+        face->Text.insert(glyph, text);
+}
+
+bool PdfDocument::SyntheticBold(Face* face) const
+{
+    return face->SynthBold;
+}
+
+bool PdfDocument::SyntheticItalic(Face* face) const
+{
+    return face->SynthItalic;
+}
+
+int PdfDocument::Form(const QByteArray& content, double left, double top, double right, double bottom)
+{
+    if (const int known = forms_.value(content))
+        return known;
+    const int number = int(forms_.size()) + 1;
+    const int id = NewObject();
+    QByteArray entries("/Type /XObject /Subtype /Form /BBox [");
+    const double box[] = {left, top, right, bottom};
+    for (int i = 0; i < 4; ++i) {
+        AppendPdfNumber(entries, box[i]);
+        entries.append(i == 3 ? "]" : " ");
+    }
+    entries.append(" /Resources << >>");
+    WriteStream(id, entries, content, true, 6);
+    forms_.insert(content, number);
+    formObjects_.emplace_back(number, id);
+    return number;
+}
+
+void PdfDocument::WriteFont(Face& face)
+{
+    std::vector<quint32> glyphs;
+    glyphs.reserve(size_t(face.Glyphs.size()));
+    for (auto it = face.Glyphs.cbegin(); it != face.Glyphs.cend(); ++it)
+        glyphs.push_back(it.key());
+    std::sort(glyphs.begin(), glyphs.end());
+    const QRawFont raw = face.Raw;
+    QByteArray program;
+    if (face.TrueType)
+        program = TrueTypeSubset([&raw](const char* tag) { return raw.fontTable(tag); }, glyphs);
+    if (program.isEmpty()) // no TrueType outlines, or damaged ones
+        program = TrueTypeFromOutlines(raw, glyphs);
+
+    const int type0 = NewObject(), cidFont = NewObject(), descriptor = NewObject(), file = NewObject(),
+              toUnicode = NewObject();
+    fontObjects_.emplace_back(face.Font, type0);
+
+    QByteArray d("<< /Type /Font /Subtype /Type0 /BaseFont /");
+    d.append(face.Name).append(" /Encoding /Identity-H /DescendantFonts [");
+    AppendInt(d, cidFont);
+    d.append(" 0 R] /ToUnicode ");
+    AppendInt(d, toUnicode);
+    d.append(" 0 R >>\nendobj\n");
+    StartObject(type0);
+    Write(d);
+
+    // Widths of runs of consecutive glyphs.
+    d = "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /";
+    d.append(face.Name).append(" /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>"
+                               " /CIDToGIDMap /Identity /FontDescriptor ");
+    AppendInt(d, descriptor);
+    d.append(" 0 R /W [");
+    for (size_t i = 0; i < glyphs.size();) {
+        size_t j = i;
+        AppendInt(d, glyphs[i]);
+        d.append(" [");
+        while (j < glyphs.size() && glyphs[j] == glyphs[i] + (j - i)) {
+            if (j > i)
+                d.append(' ');
+            AppendPdfNumber(d, face.Glyphs.value(glyphs[j]).Width);
+            ++j;
+        }
+        d.append("] ");
+        i = j;
+    }
+    d.append("] >>\nendobj\n");
+    StartObject(cidFont);
+    Write(d);
+
+    const QByteArray head = SfntTable(program, "head");
+    const QByteArray hhea = SfntTable(program, "hhea");
+    const auto units = [&](const QByteArray& table, qsizetype at) {
+        return qint16(Get16(table, at)) * 1000.0 / face.UnitsPerEm;
+    };
+    d = "<< /Type /FontDescriptor /FontName /";
+    d.append(face.Name).append(" /Flags 4 /FontBBox [");
+    for (qsizetype at : {36, 38, 40, 42}) {
+        AppendPdfNumber(d, units(head, at));
+        d.append(at == 42 ? "]" : " ");
+    }
+    d.append(" /ItalicAngle 0 /Ascent ");
+    AppendPdfNumber(d, units(hhea, 4));
+    d.append(" /Descent ");
+    AppendPdfNumber(d, units(hhea, 6));
+    d.append(" /CapHeight ");
+    AppendPdfNumber(d, units(hhea, 4));
+    d.append(" /StemV 80");
+    if (!program.isEmpty()) {
+        d.append(" /FontFile2 ");
+        AppendInt(d, file);
+        d.append(" 0 R");
+    }
+    d.append(" >>\nendobj\n");
+    StartObject(descriptor);
+    Write(d);
+
+    QByteArray length("/Length1 ");
+    AppendInt(length, program.size());
+    if (!program.isEmpty())
+        WriteStream(file, length, program, true, 6);
+
+    std::vector<std::pair<quint32, QString>> codes;
+    for (quint32 g : glyphs)
+        codes.emplace_back(g, face.Text.value(g));
+    WriteStream(toUnicode, QByteArray(), ToUnicodeCMap(codes, 2), true, 6);
+}
+
+void PdfDocument::WriteFonts()
+{
+    for (const auto& face : faces_) {
+        if (face->Glyphs.isEmpty())
+            continue;
+        WriteFont(*face);
+    }
+}
+
+bool PdfDocument::Finish()
+{
+    if (inPage_)
+        EndPage();
+    WriteFonts();
+
+    QByteArray d("<< /ProcSet [/PDF /Text] /Font <<");
+    std::sort(fontObjects_.begin(), fontObjects_.end());
+    for (const auto& [resource, id] : fontObjects_) {
+        d.append(" /F");
+        AppendInt(d, resource);
+        d.append(' ');
+        AppendInt(d, id);
+        d.append(" 0 R");
+    }
+    d.append(" >> /XObject <<");
+    for (const auto& [resource, id] : formObjects_) {
+        d.append(" /X");
+        AppendInt(d, resource);
+        d.append(' ');
+        AppendInt(d, id);
+        d.append(" 0 R");
+    }
+    d.append(" >> >>\nendobj\n");
+    StartObject(resourcesId_);
+    Write(d);
+
+    d = "<< /Type /Pages /Kids [";
+    for (size_t i = 0; i < pageIds_.size(); ++i) {
+        if (i)
+            d.append(' ');
+        AppendInt(d, pageIds_[i]);
+        d.append(" 0 R");
+    }
+    d.append("] /Count ");
+    AppendInt(d, qint64(pageIds_.size()));
+    d.append(" >>\nendobj\n");
+    StartObject(pagesId_);
+    Write(d);
+
+    d = "<< /Type /Catalog /Pages ";
+    AppendInt(d, pagesId_);
+    d.append(" 0 R >>\nendobj\n");
+    StartObject(catalogId_);
+    Write(d);
+
+    const int info = NewObject();
+    d = "<<";
+    if (!title_.isEmpty()) {
+        d.append(" /Title ");
+        AppendPdfTextString(d, title_);
+    }
+    if (!creator_.isEmpty()) {
+        d.append(" /Creator ");
+        AppendPdfTextString(d, creator_);
+        d.append(" /Producer ");
+        AppendPdfTextString(d, creator_);
+    }
+    d.append(" >>\nendobj\n");
+    StartObject(info);
+    Write(d);
+
+    const qint64 xref = written_ + buffer_.size();
+    d = "xref\n0 ";
+    AppendInt(d, qint64(offsets_.size()));
+    d.append("\n0000000000 65535 f \n");
+    for (size_t i = 1; i < offsets_.size(); ++i) {
+        char line[21];
+        std::snprintf(line, sizeof line, "%010lld 00000 n \n", static_cast<long long>(std::max<qint64>(offsets_[i], 0)));
+        d.append(line, 20);
+    }
+    d.append("trailer\n<< /Size ");
+    AppendInt(d, qint64(offsets_.size()));
+    d.append(" /Root ");
+    AppendInt(d, catalogId_);
+    d.append(" 0 R /Info ");
+    AppendInt(d, info);
+    d.append(" 0 R >>\nstartxref\n");
+    AppendInt(d, xref);
+    d.append("\n%%EOF\n");
+    Write(d);
+    Flush();
+    return !failed_;
+}

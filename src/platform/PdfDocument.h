@@ -1,0 +1,104 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QRawFont>
+#include <QString>
+#include <memory>
+#include <utility>
+#include <vector>
+
+class QIODevice;
+
+// Appends a number as page content wants it: at most `decimals` decimals (up to 6), no
+// exponent, no trailing zeros, no "-0".
+void AppendPdfNumber(QByteArray& out, double value, int decimals = 2);
+// Appends text as a PDF text string: UTF-16BE with its byte order mark, in hexadecimal.
+void AppendPdfTextString(QByteArray& out, const QString& text);
+// The ToUnicode CMap of a font whose codes are `codeBytes` long: each code to its text.
+QByteArray ToUnicodeCMap(const std::vector<std::pair<quint32, QString>>& codes, int codeBytes);
+
+// A PDF file written from start to end as the pages come: each page's content stream is
+// compressed and written when the page ends, the fonts (subsets of the glyphs used) and the
+// page tree at the end. Every font goes in as a TrueType subset with glyph ids as character
+// ids: its own outlines, or (CFF, Type 1) outlines made from Qt's. One flat page tree and a
+// classic cross-reference table, so that other tools can append an update to the file.
+class PdfDocument {
+public:
+    // Writes to a device that is open; compression is zlib's level for the page streams.
+    explicit PdfDocument(QIODevice* out, int compression = 1);
+    ~PdfDocument();
+    PdfDocument(const PdfDocument&) = delete;
+    PdfDocument& operator=(const PdfDocument&) = delete;
+
+    void SetTitle(const QString& title) { title_ = title; }
+    void SetCreator(const QString& creator) { creator_ = creator; }
+
+    // A page of the given size in points. Its content is written by the caller in the page's
+    // own units, `contentScale` points each, the y axis downward from the top left corner.
+    void BeginPage(double widthPoints, double heightPoints, double contentScaleX, double contentScaleY);
+    bool InPage() const { return inPage_; }
+    QByteArray& Content() { return content_; }
+    void EndPage();
+    int Pages() const { return int(pageIds_.size()); }
+
+    // A glyph of a font as the page content shows it: the font's resource name is /F<Font>,
+    // its code is Bytes long; Width is the advance in thousandths of the font size.
+    struct Glyph {
+        int Font;
+        quint32 Code;
+        int Bytes;
+        double Width;
+    };
+    class Face;
+    // The face a Qt font draws with (the same face at any size).
+    Face* FaceFor(const QRawFont& font);
+    // Makes the glyph part of the document's font.
+    Glyph Use(Face* face, quint32 glyph);
+    // What the glyph reads as so far (empty: nothing yet), and setting it when it has none.
+    QString TextOf(Face* face, quint32 glyph) const;
+    void SetTextOf(Face* face, quint32 glyph, const QString& text);
+    // The face draws with a bold made by drawing twice (the family has no bold of its own).
+    bool SyntheticBold(Face* face) const;
+    bool SyntheticItalic(Face* face) const;
+
+    // A drawing used again and again, in page content units, painted with the colours and
+    // line style in effect where it is used; the same drawing gives the same form. Its
+    // resource name is /X<number returned>.
+    int Form(const QByteArray& content, double left, double top, double right, double bottom);
+
+    // Writes what is left; false when anything could not be written.
+    bool Finish();
+    bool Failed() const { return failed_; }
+
+private:
+    int NewObject();
+    void StartObject(int id);
+    void Write(const QByteArray& bytes);
+    void Flush();
+    void WriteStream(int id, const QByteArray& dictionaryEntries, const QByteArray& data, bool compress,
+                     int level);
+    void WriteFonts();
+    void WriteFont(Face& face);
+
+    QIODevice* out_;
+    int compression_;
+    QByteArray buffer_;
+    qint64 written_ = 0;
+    bool failed_ = false;
+    std::vector<qint64> offsets_{0};
+    std::vector<int> pageIds_;
+    QByteArray content_;
+    bool inPage_ = false;
+    double pageWidth_ = 0, pageHeight_ = 0;
+    QString title_, creator_;
+    int catalogId_, pagesId_, resourcesId_;
+
+    std::vector<std::unique_ptr<Face>> faces_;
+    QHash<QRawFont, Face*> byRawFont_;
+    QHash<QByteArray, Face*> byKey_;
+    int nextFont_ = 1;
+    std::vector<std::pair<int, int>> fontObjects_; // resource number, object id
+    QHash<QByteArray, int> forms_;
+    std::vector<std::pair<int, int>> formObjects_;
+};

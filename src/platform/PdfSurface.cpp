@@ -1,0 +1,505 @@
+#include "platform/PdfSurface.h"
+
+#include "platform/PainterSurface.h"
+#include "platform/PdfDocument.h"
+
+#include <QRawFont>
+#include <cmath>
+
+namespace {
+
+constexpr double kTwipsPerInch = 1440.0;
+// The resolution Qt's PDF writer is given: lines and text land where they did with it.
+constexpr int kDeviceDpi = 1200;
+// zlib's level for page content: on 400 dense pages, level 1 took 0.055 s for 1.85 MB, the
+// default level 6 0.14 s for 1.56 MB.
+constexpr int kPageCompression = 1;
+// Kappa: the control point distance of a quarter circle made of one cubic curve.
+constexpr double kCircle = 0.5522847498;
+
+void AppendColour(QByteArray& out, const QColor& c)
+{
+    AppendPdfNumber(out, c.red() / 255.0, 3);
+    out.append(' ');
+    AppendPdfNumber(out, c.green() / 255.0, 3);
+    out.append(' ');
+    AppendPdfNumber(out, c.blue() / 255.0, 3);
+}
+
+// A code inside a literal string: its bytes as they are (half the size of hexadecimal),
+// the few that end or escape a string, or that line ends would change, escaped.
+void AppendCode(QByteArray& out, quint32 code, int bytes)
+{
+    for (int shift = bytes * 8 - 8; shift >= 0; shift -= 8) {
+        const char c = char((code >> shift) & 0xff);
+        switch (c) {
+        case '(': out.append("\\("); break;
+        case ')': out.append("\\)"); break;
+        case '\\': out.append("\\\\"); break;
+        case '\r': out.append("\\r"); break;
+        case '\n': out.append("\\n"); break;
+        default: out.append(c);
+        }
+    }
+}
+
+} // namespace
+
+// A run of glyphs of one font on one baseline, shown by one text operator.
+struct PdfSurface::TextPiece {
+    int Font;
+    double Size;
+    double Dx, Dy; // from the corner Print draws at
+    QByteArray Show; // the operand of TJ
+    bool Italic;     // slanted by the writer: the family has no italic
+    double BoldShift; // drawn a second time this far to the left (no bold in the family), or 0
+};
+
+struct PdfSurface::DrawnText {
+    std::vector<TextPiece> Pieces;
+    // The text, when its glyphs do not read as the text one by one (ligatures, reordered
+    // marks): text extraction then takes this.
+    QString ActualText;
+    bool AnyBold = false;
+};
+
+PdfSurface::PdfSurface(const QPageSize& pageSize, int orientation)
+    : layout_(pageSize, orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)),
+      orientation_(orientation == 2 ? 2 : 1)
+{
+    ResetGeometry();
+}
+
+PdfSurface::~PdfSurface() = default;
+
+void PdfSurface::ResetGeometry()
+{
+    // Millimetres are exact where the point and inch forms round.
+    const QRectF mm = layout_.paintRect(QPageLayout::Millimeter);
+    scaleWidth_ = mm.width() / 25.4 * kTwipsPerInch;
+    scaleHeight_ = mm.height() / 25.4 * kTwipsPerInch;
+}
+
+void PdfSurface::SetScale(double width, double height)
+{
+    if (width <= 0 || height <= 0)
+        return;
+    if (doc_ && doc_->InPage()) {
+        QByteArray& c = doc_->Content();
+        c.append(QByteArray::number(scaleWidth_ / width, 'f', 9)).append(" 0 0 ");
+        c.append(QByteArray::number(scaleHeight_ / height, 'f', 9)).append(" 0 0 cm\n");
+    }
+    scaleWidth_ = width;
+    scaleHeight_ = height;
+}
+
+bool PdfSurface::Ready()
+{
+    if (doc_)
+        return true;
+    QIODevice* out = OpenOutput();
+    if (!out) {
+        beginFailed_ = true;
+        return false;
+    }
+    doc_ = std::make_unique<PdfDocument>(out, kPageCompression);
+    doc_->SetTitle(title_);
+    doc_->SetCreator(creator_);
+    drawn_.clear(); // its fonts belong to the document before
+    BeginPage();
+    return true;
+}
+
+void PdfSurface::BeginPage()
+{
+    const QRect points = layout_.fullRectPoints();
+    const QRect pixels = layout_.paintRectPixels(kDeviceDpi);
+    const double perPixel = 72.0 / kDeviceDpi;
+    doc_->BeginPage(points.width(), points.height(), pixels.width() / scaleWidth_ * perPixel,
+                    pixels.height() / scaleHeight_ * perPixel);
+    // Square caps and bevelled joins, as a QPen's.
+    doc_->Content().append("2 J 2 j\n");
+    fillSet_ = strokeSet_ = false;
+    lineWidth_ = -1;
+    dash_ = -1;
+}
+
+void PdfSurface::NewPage()
+{
+    // A page is a page even when nothing was drawn on it yet.
+    if (Ready()) {
+        doc_->EndPage();
+        BeginPage();
+    }
+    ++page_;
+    ++pagesPrinted_;
+    pos_ = QPointF(0, 0);
+}
+
+void PdfSurface::FinishDocument()
+{
+    if (!doc_)
+        return;
+    const bool whole = doc_->Finish();
+    doc_.reset();
+    OutputEnded(whole);
+}
+
+void PdfSurface::EndDoc()
+{
+    if (doc_) {
+        ++pagesPrinted_;
+        FinishDocument();
+    }
+    page_ = 1;
+    pos_ = QPointF(0, 0);
+}
+
+void PdfSurface::KillDoc()
+{
+    if (doc_) {
+        doc_.reset();
+        OutputEnded(false);
+    }
+    page_ = 1;
+    pos_ = QPointF(0, 0);
+}
+
+void PdfSurface::SetOrientation(int orientation)
+{
+    orientation_ = orientation == 2 ? 2 : 1;
+    layout_.setOrientation(orientation_ == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
+    // The page in progress keeps its size; the next one takes the new orientation.
+    ResetGeometry();
+}
+
+void PdfSurface::FillColour(const QColor& c)
+{
+    if (fillSet_ && fill_ == c.rgb())
+        return;
+    fillSet_ = true;
+    fill_ = c.rgb();
+    QByteArray& out = doc_->Content();
+    AppendColour(out, c);
+    out.append(" rg\n");
+}
+
+void PdfSurface::StrokeColour(const QColor& c)
+{
+    if (strokeSet_ && stroke_ == c.rgb())
+        return;
+    strokeSet_ = true;
+    stroke_ = c.rgb();
+    QByteArray& out = doc_->Content();
+    AppendColour(out, c);
+    out.append(" RG\n");
+}
+
+bool PdfSurface::Pen()
+{
+    if (drawStyle_ == Surface::Transparent)
+        return false;
+    StrokeColour(ColorFromRgb(foreColor_, monochrome_));
+    QByteArray& out = doc_->Content();
+    // Width in device pixels, as line widths are given; 1 stays a hairline.
+    const double pixel = kTwipsPerInch / kDeviceDpi;
+    const double width = drawWidth_ <= 1 ? 0.0 : drawWidth_ * pixel;
+    const int dash = drawStyle_ >= Surface::Dash && drawStyle_ <= Surface::DashDotDot ? drawStyle_ : 0;
+    if (width != lineWidth_) {
+        AppendPdfNumber(out, width);
+        out.append(" w\n");
+    }
+    if (dash != dash_ || (dash && width != lineWidth_)) {
+        // Qt's patterns, in pen widths (a hairline counts one device pixel).
+        static const std::vector<int> patterns[] = {{}, {4, 2}, {1, 2}, {4, 2, 1, 2}, {4, 2, 1, 2, 1, 2}};
+        const double unit = std::max(width, pixel);
+        out.append('[');
+        for (int v : patterns[dash]) {
+            AppendPdfNumber(out, v * unit);
+            out.append(' ');
+        }
+        out.append("] 0 d\n");
+    }
+    lineWidth_ = width;
+    dash_ = dash;
+    return true;
+}
+
+void PdfSurface::AppendPoint(double x, double y)
+{
+    QByteArray& out = doc_->Content();
+    AppendPdfNumber(out, x, 1);
+    out.append(' ');
+    AppendPdfNumber(out, y, 1);
+    out.append(' ');
+}
+
+PdfSurface::DrawnText PdfSurface::Compile(const QString& text)
+{
+    SurfaceFonts::Font& f = fonts_.Current();
+    const QList<QGlyphRun> runs = ShapeForPrint(text, f.Qfont, f.Metrics.ascent(), nullptr);
+
+    // Qt gives one run per font; the page shows the glyphs from left to right, so that text
+    // extraction in content order reads them as the line reads.
+    struct Placed {
+        QPointF At;
+        quint32 Glyph;
+        int Run;
+    };
+    struct RunFont {
+        PdfDocument::Face* Face;
+        double Size;
+        bool Italic;
+        double BoldShift;
+        QRawFont Raw;
+        QHash<quint32, QString> FromCmap;
+        bool CmapRead = false;
+    };
+    std::vector<RunFont> fonts;
+    std::vector<Placed> placed;
+    for (const QGlyphRun& run : runs) {
+        const QRawFont raw = run.rawFont();
+        const double size = raw.pixelSize();
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> at = run.positions();
+        if (size <= 0 || glyphs.isEmpty())
+            continue;
+        PdfDocument::Face* face = doc_->FaceFor(raw);
+        fonts.push_back({face, size, doc_->SyntheticItalic(face),
+                         doc_->SyntheticBold(face) ? 0.5 * raw.lineThickness() : 0.0, raw, {}, false});
+        for (qsizetype i = 0; i < glyphs.size() && i < at.size(); ++i)
+            placed.push_back({at[i], glyphs[i], int(fonts.size() - 1)});
+    }
+    std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) { return a.At.x() < b.At.x(); });
+
+    DrawnText drawn;
+    // Whether the glyphs read as the text: each glyph one or more of its characters, in the
+    // text's order, every character once.
+    bool inOrder = true;
+    qsizetype covered = 0, cursor = 0;
+    TextPiece* piece = nullptr;
+    int pieceRun = -1;
+    double pen = 0; // where the glyph shown next would go without adjustment
+    for (const Placed& p : placed) {
+        RunFont& rf = fonts[size_t(p.Run)];
+        QString reads = doc_->TextOf(rf.Face, p.Glyph);
+        if (reads.isEmpty()) {
+            // What the glyph reads as: the character the font's own table gives it.
+            if (!rf.CmapRead) {
+                rf.CmapRead = true;
+                const QList<quint32> ids = rf.Raw.glyphIndexesForString(text);
+                qsizetype c = 0;
+                for (qsizetype k = 0; k < ids.size() && c < text.size(); ++k) {
+                    const qsizetype n =
+                        text[c].isHighSurrogate() && c + 1 < text.size() && text[c + 1].isLowSurrogate() ? 2 : 1;
+                    if (ids[k] && !rf.FromCmap.contains(ids[k]))
+                        rf.FromCmap.insert(ids[k], text.mid(c, n));
+                    c += n;
+                }
+            }
+            reads = rf.FromCmap.value(p.Glyph);
+            doc_->SetTextOf(rf.Face, p.Glyph, reads);
+        }
+        if (!reads.isEmpty()) {
+            const qsizetype found = text.indexOf(reads, cursor);
+            inOrder = inOrder && found >= 0;
+            cursor = found >= 0 ? found + reads.size() : cursor;
+            covered += reads.size();
+        }
+
+        const PdfDocument::Glyph code = doc_->Use(rf.Face, p.Glyph);
+        if (!piece || pieceRun != p.Run || piece->Font != code.Font || std::abs(p.At.y() - piece->Dy) > 0.01) {
+            if (piece)
+                piece->Show.append(")]");
+            drawn.Pieces.push_back({code.Font, rf.Size, p.At.x(), p.At.y(), QByteArray("[("), rf.Italic, rf.BoldShift});
+            drawn.AnyBold = drawn.AnyBold || rf.BoldShift > 0;
+            piece = &drawn.Pieces.back();
+            pieceRun = p.Run;
+            pen = p.At.x();
+        } else {
+            const double adjust = std::round((pen - p.At.x()) * 1000.0 / rf.Size);
+            if (adjust != 0) {
+                piece->Show.append(")");
+                AppendPdfNumber(piece->Show, adjust);
+                piece->Show.append("(");
+                pen -= adjust * rf.Size / 1000.0;
+            }
+        }
+        AppendCode(piece->Show, code.Code, code.Bytes);
+        pen += code.Width * rf.Size / 1000.0;
+    }
+    if (piece)
+        piece->Show.append(")]");
+    if (!inOrder || covered != text.size())
+        drawn.ActualText = text;
+    return drawn;
+}
+
+void PdfSurface::Emit(const DrawnText& drawn)
+{
+    QByteArray& c = doc_->Content();
+    const auto pieces = [&](bool boldPass) {
+        c.append("BT\n");
+        int font = -1;
+        double size = -1;
+        for (const TextPiece& p : drawn.Pieces) {
+            if (boldPass && p.BoldShift <= 0)
+                continue;
+            if (p.Font != font || p.Size != size) {
+                c.append("/F");
+                AppendPdfNumber(c, p.Font);
+                c.append(' ');
+                AppendPdfNumber(c, p.Size);
+                c.append(" Tf\n");
+                font = p.Font;
+                size = p.Size;
+            }
+            c.append(p.Italic ? "1 0 .3 -1 " : "1 0 0 -1 ");
+            AppendPdfNumber(c, pos_.x() + p.Dx - (boldPass ? p.BoldShift : 0.0), 1);
+            c.append(' ');
+            AppendPdfNumber(c, pos_.y() + p.Dy, 1);
+            c.append(" Tm ");
+            c.append(p.Show);
+            c.append(" TJ\n");
+        }
+        c.append("ET\n");
+    };
+    if (!drawn.ActualText.isEmpty()) {
+        c.append("/Span << /ActualText ");
+        AppendPdfTextString(c, drawn.ActualText);
+        c.append(" >> BDC\n");
+    }
+    pieces(false);
+    if (!drawn.ActualText.isEmpty())
+        c.append("EMC\n");
+    if (drawn.AnyBold) {
+        // The second stroke of a made bold reads as nothing.
+        c.append("/Span << /ActualText () >> BDC\n");
+        pieces(true);
+        c.append("EMC\n");
+    }
+}
+
+void PdfSurface::Print(const QString& text, bool lineBreak)
+{
+    if (!text.isEmpty() && Ready()) {
+        FillColour(ColorFromRgb(foreColor_, monochrome_));
+        if (text.size() <= SurfaceFonts::kShortText) {
+            if (drawn_.size() > 64 && !drawn_.contains(fonts_.Current().Serial))
+                drawn_.clear(); // the fonts of a damaged song: start again
+            QHash<QString, std::shared_ptr<DrawnText>>& known = drawn_[fonts_.Current().Serial];
+            auto it = known.constFind(text);
+            if (it == known.cend()) {
+                if (known.size() > 4096)
+                    known.clear();
+                it = known.insert(text, std::make_shared<DrawnText>(Compile(text)));
+            }
+            Emit(**it);
+        } else {
+            Emit(Compile(text));
+        }
+    }
+    if (lineBreak) {
+        pos_.setX(0);
+        pos_.setY(pos_.y() + fonts_.LineSpacing());
+    } else {
+        pos_.setX(pos_.x() + TextWidth(text));
+    }
+}
+
+void PdfSurface::Line(double x1, double y1, double x2, double y2)
+{
+    if (Ready() && Pen()) {
+        AppendPoint(x1, y1);
+        doc_->Content().append("m ");
+        AppendPoint(x2, y2);
+        doc_->Content().append("l S\n");
+    }
+    pos_ = QPointF(x2, y2);
+}
+
+void PdfSurface::LineRel(double dx, double dy)
+{
+    Line(pos_.x(), pos_.y(), pos_.x() + dx, pos_.y() + dy);
+}
+
+void PdfSurface::Box(double x1, double y1, double x2, double y2)
+{
+    if (Ready()) {
+        const bool fill = fillStyle_ == Surface::FillSolid;
+        const bool stroke = Pen();
+        if (fill)
+            FillColour(ColorFromRgb(fillColor_, monochrome_));
+        if (fill || stroke) {
+            const QRectF r = QRectF(QPointF(x1, y1), QPointF(x2, y2)).normalized();
+            AppendPoint(r.x(), r.y());
+            AppendPoint(r.width(), r.height());
+            doc_->Content().append(fill && stroke ? "re B\n" : fill ? "re f\n" : "re S\n");
+        }
+    }
+    pos_ = QPointF(x2, y2);
+}
+
+void PdfSurface::FilledBox(double x1, double y1, double x2, double y2)
+{
+    if (Ready()) {
+        FillColour(ColorFromRgb(foreColor_, monochrome_));
+        const QRectF r = QRectF(QPointF(x1, y1), QPointF(x2, y2)).normalized();
+        AppendPoint(r.x(), r.y());
+        AppendPoint(r.width(), r.height());
+        doc_->Content().append("re f\n");
+    }
+    pos_ = QPointF(x2, y2);
+}
+
+void PdfSurface::Circle(double cx, double cy, double radius)
+{
+    if (Ready()) {
+        const bool fill = fillStyle_ == Surface::FillSolid;
+        const bool stroke = Pen();
+        if (fill)
+            FillColour(ColorFromRgb(fillColor_, monochrome_));
+        if (fill || stroke) {
+            // The dots of chord diagrams: a few sizes, hundreds of times on a page, each drawn
+            // once as a form.
+            const double r = std::abs(radius), k = r * kCircle;
+            QByteArray path;
+            const auto point = [&path](double x, double y) {
+                AppendPdfNumber(path, x, 2);
+                path.append(' ');
+                AppendPdfNumber(path, y, 2);
+                path.append(' ');
+            };
+            point(r, 0);
+            path.append("m\n");
+            const double curves[4][6] = {{r, k, k, r, 0, r}, {-k, r, -r, k, -r, 0},
+                                         {-r, -k, -k, -r, 0, -r}, {k, -r, r, -k, r, 0}};
+            for (const auto& q : curves) {
+                for (int i = 0; i < 6; i += 2)
+                    point(q[i], q[i + 1]);
+                path.append("c\n");
+            }
+            path.append(fill && stroke ? "h B*\n" : fill ? "h f*\n" : "h S\n");
+            const double margin = r + 100;
+            const int form = doc_->Form(path, -margin, -margin, margin, margin);
+            QByteArray& c = doc_->Content();
+            c.append("q 1 0 0 1 ");
+            AppendPoint(cx, cy);
+            c.append("cm /X");
+            AppendPdfNumber(c, form);
+            c.append(" Do Q\n");
+        }
+    }
+    pos_ = QPointF(cx, cy);
+}
+
+void PdfSurface::Cls()
+{
+    if (doc_) {
+        FillColour(Qt::white);
+        AppendPoint(0, 0);
+        AppendPoint(scaleWidth_, scaleHeight_);
+        doc_->Content().append("re f\n");
+    }
+    pos_ = QPointF(0, 0);
+}

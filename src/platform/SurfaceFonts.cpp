@@ -1,0 +1,122 @@
+#include "platform/SurfaceFonts.h"
+
+#include <QRawFont>
+#include <QTextLayout>
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+
+namespace {
+std::atomic<quint64> nextSerial{1};
+} // namespace
+
+QFont SurfaceFonts::MakeFont() const
+{
+    QFont f(name_);
+    // A pixel size inside a twips window: points * 20 twips. A point size would be
+    // scaled a second time by the device resolution.
+    f.setPixelSize(std::max(1, int(std::lround(size_ * 20.0))));
+    f.setBold(bold_);
+    f.setItalic(italic_);
+    return f;
+}
+
+SurfaceFonts::Font& SurfaceFonts::Current()
+{
+    if (font_)
+        return *font_;
+    for (const auto& f : cache_)
+        if (f->Size == size_ && f->Bold == bold_ && f->Italic == italic_ && f->Name == name_) {
+            font_ = f.get();
+            return *font_;
+        }
+    if (cache_.size() > 64) // the fonts of a damaged song: start again
+        cache_.clear();
+    const QFont made = MakeFont();
+    cache_.push_back(std::make_unique<Font>(
+        Font{name_, size_, bold_, italic_, made, QFontMetricsF(made), nextSerial++, {}, {}}));
+    font_ = cache_.back().get();
+    return *font_;
+}
+
+double SurfaceFonts::TextWidth(const QString& text)
+{
+    Font& f = Current();
+    // Lines of lyrics too: the layout measures each one before the renderer draws it.
+    if (text.size() > 256)
+        return f.Metrics.horizontalAdvance(text);
+    auto it = f.Widths.constFind(text);
+    if (it != f.Widths.constEnd())
+        return *it;
+    if (f.Widths.size() > 4096)
+        f.Widths.clear();
+    const double w = f.Metrics.horizontalAdvance(text);
+    f.Widths.insert(text, w);
+    return w;
+}
+
+QList<QGlyphRun> ShapeForPrint(const QString& text, const QFont& font, double ascent, double* advance)
+{
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    QList<QGlyphRun> runs = layout.glyphRuns();
+    const QPointF shift(0, line.isValid() ? ascent - line.ascent() : 0.0);
+    for (QGlyphRun& run : runs) {
+        QList<QPointF> at = run.positions();
+        for (QPointF& p : at)
+            p += shift;
+        run.setPositions(at);
+    }
+    if (advance)
+        *advance = line.isValid() ? line.horizontalAdvance() : 0.0;
+    return runs;
+}
+
+const QList<QGlyphRun>& SurfaceFonts::ShapedShort(const QString& text)
+{
+    Font& f = Current();
+    auto it = f.Shaped.constFind(text);
+    if (it == f.Shaped.cend()) {
+        if (f.Shaped.size() > 4096)
+            f.Shaped.clear();
+        it = f.Shaped.insert(text, ShapeForPrint(text, f.Qfont, f.Metrics.ascent(), nullptr));
+    }
+    return *it;
+}
+
+std::pair<double, double> SurfaceFonts::TextInk(const QString& text)
+{
+    Font& f = Current();
+    const QFontMetricsF& fm = f.Metrics;
+    if (text.trimmed().isEmpty())
+        return {fm.ascent(), fm.ascent()};
+    // The text's own glyphs relative to the baseline.
+    const QRectF ink = fm.tightBoundingRect(text);
+    double top = ink.top(), bottom = ink.bottom();
+    // Beyond Latin, marks set by the shaper in fallback fonts (Myanmar, Devanagari) can
+    // reach past that box: the shaped glyphs are measured one by one.
+    const bool plain = std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x250; });
+    if (!plain) {
+        QTextLayout layout(text, f.Qfont);
+        layout.beginLayout();
+        const QTextLine line = layout.createLine();
+        layout.endLayout();
+        const double baseline = line.isValid() ? line.ascent() : 0.0;
+        const QList<QGlyphRun> runs = layout.glyphRuns();
+        for (const QGlyphRun& run : runs) {
+            const QRawFont raw = run.rawFont();
+            const QList<quint32> glyphs = run.glyphIndexes();
+            const QList<QPointF> at = run.positions();
+            for (qsizetype i = 0; i < glyphs.size() && i < at.size(); ++i) {
+                const QRectF r = raw.boundingRect(glyphs[i]).translated(at[i]);
+                if (r.isEmpty())
+                    continue;
+                top = std::min(top, r.top() - baseline);
+                bottom = std::max(bottom, r.bottom() - baseline);
+            }
+        }
+    }
+    return {fm.ascent() + top, fm.ascent() + bottom};
+}

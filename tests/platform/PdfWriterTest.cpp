@@ -1,0 +1,484 @@
+// Our own PDF writer: its pieces (numbers, text maps, font subsets) and whole pages read back
+// with real tools (qpdf, pdftotext, pdftoppm) beside the same pages written by Qt's writer.
+
+#include "TestSupport.h"
+
+#include "platform/FontSubset.h"
+#include "platform/PainterSurface.h"
+#include "platform/PdfDocument.h"
+#include "platform/PdfSurface.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPainterPath>
+#include <QPdfWriter>
+#include <QProcess>
+#include <QRawFont>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray Number(double v, int decimals = 2)
+{
+    QByteArray out;
+    AppendPdfNumber(out, v, decimals);
+    return out;
+}
+
+TEST(PdfNumbers, AreShortAndExact)
+{
+    const struct {
+        double Value;
+        int Decimals;
+        const char* Written;
+    } cases[] = {
+        {0, 2, "0"},          {-0.001, 2, "0"},        {1, 2, "1"},          {-1, 2, "-1"},
+        {1.5, 2, "1.5"},      {1.25, 2, "1.25"},       {1.005, 3, "1.005"},  {0.1, 1, "0.1"},
+        {-3.14159, 2, "-3.14"}, {2.999, 2, "3"},       {10.04, 1, "10"},     {1234567.891, 2, "1234567.89"},
+        {0.333333, 3, "0.333"}, {-0.05, 2, "-0.05"},   {100, 0, "100"},      {1e15, 2, "1000000000"},
+        {-1e15, 2, "-1000000000"}, {std::nan(""), 2, "0"}, {std::numeric_limits<double>::infinity(), 2, "1000000000"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Number(c.Value, c.Decimals), QByteArray(c.Written)) << c.Value << " with " << c.Decimals;
+}
+
+TEST(PdfText, StringsAreUtf16WithByteOrderMark)
+{
+    QByteArray out;
+    AppendPdfTextString(out, QStringLiteral("A\u00e9") + QString::fromUcs4(U"\U0001D11E"));
+    EXPECT_EQ(out, QByteArray("<FEFF004100E9D834DD1E>"));
+}
+
+// The code-to-text lines of a ToUnicode map, as "code text" in hexadecimal.
+QStringList MapEntries(QByteArray cmap)
+{
+    QStringList out;
+    const qsizetype from = cmap.indexOf("beginbfchar");
+    if (from < 0)
+        return out;
+    cmap = cmap.mid(from);
+    const QRegularExpression entry(QStringLiteral("^<([0-9A-F]+)> <([0-9A-F]*)>$"), QRegularExpression::MultilineOption);
+    for (auto it = entry.globalMatch(QString::fromLatin1(cmap)); it.hasNext();) {
+        const auto m = it.next();
+        out << m.captured(1) + QLatin1Char(' ') + m.captured(2);
+    }
+    return out;
+}
+
+TEST(PdfText, ToUnicodeMapsEachCodeToItsText)
+{
+    std::vector<std::pair<quint32, QString>> codes{{0x41, QStringLiteral("A")},
+                                                   {0x3, QStringLiteral("ffi")},
+                                                   {0x1F0, QString::fromUcs4(U"\U0001F3B8")},
+                                                   {0x7, QString()}}; // reads as nothing: left out
+    const QByteArray two = ToUnicodeCMap(codes, 2);
+    EXPECT_EQ(MapEntries(two), (QStringList{"0003 006600660069", "0041 0041", "01F0 D83CDFB8"}));
+    EXPECT_TRUE(two.contains("<0000> <FFFF>"));
+    codes.pop_back();
+    codes.pop_back();
+    const QByteArray one = ToUnicodeCMap(codes, 1);
+    EXPECT_EQ(MapEntries(one), (QStringList{"03 006600660069", "41 0041"}));
+    EXPECT_TRUE(one.contains("<00> <FF>"));
+
+    // At most 100 entries to a block, as the format wants.
+    std::vector<std::pair<quint32, QString>> many;
+    for (quint32 c = 0; c < 250; ++c)
+        many.emplace_back(c, QString(QChar(0x400 + c)));
+    const QByteArray big = ToUnicodeCMap(many, 2);
+    EXPECT_EQ(MapEntries(big).size(), 250);
+    EXPECT_EQ(big.count("100 beginbfchar"), 2);
+    EXPECT_EQ(big.count("50 beginbfchar"), 1);
+    EXPECT_EQ(big.count("endbfchar"), 3);
+}
+
+QRawFont RawFont(const QString& family, double pixels = 100)
+{
+    QFont font(family);
+    font.setPixelSize(int(pixels));
+    return QRawFont::fromFont(font);
+}
+
+quint32 GlyphOf(const QRawFont& font, QChar c)
+{
+    const QList<quint32> g = font.glyphIndexesForString(QString(c));
+    return g.isEmpty() ? 0 : g.first();
+}
+
+// A composite glyph is made of others; its own outline is empty.
+bool Composite(const QRawFont& font, quint32 glyph)
+{
+    const QByteArray head = font.fontTable("head"), loca = font.fontTable("loca"), glyf = font.fontTable("glyf");
+    const auto u16 = [](const QByteArray& b, qsizetype at) { return quint32(uchar(b[at])) << 8 | uchar(b[at + 1]); };
+    const bool longOffsets = u16(head, 50) == 1;
+    const qsizetype at = longOffsets ? qsizetype(u16(loca, glyph * 4)) << 16 | u16(loca, glyph * 4 + 2)
+                                     : qsizetype(u16(loca, glyph * 2)) * 2;
+    return qint16(u16(glyf, at)) < 0;
+}
+
+TEST(FontSubset, KeepsTheGlyphsUsedAndTheirComponents)
+{
+    const QRawFont font = RawFont(QStringLiteral("Liberation Sans"));
+    if (font.fontTable("glyf").isEmpty())
+        GTEST_SKIP() << "Liberation Sans (a TrueType font) is not installed";
+    // An accented letter made of its letter and its accent.
+    QChar accented;
+    for (QChar c : QStringLiteral("\u00e9\u00c5\u00f1\u00e4\u00e7\u00f6\u00fc"))
+        if (Composite(font, GlyphOf(font, c))) {
+            accented = c;
+            break;
+        }
+    ASSERT_FALSE(accented.isNull()) << "no composite glyph among the accented letters";
+    const QChar base = QString(accented).normalized(QString::NormalizationForm_D)[0];
+
+    const QByteArray subset = TrueTypeSubset([&font](const char* tag) { return font.fontTable(tag); },
+                                             {GlyphOf(font, QLatin1Char('A')), GlyphOf(font, accented)});
+    ASSERT_FALSE(subset.isEmpty());
+    EXPECT_LT(subset.size(), font.fontTable("glyf").size() / 4) << "the unused outlines are gone";
+    QRawFont loaded(subset, 100);
+    ASSERT_TRUE(loaded.isValid());
+
+    const struct {
+        QChar Char;
+        bool Kept;
+        const char* Why;
+    } cases[] = {
+        {QLatin1Char('A'), true, "used"},
+        {accented, true, "used, made of components"},
+        {base, true, "a component of a glyph used"},
+        {QLatin1Char('Z'), false, "not used"},
+        {QLatin1Char('x'), false, "not used"},
+    };
+    for (const auto& c : cases) {
+        const quint32 g = GlyphOf(font, c.Char);
+        const QPainterPath original = font.pathForGlyph(g), kept = loaded.pathForGlyph(g);
+        if (c.Kept) {
+            // At the same glyph id, with its advance.
+            EXPECT_EQ(kept.boundingRect(), original.boundingRect()) << c.Why;
+            EXPECT_EQ(kept.elementCount(), original.elementCount()) << c.Why;
+            EXPECT_EQ(loaded.advancesForGlyphIndexes(QList<quint32>{g}), font.advancesForGlyphIndexes(QList<quint32>{g}))
+                << c.Why;
+        } else {
+            EXPECT_TRUE(kept.isEmpty()) << c.Why;
+        }
+    }
+}
+
+// Fonts without TrueType outlines (CFF, Type 1) go in as TrueType outlines made from Qt's.
+TEST(FontSubset, OtherFontsBecomeTrueTypeOutlines)
+{
+    const QRawFont cff = RawFont(QStringLiteral("Comic Neue"), 1000);
+    if (cff.fontTable("CFF ").isEmpty() || cff.unitsPerEm() != 1000)
+        GTEST_SKIP() << "Comic Neue (a CFF font of 1000 units to the em) is not installed";
+    const quint32 g = GlyphOf(cff, QLatin1Char('g')), s = GlyphOf(cff, QLatin1Char('S')),
+                  unused = GlyphOf(cff, QLatin1Char('x'));
+    const QByteArray made = TrueTypeFromOutlines(cff, {g, s});
+    ASSERT_FALSE(made.isEmpty());
+    QRawFont loaded(made, 1000);
+    ASSERT_TRUE(loaded.isValid());
+    EXPECT_FALSE(loaded.fontTable("glyf").isEmpty());
+    for (quint32 glyph : {g, s}) {
+        // Curves within half a unit, points rounded to whole units.
+        const QRectF want = cff.pathForGlyph(glyph).boundingRect(), got = loaded.pathForGlyph(glyph).boundingRect();
+        EXPECT_FALSE(got.isEmpty()) << glyph;
+        for (auto [a, b] : {std::pair{want.left(), got.left()}, {want.right(), got.right()}, {want.top(), got.top()},
+                            {want.bottom(), got.bottom()}})
+            EXPECT_NEAR(a, b, 1.5) << glyph;
+        // The ink in the same places: sample the outline's inside at a grid of points.
+        const QPainterPath a = cff.pathForGlyph(glyph), b = loaded.pathForGlyph(glyph);
+        int same = 0, total = 0;
+        for (double x = want.left(); x < want.right(); x += want.width() / 20)
+            for (double y = want.top(); y < want.bottom(); y += want.height() / 20) {
+                ++total;
+                same += a.contains(QPointF(x, y)) == b.contains(QPointF(x, y));
+            }
+        EXPECT_GE(same, total * 97 / 100) << glyph;
+        EXPECT_EQ(loaded.advancesForGlyphIndexes(QList<quint32>{glyph}, QRawFont::UseDesignMetrics),
+                  cff.advancesForGlyphIndexes(QList<quint32>{glyph}, QRawFont::UseDesignMetrics));
+    }
+    EXPECT_TRUE(loaded.pathForGlyph(unused).isEmpty());
+}
+
+// --- Whole pages --------------------------------------------------------------------------
+
+class FilePdfSurface : public PdfSurface {
+public:
+    FilePdfSurface(const QString& path, const QPageSize& size) : PdfSurface(size, 1), file_(path) {}
+    ~FilePdfSurface() override { FinishDocument(); }
+
+protected:
+    QIODevice* OpenOutput() override { return file_.open(QIODevice::WriteOnly) ? &file_ : nullptr; }
+    void OutputEnded(bool whole) override
+    {
+        file_.close();
+        Ends.push_back(whole);
+    }
+
+public:
+    // How each document ended: whole, or discarded.
+    std::vector<bool> Ends;
+
+private:
+    QFile file_;
+};
+
+const QString kDevanagari = QStringLiteral("नमस्ते दुनिया कि");
+const QString kMyanmar = QStringLiteral("မင်္ဂလာပါ ကမ္ဘာ");
+const QString kArmenian = QStringLiteral("Բարեւ աշխարհ");
+const QString kDevanagariBold = QStringLiteral("गीत और संगीत");
+
+// One of everything the print layout draws, on two pages (the second one landscape).
+void DrawFixture(PrinterSurface& s)
+{
+    s.SetColorMode(true);
+    s.SetFontName(QStringLiteral("Arial"));
+    s.SetFontSize(14);
+    s.SetCurrentX(1440);
+    s.SetCurrentY(1440);
+    s.Print(QStringLiteral("Plain text with accents: café naïve Ångström"), true);
+    s.SetCurrentX(1440);
+    s.SetFontBold(true);
+    s.Print(QStringLiteral("Bold "), false);
+    s.SetFontItalic(true);
+    s.SetForeColor(255);
+    s.Print(QStringLiteral("bold italic red"), true);
+    s.SetFontBold(false);
+    s.SetFontItalic(false);
+    s.SetForeColor(0);
+    s.SetFontName(QStringLiteral("Comic Neue"));
+    s.SetFontSize(12);
+    for (const QString& line : {QStringLiteral("Comic Neue: [G7] waltzing quickly"), kDevanagari, kMyanmar, kArmenian}) {
+        s.SetCurrentX(1440);
+        s.Print(line, true);
+    }
+    // A family without bold or italic: Qt makes them, and so does the writer.
+    s.SetFontName(QStringLiteral("Arial"));
+    s.SetFontBold(true);
+    s.SetFontItalic(true);
+    s.SetCurrentX(1440);
+    s.Print(kDevanagariBold, true);
+    s.SetFontBold(false);
+    s.SetFontItalic(false);
+    s.SetFontSize(9);
+    s.SetCurrentX(1440);
+    s.Print(QStringLiteral("G7"), false);
+    s.Print(QStringLiteral("  Dm7/C"), true); // a short text, drawn from what is kept
+
+    // Lines: hairline, wide, dashed; boxes and circles, filled and hollow, in colours.
+    s.SetForeColor(0);
+    s.Line(1440, 5000, 9000, 5000);
+    s.SetDrawWidth(6);
+    s.Line(1440, 5300, 9000, 5300);
+    s.SetDrawWidth(1);
+    s.SetDrawStyle(Surface::Dash);
+    s.Line(1440, 5600, 9000, 5600);
+    s.SetDrawStyle(Surface::Solid);
+    s.SetFillStyle(Surface::FillSolid);
+    s.SetFillColor(65280);
+    s.Box(1440, 6000, 3000, 7000);
+    s.SetFillStyle(Surface::FillTransparent);
+    s.Box(3500, 6000, 5000, 7000);
+    s.SetForeColor(16711680);
+    s.FilledBox(5500, 6000, 7000, 6200);
+    s.SetForeColor(0);
+    for (int i = 0; i < 6; ++i) {
+        s.SetFillStyle(i % 2 ? Surface::FillTransparent : Surface::FillSolid);
+        s.SetFillColor(0);
+        s.Circle(1600 + i * 300, 7600, 80);
+    }
+    s.SetCurrentX(1440);
+    s.SetCurrentY(7800);
+    s.LineRel(2000, 800);
+
+    s.SetOrientation(2);
+    s.NewPage();
+    s.SetColorMode(false);
+    s.SetFontName(QStringLiteral("Arial"));
+    s.SetFontSize(20);
+    s.SetForeColor(255);
+    s.SetCurrentX(2000);
+    s.SetCurrentY(1440);
+    s.Print(QStringLiteral("Second page, landscape, grey"), true);
+    s.SetFillStyle(Surface::FillSolid);
+    s.SetFillColor(16711680);
+    s.Circle(4000, 4000, 500);
+    s.EndDoc();
+}
+
+QByteArray RunTool(const QString& tool, const QStringList& args, int* exitCode = nullptr)
+{
+    QProcess p;
+    p.start(tool, args);
+    p.waitForFinished(60000);
+    if (exitCode)
+        *exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    return p.readAllStandardOutput();
+}
+
+bool HaveTools()
+{
+    for (const char* tool : {"pdftotext", "pdftoppm", "pdfinfo", "qpdf"})
+        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+            return false;
+    return true;
+}
+
+// The pages of a PDF as images at 100 dots per inch.
+QList<QImage> Pages(const QString& pdf)
+{
+    const QString prefix = pdf + QStringLiteral("-page");
+    RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-png"), pdf, prefix});
+    QList<QImage> pages;
+    for (int i = 1;; ++i) {
+        QImage image(prefix + QStringLiteral("-%1.png").arg(i));
+        if (image.isNull())
+            break;
+        pages << image.convertToFormat(QImage::Format_RGB32);
+    }
+    return pages;
+}
+
+struct PixelDifference {
+    int Ink = 0;       // pixels not white on the reference
+    int Different = 0; // pixels more than a tenth apart in a channel
+};
+
+PixelDifference Compare(const QImage& a, const QImage& b)
+{
+    PixelDifference d;
+    if (a.size() != b.size()) {
+        d.Different = a.width() * a.height();
+        return d;
+    }
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb pa = a.pixel(x, y), pb = b.pixel(x, y);
+            d.Ink += qRed(pb) < 250 || qGreen(pb) < 250 || qBlue(pb) < 250;
+            d.Different += std::abs(qRed(pa) - qRed(pb)) > 25 || std::abs(qGreen(pa) - qGreen(pb)) > 25 ||
+                           std::abs(qBlue(pa) - qBlue(pb)) > 25;
+        }
+    return d;
+}
+
+QString Squeezed(const QString& s)
+{
+    QString out = s;
+    out.remove(QRegularExpression(QStringLiteral("\\s")));
+    return out;
+}
+
+struct PdfPages : ::testing::Test {
+    QTemporaryDir dir;
+    void TearDown() override
+    {
+        if (HasFailure() && qEnvironmentVariableIsSet("MELVANO_KEEP_TEST_PDF"))
+            for (const QString& name : QDir(dir.path()).entryList(QDir::Files))
+                QFile::copy(dir.filePath(name), qEnvironmentVariable("MELVANO_KEEP_TEST_PDF") + QLatin1Char('/') + name);
+    }
+    void SetUp() override
+    {
+        if (!HaveTools())
+            GTEST_SKIP() << "poppler-utils or qpdf not installed";
+    }
+    QString Qt()
+    {
+        const QString path = dir.filePath(QStringLiteral("qt.pdf"));
+        QPdfWriter writer(path);
+        writer.setResolution(1200);
+        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+        PagedSurface s(&writer);
+        DrawFixture(s);
+        return path;
+    }
+    QString Own(const QString& name)
+    {
+        const QString path = dir.filePath(name);
+        FilePdfSurface s(path, QPageSize(QPageSize::A4));
+        DrawFixture(s);
+        EXPECT_EQ(s.Ends, std::vector<bool>{true});
+        return path;
+    }
+};
+
+TEST_F(PdfPages, ReadBackAsQtWritesThem)
+{
+    const QString reference = Qt();
+    const QList<QImage> expected = Pages(reference);
+    ASSERT_EQ(expected.size(), 2);
+    {
+        const QString path = Own(QStringLiteral("own.pdf"));
+        int status = -1;
+        RunTool(QStringLiteral("qpdf"), {QStringLiteral("--check"), path}, &status);
+        EXPECT_EQ(status, 0) << "qpdf --check";
+
+        const QString info = QString::fromUtf8(RunTool(QStringLiteral("pdfinfo"), {path}));
+        EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n"))));
+        EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+595 x 842 pts")))) << info.toStdString();
+
+        const QString fonts = QString::fromUtf8(RunTool(QStringLiteral("pdffonts"), {path}));
+        // Every font a TrueType subset, the CFF one (Comic Neue) too.
+        EXPECT_GE(fonts.count(QStringLiteral("CID TrueType")), 4) << fonts.toStdString();
+        EXPECT_TRUE(fonts.contains(QStringLiteral("ComicNeue"))) << fonts.toStdString();
+        EXPECT_EQ(fonts.count(QStringLiteral("Type 3")) + fonts.count(QStringLiteral("Type 0C")), 0) << fonts.toStdString();
+
+        // Every line reads back whole; the scripts whose glyphs are reordered or joined too.
+        const QString text = QString::fromUtf8(RunTool(
+            QStringLiteral("pdftotext"), {QStringLiteral("-raw"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), path,
+                                          QStringLiteral("-")}));
+        for (const QString& want : {QStringLiteral("Plain text with accents: café naïve Ångström"),
+                                    QStringLiteral("Bold bold italic red"), QStringLiteral("Comic Neue: [G7] waltzing quickly"),
+                                    kDevanagari, kMyanmar, kArmenian, kDevanagariBold, QStringLiteral("G7 Dm7/C"),
+                                    QStringLiteral("Second page, landscape, grey")})
+            EXPECT_TRUE(Squeezed(text).contains(Squeezed(want))) << want.toStdString() << "\nin\n" << text.toStdString();
+        EXPECT_EQ(text.count(QLatin1Char('\f')), 2);
+
+        const QList<QImage> pages = Pages(path);
+        ASSERT_EQ(pages.size(), 2);
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_EQ(pages[i].size(), expected[i].size()) << "page " << i + 1;
+            const PixelDifference d = Compare(pages[i], expected[i]);
+            EXPECT_GT(d.Ink, 2000) << "page " << i + 1 << " has its drawing";
+            EXPECT_LT(d.Different, d.Ink / 100 + 10) << "page " << i + 1 << ": " << d.Different << " of " << d.Ink;
+        }
+        // Grey on the monochrome page: the red text is not red.
+        bool red = false;
+        for (int y = 0; y < pages[1].height() && !red; ++y)
+            for (int x = 0; x < pages[1].width() && !red; ++x) {
+                const QRgb p = pages[1].pixel(x, y);
+                red = qRed(p) > qGreen(p) + 60;
+            }
+        EXPECT_FALSE(red);
+    }
+}
+
+TEST_F(PdfPages, DocumentInformationAndRepeatedDocuments)
+{
+    const QString path = dir.filePath(QStringLiteral("info.pdf"));
+    FilePdfSurface s(path, QPageSize(QPageSize::Letter));
+    s.SetDocumentTitle(QStringLiteral("Ça ira"));
+    s.SetDocumentCreator(QStringLiteral("Melvano Manager"));
+    // A document discarded, then a whole one: drawing starts a document from page 1.
+    s.Print(QStringLiteral("thrown away"), true);
+    s.KillDoc();
+    EXPECT_EQ(s.Page(), 1);
+    s.NewPage();
+    EXPECT_EQ(s.Page(), 2);
+    s.Print(QStringLiteral("on page two"), true);
+    s.EndDoc();
+    EXPECT_EQ(s.PagesPrinted(), 2);
+    EXPECT_EQ(s.Ends, (std::vector<bool>{false, true}));
+    const QString info = QString::fromUtf8(RunTool(QStringLiteral("pdfinfo"), {path}));
+    EXPECT_TRUE(info.contains(QStringLiteral("Title:           Ça ira"))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QStringLiteral("Creator:         Melvano Manager"))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+612 x 792 pts")))) << info.toStdString();
+    const QString text = QString::fromUtf8(RunTool(QStringLiteral("pdftotext"), {path, QStringLiteral("-")}));
+    EXPECT_FALSE(text.contains(QStringLiteral("thrown away")));
+    EXPECT_EQ(text.count(QLatin1Char('\f')), 2);
+    EXPECT_TRUE(text.contains(QStringLiteral("on page two")));
+}
+
+} // namespace
