@@ -380,6 +380,36 @@ void PdfSurface::Emit(const DrawnText& drawn)
     }
 }
 
+// A chord row is mostly blanks: a run of them is a move, not glyphs to shape and show, and
+// the chord names between them are short texts shaped once. False for a text without such
+// runs, drawn whole.
+bool PdfSurface::DrawInPieces(const QString& text)
+{
+    const QChar blank(u' ');
+    if (!text.contains(QLatin1String("  ")) && !text.startsWith(blank))
+        return false;
+    const QPointF start = pos_;
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const qsizetype from = i;
+        while (i < n && text[i] == blank)
+            ++i;
+        if (i > from)
+            pos_.setX(pos_.x() + TextWidth(QString(i - from, blank)));
+        if (i == n)
+            break;
+        // A piece runs to the next two blanks in a row, or the end.
+        const qsizetype pieceStart = i;
+        while (i < n && !(text[i] == blank && (i + 1 == n || text[i + 1] == blank)))
+            ++i;
+        const QString piece = text.mid(pieceStart, i - pieceStart);
+        Print(piece, false);
+    }
+    pos_ = start;
+    return true;
+}
+
 void PdfSurface::Print(const QString& text, bool lineBreak)
 {
     if (!text.isEmpty() && Ready()) {
@@ -395,7 +425,7 @@ void PdfSurface::Print(const QString& text, bool lineBreak)
                 it = known.insert(text, std::make_shared<DrawnText>(Compile(text)));
             }
             Emit(**it);
-        } else {
+        } else if (!DrawInPieces(text)) {
             Emit(Compile(text));
         }
     }

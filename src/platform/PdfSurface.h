@@ -97,6 +97,7 @@ private:
     bool Ready();
     void BeginPage();
     void ResetGeometry();
+    bool DrawInPieces(const QString& text);
     DrawnText Compile(const QString& text);
     void Emit(const DrawnText& drawn);
     void FillColour(const QColor& c);

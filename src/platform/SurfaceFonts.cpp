@@ -86,19 +86,45 @@ const QList<QGlyphRun>& SurfaceFonts::ShapedShort(const QString& text)
     return *it;
 }
 
+namespace {
+// Characters below this are Latin, without combining marks.
+constexpr char16_t kLatinEnd = 0x250;
+} // namespace
+
 std::pair<double, double> SurfaceFonts::TextInk(const QString& text)
 {
     Font& f = Current();
     const QFontMetricsF& fm = f.Metrics;
     if (text.trimmed().isEmpty())
         return {fm.ascent(), fm.ascent()};
+    const bool plain = std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < kLatinEnd; });
+    if (plain) {
+        // Latin glyphs stand on the baseline unmoved (no marks below 0x250), so the line's
+        // ink is that of its characters, each measured once.
+        if (f.LatinInk.empty())
+            f.LatinInk.resize(kLatinEnd);
+        double top = 0, bottom = 0;
+        bool any = false;
+        for (QChar c : text) {
+            Font::Ink& ink = f.LatinInk[c.unicode()];
+            if (!ink.Measured) {
+                const QRectF r = fm.tightBoundingRect(QString(c));
+                ink = {true, !r.isEmpty(), r.top(), r.bottom()};
+            }
+            if (!ink.Any)
+                continue;
+            top = any ? std::min(top, ink.Top) : ink.Top;
+            bottom = any ? std::max(bottom, ink.Bottom) : ink.Bottom;
+            any = true;
+        }
+        return {fm.ascent() + top, fm.ascent() + bottom};
+    }
     // The text's own glyphs relative to the baseline.
     const QRectF ink = fm.tightBoundingRect(text);
     double top = ink.top(), bottom = ink.bottom();
     // Beyond Latin, marks set by the shaper in fallback fonts (Myanmar, Devanagari) can
     // reach past that box: the shaped glyphs are measured one by one.
-    const bool plain = std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x250; });
-    if (!plain) {
+    {
         QTextLayout layout(text, f.Qfont);
         layout.beginLayout();
         const QTextLine line = layout.createLine();

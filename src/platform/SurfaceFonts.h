@@ -30,6 +30,13 @@ public:
         // Short texts drawn again and again (fret numbers, chord names), shaped once: the
         // glyphs with their offset from the top-left corner Print draws at.
         QHash<QString, QList<QGlyphRun>> Shaped;
+        // The ink of each Latin character alone, from the baseline, measured when first met:
+        // a Latin line's ink is that of its characters together.
+        struct Ink {
+            bool Measured = false, Any = false;
+            double Top = 0, Bottom = 0;
+        };
+        std::vector<Ink> LatinInk;
     };
 
     void SetName(const QString& name) { name_ = name; font_ = nullptr; }
