@@ -7,9 +7,7 @@
 #include <cmath>
 #include <cstring>
 
-namespace {
-
-quint32 Get16(const QByteArray& b, qsizetype at)
+quint32 BigEndian16(const QByteArray& b, qsizetype at)
 {
     if (at < 0 || at + 2 > b.size())
         return 0;
@@ -17,13 +15,15 @@ quint32 Get16(const QByteArray& b, qsizetype at)
     return quint32(p[0]) << 8 | p[1];
 }
 
-quint32 Get32(const QByteArray& b, qsizetype at)
+quint32 BigEndian32(const QByteArray& b, qsizetype at)
 {
     if (at < 0 || at + 4 > b.size())
         return 0;
     const auto* p = reinterpret_cast<const uchar*>(b.constData()) + at;
     return quint32(p[0]) << 24 | quint32(p[1]) << 16 | quint32(p[2]) << 8 | p[3];
 }
+
+namespace {
 
 void Put16(QByteArray& b, qsizetype at, quint32 v)
 {
@@ -64,12 +64,12 @@ constexpr quint32 kHaveTwoByTwo = 0x0080;
 std::vector<quint32> Components(const QByteArray& glyph)
 {
     std::vector<quint32> out;
-    if (glyph.size() < 10 || qint16(Get16(glyph, 0)) >= 0)
+    if (glyph.size() < 10 || qint16(BigEndian16(glyph, 0)) >= 0)
         return out;
     qsizetype at = 10;
     for (int guard = 0; guard < 1000 && at + 4 <= glyph.size(); ++guard) {
-        const quint32 flags = Get16(glyph, at);
-        out.push_back(Get16(glyph, at + 2));
+        const quint32 flags = BigEndian16(glyph, at);
+        out.push_back(BigEndian16(glyph, at + 2));
         at += 4 + ((flags & kArgsAreWords) ? 4 : 2);
         if (flags & kHaveScale)
             at += 2;
@@ -132,12 +132,12 @@ QByteArray TrueTypeSubset(const FontTableSource& tables, std::vector<quint32> gl
     const QByteArray hmtx = tables("hmtx");
     if (head.size() < 54 || maxp.size() < 6 || glyf.isEmpty() || hhea.isEmpty() || hmtx.isEmpty())
         return {};
-    const quint32 count = Get16(maxp, 4);
-    const bool longOffsets = Get16(head, 50) == 1;
+    const quint32 count = BigEndian16(maxp, 4);
+    const bool longOffsets = BigEndian16(head, 50) == 1;
     if (count == 0 || loca.size() < qsizetype(count + 1) * (longOffsets ? 4 : 2))
         return {};
     const auto offset = [&](quint32 g) -> qsizetype {
-        return longOffsets ? qsizetype(Get32(loca, qsizetype(g) * 4)) : qsizetype(Get16(loca, qsizetype(g) * 2)) * 2;
+        return longOffsets ? qsizetype(BigEndian32(loca, qsizetype(g) * 4)) : qsizetype(BigEndian16(loca, qsizetype(g) * 2)) * 2;
     };
     const auto glyphData = [&](quint32 g) -> QByteArray {
         const qsizetype from = offset(g), to = offset(g + 1);
@@ -165,7 +165,7 @@ QByteArray TrueTypeSubset(const FontTableSource& tables, std::vector<quint32> gl
     while (last > 0 && !keep[last])
         --last;
     const quint32 kept = last + 1;
-    const quint32 longMetrics = std::min(std::max<quint32>(Get16(hhea, 34), 1), kept);
+    const quint32 longMetrics = std::min(std::max<quint32>(BigEndian16(hhea, 34), 1), kept);
     QByteArray newGlyf, newLoca, newHmtx;
     newLoca.reserve(qsizetype(kept + 1) * 4);
     for (quint32 g = 0; g < kept; ++g) {

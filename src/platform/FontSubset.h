@@ -6,6 +6,10 @@ class QRawFont;
 #include <functional>
 #include <vector>
 
+// The big-endian number at a byte offset of a font table; 0 past its end.
+quint32 BigEndian16(const QByteArray& b, qsizetype at);
+quint32 BigEndian32(const QByteArray& b, qsizetype at);
+
 // A table of an sfnt font (TrueType or OpenType) by its four-letter tag; empty when missing.
 using FontTableSource = std::function<QByteArray(const char* tag)>;
 

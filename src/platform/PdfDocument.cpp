@@ -12,28 +12,14 @@ namespace {
 
 constexpr qsizetype kFlushAt = 1 << 16;
 
-
-quint32 Get16(const QByteArray& b, qsizetype at)
-{
-    if (at < 0 || at + 2 > b.size())
-        return 0;
-    const auto* p = reinterpret_cast<const uchar*>(b.constData()) + at;
-    return quint32(p[0]) << 8 | p[1];
-}
-
-quint32 Get32(const QByteArray& b, qsizetype at)
-{
-    return Get16(b, at) << 16 | Get16(b, at + 2);
-}
-
 // A table of a font file by its tag.
 QByteArray SfntTable(const QByteArray& font, const char* tag)
 {
-    const quint32 count = Get16(font, 4);
+    const quint32 count = BigEndian16(font, 4);
     for (quint32 i = 0; i < count; ++i) {
         const qsizetype entry = 12 + qsizetype(i) * 16;
         if (font.mid(entry, 4) == QByteArray(tag, 4))
-            return font.mid(Get32(font, entry + 8), Get32(font, entry + 12));
+            return font.mid(BigEndian32(font, entry + 8), BigEndian32(font, entry + 12));
     }
     return {};
 }
@@ -298,10 +284,10 @@ PdfDocument::Face* PdfDocument::FaceFor(const QRawFont& font)
         return known;
     const QByteArray head = font.fontTable("head");
     const QByteArray os2 = font.fontTable("OS/2");
-    const bool boldFace = (Get16(os2, 62) & 0x20) || (Get16(head, 44) & 1);
-    const bool italicFace = (Get16(os2, 62) & 0x01) || (Get16(head, 44) & 2);
+    const bool boldFace = (BigEndian16(os2, 62) & 0x20) || (BigEndian16(head, 44) & 1);
+    const bool italicFace = (BigEndian16(os2, 62) & 0x01) || (BigEndian16(head, 44) & 2);
     // FreeType's faces: Qt makes a bold or an italic the family lacks.
-    const bool synthBold = font.weight() >= QFont::Bold && !boldFace && !os2.isEmpty() && Get16(os2, 4) < 600;
+    const bool synthBold = font.weight() >= QFont::Bold && !boldFace && !os2.isEmpty() && BigEndian16(os2, 4) < 600;
     const bool synthItalic = font.style() != QFont::StyleNormal && !italicFace && !head.isEmpty();
     QByteArray key = font.familyName().toUtf8() + '|' + font.styleName().toUtf8() + '|' +
                      QByteArray::number(font.weight()) + '|' + QByteArray::number(int(font.style())) + '|' +
@@ -323,9 +309,9 @@ PdfDocument::Face* PdfDocument::FaceFor(const QRawFont& font)
                      hhea.size() >= 36;
     face->Name = SubsetTag(int(faces_.size())) + '+' + PdfName(name);
     if (face->TrueType) {
-        face->UnitsPerEm = Get16(head, 18) ? Get16(head, 18) : 1000;
+        face->UnitsPerEm = BigEndian16(head, 18) ? BigEndian16(head, 18) : 1000;
         face->Hmtx = font.fontTable("hmtx");
-        face->LongMetrics = Get16(hhea, 34);
+        face->LongMetrics = BigEndian16(hhea, 34);
         face->TrueType = face->LongMetrics > 0 && face->Hmtx.size() >= qsizetype(face->LongMetrics) * 4;
     }
     face->Font = nextFont_++;
@@ -348,7 +334,7 @@ PdfDocument::Glyph PdfDocument::Use(Face* face, quint32 glyph)
         return *it;
     double advance = 0;
     if (face->TrueType) {
-        advance = Get16(face->Hmtx, qsizetype(std::min(glyph, face->LongMetrics - 1)) * 4);
+        advance = BigEndian16(face->Hmtx, qsizetype(std::min(glyph, face->LongMetrics - 1)) * 4);
     } else {
         const QList<QPointF> a = face->Units.advancesForGlyphIndexes(QList<quint32>{glyph}, QRawFont::UseDesignMetrics);
         advance = a.isEmpty() ? 0.0 : std::round(a.first().x());
@@ -451,7 +437,7 @@ void PdfDocument::WriteFont(Face& face)
     const QByteArray head = SfntTable(program, "head");
     const QByteArray hhea = SfntTable(program, "hhea");
     const auto units = [&](const QByteArray& table, qsizetype at) {
-        return qint16(Get16(table, at)) * 1000.0 / face.UnitsPerEm;
+        return qint16(BigEndian16(table, at)) * 1000.0 / face.UnitsPerEm;
     };
     d = "<< /Type /FontDescriptor /FontName /";
     d.append(face.Name).append(" /Flags 4 /FontBBox [");

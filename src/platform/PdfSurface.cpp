@@ -175,24 +175,24 @@ void PdfSurface::SetOrientation(int orientation)
 
 void PdfSurface::FillColour(const QColor& c)
 {
-    if (fillSet_ && fill_ == c.rgb())
-        return;
-    fillSet_ = true;
-    fill_ = c.rgb();
-    QByteArray& out = doc_->Content();
-    AppendColour(out, c);
-    out.append(" rg\n");
+    SetColour(c, fill_, fillSet_, " rg\n");
 }
 
 void PdfSurface::StrokeColour(const QColor& c)
 {
-    if (strokeSet_ && stroke_ == c.rgb())
+    SetColour(c, stroke_, strokeSet_, " RG\n");
+}
+
+// Written only when it changes within the page.
+void PdfSurface::SetColour(const QColor& c, QRgb& current, bool& set, const char* op)
+{
+    if (set && current == c.rgb())
         return;
-    strokeSet_ = true;
-    stroke_ = c.rgb();
+    set = true;
+    current = c.rgb();
     QByteArray& out = doc_->Content();
     AppendColour(out, c);
-    out.append(" RG\n");
+    out.append(op);
 }
 
 bool PdfSurface::Pen()

@@ -102,6 +102,7 @@ private:
     void Emit(const DrawnText& drawn);
     void FillColour(const QColor& c);
     void StrokeColour(const QColor& c);
+    void SetColour(const QColor& c, QRgb& current, bool& set, const char* op);
     // Sets the pen for a stroke; false when the draw style draws nothing.
     bool Pen();
     void AppendPoint(double x, double y);
