@@ -34,7 +34,7 @@ SurfaceFonts::Font& SurfaceFonts::Current()
         cache_.clear();
     const QFont made = MakeFont();
     cache_.push_back(std::make_unique<Font>(
-        Font{name_, size_, bold_, italic_, made, QFontMetricsF(made), nextSerial++, {}, {}}));
+        Font{name_, size_, bold_, italic_, made, QFontMetricsF(made), nextSerial++, {}, {}, {}}));
     font_ = cache_.back().get();
     return *font_;
 }
