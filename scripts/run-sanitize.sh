@@ -12,7 +12,7 @@ flags="-fsanitize=address,undefined -fno-omit-frame-pointer"
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMELVANO_BUILD_BENCH=OFF \
   -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="$flags" -DCMAKE_SHARED_LINKER_FLAGS="$flags"
 core_tests=(test_base test_platform test_theory test_song test_editing test_convert test_print
-            test_midi test_app test_cli test_layers)
+            test_midi test_album test_app test_cli test_layers)
 cmake --build "$build" -j "$jobs" --target melvano-cli "${core_tests[@]}"
 
 # A sanitizer exit gets its own status, so that it is not taken for a command's own error (1).
@@ -25,8 +25,8 @@ export QT_QPA_PLATFORM=offscreen
 export XDG_CONFIG_HOME="$tmp/config" XDG_DATA_HOME="$tmp/data" MELVANO_HOME="$tmp/melvano"
 mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$MELVANO_HOME"
 
-# The window tests and the fuzzers are not built here.
-ctest --test-dir "$build" --output-on-failure -j "$jobs" -E 'gui\.|test_gui_NOT_BUILT|song_fuzz|print_fuzz'
+# The window tests, the fuzzers and the package check are not built here.
+ctest --test-dir "$build" --output-on-failure -j "$jobs" -E 'gui\.|_NOT_BUILT|song_fuzz|print_fuzz|packaging\.'
 
 corpora=(tests/data/corpus/cho)
 [ -d ../shared/corpus/cho ] && corpora+=(../shared/corpus/cho)
