@@ -234,6 +234,15 @@ void PdfSurface::AppendPoint(double x, double y)
     out.append(' ');
 }
 
+// "x y w h re " for the box between two corners.
+void PdfSurface::AppendRect(double x1, double y1, double x2, double y2)
+{
+    const QRectF r = QRectF(QPointF(x1, y1), QPointF(x2, y2)).normalized();
+    AppendPoint(r.x(), r.y());
+    AppendPoint(r.width(), r.height());
+    doc_->Content().append("re ");
+}
+
 PdfSurface::DrawnText PdfSurface::Compile(const QString& text)
 {
     SurfaceFonts::Font& f = fonts_.Current();
@@ -461,10 +470,8 @@ void PdfSurface::Box(double x1, double y1, double x2, double y2)
         if (fill)
             FillColour(ColorFromRgb(fillColor_, monochrome_));
         if (fill || stroke) {
-            const QRectF r = QRectF(QPointF(x1, y1), QPointF(x2, y2)).normalized();
-            AppendPoint(r.x(), r.y());
-            AppendPoint(r.width(), r.height());
-            doc_->Content().append(fill && stroke ? "re B\n" : fill ? "re f\n" : "re S\n");
+            AppendRect(x1, y1, x2, y2);
+            doc_->Content().append(fill && stroke ? "B\n" : fill ? "f\n" : "S\n");
         }
     }
     pos_ = QPointF(x2, y2);
@@ -474,10 +481,8 @@ void PdfSurface::FilledBox(double x1, double y1, double x2, double y2)
 {
     if (Ready()) {
         FillColour(ColorFromRgb(foreColor_, monochrome_));
-        const QRectF r = QRectF(QPointF(x1, y1), QPointF(x2, y2)).normalized();
-        AppendPoint(r.x(), r.y());
-        AppendPoint(r.width(), r.height());
-        doc_->Content().append("re f\n");
+        AppendRect(x1, y1, x2, y2);
+        doc_->Content().append("f\n");
     }
     pos_ = QPointF(x2, y2);
 }

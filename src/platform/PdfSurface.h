@@ -105,6 +105,7 @@ private:
     void SetColour(const QColor& c, QRgb& current, bool& set, const char* op);
     // Sets the pen for a stroke; false when the draw style draws nothing.
     bool Pen();
+    void AppendRect(double x1, double y1, double x2, double y2);
     void AppendPoint(double x, double y);
 
     QPageLayout layout_;

@@ -358,9 +358,11 @@ void SongLayout::BuildSongMarkup(Surface& measure, const Song& song)
             MarkupLines << MarkupFor(measure, line, inTab);
             return;
         }
-        if (line.LineType == LtLyric && !line.Chords.isEmpty() && ctx_.Options.ChordsOnly &&
-            !ctx_.Options.LyricsOnly) {
-            for (const QString& row : ChordsOnlyRows(measure, line, width))
+        if (line.LineType == LtLyric && !line.Chords.isEmpty() && ctx_.Options.ChordsOnly) {
+            QStringList rows = ChordsOnlyRows(measure, line, width);
+            if (rows.isEmpty())
+                rows << QString(); // chords without names still keep their row
+            for (const QString& row : std::as_const(rows))
                 MarkupLines << StyleRuns(QStringLiteral("Chord")) + MarkupLine{Text(row)} + kNewLine +
                                    MarkupLine{Text(QStringLiteral(" "))};
             return;
@@ -592,8 +594,6 @@ MarkupLine SongLayout::ChordLyricMarkup(Surface& measure, const SongLine& line)
     const MarkupLine end = kNewLine + MarkupLine{Text(QStringLiteral(" "))};
     const bool lyricsOnly = ctx_.Options.LyricsOnly, chordsOnly = ctx_.Options.ChordsOnly;
     if (!row.isEmpty()) {
-        if (chordsOnly)
-            return chordStyle + MarkupLine{Text(JoinChords(row, QStringLiteral(" - ")))} + end;
         if (lyricsOnly)
             return lyricStyle + MarkupLine{Text(lyric)} + end;
         // The lyric a line down, then back up for the chord row over it. The step is 0.75 of

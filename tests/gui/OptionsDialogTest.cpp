@@ -25,18 +25,7 @@ namespace {
 template <class Steps>
 void WithOptions(QAction* action, Steps steps)
 {
-    bool seen = false;
-    QTimer::singleShot(0, [&] {
-        auto* dialog = qobject_cast<OptionsDialog*>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        seen = true;
-        steps(*dialog);
-        if (dialog->isVisible())
-            dialog->reject();
-    });
-    action->trigger();
-    EXPECT_TRUE(seen) << "the options dialog was not shown";
+    WithModal<OptionsDialog>(action, steps, "the options dialog");
 }
 
 QList<int> NotesOn(const RecordingMidiOutput& midi)

@@ -73,18 +73,7 @@ PrintPreviewWindow* OpenPreview(SongWindow* song)
 template <class Steps>
 void WithPageSetup(QAction* action, Steps steps)
 {
-    bool seen = false;
-    QTimer::singleShot(0, [&] {
-        auto* dialog = qobject_cast<PageSetupDialog*>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        seen = true;
-        steps(*dialog);
-        if (dialog->isVisible())
-            dialog->reject();
-    });
-    action->trigger();
-    EXPECT_TRUE(seen) << "the page setup dialog was not shown";
+    WithModal<PageSetupDialog>(action, steps, "the page setup dialog");
 }
 
 } // namespace

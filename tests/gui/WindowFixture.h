@@ -39,6 +39,23 @@ void WhenModal(std::function<void(W*)> steps, bool* ran)
     QTimer::singleShot(0, [poll] { (*poll)(300); });
 }
 
+// Triggers the action and runs the steps on the modal window of type W it opens, which is
+// closed after them if they left it open.
+template <class W, class Steps>
+void WithModal(QAction* action, Steps steps, const char* what)
+{
+    bool seen = false;
+    WhenModal<W>(
+        [&steps](W* w) {
+            steps(*w);
+            if (w->isVisible())
+                w->reject();
+        },
+        &seen);
+    action->trigger();
+    EXPECT_TRUE(seen) << what << " was not shown";
+}
+
 // File dialogs that answer from a script; an unscripted dialog is cancelled.
 class ScriptedDialog : public CommonDialog {
 public:
