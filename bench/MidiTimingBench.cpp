@@ -48,9 +48,17 @@ public:
     std::vector<double> Stamps;
     int DeviceCount() override { return 1; }
     QString DeviceName(int) override { return QStringLiteral("stamps"); }
-    int Open(int, quint32* handle) override { *handle = 1; return 0; }
+    int Open(int, quint32* handle) override
+    {
+        *handle = 1;
+        return 0;
+    }
     int Close(quint32) override { return 0; }
-    int SendShort(quint32, quint32) override { Stamps.push_back(RealMs()); return 0; }
+    int SendShort(quint32, quint32) override
+    {
+        Stamps.push_back(RealMs());
+        return 0;
+    }
     QString ErrorText(int) override { return QString(); }
 };
 
@@ -72,7 +80,8 @@ private:
         QPainter painter(&page_);
         painter.setFont(QFont(QStringLiteral("DejaVu Sans"), 11));
         for (int line = 0; line < 60; ++line) {
-            painter.drawText(40, 30 + line * 25, QStringLiteral("[C]Write your [F]lyrics here and [G7]play them %1").arg(line));
+            painter.drawText(40, 30 + line * 25,
+                             QStringLiteral("[C]Write your [F]lyrics here and [G7]play them %1").arg(line));
             painter.drawLine(40, 35 + line * 25, 1100, 35 + line * 25);
         }
         totalMs_ += RealMs() - start;
@@ -128,8 +137,12 @@ void PlayChordOnTheRealClock(benchmark::State& state)
 } // namespace
 
 // Sustain and strum delay: the defaults, and a fast strum.
-BENCHMARK(PlayChordOnTheRealClock)->Args({200, 100})->Args({60, 25})->Iterations(40)
-    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(PlayChordOnTheRealClock)
+    ->Args({200, 100})
+    ->Args({60, 25})
+    ->Iterations(40)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 int main(int argc, char** argv)
 {

@@ -78,10 +78,13 @@ void BM_PaintPageAndRender(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_PaintPage)->Arg(50)->Arg(10000)->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_PaintPageAndRender)->Arg(50)->Arg(10000)->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_PaintPage)->Arg(50)->Arg(10000)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_PaintPageAndRender)
+    ->Arg(50)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 int main(int argc, char** argv)
 {

@@ -9,14 +9,10 @@ QString AlbumEntry::ListText() const
     if (name.isEmpty())
         name = Stored;
     switch (Status) {
-    case State::Song:
-        return name;
-    case State::Missing:
-        return name + QStringLiteral("  (missing)");
-    case State::Folder:
-        return name + QStringLiteral("  (a folder)");
-    case State::Album:
-        return name + QStringLiteral("  (this album)");
+    case State::Song: return name;
+    case State::Missing: return name + QStringLiteral("  (missing)");
+    case State::Folder: return name + QStringLiteral("  (a folder)");
+    case State::Album: return name + QStringLiteral("  (this album)");
     }
     return name;
 }
@@ -45,14 +41,10 @@ AlbumEntry ResolveAlbumEntry(const QString& stored, const QString& albumFile)
 QString EntryProblem(const AlbumEntry& e)
 {
     switch (e.Status) {
-    case AlbumEntry::State::Song:
-        return {};
-    case AlbumEntry::State::Missing:
-        return e.Stored + QStringLiteral(" file not found");
-    case AlbumEntry::State::Folder:
-        return e.Stored + QStringLiteral(" is a folder, not a song file");
-    case AlbumEntry::State::Album:
-        return e.Stored + QStringLiteral(" is the album itself, not a song file");
+    case AlbumEntry::State::Song: return {};
+    case AlbumEntry::State::Missing: return e.Stored + QStringLiteral(" file not found");
+    case AlbumEntry::State::Folder: return e.Stored + QStringLiteral(" is a folder, not a song file");
+    case AlbumEntry::State::Album: return e.Stored + QStringLiteral(" is the album itself, not a song file");
     }
     return {};
 }

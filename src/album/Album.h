@@ -10,8 +10,8 @@
 struct AlbumEntry {
     enum class State { Song, Missing, Folder, Album };
 
-    QString Stored;   // the line as read or the path as chosen; written back unchanged
-    QString Path;     // the file it names, relative lines taken from the album's folder
+    QString Stored; // the line as read or the path as chosen; written back unchanged
+    QString Path;   // the file it names, relative lines taken from the album's folder
     State Status = State::Song;
 
     bool Printable() const { return Status == State::Song; }

@@ -9,8 +9,8 @@
 // the last; read and written through the text file routines (encoding kept, atomic write).
 struct AlbumReadResult {
     bool Ok = false;
-    QString Error;          // why nothing was read: the album starts anew
-    QStringList Problems;   // one message per entry that cannot be printed; the entries stay
+    QString Error;        // why nothing was read: the album starts anew
+    QStringList Problems; // one message per entry that cannot be printed; the entries stay
 };
 
 // The filter of the album dialogs.

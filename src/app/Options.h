@@ -25,8 +25,8 @@ struct OptionsValues {
     // The song's part: the active song's, or the default song's when none is open.
     int ChordSize = 1;
     int ChordPosition = 1;
-    bool PrintChords = true, PrintMajor = true, PrintMinor = true, PrintSeventh = true,
-         PrintAccidentals = true, PrintBassNotRoot = true;
+    bool PrintChords = true, PrintMajor = true, PrintMinor = true, PrintSeventh = true, PrintAccidentals = true,
+         PrintBassNotRoot = true;
     TextStyles Fonts; // copies; the song's styles change only on Apply
 };
 

@@ -26,18 +26,15 @@
 namespace {
 
 const QString kFace = QStringLiteral("Arial");
-constexpr double kMargin = 1440;    // twips
-constexpr double kTitleSize = 32;   // points
+constexpr double kMargin = 1440;  // twips
+constexpr double kTitleSize = 32; // points
 constexpr double kHeadingSize = 20;
 constexpr double kEntrySize = 11;
 
 // Prints the songs with page numbers that follow the front pages.
 class BodyPrinter : public PdfPrinter {
 public:
-    BodyPrinter(const QString& path, const QPageSize& size, int before)
-        : PdfPrinter(path, size), before_(before)
-    {
-    }
+    BodyPrinter(const QString& path, const QPageSize& size, int before) : PdfPrinter(path, size), before_(before) {}
     int Page() const override { return PdfPrinter::Page() + before_; }
 
 private:
@@ -185,7 +182,7 @@ std::string Utf8(const QString& text)
 }
 
 struct Link {
-    int FrontPage; // page index in the book
+    int FrontPage;                   // page index in the book
     double Top, Height, Left, Right; // twips
     int TargetPage;                  // page index in the book
 };
@@ -350,8 +347,7 @@ QByteArray AssembleBook(const QString& bodyPath, int frontPages, const QList<Lin
                          .arg(it->second.second, 5, 10, QLatin1Char('0'))
                          .toLatin1();
     }
-    bytes += "trailer\n<< /Size " + QByteArray::number(size) + " /Root " +
-             QByteArray::fromStdString(root.unparse());
+    bytes += "trailer\n<< /Size " + QByteArray::number(size) + " /Root " + QByteArray::fromStdString(root.unparse());
     if (QPDFObjectHandle info = pdf.getTrailer().getKey("/Info"); info.isIndirect())
         bytes += " /Info " + QByteArray::fromStdString(info.unparse());
     bytes += " /Prev " + QByteArray::number(previous) + " >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";

@@ -10,8 +10,8 @@
 class Program;
 
 struct SongbookOptions {
-    QString Title;              // the title page's text; no title page when empty
-    bool Alphabetical = false;  // contents by title instead of book order
+    QString Title;             // the title page's text; no title page when empty
+    bool Alphabetical = false; // contents by title instead of book order
     QPageSize PageSize = QPageSize(QPageSize::A4);
 };
 
@@ -23,10 +23,10 @@ struct SongbookEntry {
 struct SongbookResult {
     bool Written = false;
     bool Cancelled = false;
-    QString Error;                  // why nothing was written
-    QList<SongbookEntry> Songs;     // in book order
-    int FrontPages = 0;             // title page and contents
-    int Pages = 0;                  // the whole book
+    QString Error;              // why nothing was written
+    QList<SongbookEntry> Songs; // in book order
+    int FrontPages = 0;         // title page and contents
+    int Pages = 0;              // the whole book
     int Skipped = 0;
 };
 
@@ -37,8 +37,8 @@ QString ContentsTitle(const QString& songTitle, const QString& path);
 struct ContentsLayout {
     struct Row {
         int Entry;
-        int Page;       // from 0, among the contents pages
-        double Top;     // twips from the top of the page
+        int Page;   // from 0, among the contents pages
+        double Top; // twips from the top of the page
     };
     QList<Row> Rows;
     int Pages = 1;

@@ -18,8 +18,8 @@ namespace StartUp {
 
 QString InstalledDataFolder()
 {
-    const QString fromBinary = QDir(QCoreApplication::applicationDirPath())
-                                   .filePath(QStringLiteral(MELVANO_DATA_FROM_BIN));
+    const QString fromBinary =
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral(MELVANO_DATA_FROM_BIN));
     if (QFileInfo::exists(QDir(fromBinary).filePath(QStringLiteral("Chords.dat"))))
         return QDir(fromBinary).canonicalPath();
     if (QFileInfo::exists(QStringLiteral(MELVANO_INSTALLED_DATA_DIR "/Chords.dat")))
@@ -40,8 +40,9 @@ QString ResolveProgramFolder()
     if (!QFileInfo::exists(dictionary)) {
         const QString seed = QDir(InstalledDataFolder()).filePath(QStringLiteral("Chords.dat"));
         if (QFile::copy(seed, dictionary))
-            QFile(dictionary).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                             QFileDevice::ReadGroup | QFileDevice::ReadOther);
+            QFile(dictionary)
+                .setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                                QFileDevice::ReadOther);
     }
     return folder;
 }
@@ -75,8 +76,8 @@ void ReadStartUpSettings(Program& p)
     timings.PianoDelay = NumberSetting(s, midi, QStringLiteral("PianoDelay"), QStringLiteral("100"));
     timings.GuitarDelay = NumberSetting(s, midi, QStringLiteral("GuitarDelay"), QStringLiteral("100"));
     p.Player().SetTimings(timings);
-    p.ColorPrintingFlag = BoolSetting(s, QStringLiteral("Printer"), QStringLiteral("ColorPrintingFlag"),
-                                      QStringLiteral("False"));
+    p.ColorPrintingFlag =
+        BoolSetting(s, QStringLiteral("Printer"), QStringLiteral("ColorPrintingFlag"), QStringLiteral("False"));
     p.Timers.TimerReset();
     for (const char* name : {"PrintLine", "AddChord", "Set Label", "Set Text", "Draw Lines", "Set Label Prop"})
         p.Timers.TimerAdd(QString::fromLatin1(name));
@@ -90,8 +91,7 @@ void ReadStartUpSettings(Program& p)
 QString StartUpBeforeWindow(Program& p, const QString& commandLine)
 {
     const QString startFolder = QDir::currentPath();
-    const QString defDir =
-        p.Settings().Get(QStringLiteral("Public"), QStringLiteral("DefDir"), p.ProgramFolder);
+    const QString defDir = p.Settings().Get(QStringLiteral("Public"), QStringLiteral("DefDir"), p.ProgramFolder);
     if (!FolderExists(defDir).isEmpty())
         QDir::setCurrent(defDir);
     else

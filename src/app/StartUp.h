@@ -6,7 +6,6 @@ class Program;
 
 namespace StartUp {
 
-
 // The per-user data folder, or MELVANO_HOME; created when missing and seeded with the
 // installed data ("Chords.dat") on first use.
 QString ResolveProgramFolder();
@@ -15,8 +14,7 @@ QString InstalledDataFolder();
 
 // The command line, trimmed, with surrounding quotes dropped and a relative name taken from
 // startFolder: the song to open, or empty after "File not Found".
-QString TakeCommandLineFile(Program& program, const QString& commandLine,
-                            const QString& startFolder = QString());
+QString TakeCommandLineFile(Program& program, const QString& commandLine, const QString& startFolder = QString());
 
 // The settings, tables and counters that start-up sets, without touching the
 // working folder or the command line (the command-line companion uses this alone).

@@ -15,8 +15,14 @@ qint16 ClampToInt16(qint64 value);
 
 // The leading number of the text, rounded and clamped: the "number" of settings and
 // directives.
-inline qint16 NumberToInt16(const QString& text) { return RoundToInt16(ReadNumber(text)); }
-inline qint32 NumberToInt32(const QString& text) { return RoundToInt32(ReadNumber(text)); }
+inline qint16 NumberToInt16(const QString& text)
+{
+    return RoundToInt16(ReadNumber(text));
+}
+inline qint32 NumberToInt32(const QString& text)
+{
+    return RoundToInt32(ReadNumber(text));
+}
 
 // Str(): one blank before a non-negative number, "-" before a negative one.
 QString StrNumber(qint64 value);

@@ -39,7 +39,9 @@ protected:
     }
 };
 
-SafeFile::SafeFile(const QString& path) : file_(std::make_unique<File>(path)) {}
+SafeFile::SafeFile(const QString& path) : file_(std::make_unique<File>(path))
+{
+}
 
 SafeFile::~SafeFile()
 {

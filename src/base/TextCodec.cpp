@@ -6,10 +6,9 @@
 namespace {
 
 // Windows-1252 bytes 0x80..0x9F; the undefined ones map to the C1 control of that value.
-constexpr char16_t kHigh[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+constexpr char16_t kHigh[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+                                0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+                                0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 const QByteArray kBom("\xEF\xBB\xBF", 3);
 
@@ -67,8 +66,7 @@ bool FitsWindows1252(const QString& text)
 QByteArray EncodeText(const QString& text, TextEncoding encoding)
 {
     const bool bom = encoding == TextEncoding::Utf8Bom || encoding == TextEncoding::Windows1252Bom;
-    if ((encoding == TextEncoding::Windows1252 || encoding == TextEncoding::Windows1252Bom) &&
-        FitsWindows1252(text)) {
+    if ((encoding == TextEncoding::Windows1252 || encoding == TextEncoding::Windows1252Bom) && FitsWindows1252(text)) {
         QByteArray bytes(text.size(), Qt::Uninitialized);
         for (qsizetype i = 0; i < text.size(); ++i)
             bytes[i] = char(Windows1252Byte(text[i].unicode()));

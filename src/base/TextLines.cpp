@@ -110,4 +110,3 @@ QString LineEndsToCrLf(const QString& text)
     }
     return out;
 }
-

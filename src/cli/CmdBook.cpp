@@ -10,9 +10,8 @@
 #include <cstdio>
 
 namespace {
-const char* const kUsage =
-    "melvano-cli book ALBUM.abm -o BOOK.pdf [--title TEXT] [--contents album|alphabetical] "
-    "[--page A4|Letter] [--lyrics-only] [--chords-only] [--piano] [--color] [--notation C|Do]";
+const char* const kUsage = "melvano-cli book ALBUM.abm -o BOOK.pdf [--title TEXT] [--contents album|alphabetical] "
+                           "[--page A4|Letter] [--lyrics-only] [--chords-only] [--piano] [--color] [--notation C|Do]";
 } // namespace
 
 std::optional<bool> ContentsOrderName(const QString& name)
@@ -24,8 +23,7 @@ std::optional<bool> ContentsOrderName(const QString& name)
     return std::nullopt;
 }
 
-int WriteSongbookCommand(Program& p, const QList<AlbumEntry>& songs, const SongbookOptions& options,
-                         const QString& out)
+int WriteSongbookCommand(Program& p, const QList<AlbumEntry>& songs, const SongbookOptions& options, const QString& out)
 {
     const SongbookResult r = WriteSongbook(p, songs, options, out);
     if (!r.Written) {

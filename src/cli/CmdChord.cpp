@@ -46,9 +46,8 @@ int RunChord(const QStringList& args)
         for (qint16 n : d.Notes)
             notes << QString::number(n);
         text += name + QLatin1Char('\t') + SourceName(d.Source) + QLatin1Char('\t') +
-                QString::number(d.Source == DiagramSource::Piano ? 0 : d.Shape.BaseFret) +
-                QLatin1Char('\t') + strings.join(QLatin1Char(' ')) + QLatin1Char('\t') +
-                notes.join(QLatin1Char(' ')) + QLatin1Char('\n');
+                QString::number(d.Source == DiagramSource::Piano ? 0 : d.Shape.BaseFret) + QLatin1Char('\t') +
+                strings.join(QLatin1Char(' ')) + QLatin1Char('\t') + notes.join(QLatin1Char(' ')) + QLatin1Char('\n');
     }
     PrintCli::Out(text);
     return 0;

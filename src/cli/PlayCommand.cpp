@@ -63,8 +63,8 @@ std::optional<PlayArgs> ParseArgs(const QStringList& args)
         }
     }
     if (a.Chords.isEmpty() || a.OutPath.isEmpty()) {
-        PrintCli::UsageError(kUsage, a.Chords.isEmpty() ? QStringLiteral("No chord")
-                                                        : QStringLiteral("-o OUT.wav is needed"));
+        PrintCli::UsageError(kUsage,
+                             a.Chords.isEmpty() ? QStringLiteral("No chord") : QStringLiteral("-o OUT.wav is needed"));
         return std::nullopt;
     }
     return a;
@@ -94,8 +94,7 @@ int RunPlay(const QStringList& args)
 
     // Each chord as a click plays it: the notes its diagram shows, and the next chord starts
     // when the last note of this one has ended.
-    const FingeringTables tables{p.ChordTypes, p.GlobalDictionary.ChordDefs, p.ChordNotation,
-                                 a->Piano};
+    const FingeringTables tables{p.ChordTypes, p.GlobalDictionary.ChordDefs, p.ChordNotation, a->Piano};
     QList<TimedMessage> piece;
     qint64 start = 0;
     bool allPlayed = true;
@@ -120,8 +119,8 @@ int RunPlay(const QStringList& args)
     if (!allPlayed)
         return 1;
 
-    const QString soundFont = Synthesizer::FindSoundFont(
-        p.Settings().Get(QStringLiteral("Midi"), QStringLiteral("SoundFont"), QString()));
+    const QString soundFont =
+        Synthesizer::FindSoundFont(p.Settings().Get(QStringLiteral("Midi"), QStringLiteral("SoundFont"), QString()));
     QString error;
     const QByteArray wav = RenderWav(soundFont, piece, kTailMs, &error);
     if (wav.isEmpty()) {

@@ -8,8 +8,7 @@
 #include <QFileInfo>
 #include <cstdio>
 
-std::optional<SongCommandArgs> ParseSongCommandArgs(const QStringList& args, int positional,
-                                                    const char* usage)
+std::optional<SongCommandArgs> ParseSongCommandArgs(const QStringList& args, int positional, const char* usage)
 {
     SongCommandArgs parsed;
     for (int k = 0; k < args.size(); ++k) {

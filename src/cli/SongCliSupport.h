@@ -15,8 +15,7 @@ struct SongCommandArgs {
 };
 
 // Nothing (after a usage message) when the arguments do not fit.
-std::optional<SongCommandArgs> ParseSongCommandArgs(const QStringList& args, int positional,
-                                                    const char* usage);
+std::optional<SongCommandArgs> ParseSongCommandArgs(const QStringList& args, int positional, const char* usage);
 
 // False after a message when the file is missing, a folder, or cannot be read.
 bool CheckInputFile(const QString& path);

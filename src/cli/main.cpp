@@ -25,18 +25,23 @@ const CliCommand kCommands[] = {
     {"transpose", "melvano-cli transpose N SONG [--key KEY] [-o OUT]", RunTranspose},
     {"letters", "melvano-cli letters SONG [-o OUT]", RunLetters},
     {"convert", "melvano-cli convert SHEET [-o SONG]", RunConvert},
-    {"pdf", "melvano-cli pdf -o OUT.pdf [--page A4|Letter] [--lyrics-only] [--chords-only] "
-            "[--chorus-label] [--piano] [--color] [--notation C|Do] [--contents [album|alphabetical]] "
-            "[--title TEXT] "
-            "SONG...", RunPdf},
-    {"book", "melvano-cli book ALBUM.abm -o BOOK.pdf [--title TEXT] [--contents album|alphabetical] "
-             "[--page A4|Letter] [--lyrics-only] [--chords-only] [--piano] [--color] [--notation C|Do]",
+    {"pdf",
+     "melvano-cli pdf -o OUT.pdf [--page A4|Letter] [--lyrics-only] [--chords-only] "
+     "[--chorus-label] [--piano] [--color] [--notation C|Do] [--contents [album|alphabetical]] "
+     "[--title TEXT] "
+     "SONG...",
+     RunPdf},
+    {"book",
+     "melvano-cli book ALBUM.abm -o BOOK.pdf [--title TEXT] [--contents album|alphabetical] "
+     "[--page A4|Letter] [--lyrics-only] [--chords-only] [--piano] [--color] [--notation C|Do]",
      RunBook},
     {"markup", "melvano-cli markup SONG [--page A4|Letter] [--chorus-label]", RunMarkup},
     {"chord", "melvano-cli chord NAME... [--piano] [--song SONG]", RunChord},
     {"identify", "melvano-cli identify NOTE... [--bass NOTE]", RunIdentify},
-    {"play", "melvano-cli play CHORD... -o OUT.wav [--piano] [--song SONG] [--guitar-patch N] "
-             "[--piano-patch N]", RunPlay},
+    {"play",
+     "melvano-cli play CHORD... -o OUT.wav [--piano] [--song SONG] [--guitar-patch N] "
+     "[--piano-patch N]",
+     RunPlay},
 };
 
 void PrintHelp()

@@ -18,8 +18,18 @@ struct NotepadState {
     bool NoteUndoAvailable = false;
 };
 
-enum class Directive { Title, SubTitle, Comment, CommentItalic, StartOfTab, EndOfTab,
-                       StartOfChorus, EndOfChorus, StartOfBridge, EndOfBridge };
+enum class Directive {
+    Title,
+    SubTitle,
+    Comment,
+    CommentItalic,
+    StartOfTab,
+    EndOfTab,
+    StartOfChorus,
+    EndOfChorus,
+    StartOfBridge,
+    EndOfBridge
+};
 
 // One level of undo: the whole text and the caret before the last recorded command.
 void RecordUndo(NotepadState& s);

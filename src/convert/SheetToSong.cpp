@@ -29,10 +29,10 @@ QString ExpandTabStops(const QString& line)
 
 const QRegularExpression& ChordPattern()
 {
-    static const QRegularExpression re(QStringLiteral(
-        "^(?:[A-G]|Do|Re|Mi|Fa|Sol|La|Si)(?:#|b)?"
-        "(?:maj|Maj|MAJ|min|Min|mi|ma|m|M|dim|aug|sus|add|no|alt|omit|[-+°ø^Δ0-9#b(),.]|/[0-9]+)*"
-        "(?:/(?:[A-G]|Do|Re|Mi|Fa|Sol|La|Si)(?:#|b)?)?$"));
+    static const QRegularExpression re(
+        QStringLiteral("^(?:[A-G]|Do|Re|Mi|Fa|Sol|La|Si)(?:#|b)?"
+                       "(?:maj|Maj|MAJ|min|Min|mi|ma|m|M|dim|aug|sus|add|no|alt|omit|[-+°ø^Δ0-9#b(),.]|/[0-9]+)*"
+                       "(?:/(?:[A-G]|Do|Re|Mi|Fa|Sol|La|Si)(?:#|b)?)?$"));
     return re;
 }
 
@@ -40,8 +40,8 @@ const QRegularExpression& ChordPattern()
 // marks, "no chord".
 bool IsFillerWord(const QString& word)
 {
-    static const QRegularExpression re(QStringLiteral(
-        R"(^(?:[|:]+|/+|%|-+|\.+|\*+|~|[xX]|\(?[xX]\s?\d+\)?|\(?\d+[xX]\)?|N\.?C\.?|n\.c\.|\(|\))$)"));
+    static const QRegularExpression re(
+        QStringLiteral(R"(^(?:[|:]+|/+|%|-+|\.+|\*+|~|[xX]|\(?[xX]\s?\d+\)?|\(?\d+[xX]\)?|N\.?C\.?|n\.c\.|\(|\))$)"));
     return re.match(word).hasMatch();
 }
 
@@ -100,8 +100,9 @@ struct Heading {
 
 std::optional<Heading> ReadHeading(const QString& line)
 {
-    static const QRegularExpression word(QStringLiteral(
-        R"(^(pre[- ]?chorus|post[- ]?chorus|chorus|refrain|verse|bridge|intro|outro|interlude|instrumental|solo|coda|tag|ending|end|hook|break|breakdown|riff|vamp|turnaround|middle ?8|middle eight|prelude|reprise)(?:\s+[\w#.]{1,4})?$)"),
+    static const QRegularExpression word(
+        QStringLiteral(
+            R"(^(pre[- ]?chorus|post[- ]?chorus|chorus|refrain|verse|bridge|intro|outro|interlude|instrumental|solo|coda|tag|ending|end|hook|break|breakdown|riff|vamp|turnaround|middle ?8|middle eight|prelude|reprise)(?:\s+[\w#.]{1,4})?$)"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
     static const QRegularExpression markers(QStringLiteral(R"((?:\s*(?:\*[\w-]+|\(?\d*\s*[xX]\s*\d*\)?))+$)"));
     static const QString openers = QStringLiteral("[({-=*#<");
@@ -150,11 +151,13 @@ std::optional<QString> ReadMetadata(const QString& line)
     static const QRegularExpression crdField(QStringLiteral(R"(^\s*--\s*(title|subtitle)\s*:\s*(.+?)\s*$)"),
                                              QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression crdDirective(
-        QStringLiteral(R"(^\s*--\s*(start of chorus|end of chorus|start of tab|end of tab|start of bridge|end of bridge|new page|column break|chorus)\s*$)"),
+        QStringLiteral(
+            R"(^\s*--\s*(start of chorus|end of chorus|start of tab|end of tab|start of bridge|end of bridge|new page|column break|chorus)\s*$)"),
         QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression crdComment(QStringLiteral(R"(^\s*--\s+(\S.*?)\s*$)"));
     static const QRegularExpression field(
-        QStringLiteral(R"(^\s*(title|subtitle|artist|composer|lyricist|album|year|key|capo|tempo|time|duration|copyright)\s*:\s*(\S.*?)\s*$)"),
+        QStringLiteral(
+            R"(^\s*(title|subtitle|artist|composer|lyricist|album|year|key|capo|tempo|time|duration|copyright)\s*:\s*(\S.*?)\s*$)"),
         QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression note(QStringLiteral(R"(^\s*\[([^\[\]]*\S[^\[\]]*)\]\s*$)"));
     static const QRegularExpression capo(QStringLiteral(R"(^\s*capo\s+(\d+)(?:st|nd|rd|th)?(?:\s+fret)?\s*$)"),
@@ -208,7 +211,8 @@ QString ChordLabel(const QString& word)
 // reader sees are those without the tags.
 QString WithoutSiteTags(QString line)
 {
-    static const QRegularExpression tags(QStringLiteral(R"(\[/?(?:ch|tab)\])"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression tags(QStringLiteral(R"(\[/?(?:ch|tab)\])"),
+                                         QRegularExpression::CaseInsensitiveOption);
     return line.contains(QLatin1Char('[')) ? line.remove(tags) : line;
 }
 
@@ -228,9 +232,8 @@ int DisplayWidth(char32_t c)
     if (category == QChar::Mark_NonSpacing || category == QChar::Mark_Enclosing)
         return 0;
     const bool wide = (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF && c != 0x303F) ||
-                      (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) ||
-                      (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
-                      (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x1F300 && c <= 0x1F64F) ||
+                      (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) ||
+                      (c >= 0xFF00 && c <= 0xFF60) || (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x1F300 && c <= 0x1F64F) ||
                       (c >= 0x20000 && c <= 0x3FFFD);
     return wide ? 2 : 1;
 }
@@ -264,8 +267,8 @@ qsizetype IndexOfColumn(QString& lyric, qsizetype column)
 // lengthened with blanks. An indent the two lines share is dropped.
 QString MergeAtColumns(std::vector<Token> chords, QString lyric)
 {
-    const qsizetype indent = std::min(lyric.isEmpty() ? chords.front().Column : LeadingBlanks(lyric),
-                                      chords.front().Column);
+    const qsizetype indent =
+        std::min(lyric.isEmpty() ? chords.front().Column : LeadingBlanks(lyric), chords.front().Column);
     lyric.remove(0, indent);
     std::vector<qsizetype> at;
     for (const Token& t : chords)
@@ -347,7 +350,7 @@ Conversion Convert(const QString& sheet)
     Section open = Section::None;
     bool sectionHasLines = false;
     bool inTab = false;
-    bool seenText = false;    // the first non-blank line has been looked at
+    bool seenText = false;     // the first non-blank line has been looked at
     bool afterHeading = false; // an underline here decorates the line above
     qsizetype titleLine = -1;
 

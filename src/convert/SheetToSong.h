@@ -10,11 +10,11 @@ namespace SheetToSong {
 // What a sheet line was taken for.
 enum class SheetLine {
     Blank,
-    Chords,    // every word a chord, a bar sign, a repeat mark or N.C.
-    Lyric,     // anything else: kept as written
-    Heading,   // "Chorus:", "[Verse 2]", "Intro (2x)", "-- Bridge --"
-    Tab,       // a tablature string line: "e|---3---|"
-    Metadata,  // "Key: G", "Capo 2", "-- Title: ..."
+    Chords,   // every word a chord, a bar sign, a repeat mark or N.C.
+    Lyric,    // anything else: kept as written
+    Heading,  // "Chorus:", "[Verse 2]", "Intro (2x)", "-- Bridge --"
+    Tab,      // a tablature string line: "e|---3---|"
+    Metadata, // "Key: G", "Capo 2", "-- Title: ..."
 };
 
 // The word is a chord as sheets write them: a letter (or solfège) root and a recognised type,
@@ -23,10 +23,10 @@ bool IsChordWord(const QString& word);
 SheetLine ClassifyLine(const QString& line);
 
 struct Conversion {
-    QString SongText;      // lines ended by LF
-    int ChordLines = 0;    // lines read as chords
-    int MergedLines = 0;   // chord lines merged with the lyric under them
-    int Chords = 0;        // chords placed, merged or on chord-only lines
+    QString SongText;    // lines ended by LF
+    int ChordLines = 0;  // lines read as chords
+    int MergedLines = 0; // chord lines merged with the lyric under them
+    int Chords = 0;      // chords placed, merged or on chord-only lines
     int Headings = 0;
 };
 

@@ -46,8 +46,7 @@ int InsertChord(Song& song, int n, int c, const QString& text)
     return j + 1;
 }
 
-int DropPosition(int textLength, const std::function<double(int)>& widthOf, double boxLeft,
-                 double labelLeft)
+int DropPosition(int textLength, const std::function<double(int)>& widthOf, double boxLeft, double labelLeft)
 {
     // Widths grow with j, so the first boundary that reaches the label is found by halving.
     int lo = 0;
@@ -105,9 +104,8 @@ QStringList PopupChords(const QStringList& lastChords)
 QRect PopupPlacement(int mouseX, int mouseY, int labelCount, const QRect& screen, int labelWidth)
 {
     const int width = kPopupLabelLeft * 2 + std::max(labelWidth, int(kPopupLabelWidth));
-    const int height = labelCount > 0
-                           ? kPopupLabelTop + kPopupLabelStep * (labelCount - 1) + kPopupLabelHeight + 200
-                           : kPopupLabelTop + 200;
+    const int height = labelCount > 0 ? kPopupLabelTop + kPopupLabelStep * (labelCount - 1) + kPopupLabelHeight + 200
+                                      : kPopupLabelTop + 200;
     int top = std::min(mouseY, screen.bottom() + 1 - height - 500);
     int left = std::min(mouseX, screen.right() + 1 - width);
     // A screen too small for the whole popup shows its top, where the button is.
@@ -120,17 +118,22 @@ const QList<DirectiveItem>& DirectiveItems()
 {
     static const QList<DirectiveItem> items = {
         {QStringLiteral("mnuIComment"), QStringLiteral("&Comment"), LtComment, QStringLiteral("(comment)")},
-        {QStringLiteral("mnuISOC"), QStringLiteral("St&art of Chorus"), LtStartChorus, QStringLiteral("Start of Chorus")},
+        {QStringLiteral("mnuISOC"), QStringLiteral("St&art of Chorus"), LtStartChorus,
+         QStringLiteral("Start of Chorus")},
         {QStringLiteral("mnuIEOC"), QStringLiteral("&End of Chorus"), LtEndChorus, QStringLiteral("End of Chorus")},
         {QStringLiteral("mnuISOT"), QStringLiteral("Start of Tablature"), LtStartTab, QStringLiteral("Start of Tab")},
         {QStringLiteral("mnuIEOT"), QStringLiteral("End of Tablature"), LtEndTab, QStringLiteral("End of Tab")},
-        {QStringLiteral("mnuISOB"), QStringLiteral("Start of Bridge"), LtStartBridge, QStringLiteral("Start of Bridge")},
+        {QStringLiteral("mnuISOB"), QStringLiteral("Start of Bridge"), LtStartBridge,
+         QStringLiteral("Start of Bridge")},
         {QStringLiteral("mnuIEOB"), QStringLiteral("End of Bridge"), LtEndBridge, QStringLiteral("End of Bridge")},
-        {QStringLiteral("mnuISOBlk"), QStringLiteral("Start of Block (custom)"), LtStartBlock, QStringLiteral("(block name)")},
+        {QStringLiteral("mnuISOBlk"), QStringLiteral("Start of Block (custom)"), LtStartBlock,
+         QStringLiteral("(block name)")},
         {QStringLiteral("mnuIEOBlk"), QStringLiteral("End of Block"), LtEndBlock, QStringLiteral("End of Block")},
         {QStringLiteral("mnuITCOn"), QStringLiteral("Two Column On"), LtTwoColumnOn, QStringLiteral("Two Column On")},
-        {QStringLiteral("mnuITCOff"), QStringLiteral("Two Column Off"), LtTwoColumnOff, QStringLiteral("Two Column Off")},
-        {QStringLiteral("mnuIColumnBreak"), QStringLiteral("Column Break"), LtColumnBreak, QStringLiteral("Column Break")},
+        {QStringLiteral("mnuITCOff"), QStringLiteral("Two Column Off"), LtTwoColumnOff,
+         QStringLiteral("Two Column Off")},
+        {QStringLiteral("mnuIColumnBreak"), QStringLiteral("Column Break"), LtColumnBreak,
+         QStringLiteral("Column Break")},
         {QStringLiteral("mnuINewPage"), QStringLiteral("&New Page"), LtNewPage, QStringLiteral("New Page")},
     };
     return items;

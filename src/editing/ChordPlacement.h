@@ -21,8 +21,7 @@ int InsertChord(Song& song, int n, int c, const QString& text);
 // characters of the text, followed by blanks, reach the label's left edge. widthOf(j) is
 // the width of those j characters in twips; boxLeft is where the text starts. The answer
 // lies in 0..text length + 100: past the blanks the drop stops at their end.
-int DropPosition(int textLength, const std::function<double(int)>& widthOf, double boxLeft,
-                 double labelLeft);
+int DropPosition(int textLength, const std::function<double(int)>& widthOf, double boxLeft, double labelLeft);
 constexpr int kDropBlanks = 100;
 
 // Moves mark m of line n to position j: a lyric lengthens with blanks up to j only, and the
@@ -52,12 +51,11 @@ constexpr int kPopupLabelWidth = 1095;
 constexpr int kPopupLabelHeight = 255;
 constexpr int kPopupButtonTop = 120;
 // A font wider than the labels were drawn for widens the popup (labelWidth).
-QRect PopupPlacement(int mouseX, int mouseY, int labelCount, const QRect& screen,
-                     int labelWidth = kPopupLabelWidth);
+QRect PopupPlacement(int mouseX, int mouseY, int labelCount, const QRect& screen, int labelWidth = kPopupLabelWidth);
 
 // The Insert menu's directive lines, in menu order.
 struct DirectiveItem {
-    QString Name;    // the menu item's object name
+    QString Name; // the menu item's object name
     QString Caption;
     int LineType = 0;
     QString Text;

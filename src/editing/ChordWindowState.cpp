@@ -47,7 +47,7 @@ ChordWindowState TextLabelState(ChordWindowState s, const QString& text)
 
 QStringList BasicChordTypes()
 {
-    return {QStringLiteral("maj"), QStringLiteral("maj7"), QStringLiteral("7"), QStringLiteral("m"),
+    return {QStringLiteral("maj"), QStringLiteral("maj7"), QStringLiteral("7"),  QStringLiteral("m"),
             QStringLiteral("m7"),  QStringLiteral("aug"),  QStringLiteral("dim")};
 }
 
@@ -224,9 +224,8 @@ QStringList FillOtherTypes(const ChordTypeTable& types, bool guitar, const QList
     }
     // The list is sorted, as the window shows it.
     const auto sorted = [](QStringList& l) {
-        std::stable_sort(l.begin(), l.end(), [](const QString& a, const QString& b) {
-            return a.compare(b, Qt::CaseInsensitive) < 0;
-        });
+        std::stable_sort(l.begin(), l.end(),
+                         [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
     };
     if (!guitar) {
         sorted(list);

@@ -25,8 +25,7 @@ QString SignedNumber(int n)
 // Characters that would break the {mode:} directive the type is written in.
 bool BreaksDirective(const QString& text)
 {
-    return text.contains(QLatin1Char('"')) || text.contains(QLatin1Char('{')) ||
-           text.contains(QLatin1Char('}'));
+    return text.contains(QLatin1Char('"')) || text.contains(QLatin1Char('{')) || text.contains(QLatin1Char('}'));
 }
 
 bool HasBlank(const QString& text)
@@ -171,8 +170,8 @@ QList<qint16> FingeringPitches(const std::array<int, 7>& frets, int baseFret)
     return pitches;
 }
 
-QString FindFingeredChord(const ChordTypeTable& types, const QString& notation,
-                          const std::array<int, 7>& frets, int baseFret)
+QString FindFingeredChord(const ChordTypeTable& types, const QString& notation, const std::array<int, 7>& frets,
+                          int baseFret)
 {
     const QList<qint16> pitches = FingeringPitches(frets, baseFret);
     if (pitches.isEmpty())
@@ -181,8 +180,8 @@ QString FindFingeredChord(const ChordTypeTable& types, const QString& notation,
     return IdentifyChord(types, notation, PitchSet(pitches), bass);
 }
 
-QString NameFingeredChord(const ChordTypeTable& types, const QString& notation,
-                          const std::array<int, 7>& frets, int baseFret)
+QString NameFingeredChord(const ChordTypeTable& types, const QString& notation, const std::array<int, 7>& frets,
+                          int baseFret)
 {
     const QList<qint16> pitches = FingeringPitches(frets, baseFret);
     if (pitches.isEmpty())
@@ -229,14 +228,13 @@ ChordTypeFields FieldsOf(const ChordType& type)
 QString IntervalToggleCaption(int v)
 {
     static const char* const captions[kIntervalToggles] = {
-        "1",        "1# / 2b",  "2", "2# / 3b",   "3",  "4",        "4# / 5b",  "5",
-        "5# / 6b",  "6",        "6# / 7b", "7",   "8",  "8# / 9b",  "9",        "9# / 10b",
-        "10",       "11",       "11# / 12b", "12", "12# / 13b", "13", "13# /14b", "14"};
+        "1", "1# / 2b", "2", "2# / 3b",  "3",  "4",  "4# / 5b",   "5",  "5# / 6b",   "6",  "6# / 7b",  "7",
+        "8", "8# / 9b", "9", "9# / 10b", "10", "11", "11# / 12b", "12", "12# / 13b", "13", "13# /14b", "14"};
     return v >= 0 && v < kIntervalToggles ? QString::fromLatin1(captions[v]) : QString();
 }
 
-QString AcceptChordType(const ChordTypeTable& table, bool isNew, const QString& current,
-                        const ChordTypeFields& fields, ChordType& out)
+QString AcceptChordType(const ChordTypeTable& table, bool isNew, const QString& current, const ChordTypeFields& fields,
+                        ChordType& out)
 {
     const QString id = fields.Name.trimmed();
     if (id.isEmpty() || HasBlank(id) || id.contains(QLatin1Char(':')) || BreaksDirective(id))
@@ -338,8 +336,7 @@ QString WhiteKeyLabel(int i, const QString& notation)
     return QStringLiteral("Do Re Mi Fa SolLa Si ").mid((i % 7) * 3, 3);
 }
 
-QString PianoChordName(const ChordTypeTable& types, const QString& notation,
-                       const std::array<bool, kPianoKeys>& down)
+QString PianoChordName(const ChordTypeTable& types, const QString& notation, const std::array<bool, kPianoKeys>& down)
 {
     std::array<bool, 12> set{};
     int bass = -1;

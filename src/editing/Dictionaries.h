@@ -63,11 +63,11 @@ int FretNote(bool piano, int baseFret, int string, int column);
 // The pitches a fingering plays, strings 6 to 1 (above MIDI note 36), open strings open.
 QList<qint16> FingeringPitches(const std::array<int, 7>& frets, int baseFret);
 // Find Chord: the chord the fingered notes make, or empty.
-QString FindFingeredChord(const ChordTypeTable& types, const QString& notation,
-                          const std::array<int, 7>& frets, int baseFret);
+QString FindFingeredChord(const ChordTypeTable& types, const QString& notation, const std::array<int, 7>& frets,
+                          int baseFret);
 // The chord under the fretboard as the dots change: named with the lowest string as bass.
-QString NameFingeredChord(const ChordTypeTable& types, const QString& notation,
-                          const std::array<int, 7>& frets, int baseFret);
+QString NameFingeredChord(const ChordTypeTable& types, const QString& notation, const std::array<int, 7>& frets,
+                          int baseFret);
 
 // The chord types list.
 QString ChordTypeLine(const ChordType& type);
@@ -89,8 +89,8 @@ ChordTypeFields FieldsOf(const ChordType& type);
 QString IntervalToggleCaption(int v);
 // Close: the message that keeps the editor open, or empty with the type in `out`. `current`
 // is the name the edited type had; empty for a new one.
-QString AcceptChordType(const ChordTypeTable& table, bool isNew, const QString& current,
-                        const ChordTypeFields& fields, ChordType& out);
+QString AcceptChordType(const ChordTypeTable& table, bool isNew, const QString& current, const ChordTypeFields& fields,
+                        ChordType& out);
 // A synonym typed in: the trimmed name, or nothing when empty or holding a blank.
 std::optional<QString> ValidSynonym(const QString& text);
 
@@ -122,5 +122,4 @@ int PianoKeyNote(int key);
 // The caption under white key i (0..20).
 QString WhiteKeyLabel(int i, const QString& notation);
 // The chord of the pressed keys, the lowest as bass; "Chord not found" when none.
-QString PianoChordName(const ChordTypeTable& types, const QString& notation,
-                       const std::array<bool, kPianoKeys>& down);
+QString PianoChordName(const ChordTypeTable& types, const QString& notation, const std::array<bool, kPianoKeys>& down);

@@ -14,23 +14,19 @@ namespace PageView {
 
 QString SlotName(StyleSlot slot)
 {
-    static const char* const names[SlotCount] = {"Title",   "SubTitle",  "Lyric", "Chord",
-                                                  "Comment", "Tablature", "Control"};
+    static const char* const names[SlotCount] = {"Title",   "SubTitle",  "Lyric",  "Chord",
+                                                 "Comment", "Tablature", "Control"};
     return QString::fromLatin1(names[slot]);
 }
 
 KindLook LookOfKind(int lineType)
 {
     switch (lineType) {
-    case LtLyric:
-        return {true, 600, SlotLyric, true};
-    case LtComment:
-        return {true, 600, SlotComment, true};
-    case LtStartBlock:
-        return {true, 200, SlotControl, true};
+    case LtLyric: return {true, 600, SlotLyric, true};
+    case LtComment: return {true, 600, SlotComment, true};
+    case LtStartBlock: return {true, 200, SlotControl, true};
     case LtNewPage:
-    case LtColumnBreak:
-        return {true, 200, SlotComment, false};
+    case LtColumnBreak: return {true, 200, SlotComment, false};
     case LtEndBlock:
     case LtStartChorus:
     case LtEndChorus:
@@ -40,10 +36,8 @@ KindLook LookOfKind(int lineType)
     case LtEndTab:
     case LtTwoColumnOn:
     case LtTwoColumnOff:
-    case kPreservedDirective:
-        return {true, 200, SlotControl, false};
-    default:
-        return {};
+    case kPreservedDirective: return {true, 200, SlotControl, false};
+    default: return {};
     }
 }
 

@@ -70,8 +70,8 @@ void Transpose(Song& song, qint16 n, Messages& messages, const QString& targetKe
     song.Modified = true;
 }
 
-int ReplaceChords(Song& song, const QString& find, const QString& replacement,
-                  const QString& notation, Messages& messages)
+int ReplaceChords(Song& song, const QString& find, const QString& replacement, const QString& notation,
+                  Messages& messages)
 {
     const QString letters = ChordToLetters(replacement, notation);
     // A chord typed in letters while solfège is shown converts to nothing; rather than

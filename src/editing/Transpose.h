@@ -19,7 +19,7 @@ void Transpose(Song& song, qint16 n, Messages& messages, const QString& targetKe
 
 // Replaces every mark shown as find (in the given notation) by the replacement typed in
 // that notation, stored in letter names. Returns the number of marks replaced.
-int ReplaceChords(Song& song, const QString& find, const QString& replacement,
-                  const QString& notation, Messages& messages);
+int ReplaceChords(Song& song, const QString& find, const QString& replacement, const QString& notation,
+                  Messages& messages);
 
 } // namespace ChordOps

@@ -102,6 +102,7 @@ void MidiPlayer::MidiShowError(int code)
 
 QStringList MidiPlayer::GeneralMidiNames()
 {
+    // clang-format off
     static const char* const names[128] = {
         "Acoustic Grand Piano", "Bright Acoustic Piano", "Electric Grand Piano", "Honkytonk Piano",
         "Rhodes Piano", "Chorus Piano", "Harpsichord", "Clavinet", "Celesta", "Glockenspiel",
@@ -128,6 +129,7 @@ QStringList MidiPlayer::GeneralMidiNames()
         "Taiko Drum", "Melodic Tom", "Synth Drum", "Reverse Cymbal", "Guitar Fret Noise",
         "Breath Noise", "Seashore", "Bird Tweet", "Telephone Ring", "Helicopter", "Applause",
         "Gunshot"};
+    // clang-format on
     QStringList list;
     for (const char* name : names)
         list.append(QString::fromLatin1(name));

@@ -7,16 +7,15 @@
 
 namespace {
 
-void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...)
+{
+}
 
 // RtMidi writes its complaints to std::cerr before throwing, and ALSA prints its own; both
 // are turned into message texts instead.
 class QuietStreams {
 public:
-    QuietStreams() : old_(std::cerr.rdbuf(text_.rdbuf()))
-    {
-        snd_lib_error_set_handler(IgnoreAlsaError);
-    }
+    QuietStreams() : old_(std::cerr.rdbuf(text_.rdbuf())) { snd_lib_error_set_handler(IgnoreAlsaError); }
     ~QuietStreams() { std::cerr.rdbuf(old_); }
 
 private:
@@ -56,8 +55,13 @@ void KeepError(RtMidiError::Type type, const std::string& text, void* data)
 int ShortMessageLength(quint32 message)
 {
     switch (message & 0xF0) {
-    case 0x80: case 0x90: case 0xA0: case 0xB0: case 0xE0: return 3;
-    case 0xC0: case 0xD0: return 2;
+    case 0x80:
+    case 0x90:
+    case 0xA0:
+    case 0xB0:
+    case 0xE0: return 3;
+    case 0xC0:
+    case 0xD0: return 2;
     default: return 0;
     }
 }

@@ -24,7 +24,9 @@ void KeepError(int level, const char* message, void*)
     gLastError = QString::fromLocal8Bit(message).trimmed();
 }
 
-void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...)
+{
+}
 
 void QuietLogs()
 {
@@ -56,7 +58,9 @@ fluid_settings_t* NewSettings(const QString& audioDriver)
     return settings;
 }
 
-void IgnoreGLibLog(const gchar*, GLogLevelFlags, const gchar*, gpointer) {}
+void IgnoreGLibLog(const gchar*, GLogLevelFlags, const gchar*, gpointer)
+{
+}
 
 bool LoadSoundFont(fluid_synth_t* synth, const QString& path)
 {
@@ -105,8 +109,7 @@ QString Synthesizer::FindAudioDriver(const QStringList& candidates)
     return QString();
 }
 
-std::unique_ptr<Synthesizer> Synthesizer::Create(const QString& soundFont, const QString& audioDriver,
-                                                 QString* error)
+std::unique_ptr<Synthesizer> Synthesizer::Create(const QString& soundFont, const QString& audioDriver, QString* error)
 {
     QuietLogs();
     TakeLastError();
@@ -128,7 +131,8 @@ std::unique_ptr<Synthesizer> Synthesizer::Create(const QString& soundFont, const
         return fail(QStringLiteral("The built-in synthesizer cannot start: %1").arg(TakeLastError()));
     if (!LoadSoundFont(s->synth_, soundFont))
         return fail(QStringLiteral("The SoundFont \"%1\" cannot be loaded: it is damaged or is not "
-                                   "a SoundFont file.").arg(soundFont));
+                                   "a SoundFont file.")
+                        .arg(soundFont));
     if (!audioDriver.isEmpty()) {
         s->driver_ = new_fluid_audio_driver(s->settings_, s->synth_);
         if (!s->driver_)
@@ -219,8 +223,7 @@ qint64 FrameAt(qint64 ms)
 
 } // namespace
 
-QByteArray RenderWav(const QString& soundFont, const QList<TimedMessage>& messages, qint64 tailMs,
-                     QString* error)
+QByteArray RenderWav(const QString& soundFont, const QList<TimedMessage>& messages, qint64 tailMs, QString* error)
 {
     std::unique_ptr<Synthesizer> synth = Synthesizer::Create(soundFont, QString(), error);
     if (!synth)

@@ -29,8 +29,7 @@ public:
 
     // Loads the SoundFont and, when a driver is named, starts playing through it.
     // Null with a message in *error when that cannot be done.
-    static std::unique_ptr<Synthesizer> Create(const QString& soundFont, const QString& audioDriver,
-                                               QString* error);
+    static std::unique_ptr<Synthesizer> Create(const QString& soundFont, const QString& audioDriver, QString* error);
     ~Synthesizer();
     Synthesizer(const Synthesizer&) = delete;
     Synthesizer& operator=(const Synthesizer&) = delete;
@@ -52,5 +51,4 @@ private:
 // Renders the messages (sorted by time) with the SoundFont into a 44.1 kHz 16-bit stereo
 // WAV file image; tailMs of sound after the last message lets the notes fade out.
 // Empty with a message in *error when the SoundFont cannot be loaded.
-QByteArray RenderWav(const QString& soundFont, const QList<TimedMessage>& messages, qint64 tailMs,
-                     QString* error);
+QByteArray RenderWav(const QString& soundFont, const QList<TimedMessage>& messages, qint64 tailMs, QString* error);

@@ -64,7 +64,8 @@ int SystemMidiOutput::Open(int device, quint32* handle)
             return Fail(kBadDevice, QStringLiteral("There is no MIDI output device."));
     } else if (device < 0 || device >= (synth ? 1 : 0) + ports) {
         return Fail(kBadDevice, QStringLiteral("There is no MIDI output device number %1; "
-                                               "choose another one in Options.").arg(device));
+                                               "choose another one in Options.")
+                                    .arg(device));
     } else if (!synth || device > 0) {
         port = synth ? device - 1 : device;
     }
@@ -104,8 +105,7 @@ int SystemMidiOutput::SendShort(quint32 handle, quint32 message)
         return 0;
     }
     if (!device->Port->Send(message))
-        return Fail(kPortFailed, QStringLiteral("The MIDI port stopped working: %1")
-                                     .arg(device->Port->ErrorText()));
+        return Fail(kPortFailed, QStringLiteral("The MIDI port stopped working: %1").arg(device->Port->ErrorText()));
     return 0;
 }
 

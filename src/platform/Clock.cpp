@@ -14,7 +14,9 @@ qint64 MonotonicNs()
 }
 } // namespace
 
-SystemClock::SystemClock() : startNs_(MonotonicNs()) {}
+SystemClock::SystemClock() : startNs_(MonotonicNs())
+{
+}
 
 qint64 SystemClock::NowMs()
 {
@@ -42,8 +44,7 @@ void SystemClock::RunEventsUntil(qint64 readingMs)
         const qint64 wholeMs = (targetNs - MonotonicNs()) / 1000000 - kGuardMs;
         if (wholeMs > 0) {
             QEventLoop loop;
-            QTimer::singleShot(std::chrono::milliseconds(wholeMs), Qt::PreciseTimer, &loop,
-                               &QEventLoop::quit);
+            QTimer::singleShot(std::chrono::milliseconds(wholeMs), Qt::PreciseTimer, &loop, &QEventLoop::quit);
             loop.exec();
         }
     }
@@ -67,4 +68,3 @@ void WaitUntilMs(Clock& clock, qint64 readingMs)
     while (clock.NowMs() < readingMs)
         clock.RunEventsUntil(readingMs);
 }
-

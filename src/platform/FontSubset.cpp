@@ -137,7 +137,8 @@ QByteArray TrueTypeSubset(const FontTableSource& tables, std::vector<quint32> gl
     if (count == 0 || loca.size() < qsizetype(count + 1) * (longOffsets ? 4 : 2))
         return {};
     const auto offset = [&](quint32 g) -> qsizetype {
-        return longOffsets ? qsizetype(BigEndian32(loca, qsizetype(g) * 4)) : qsizetype(BigEndian16(loca, qsizetype(g) * 2)) * 2;
+        return longOffsets ? qsizetype(BigEndian32(loca, qsizetype(g) * 4))
+                           : qsizetype(BigEndian16(loca, qsizetype(g) * 2)) * 2;
     };
     const auto glyphData = [&](quint32 g) -> QByteArray {
         const qsizetype from = offset(g), to = offset(g + 1);
@@ -170,7 +171,8 @@ QByteArray TrueTypeSubset(const FontTableSource& tables, std::vector<quint32> gl
     newLoca.reserve(qsizetype(kept + 1) * 4);
     for (quint32 g = 0; g < kept; ++g) {
         Append32(newLoca, quint32(newGlyf.size()));
-        const qsizetype metric = g < longMetrics ? qsizetype(g) * 4 : qsizetype(longMetrics) * 4 + (qsizetype(g) - longMetrics) * 2;
+        const qsizetype metric =
+            g < longMetrics ? qsizetype(g) * 4 : qsizetype(longMetrics) * 4 + (qsizetype(g) - longMetrics) * 2;
         const int size = g < longMetrics ? 4 : 2;
         newHmtx.append(keep[g] && metric + size <= hmtx.size() ? hmtx.mid(metric, size) : QByteArray(size, '\0'));
         if (!keep[g])
@@ -181,7 +183,7 @@ QByteArray TrueTypeSubset(const FontTableSource& tables, std::vector<quint32> gl
     }
     Append32(newLoca, quint32(newGlyf.size()));
 
-    Put16(head, 50, 1); // long loca offsets
+    Put16(head, 50, 1);                 // long loca offsets
     std::memset(head.data() + 8, 0, 4); // the whole-file checksum is not kept up to date
     QByteArray newHhea = hhea, newMaxp = maxp;
     if (newHhea.size() >= 36)
@@ -189,14 +191,14 @@ QByteArray TrueTypeSubset(const FontTableSource& tables, std::vector<quint32> gl
     Put16(newMaxp, 4, kept);
 
     return AssembleSfnt(0x00010000, {{"cvt ", tables("cvt ")},
-                                    {"fpgm", tables("fpgm")},
-                                    {"glyf", newGlyf},
-                                    {"head", head},
-                                    {"hhea", newHhea},
-                                    {"hmtx", newHmtx},
-                                    {"loca", newLoca},
-                                    {"maxp", newMaxp},
-                                    {"prep", tables("prep")}});
+                                     {"fpgm", tables("fpgm")},
+                                     {"glyf", newGlyf},
+                                     {"head", head},
+                                     {"hhea", newHhea},
+                                     {"hmtx", newHmtx},
+                                     {"loca", newLoca},
+                                     {"maxp", newMaxp},
+                                     {"prep", tables("prep")}});
 }
 
 namespace {
@@ -373,6 +375,6 @@ QByteArray TrueTypeFromOutlines(const QRawFont& font, std::vector<quint32> glyph
     Append16(maxp, 2); // zones
     maxp.append(QByteArray(18, '\0'));
 
-    return AssembleSfnt(0x00010000,
-                        {{"glyf", glyf}, {"head", head}, {"hhea", hhea}, {"hmtx", hmtx}, {"loca", loca}, {"maxp", maxp}});
+    return AssembleSfnt(
+        0x00010000, {{"glyf", glyf}, {"head", head}, {"hhea", hhea}, {"hmtx", hmtx}, {"loca", loca}, {"maxp", maxp}});
 }

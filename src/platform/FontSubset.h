@@ -15,8 +15,8 @@ using FontTableSource = std::function<QByteArray(const char* tag)>;
 
 // A TrueType font program holding the outlines of the given glyphs, of the glyphs they are
 // composed of, and of glyph 0; every other glyph is left empty, and the font ends with the last
-// glyph kept. Glyph ids stay as they are, so a PDF can show glyph ids as character ids. Empty when the font has no TrueType outlines
-// (CFF and Type 1 fonts) or its tables do not hold together.
+// glyph kept. Glyph ids stay as they are, so a PDF can show glyph ids as character ids. Empty when the font has no
+// TrueType outlines (CFF and Type 1 fonts) or its tables do not hold together.
 QByteArray TrueTypeSubset(const FontTableSource& tables, std::vector<quint32> glyphs);
 
 // A TrueType font program made from the outlines Qt gives for the glyphs of a font without

@@ -16,7 +16,7 @@ Messages::Answer Messages::DefaultAnswer(Buttons buttons, std::optional<Answer> 
 }
 
 Messages::Answer ConsoleMessages::ShowMessage(const QString& text, Buttons buttons, Icon, const QString& title,
-                                       std::optional<Answer> defaultAnswer)
+                                              std::optional<Answer> defaultAnswer)
 {
     QString line = text;
     line.replace(QLatin1String("\r\n"), QLatin1String("\n"));
@@ -27,16 +27,14 @@ Messages::Answer ConsoleMessages::ShowMessage(const QString& text, Buttons butto
     return DefaultAnswer(buttons, defaultAnswer);
 }
 
-std::optional<QString> ConsoleMessages::AskInput(const QString& prompt, const QString&,
-                                              const QString& defaultText)
+std::optional<QString> ConsoleMessages::AskInput(const QString& prompt, const QString&, const QString& defaultText)
 {
-    std::fprintf(stderr, "%s %s\n", prompt.toLocal8Bit().constData(),
-                 defaultText.toLocal8Bit().constData());
+    std::fprintf(stderr, "%s %s\n", prompt.toLocal8Bit().constData(), defaultText.toLocal8Bit().constData());
     return defaultText;
 }
 
-Messages::Answer RecordingMessages::ShowMessage(const QString& text, Buttons buttons, Icon icon,
-                                         const QString& title, std::optional<Answer> defaultAnswer)
+Messages::Answer RecordingMessages::ShowMessage(const QString& text, Buttons buttons, Icon icon, const QString& title,
+                                                std::optional<Answer> defaultAnswer)
 {
     shown_.append({text, buttons, icon, title});
     if (!answers_.isEmpty())
@@ -44,8 +42,7 @@ Messages::Answer RecordingMessages::ShowMessage(const QString& text, Buttons but
     return DefaultAnswer(buttons, defaultAnswer);
 }
 
-std::optional<QString> RecordingMessages::AskInput(const QString& prompt, const QString&,
-                                                const QString& defaultText)
+std::optional<QString> RecordingMessages::AskInput(const QString& prompt, const QString&, const QString& defaultText)
 {
     prompts_.append(prompt);
     if (!inputs_.isEmpty())

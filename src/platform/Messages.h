@@ -22,8 +22,7 @@ public:
         return ShowMessage(text, buttons, icon, title, defaultAnswer);
     }
     // Asks for one line of text; nothing when cancelled.
-    std::optional<QString> Input(const QString& prompt, const QString& title,
-                                 const QString& defaultText = QString())
+    std::optional<QString> Input(const QString& prompt, const QString& title, const QString& defaultText = QString())
     {
         return AskInput(prompt, title, defaultText);
     }
@@ -31,8 +30,8 @@ public:
     static Answer DefaultAnswer(Buttons buttons, std::optional<Answer> given);
 
 protected:
-    virtual Answer ShowMessage(const QString& text, Buttons buttons, Icon icon,
-                               const QString& title, std::optional<Answer> defaultAnswer) = 0;
+    virtual Answer ShowMessage(const QString& text, Buttons buttons, Icon icon, const QString& title,
+                               std::optional<Answer> defaultAnswer) = 0;
     virtual std::optional<QString> AskInput(const QString& prompt, const QString& title,
                                             const QString& defaultText) = 0;
 };
@@ -42,8 +41,7 @@ class ConsoleMessages : public Messages {
 protected:
     Answer ShowMessage(const QString& text, Buttons buttons, Icon icon, const QString& title,
                        std::optional<Answer> defaultAnswer) override;
-    std::optional<QString> AskInput(const QString& prompt, const QString& title,
-                                    const QString& defaultText) override;
+    std::optional<QString> AskInput(const QString& prompt, const QString& title, const QString& defaultText) override;
 };
 
 // Records every message; answers come from a script, else the default answer.
@@ -59,10 +57,9 @@ public:
 protected:
     Answer ShowMessage(const QString& text, Buttons buttons, Icon icon, const QString& title,
                        std::optional<Answer> defaultAnswer) override;
-    std::optional<QString> AskInput(const QString& prompt, const QString& title,
-                                    const QString& defaultText) override;
-public:
+    std::optional<QString> AskInput(const QString& prompt, const QString& title, const QString& defaultText) override;
 
+public:
     void ScriptAnswer(Answer answer) { answers_.append(answer); }
     // An empty optional scripts a cancelled input box.
     void ScriptInput(std::optional<QString> text) { inputs_.append(text); }
@@ -70,7 +67,11 @@ public:
     const QList<Shown>& All() const { return shown_; }
     QStringList Texts() const;
     QStringList Prompts() const { return prompts_; }
-    void Clear() { shown_.clear(); prompts_.clear(); }
+    void Clear()
+    {
+        shown_.clear();
+        prompts_.clear();
+    }
 
 private:
     QList<Shown> shown_;

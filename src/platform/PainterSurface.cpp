@@ -82,8 +82,7 @@ bool PainterSurfaceImpl<Base>::StartPainter()
 }
 
 template <class Base>
-PainterSurfaceImpl<Base>::PainterSurfaceImpl(QPainter* painter, QSize devicePixels, double dpiX,
-                                             double dpiY)
+PainterSurfaceImpl<Base>::PainterSurfaceImpl(QPainter* painter, QSize devicePixels, double dpiX, double dpiY)
     : painter_(painter), devicePixels_(devicePixels), dpiX_(dpiX), dpiY_(dpiY)
 {
     scaleWidth_ = devicePixels_.width() * kTwipsPerInch / dpiX_;
@@ -287,8 +286,7 @@ void PainterSurfaceImpl<Base>::Cls()
 template class PainterSurfaceImpl<Surface>;
 template class PainterSurfaceImpl<PrinterSurface>;
 
-PagedSurface::PagedSurface(QPagedPaintDevice* device)
-    : PainterSurfaceImpl<PrinterSurface>(device, true), paged_(device)
+PagedSurface::PagedSurface(QPagedPaintDevice* device) : PainterSurfaceImpl<PrinterSurface>(device, true), paged_(device)
 {
     orientation_ = paged_->pageLayout().orientation() == QPageLayout::Landscape ? 2 : 1;
 }
@@ -330,8 +328,7 @@ void PagedSurface::KillDoc()
 void PagedSurface::SetOrientation(int orientation)
 {
     orientation_ = orientation == 2 ? 2 : 1;
-    paged_->setPageOrientation(orientation_ == 2 ? QPageLayout::Landscape
-                                                 : QPageLayout::Portrait);
+    paged_->setPageOrientation(orientation_ == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
     ResetGeometry();
 }
 

@@ -84,9 +84,11 @@ protected:
     // True while the painter paints; on a lazily begun surface the first call begins it.
     bool BeginPainting();
     bool Painting() const { return painter_ && painter_->isActive(); }
+
 public:
     // The device refused to start painting (an unwritable file, a printer gone).
     bool BeginFailed() const { return beginFailed_; }
+
 protected:
     // Called just before the painter begins on the device, and after it ended: a device that
     // is a file opens it here, and commits it only when painting began. A false open fails the begin.

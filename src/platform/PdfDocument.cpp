@@ -549,7 +549,8 @@ bool PdfDocument::Finish()
     d.append("\n0000000000 65535 f \n");
     for (size_t i = 1; i < offsets_.size(); ++i) {
         char line[21];
-        std::snprintf(line, sizeof line, "%010lld 00000 n \n", static_cast<long long>(std::max<qint64>(offsets_[i], 0)));
+        std::snprintf(line, sizeof line, "%010lld 00000 n \n",
+                      static_cast<long long>(std::max<qint64>(offsets_[i], 0)));
         d.append(line, 20);
     }
     d.append("trailer\n<< /Size ");

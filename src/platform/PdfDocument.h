@@ -76,8 +76,7 @@ private:
     void StartObject(int id);
     void Write(const QByteArray& bytes);
     void Flush();
-    void WriteStream(int id, const QByteArray& dictionaryEntries, const QByteArray& data, bool compress,
-                     int level);
+    void WriteStream(int id, const QByteArray& dictionaryEntries, const QByteArray& data, bool compress, int level);
     void WriteFonts();
     void WriteFont(Face& face);
 

@@ -49,9 +49,9 @@ void AppendCode(QByteArray& out, quint32 code, int bytes)
 struct PdfSurface::TextPiece {
     int Font;
     double Size;
-    double Dx, Dy; // from the corner Print draws at
-    QByteArray Show; // the operand of TJ
-    bool Italic;     // slanted by the writer: the family has no italic
+    double Dx, Dy;    // from the corner Print draws at
+    QByteArray Show;  // the operand of TJ
+    bool Italic;      // slanted by the writer: the family has no italic
     double BoldShift; // drawn a second time this far to the left (no bold in the family), or 0
 };
 
@@ -274,12 +274,18 @@ PdfSurface::DrawnText PdfSurface::Compile(const QString& text)
         if (size <= 0 || glyphs.isEmpty())
             continue;
         PdfDocument::Face* face = doc_->FaceFor(raw);
-        fonts.push_back({face, size, doc_->SyntheticItalic(face),
-                         doc_->SyntheticBold(face) ? 0.5 * raw.lineThickness() : 0.0, raw, {}, false});
+        fonts.push_back({face,
+                         size,
+                         doc_->SyntheticItalic(face),
+                         doc_->SyntheticBold(face) ? 0.5 * raw.lineThickness() : 0.0,
+                         raw,
+                         {},
+                         false});
         for (qsizetype i = 0; i < glyphs.size() && i < at.size(); ++i)
             placed.push_back({at[i], glyphs[i], int(fonts.size() - 1)});
     }
-    std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) { return a.At.x() < b.At.x(); });
+    std::stable_sort(placed.begin(), placed.end(),
+                     [](const Placed& a, const Placed& b) { return a.At.x() < b.At.x(); });
 
     DrawnText drawn;
     // Whether the glyphs read as the text: each glyph one or more of its characters, in the
@@ -507,8 +513,8 @@ void PdfSurface::Circle(double cx, double cy, double radius)
             };
             point(r, 0);
             path.append("m\n");
-            const double curves[4][6] = {{r, k, k, r, 0, r}, {-k, r, -r, k, -r, 0},
-                                         {-r, -k, -k, -r, 0, -r}, {k, -r, r, -k, r, 0}};
+            const double curves[4][6] = {
+                {r, k, k, r, 0, r}, {-k, r, -r, k, -r, 0}, {-r, -k, -k, -r, 0, -r}, {k, -r, r, -k, r, 0}};
             for (const auto& q : curves) {
                 for (int i = 0; i < 6; i += 2)
                     point(q[i], q[i + 1]);

@@ -15,12 +15,12 @@ public:
     struct Op {
         OpKind Kind = OpKind::Text;
         double X1 = 0, Y1 = 0, X2 = 0, Y2 = 0; // circles: X1, Y1 centre, X2 radius
-        QString Text;                        // text drawn
+        QString Text;                          // text drawn
         QString FontName;
         double FontSize = 0;
         bool Bold = false, Italic = false;
         quint32 Color = 0;
-        int FillStyle = 1;    // boxes and circles: filled when 0 (FillSolid)
+        int FillStyle = 1; // boxes and circles: filled when 0 (FillSolid)
         quint32 FillColor = 0;
         int Page = 1;
     };

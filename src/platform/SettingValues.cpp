@@ -3,8 +3,7 @@
 #include "base/Numbers.h"
 #include "platform/SettingsStore.h"
 
-qint16 NumberSetting(SettingsStore& s, const QString& section, const QString& key,
-                     const QString& def)
+qint16 NumberSetting(SettingsStore& s, const QString& section, const QString& key, const QString& def)
 {
     return NumberToInt16(s.Get(section, key, def));
 }

@@ -58,8 +58,8 @@ IniSettingsStore::~IniSettingsStore() = default;
 std::unique_ptr<QSettings> IniSettingsStore::Make() const
 {
     if (fileName_.isEmpty())
-        return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
-                                           QStringLiteral("MelvanoManager"), QStringLiteral("MelvanoManager"));
+        return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("MelvanoManager"),
+                                           QStringLiteral("MelvanoManager"));
     return std::make_unique<QSettings>(fileName_, QSettings::IniFormat);
 }
 
@@ -75,7 +75,8 @@ void IniSettingsStore::Open()
         const bool moved = QFile::rename(path, kept);
         problem_ = QStringLiteral("The settings file %1 could not be read; ").arg(path) +
                    (moved ? QStringLiteral("it was kept as %1 and the program starts with its "
-                                           "default settings.").arg(kept)
+                                           "default settings.")
+                                .arg(kept)
                           : QStringLiteral("the program starts with its default settings."));
         settings_ = Make();
     }
@@ -137,8 +138,7 @@ QList<QPair<QString, QString>> IniSettingsStore::Section(const QString& section)
 QString MemorySettingsStore::Get(const QString& section, const QString& key, const QString& def)
 {
     for (const Entry& e : entries_)
-        if (e.Section.compare(section, Qt::CaseInsensitive) == 0 &&
-            e.Key.compare(key, Qt::CaseInsensitive) == 0)
+        if (e.Section.compare(section, Qt::CaseInsensitive) == 0 && e.Key.compare(key, Qt::CaseInsensitive) == 0)
             return e.Value;
     return def;
 }
@@ -146,8 +146,7 @@ QString MemorySettingsStore::Get(const QString& section, const QString& key, con
 bool MemorySettingsStore::Has(const QString& section, const QString& key)
 {
     for (const Entry& e : entries_)
-        if (e.Section.compare(section, Qt::CaseInsensitive) == 0 &&
-            e.Key.compare(key, Qt::CaseInsensitive) == 0)
+        if (e.Section.compare(section, Qt::CaseInsensitive) == 0 && e.Key.compare(key, Qt::CaseInsensitive) == 0)
             return true;
     return false;
 }
@@ -155,8 +154,7 @@ bool MemorySettingsStore::Has(const QString& section, const QString& key)
 void MemorySettingsStore::Save(const QString& section, const QString& key, const QString& value)
 {
     for (Entry& e : entries_)
-        if (e.Section.compare(section, Qt::CaseInsensitive) == 0 &&
-            e.Key.compare(key, Qt::CaseInsensitive) == 0) {
+        if (e.Section.compare(section, Qt::CaseInsensitive) == 0 && e.Key.compare(key, Qt::CaseInsensitive) == 0) {
             e.Value = value;
             return;
         }

@@ -1,7 +1,6 @@
 #include "platform/Surface.h"
 
-qint16 MeasureTextHeight(Surface& surface, const QString& sample, const QString& face,
-                         double size)
+qint16 MeasureTextHeight(Surface& surface, const QString& sample, const QString& face, double size)
 {
     const QString oldFace = surface.FontName();
     const double oldSize = surface.FontSize();
@@ -12,4 +11,3 @@ qint16 MeasureTextHeight(Surface& surface, const QString& sample, const QString&
     surface.SetFontSize(oldSize);
     return qint16(qBound(-32768.0, double(qRound(height)), 32767.0));
 }
-

@@ -11,8 +11,7 @@
 class Surface {
 public:
     // Draw styles and fill styles as the layout code uses them.
-    enum DrawStyleKind { Solid = 0, Dash = 1, Dot = 2, DashDot = 3, DashDotDot = 4,
-                         Transparent = 5, InsideSolid = 6 };
+    enum DrawStyleKind { Solid = 0, Dash = 1, Dot = 2, DashDot = 3, DashDotDot = 4, Transparent = 5, InsideSolid = 6 };
     enum FillStyleKind { FillSolid = 0, FillTransparent = 1 };
 
     virtual ~Surface() = default;
@@ -89,5 +88,4 @@ public:
 };
 
 // The height of the sample in the face and size; the surface's font is left as it was.
-qint16 MeasureTextHeight(Surface& surface, const QString& sample, const QString& face,
-                         double size);
+qint16 MeasureTextHeight(Surface& surface, const QString& sample, const QString& face, double size);

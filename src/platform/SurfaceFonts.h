@@ -39,13 +39,29 @@ public:
         std::vector<Ink> LatinInk;
     };
 
-    void SetName(const QString& name) { name_ = name; font_ = nullptr; }
+    void SetName(const QString& name)
+    {
+        name_ = name;
+        font_ = nullptr;
+    }
     const QString& Name() const { return name_; }
-    void SetSize(double points) { size_ = points < 0 ? 0 : points; font_ = nullptr; }
+    void SetSize(double points)
+    {
+        size_ = points < 0 ? 0 : points;
+        font_ = nullptr;
+    }
     double Size() const { return size_; }
-    void SetBold(bool bold) { bold_ = bold; font_ = nullptr; }
+    void SetBold(bool bold)
+    {
+        bold_ = bold;
+        font_ = nullptr;
+    }
     bool Bold() const { return bold_; }
-    void SetItalic(bool italic) { italic_ = italic; font_ = nullptr; }
+    void SetItalic(bool italic)
+    {
+        italic_ = italic;
+        font_ = nullptr;
+    }
     bool Italic() const { return italic_; }
 
     Font& Current();

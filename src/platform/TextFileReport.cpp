@@ -6,15 +6,14 @@ TextFile ReadTextFile(const QString& path, Messages& messages)
 {
     TextFile result = ReadTextFile(path);
     if (!result.Ok) {
-        const auto icon = result.Why == TextFile::Failure::TooLarge ? Messages::Icon::None
-                                                                    : Messages::Icon::Exclamation;
+        const auto icon =
+            result.Why == TextFile::Failure::TooLarge ? Messages::Icon::None : Messages::Icon::Exclamation;
         messages.Show(result.Error, Messages::Buttons::OK, icon);
     }
     return result;
 }
 
-bool WriteTextFile(const QString& path, const QString& text, TextEncoding encoding,
-                   Messages& messages)
+bool WriteTextFile(const QString& path, const QString& text, TextEncoding encoding, Messages& messages)
 {
     const QString error = WriteTextFile(path, text, encoding);
     if (!error.isEmpty())

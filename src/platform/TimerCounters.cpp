@@ -54,4 +54,3 @@ void TimerReport(const TimerCounters& counters, Messages& messages)
 {
     messages.Show(counters.ReportText());
 }
-

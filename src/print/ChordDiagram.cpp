@@ -19,7 +19,11 @@ int PitchClass(int pitch)
 bool IsBlackKey(int pitch)
 {
     switch (PitchClass(pitch)) {
-    case 1: case 3: case 6: case 8: case 10: return true;
+    case 1:
+    case 3:
+    case 6:
+    case 8:
+    case 10: return true;
     default: return false;
     }
 }
@@ -167,8 +171,7 @@ QList<qint16> DrawPianoDiagram(const PrintContext& ctx, Surface& s, const ChordS
         s.SetFillColor(0);
         for (int key = first; key <= last; ++key)
             if (IsBlackKey(key))
-                s.Box(centres[key - first] - W / 3.0, top, centres[key - first] + W / 3.0,
-                      top + 0.6 * gh);
+                s.Box(centres[key - first] - W / 3.0, top, centres[key - first] + W / 3.0, top + 0.6 * gh);
         for (int n : notes) {
             const bool black = IsBlackKey(n);
             // A mark on a black key is white, or it would not show.
@@ -215,8 +218,7 @@ DiagramDecision ComputeGuitarShape(const PrintContext& ctx, Surface& s, const Ch
     const QString& notation = ctx.Options.Notation;
     const ChordType* type = FindChordKind(ctx.ChordTypes, chord);
     DiagramDecision d;
-    if (std::optional<GuitarShape> shape = type ? FindGuitarShape(chord, *type, notation)
-                                                : std::nullopt) {
+    if (std::optional<GuitarShape> shape = type ? FindGuitarShape(chord, *type, notation) : std::nullopt) {
         d.Source = DiagramSource::Computed;
         d.Shape = *shape;
         d.Notes = ShapeNotes(d.Shape);

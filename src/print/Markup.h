@@ -27,9 +27,9 @@ struct MarkupRun {
         EndChorus,
         StartBridge,
         EndBridge,
-        StartBlock,     // Text: the block's name
+        StartBlock, // Text: the block's name
         EndBlock,
-        Box,            // Text: drawn with a frame around it
+        Box, // Text: drawn with a frame around it
     };
 
     Kind Type = Kind::Text;

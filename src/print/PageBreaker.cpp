@@ -41,17 +41,16 @@ void SongLayout::StartPageState()
     FirstColumn = true;
 }
 
-bool SongLayout::BreakPages(Surface& target, Surface& measure,
-                             const std::function<bool(bool onLastLine)>& nextPage)
+bool SongLayout::BreakPages(Surface& target, Surface& measure, const std::function<bool(bool onLastLine)>& nextPage)
 {
     const bool diagrams = !ctx_.Options.LyricsOnly;
     for (qsizetype i = 0; i < MarkupLines.size(); ++i) {
         // A section's bar and label go with its first line: when the label would fill the
         // page, the page ends before it (unless nothing stands on it yet).
-        const bool labelAlone = i + 1 < MarkupLines.size() && OpensSection(MarkupLines[i]) &&
-                                measure.CurrentY() > ColumnTopY + MaxLineHeight &&
-                                measure.CurrentY() + MaxLineHeight >=
-                                    measure.ScaleHeight() - song_.MarginBottom - MaxLineHeight;
+        const bool labelAlone =
+            i + 1 < MarkupLines.size() && OpensSection(MarkupLines[i]) &&
+            measure.CurrentY() > ColumnTopY + MaxLineHeight &&
+            measure.CurrentY() + MaxLineHeight >= measure.ScaleHeight() - song_.MarginBottom - MaxLineHeight;
         if (!labelAlone)
             RenderMarkupLine(target, measure, MarkupLines[i]);
         else

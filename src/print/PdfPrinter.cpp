@@ -40,9 +40,8 @@ QPageSize SystemPageSize()
             break;
         }
     }
-    return QLocale::system().measurementSystem() == QLocale::ImperialUSSystem
-               ? QPageSize(QPageSize::Letter)
-               : QPageSize(QPageSize::A4);
+    return QLocale::system().measurementSystem() == QLocale::ImperialUSSystem ? QPageSize(QPageSize::Letter)
+                                                                              : QPageSize(QPageSize::A4);
 }
 
 class PdfPrinter::OwnWriter : public PdfSurface {
@@ -85,8 +84,7 @@ QPdfWriter* Prepared(QPdfWriter* writer, const QPageSize& pageSize, int orientat
 {
     writer->setCreator(QStringLiteral("Melvano Manager"));
     writer->setResolution(1200);
-    writer->setPageLayout(QPageLayout(pageSize,
-                                      orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait,
+    writer->setPageLayout(QPageLayout(pageSize, orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait,
                                       QMarginsF(0, 0, 0, 0)));
     return writer;
 }

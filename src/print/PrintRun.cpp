@@ -4,8 +4,7 @@
 #include "print/SongLayout.h"
 #include "song/Song.h"
 
-PrintRun::PrintRun(const PrintContext& context, PrinterSurface& printer)
-    : ctx_(context), printer_(printer)
+PrintRun::PrintRun(const PrintContext& context, PrinterSurface& printer) : ctx_(context), printer_(printer)
 {
     if (!ctx_.DecidedDiagrams)
         ctx_.DecidedDiagrams = std::make_shared<QHash<QString, DiagramDecision>>();

@@ -32,9 +32,18 @@ const TextStyle& StyleOf(const Song& song, const QString& name)
 
 using Kind = MarkupRun::Kind;
 
-MarkupRun Run(Kind kind) { return MarkupRun::Of(kind); }
-MarkupRun Text(const QString& text) { return MarkupRun::TextRun(text); }
-MarkupRun LineFeed(double lines) { return {Kind::LineFeed, QString(), lines, false}; }
+MarkupRun Run(Kind kind)
+{
+    return MarkupRun::Of(kind);
+}
+MarkupRun Text(const QString& text)
+{
+    return MarkupRun::TextRun(text);
+}
+MarkupRun LineFeed(double lines)
+{
+    return {Kind::LineFeed, QString(), lines, false};
+}
 MarkupRun LineFeedBack()
 {
     MarkupRun r = Run(Kind::LineFeed);
@@ -83,7 +92,9 @@ qsizetype LastTrue(qsizetype lo, qsizetype hi, qsizetype guess, Ok ok)
 
 } // namespace
 
-SongLayout::SongLayout(const PrintContext& context) : ctx_(context) {}
+SongLayout::SongLayout(const PrintContext& context) : ctx_(context)
+{
+}
 
 MarkupLine SongLayout::StyleRuns(const QString& styleName) const
 {
@@ -163,14 +174,18 @@ void SongLayout::FitSettingsToPaper(Surface& measure)
         marginB = qint16(b);
         if (oldA > a || oldB > b)
             reduced << QStringLiteral("%1 margins %2 and %3 reduced to %4 and %5 twips")
-                           .arg(QLatin1String(what)).arg(oldA).arg(oldB).arg(a).arg(b);
+                           .arg(QLatin1String(what))
+                           .arg(oldA)
+                           .arg(oldB)
+                           .arg(a)
+                           .arg(b);
     };
     fit(song_.MarginLeft, song_.MarginRight, pageW, 200, 0, "left and right");
     fit(song_.MarginTop, song_.MarginBottom, pageH, 0, 600, "top and bottom");
     // A font size of which a few letters fill the printable width is brought down to it.
     if (song_.Styles) {
-        const double printable = std::min(pageW - song_.MarginLeft - song_.MarginRight,
-                                          pageH - song_.MarginTop - song_.MarginBottom);
+        const double printable =
+            std::min(pageW - song_.MarginLeft - song_.MarginRight, pageH - song_.MarginTop - song_.MarginBottom);
         const int maxSize = std::max(1, int(printable / 20 / 4));
         std::shared_ptr<TextStyles> styles;
         for (const TextStyle& style : song_.Styles->Items) {
@@ -263,9 +278,7 @@ void SongLayout::BuildSongMarkup(Surface& measure, const Song& song)
             return false;
         const QString& n = d->Name;
         const MarkupLine comment = StyleRuns(QStringLiteral("Comment"));
-        auto is = [&n](const char* a, const char* b) {
-            return n == QLatin1String(a) || n == QLatin1String(b);
-        };
+        auto is = [&n](const char* a, const char* b) { return n == QLatin1String(a) || n == QLatin1String(b); };
         if (is("ci", "comment_italic")) {
             MarkupRun italic = Run(Kind::Italic);
             SongLine text;
@@ -276,8 +289,8 @@ void SongLayout::BuildSongMarkup(Surface& measure, const Song& song)
                 MarkupLines << comment + MarkupLine{italic, Text(piece.Text)} + kNewLine;
         } else if (is("cb", "comment_box")) {
             MarkupLines << comment + MarkupLine{{Kind::Box, d->Value, 0, false}} + kNewLine;
-        } else if (is("soc", "start_of_chorus") || is("sob", "start_of_bridge") ||
-                   is("sov", "start_of_verse") || is("start_of_part", "sop")) {
+        } else if (is("soc", "start_of_chorus") || is("sob", "start_of_bridge") || is("sov", "start_of_verse") ||
+                   is("start_of_part", "sop")) {
             // Labelled sections print their label as the chorus does; a verse without one
             // prints as plain lyrics.
             if (is("soc", "start_of_chorus")) {
@@ -407,8 +420,8 @@ MarkupLine SongLayout::MarkupFor(Surface& measure, const SongLine& line, bool in
     }
 }
 
-QString SongLayout::ChordRow(Surface& measure, const SongLine& line, bool collectChords,
-                             QList<double>* chordEnds, double stopAfter)
+QString SongLayout::ChordRow(Surface& measure, const SongLine& line, bool collectChords, QList<double>* chordEnds,
+                             double stopAfter)
 {
     const QString& lyric = line.Text;
     QString row;
@@ -644,11 +657,10 @@ MarkupLine SongLayout::TabMarkup(Surface& measure, const SongLine& line, double 
     return m + MarkupLine{Text(line.Text)} + kNewLine + MarkupLine{Text(QStringLiteral(" "))};
 }
 
-QList<SongLine> SongLayout::WrapLine(Surface& measure, const SongLine& line, double maxWidth,
-                                     const QString& style)
+QList<SongLine> SongLayout::WrapLine(Surface& measure, const SongLine& line, double maxWidth, const QString& style)
 {
     const QString& text = line.Text;
-    ApplyStyle(measure, !style.isEmpty()                ? style
+    ApplyStyle(measure, !style.isEmpty()             ? style
                         : line.LineType == LtComment ? QStringLiteral("Comment")
                                                      : QStringLiteral("Lyric"));
     if (maxWidth <= 0 || text.isEmpty())
@@ -675,8 +687,7 @@ QList<SongLine> SongLayout::WrapLine(Surface& measure, const SongLine& line, dou
     const double overWidth = maxWidth * 1.125;
     auto fits = [&](qsizetype from, qsizetype to) {
         const qsizetype cap =
-            std::upper_bound(before.cbegin() + from, before.cend(), before[size_t(from)] + overWidth) -
-            before.cbegin();
+            std::upper_bound(before.cbegin() + from, before.cend(), before[size_t(from)] + overWidth) - before.cbegin();
         if (cap < to && !measured(from, cap))
             return false;
         return measured(from, to);
@@ -694,17 +705,17 @@ QList<SongLine> SongLayout::WrapLine(Surface& measure, const SongLine& line, dou
     }
     // The last character position from..to (sorted candidates) whose guessed width fits.
     auto guessLast = [&](qsizetype start, auto first, auto last) {
-        return std::upper_bound(first, last, start, [&](qsizetype s, qsizetype pos) {
-                   return before[size_t(pos)] - before[size_t(s)] > maxWidth;
-               }) - 1;
+        return std::upper_bound(
+                   first, last, start,
+                   [&](qsizetype s, qsizetype pos) { return before[size_t(pos)] - before[size_t(s)] > maxWidth; }) -
+               1;
     };
 
     // Chords go to their pieces in one walk when they stand in order, as read songs do.
     const auto chordPos = [&](const ChordMark& mark) { return std::clamp<qsizetype>(mark.Position, 0, n); };
-    const bool chordsInOrder = std::is_sorted(line.Chords.cbegin(), line.Chords.cend(),
-                                              [&](const ChordMark& a, const ChordMark& b) {
-                                                  return chordPos(a) < chordPos(b);
-                                              });
+    const bool chordsInOrder =
+        std::is_sorted(line.Chords.cbegin(), line.Chords.cend(),
+                       [&](const ChordMark& a, const ChordMark& b) { return chordPos(a) < chordPos(b); });
     qsizetype nextChord = 0;
 
     QList<SongLine> pieces;
@@ -727,8 +738,7 @@ QList<SongLine> SongLayout::WrapLine(Surface& measure, const SongLine& line, dou
         piece.LineType = line.LineType;
         piece.Text = text.mid(start, end - start);
         if (chordsInOrder) {
-            for (; nextChord < line.Chords.size() && (end == n || chordPos(line.Chords[nextChord]) < end);
-                 ++nextChord)
+            for (; nextChord < line.Chords.size() && (end == n || chordPos(line.Chords[nextChord]) < end); ++nextChord)
                 piece.Chords.append({line.Chords[nextChord].Chord, qint16(chordPos(line.Chords[nextChord]) - start)});
         } else {
             for (const ChordMark& mark : line.Chords) {

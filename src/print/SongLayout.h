@@ -96,8 +96,7 @@ public:
     // measuring on measure, and ends each full page with its diagrams and footer. nextPage
     // then turns the page, or returns false to stop there. True when the markup ran out
     // (the last page's diagrams and footer drawn).
-    bool BreakPages(Surface& target, Surface& measure,
-                    const std::function<bool(bool onLastLine)>& nextPage);
+    bool BreakPages(Surface& target, Surface& measure, const std::function<bool(bool onLastLine)>& nextPage);
 
     const Song& CurrentSong() const { return song_; }
 
@@ -119,8 +118,7 @@ private:
     MarkupLine MarkupFor(Surface& measure, const SongLine& line, bool inTab);
     // A line wider than the column, in pieces that fit, each with its chords.
     // Measured in the named style, else the line's own (comment or lyric).
-    QList<SongLine> WrapLine(Surface& measure, const SongLine& line, double maxWidth,
-                             const QString& style = QString());
+    QList<SongLine> WrapLine(Surface& measure, const SongLine& line, double maxWidth, const QString& style = QString());
     void SetTargetFont(Surface& target, const QString& styleName) const;
     // Margins that leave less than two inches to print on, and font sizes too big for the
     // paper, reduced in the run's copy of the song.

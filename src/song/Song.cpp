@@ -5,8 +5,7 @@ Song::Song() : Styles(std::make_shared<TextStyles>())
     // The built-in styles, so that a song is whole before any settings are read.
     for (const StyleDefault& d : StyleDefaults()) {
         TextStyle f;
-        f.Create(QString::fromLatin1(d.Source), QString::fromLatin1(d.Face), d.Size, d.Bold,
-                 d.Italic, d.Color);
+        f.Create(QString::fromLatin1(d.Source), QString::fromLatin1(d.Face), d.Size, d.Bold, d.Italic, d.Color);
         Styles->Add(f);
     }
 }

@@ -13,8 +13,8 @@
 
 // Line kinds. Codes are those the song format and the editor use.
 enum LineKind : quint8 {
-    LtChordDef = 1,     // only while one text line is read
-    LtModeDef = 2,      // only while one text line is read
+    LtChordDef = 1, // only while one text line is read
+    LtModeDef = 2,  // only while one text line is read
     LtLyric = 5,
     LtComment = 6,
     LtStartBlock = 8,
@@ -50,8 +50,6 @@ struct SongLine {
 
     bool operator==(const SongLine&) const = default;
 };
-
-
 
 // One song, as its window holds it. A plain value; numbers passed to its operations
 // (line, mark, entry) count from 1 as the user-facing lists do.

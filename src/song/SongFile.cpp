@@ -25,20 +25,18 @@ QString SongTooLargeToSaveMessage()
     return QStringLiteral("The song is too large to save: it would not open again.");
 }
 
-void CreateFontStyle(TextStyles& styles, SettingsStore& settings, const QString& source,
-                     const QString& face, qint16 size, const QString& bold,
-                     const QString& italic, quint32 color)
+void CreateFontStyle(TextStyles& styles, SettingsStore& settings, const QString& source, const QString& face,
+                     qint16 size, const QString& bold, const QString& italic, quint32 color)
 {
     const QString section = QStringLiteral("SongFonts");
     auto isTrue = [](const QString& s) { return s.trimmed().toLower() == QLatin1String("true"); };
     TextStyle f;
-    f.Create(source, settings.Get(section, QStringLiteral("FontName") + source, face),
-             NumberToInt16(settings.Get(section, QStringLiteral("FontSize") + source,
-                                        QString::number(size))),
-             isTrue(settings.Get(section, QStringLiteral("FontBold") + source, bold)),
-             isTrue(settings.Get(section, QStringLiteral("FontItalic") + source, italic)),
-             quint32(NumberToInt32(settings.Get(section, QStringLiteral("FontColor") + source,
-                                                QString::number(color)))));
+    f.Create(
+        source, settings.Get(section, QStringLiteral("FontName") + source, face),
+        NumberToInt16(settings.Get(section, QStringLiteral("FontSize") + source, QString::number(size))),
+        isTrue(settings.Get(section, QStringLiteral("FontBold") + source, bold)),
+        isTrue(settings.Get(section, QStringLiteral("FontItalic") + source, italic)),
+        quint32(NumberToInt32(settings.Get(section, QStringLiteral("FontColor") + source, QString::number(color)))));
     styles.Add(f);
 }
 
@@ -51,9 +49,8 @@ void ResetToLoadDefaults(Song& song, SettingsStore& settings)
     // The collection is emptied in place: it may be the shared one.
     song.Styles->Clear();
     for (const StyleDefault& d : StyleDefaults())
-        CreateFontStyle(*song.Styles, settings, QString::fromLatin1(d.Source),
-                        QString::fromLatin1(d.Face), d.Size, BoolText(d.Bold),
-                        BoolText(d.Italic), d.Color);
+        CreateFontStyle(*song.Styles, settings, QString::fromLatin1(d.Source), QString::fromLatin1(d.Face), d.Size,
+                        BoolText(d.Bold), BoolText(d.Italic), d.Color);
     const QString margins = QStringLiteral("Margins");
     song.MarginLeft = std::max<qint16>(IntegerSetting(settings, margins, QStringLiteral("LeftMargin"), 800), 100);
     song.MarginRight = std::max<qint16>(IntegerSetting(settings, margins, QStringLiteral("RightMargin"), 600), 100);
@@ -127,8 +124,7 @@ bool LoadFile(Song& song, const QString& path, const SongIo& io)
     return ok;
 }
 
-bool SaveFile(const Song& song, const QString& path, const SongIo& io,
-              const WriterSwitches& switches)
+bool SaveFile(const Song& song, const QString& path, const SongIo& io, const WriterSwitches& switches)
 {
     if (path.isEmpty()) {
         io.Msg.Show(QStringLiteral("File Name missing"));

@@ -27,9 +27,8 @@ QString SongTooLargeToSaveMessage();
 
 // Creates one style from the stored "SongFonts" settings, the given values being the defaults
 // ("true"/"false" texts for bold and italic), and adds it to the collection.
-void CreateFontStyle(TextStyles& styles, SettingsStore& settings, const QString& source,
-                     const QString& face, qint16 size, const QString& bold,
-                     const QString& italic, quint32 color);
+void CreateFontStyle(TextStyles& styles, SettingsStore& settings, const QString& source, const QString& face,
+                     qint16 size, const QString& bold, const QString& italic, quint32 color);
 // The state of a song before its text is read: page settings, the nine styles from the
 // settings, the margins from the settings with their minimums, no definitions.
 void ResetToLoadDefaults(Song& song, SettingsStore& settings);
@@ -48,8 +47,7 @@ bool TextLooksLikeSong(const QString& text);
 bool LoadFile(Song& song, const QString& path, const SongIo& io);
 // Writes the song to path in the song's encoding. False after a message ("File Name
 // missing", or the write failed and the old file is whole).
-bool SaveFile(const Song& song, const QString& path, const SongIo& io,
-              const WriterSwitches& switches = {});
+bool SaveFile(const Song& song, const QString& path, const SongIo& io, const WriterSwitches& switches = {});
 // Saves under path; on success the song is unmodified. On failure Modified stays as it
 // was and false returns.
 bool SaveSongFileAs(Song& song, const QString& path, const SongIo& io);

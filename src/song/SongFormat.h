@@ -18,8 +18,7 @@ struct WriterSwitches {
 // ChordDefs (and LastChords), adds new modes to the mode table. Invalid definitions are
 // reported through messages and kept, like every directive line not taken in, as an
 // LtDirective line holding the line as it stood.
-void ReadSongText(Song& song, const QString& text, ChordTypeTable& modeTable,
-                      Messages& messages);
+void ReadSongText(Song& song, const QString& text, ChordTypeTable& modeTable, Messages& messages);
 
 // Fingerings written in the keyword form stay lines of the body. After the song's list of
 // fingerings changed, the lines whose fingering is no longer in it (deleted, or edited into
@@ -28,8 +27,7 @@ void ReadSongText(Song& song, const QString& text, ChordTypeTable& modeTable,
 int DropStaleFingeringLines(Song& song);
 
 // The song as text, every line followed by CR LF.
-QString WriteSongText(const Song& song, const ChordTypeTable& modeTable,
-                      const WriterSwitches& switches);
+QString WriteSongText(const Song& song, const ChordTypeTable& modeTable, const WriterSwitches& switches);
 
 // The argument of one {font:} directive, e.g. "Chord,Arial, 8, 255,false,true".
 QString FontToStr(const TextStyle& style);

@@ -42,12 +42,12 @@ bool MusicalKey::SpellsFlat(int pitchClass) const
     const int degree = ((pitchClass - Tonic) % 12 + 12) % 12;
     if (Minor) {
         if (degree == 1)
-            return true;                    // flat second
+            return true; // flat second
         if (degree == 4 || degree == 9 || degree == 11)
-            return false;                   // major third, major sixth, leading note
+            return false; // major third, major sixth, leading note
     } else {
         if (degree == 1 || degree == 3 || degree == 8 || degree == 10)
-            return true;                    // flat second, third, sixth, seventh
+            return true; // flat second, third, sixth, seventh
     }
     return UsesFlats();
 }
@@ -142,9 +142,8 @@ struct InfoField {
 
 // In the order the line shows them, whatever the file's order.
 const InfoField kInfoFields[] = {
-    {"artist", "", ""},     {"composer", "", ""}, {"lyricist", "", ""}, {"album", "", ""},
-    {"year", "", ""},       {"key", "Key ", ""},  {"capo", "Capo ", ""}, {"tempo", "", " bpm"},
-    {"time", "", ""},       {"duration", "", ""},
+    {"artist", "", ""},  {"composer", "", ""},  {"lyricist", "", ""},  {"album", "", ""}, {"year", "", ""},
+    {"key", "Key ", ""}, {"capo", "Capo ", ""}, {"tempo", "", " bpm"}, {"time", "", ""},  {"duration", "", ""},
 };
 
 bool PlainNumberIn(const QString& value, int low, int high)
@@ -231,8 +230,7 @@ QList<Song> SplitAtNewSong(const Song& song)
     const Song empty = part;
     bool first = true;
     for (const SongLine& line : song.Lines) {
-        const std::optional<DirectiveParts> d =
-            line.LineType == LtDirective ? SplitDirective(line.Text) : std::nullopt;
+        const std::optional<DirectiveParts> d = line.LineType == LtDirective ? SplitDirective(line.Text) : std::nullopt;
         if (d && (d->Name == QLatin1String("ns") || d->Name == QLatin1String("new_song"))) {
             songs.append(part);
             part = empty;

@@ -8,9 +8,9 @@ class Song;
 
 // A musical key as songs name it: "G", "Bb", "F#m", "Ebmin".
 struct MusicalKey {
-    int Tonic = 0;          // pitch class 0..11
+    int Tonic = 0; // pitch class 0..11
     bool Minor = false;
-    QString MinorSuffix;    // as written ("m", "min", "minor"), kept on transposing
+    QString MinorSuffix; // as written ("m", "min", "minor"), kept on transposing
 
     // Flats in F Bb Eb Ab Db Gb and their relative minors, sharps in every other key.
     bool UsesFlats() const;

@@ -25,39 +25,92 @@ QStringList Words(const QString& s)
 }
 
 enum class Directive {
-    Title, SubTitle, Comment, Soc, Eoc, Sob, Eob, SoBlk, EoBlk, Sot, Eot, TcOn, TcOff, NewPage,
-    ColumnBreak, Define, Chord, NewDefine, OldDefine, Mode, Font, LeftMargin, RightMargin,
-    TopMargin, BottomMargin, Orientation, ChordsSize, ChordsPosition, PrintChords, PrintMajor,
-    PrintMinor, PrintSeventh, PrintAccidentals, PrintBassNotRoot
+    Title,
+    SubTitle,
+    Comment,
+    Soc,
+    Eoc,
+    Sob,
+    Eob,
+    SoBlk,
+    EoBlk,
+    Sot,
+    Eot,
+    TcOn,
+    TcOff,
+    NewPage,
+    ColumnBreak,
+    Define,
+    Chord,
+    NewDefine,
+    OldDefine,
+    Mode,
+    Font,
+    LeftMargin,
+    RightMargin,
+    TopMargin,
+    BottomMargin,
+    Orientation,
+    ChordsSize,
+    ChordsPosition,
+    PrintChords,
+    PrintMajor,
+    PrintMinor,
+    PrintSeventh,
+    PrintAccidentals,
+    PrintBassNotRoot
 };
 
 const QHash<QString, Directive>& DirectiveNames()
 {
     static const QHash<QString, Directive> names{
-        {"t", Directive::Title}, {"title", Directive::Title},
-        {"st", Directive::SubTitle}, {"subtitle", Directive::SubTitle},
-        {"c", Directive::Comment}, {"comment", Directive::Comment},
-        {"soc", Directive::Soc}, {"start_of_chorus", Directive::Soc},
-        {"eoc", Directive::Eoc}, {"end_of_chorus", Directive::Eoc},
-        {"sob", Directive::Sob}, {"start_of_bridge", Directive::Sob},
-        {"eob", Directive::Eob}, {"end_of_bridge", Directive::Eob},
-        {"soblk", Directive::SoBlk}, {"start_of_block", Directive::SoBlk},
-        {"eoblk", Directive::EoBlk}, {"end_of_block", Directive::EoBlk},
-        {"sot", Directive::Sot}, {"start_of_tab", Directive::Sot},
-        {"eot", Directive::Eot}, {"end_of_tab", Directive::Eot},
-        {"tcon", Directive::TcOn}, {"two_column_on", Directive::TcOn},
-        {"tcoff", Directive::TcOff}, {"two_column_off", Directive::TcOff},
-        {"np", Directive::NewPage}, {"new_page", Directive::NewPage},
-        {"cb", Directive::ColumnBreak}, {"column_break", Directive::ColumnBreak},
-        {"define", Directive::Define}, {"chord", Directive::Chord},
-        {"new_define", Directive::NewDefine}, {"old_define", Directive::OldDefine},
-        {"mode", Directive::Mode}, {"font", Directive::Font},
-        {"left_margin", Directive::LeftMargin}, {"right_margin", Directive::RightMargin},
-        {"top_margin", Directive::TopMargin}, {"botton_margin", Directive::BottomMargin},
-        {"print_orientation", Directive::Orientation}, {"chords_size", Directive::ChordsSize},
+        {"t", Directive::Title},
+        {"title", Directive::Title},
+        {"st", Directive::SubTitle},
+        {"subtitle", Directive::SubTitle},
+        {"c", Directive::Comment},
+        {"comment", Directive::Comment},
+        {"soc", Directive::Soc},
+        {"start_of_chorus", Directive::Soc},
+        {"eoc", Directive::Eoc},
+        {"end_of_chorus", Directive::Eoc},
+        {"sob", Directive::Sob},
+        {"start_of_bridge", Directive::Sob},
+        {"eob", Directive::Eob},
+        {"end_of_bridge", Directive::Eob},
+        {"soblk", Directive::SoBlk},
+        {"start_of_block", Directive::SoBlk},
+        {"eoblk", Directive::EoBlk},
+        {"end_of_block", Directive::EoBlk},
+        {"sot", Directive::Sot},
+        {"start_of_tab", Directive::Sot},
+        {"eot", Directive::Eot},
+        {"end_of_tab", Directive::Eot},
+        {"tcon", Directive::TcOn},
+        {"two_column_on", Directive::TcOn},
+        {"tcoff", Directive::TcOff},
+        {"two_column_off", Directive::TcOff},
+        {"np", Directive::NewPage},
+        {"new_page", Directive::NewPage},
+        {"cb", Directive::ColumnBreak},
+        {"column_break", Directive::ColumnBreak},
+        {"define", Directive::Define},
+        {"chord", Directive::Chord},
+        {"new_define", Directive::NewDefine},
+        {"old_define", Directive::OldDefine},
+        {"mode", Directive::Mode},
+        {"font", Directive::Font},
+        {"left_margin", Directive::LeftMargin},
+        {"right_margin", Directive::RightMargin},
+        {"top_margin", Directive::TopMargin},
+        {"botton_margin", Directive::BottomMargin},
+        {"print_orientation", Directive::Orientation},
+        {"chords_size", Directive::ChordsSize},
         {"chords_position", Directive::ChordsPosition},
-        {"print_chords", Directive::PrintChords}, {"print_major", Directive::PrintMajor},
-        {"print_minor", Directive::PrintMinor}, {"print_seventh", Directive::PrintSeventh},
+        {"print_chords", Directive::PrintChords},
+        {"print_major", Directive::PrintMajor},
+        {"print_minor", Directive::PrintMinor},
+        {"print_seventh", Directive::PrintSeventh},
         {"print_bemol", Directive::PrintAccidentals},
         {"print_bass_not_root", Directive::PrintBassNotRoot},
     };
@@ -119,9 +172,8 @@ std::optional<ChordDef> ParseKeywordDefine(const QStringList& words)
                     next != QLatin1String("base-fret"))
                     return std::nullopt;
             }
-        } else if (w == QLatin1String("fingers") || w == QLatin1String("keys") ||
-                   w == QLatin1String("copy") || w == QLatin1String("display") ||
-                   w == QLatin1String("format")) {
+        } else if (w == QLatin1String("fingers") || w == QLatin1String("keys") || w == QLatin1String("copy") ||
+                   w == QLatin1String("display") || w == QLatin1String("format")) {
             // Kept in the line, not read: skip its values up to the next keyword.
             while (i + 1 < words.size() && words[i + 1].toLower() != QLatin1String("frets") &&
                    words[i + 1].toLower() != QLatin1String("base-fret"))
@@ -209,10 +261,7 @@ std::optional<ModeDef> ParseModeDef(const QString& argument)
 
 class Reader {
 public:
-    Reader(Song& song, ChordTypeTable& modes, Messages& messages)
-        : song_(song), modes_(modes), msg_(messages)
-    {
-    }
+    Reader(Song& song, ChordTypeTable& modes, Messages& messages) : song_(song), modes_(modes), msg_(messages) {}
 
     void ReadLine(const QString& original)
     {
@@ -266,8 +315,7 @@ private:
     // False when the line is not taken in: unknown, malformed or invalid.
     bool ReadDirective(const QString& line)
     {
-        const QString body = line.contains(QLatin1Char('}')) ? line.mid(1, line.size() - 2)
-                                                             : line.mid(1);
+        const QString body = line.contains(QLatin1Char('}')) ? line.mid(1, line.size() - 2) : line.mid(1);
         const QString text = TrimBlanks(body);
         qsizetype colon = text.indexOf(QLatin1Char(':'));
         // "{define G base-fret 1 frets ...}" without its colon.
@@ -330,9 +378,7 @@ private:
         case Directive::TcOff: s.Lines.append(Marker(LtTwoColumnOff, "Two Column Off")); return true;
         case Directive::NewPage: s.Lines.append(Marker(LtNewPage, "New Page")); return true;
         case Directive::ColumnBreak: s.Lines.append(Marker(LtColumnBreak, "Column Break")); return true;
-        case Directive::Chord:
-            s.DefineOrderNew = true;
-            return Define(arg);
+        case Directive::Chord: s.DefineOrderNew = true; return Define(arg);
         case Directive::Define: return Define(arg);
         case Directive::NewDefine: s.DefineOrderNew = true; return true;
         case Directive::OldDefine: s.DefineOrderNew = false; return true;
@@ -350,9 +396,7 @@ private:
         case Directive::PrintMinor: s.PrintMinorFlag = arg == QLatin1String("yes"); return true;
         case Directive::PrintSeventh: s.PrintSeventhFlag = arg == QLatin1String("yes"); return true;
         case Directive::PrintAccidentals: s.PrintAccidentalsFlag = arg == QLatin1String("yes"); return true;
-        case Directive::PrintBassNotRoot:
-            s.PrintBassNotRootFlag = arg == QLatin1String("yes");
-            return true;
+        case Directive::PrintBassNotRoot: s.PrintBassNotRootFlag = arg == QLatin1String("yes"); return true;
         }
         return false;
     }
@@ -472,10 +516,8 @@ qint16 InvParse(const QString& text)
     static const QHash<QString, qint16> table = [] {
         QHash<QString, qint16> t;
         const char* const also[24] = {
-            "",                  "#1 2b b2",  "",        "2# #2 b3", "", "", "4# #4 b5", "",
-            "#5 6b b6",          "",          "6# #6 b7", "",        "", "8# #8 b9", "",
-            "#9 10b b10",        "",          "",        "#11 12b b12", "", "12# #12 b13", "",
-            "#13 14b b14",       ""};
+            "", "#1 2b b2", "", "2# #2 b3",   "", "", "4# #4 b5",    "", "#5 6b b6",    "", "6# #6 b7",    "",
+            "", "8# #8 b9", "", "#9 10b b10", "", "", "#11 12b b12", "", "12# #12 b13", "", "#13 14b b14", ""};
         for (qint16 v = 0; v < 24; ++v) {
             t.insert(IntervalName(v), v);
             for (const QString& w : QString::fromLatin1(also[v]).split(kBlank, Qt::SkipEmptyParts))
@@ -542,8 +584,7 @@ int DropStaleFingeringLines(Song& song)
     return dropped;
 }
 
-void ReadSongText(Song& song, const QString& text, ChordTypeTable& modeTable,
-                      Messages& messages)
+void ReadSongText(Song& song, const QString& text, ChordTypeTable& modeTable, Messages& messages)
 {
     const QStringList lines = SplitLines(text);
     song.Lines.clear();

@@ -27,8 +27,7 @@ QString TrueFalse(bool flag)
 
 void Directive(QString& out, const char* name, const QString& argument)
 {
-    out += QLatin1Char('{') + QLatin1String(name) + QLatin1Char(':') + argument +
-           QLatin1Char('}') + kCrLf;
+    out += QLatin1Char('{') + QLatin1String(name) + QLatin1Char(':') + argument + QLatin1Char('}') + kCrLf;
 }
 
 QString ChordDefToStr(const ChordDef& def)
@@ -89,9 +88,8 @@ QString FontToStr(const TextStyle& style)
 {
     const QChar comma = QLatin1Char(',');
     // The colour is written signed, as it is read back.
-    return style.Source + comma + style.Name + comma + StrNumber(style.Size) + comma +
-           StrNumber(qint32(style.Color)) + comma + TrueFalse(style.Bold) + comma +
-           TrueFalse(style.Italic);
+    return style.Source + comma + style.Name + comma + StrNumber(style.Size) + comma + StrNumber(qint32(style.Color)) +
+           comma + TrueFalse(style.Bold) + comma + TrueFalse(style.Italic);
 }
 
 QString ModeDefToStr(const ChordType& mode)
@@ -125,8 +123,7 @@ QString LyricLineToString(const SongLine& line)
     return out;
 }
 
-QString WriteSongText(const Song& song, const ChordTypeTable& modeTable,
-                      const WriterSwitches& switches)
+QString WriteSongText(const Song& song, const ChordTypeTable& modeTable, const WriterSwitches& switches)
 {
     QString out;
     qsizetype estimate = 0;

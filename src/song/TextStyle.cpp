@@ -1,7 +1,7 @@
 #include "song/TextStyle.h"
 
-void TextStyle::Create(const QString& pSource, const QString& pName, qint16 pSize, bool pBold,
-                   bool pItalic, quint32 pColor)
+void TextStyle::Create(const QString& pSource, const QString& pName, qint16 pSize, bool pBold, bool pItalic,
+                       quint32 pColor)
 {
     Source = pSource;
     Name = pName;
@@ -13,10 +13,9 @@ void TextStyle::Create(const QString& pSource, const QString& pName, qint16 pSiz
 
 const QStringList& StyleNames()
 {
-    static const QStringList names{
-        QStringLiteral("Title"),     QStringLiteral("SubTitle"), QStringLiteral("Lyric"),
-        QStringLiteral("Chord"),     QStringLiteral("Comment"),  QStringLiteral("Tablature"),
-        QStringLiteral("Header"),    QStringLiteral("Footer"),   QStringLiteral("Control")};
+    static const QStringList names{QStringLiteral("Title"),  QStringLiteral("SubTitle"), QStringLiteral("Lyric"),
+                                   QStringLiteral("Chord"),  QStringLiteral("Comment"),  QStringLiteral("Tablature"),
+                                   QStringLiteral("Header"), QStringLiteral("Footer"),   QStringLiteral("Control")};
     return names;
 }
 
@@ -57,14 +56,10 @@ const TextStyle& TextStyles::operator[](const QString& source) const
 const QList<StyleDefault>& StyleDefaults()
 {
     static const QList<StyleDefault> defaults{
-        {"Title", "Comic Sans MS", 20, true, false, 0},
-        {"SubTitle", "Comic Sans MS", 16, true, false, 0},
-        {"Lyric", "Comic Sans MS", 10, false, false, 0},
-        {"Chord", "Arial", 8, false, true, 255},
-        {"Comment", "Comic Sans MS", 8, false, false, 16711680},
-        {"Tablature", "Courier New", 10, false, false, 65280},
-        {"Header", "Comic Sans MS", 10, true, false, 0},
-        {"Footer", "Comic Sans MS", 10, true, false, 0},
+        {"Title", "Comic Sans MS", 20, true, false, 0},          {"SubTitle", "Comic Sans MS", 16, true, false, 0},
+        {"Lyric", "Comic Sans MS", 10, false, false, 0},         {"Chord", "Arial", 8, false, true, 255},
+        {"Comment", "Comic Sans MS", 8, false, false, 16711680}, {"Tablature", "Courier New", 10, false, false, 65280},
+        {"Header", "Comic Sans MS", 10, true, false, 0},         {"Footer", "Comic Sans MS", 10, true, false, 0},
         {"Control", "MS Sans Serif", 8, false, false, 16711680},
     };
     return defaults;

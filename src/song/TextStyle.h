@@ -13,8 +13,7 @@ public:
     bool Italic = false;
     quint32 Color = 0; // red in the lowest byte
 
-    void Create(const QString& pSource, const QString& pName, qint16 pSize, bool pBold,
-                bool pItalic, quint32 pColor);
+    void Create(const QString& pSource, const QString& pName, qint16 pSize, bool pBold, bool pItalic, quint32 pColor);
 
     bool operator==(const TextStyle&) const = default;
 };

@@ -4,8 +4,8 @@
 #include "theory/ChordType.h"
 #include "theory/Fingering.h"
 
-QString IdentifyChord(const ChordTypeTable& types, const QString& notation,
-                      const std::array<bool, 12>& pitchClasses, int& bass)
+QString IdentifyChord(const ChordTypeTable& types, const QString& notation, const std::array<bool, 12>& pitchClasses,
+                      int& bass)
 {
     for (const ChordType& m : types.Modes) {
         const QList<int> intervals = ChordIntervals(m);

@@ -20,14 +20,12 @@ struct Syllable {
     int Length;
 };
 const Syllable kSyllables[] = {
-    {"do", "C", 2}, {"re", "D", 2}, {"mi", "E", 2}, {"fa", "F", 2},
-    {"so", "G", 3}, {"la", "A", 2}, {"si", "B", 2},
+    {"do", "C", 2}, {"re", "D", 2}, {"mi", "E", 2}, {"fa", "F", 2}, {"so", "G", 3}, {"la", "A", 2}, {"si", "B", 2},
 };
 
 const QChar kBlank = QLatin1Char(' ');
 
 // Blanks are spaces, as in the song format; tabs are expanded before chords are read.
-
 
 // A letter note name in either spelling ("C#" or "Db", not "E#" or "Fb"); natural names
 // count as sharp. Read by hand: every chord of every printed line passes here.
@@ -138,8 +136,7 @@ ChordSymbol ParseChord(const QString& text)
         }
     }
 
-    const int rootLength =
-        s.size() >= 2 && (s[1] == QLatin1Char('#') || s[1] == QLatin1Char('b')) ? 2 : 1;
+    const int rootLength = s.size() >= 2 && (s[1] == QLatin1Char('#') || s[1] == QLatin1Char('b')) ? 2 : 1;
     if (!LookUpNote(s.left(rootLength), chord.Tone, chord.ToneSharp)) {
         chord.Tone = -1;
         chord.ToneSharp = false;
@@ -216,9 +213,9 @@ bool IsWholeChord(const QString& text)
     if (!chord.IsValid())
         return false;
     // "o" stands for diminished only before a number (Bo7): "Go" is not a chord.
-    static const QRegularExpression kTypeMarks(QStringLiteral(
-        "^(?:maj|min|mi|ma|m|M|j|dim|aug|sus|add|alt|no|omit|o(?=[0-9])|\\x{00F8}|\\x{00B0}|"
-        "\\x{0394}|\\^|\\+|-|#|b|[0-9]|\\(|\\)|/|,|\\.)*$"));
+    static const QRegularExpression kTypeMarks(
+        QStringLiteral("^(?:maj|min|mi|ma|m|M|j|dim|aug|sus|add|alt|no|omit|o(?=[0-9])|\\x{00F8}|\\x{00B0}|"
+                       "\\x{0394}|\\^|\\+|-|#|b|[0-9]|\\(|\\)|/|,|\\.)*$"));
     return kTypeMarks.match(chord.Kind).hasMatch();
 }
 

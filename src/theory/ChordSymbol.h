@@ -4,7 +4,6 @@
 #include <QtGlobal>
 #include <array>
 
-
 // A chord symbol taken apart: root and bass as pitch classes (0 = C .. 11 = B, -1 when not
 // a note name), how each was spelled, and the type suffix.
 struct ChordSymbol {
@@ -12,7 +11,7 @@ struct ChordSymbol {
     bool ToneSharp = false; // written with "#" or as a plain letter
     qint16 Bass = -1;       // equals Tone when no bass is written
     bool BassSharp = false;
-    QString Kind;           // "maj" for a plain major chord
+    QString Kind;                   // "maj" for a plain major chord
     std::array<qint16, 11> Notes{}; // 1..10: the notes last drawn for this chord
     bool PrintDiagram = false;
 
@@ -52,4 +51,3 @@ bool IsTextLabel(const QString& chordText);
 // The item as a page shows it: a text label without its apostrophe, a chord spelled in the
 // given notation.
 QString ShownChord(const QString& chordText, const QString& notation);
-

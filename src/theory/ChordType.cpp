@@ -10,8 +10,7 @@ void ChordType::ResizeSynonyms(int count)
         synonyms_.append(QString());
 }
 
-void ChordType::Create(const QString& name, const QString& description,
-                   const std::array<qint16, 8>& intervals)
+void ChordType::Create(const QString& name, const QString& description, const std::array<qint16, 8>& intervals)
 {
     Name = name;
     Description = description;
@@ -33,8 +32,7 @@ bool ChordType::Answers(const QString& name) const
     return false;
 }
 
-void ChordTypeTable::AddMode(const QString& name, const QString& description,
-                        const std::array<qint16, 8>& intervals)
+void ChordTypeTable::AddMode(const QString& name, const QString& description, const std::array<qint16, 8>& intervals)
 {
     ChordType m;
     m.Create(name, description, intervals);
@@ -67,9 +65,8 @@ const ChordType* ChordTypeTable::Find(const QString& name) const
 
 QString IntervalName(int semitones)
 {
-    static const char* const names[24] = {"1",  "1#", "2",  "3b",  "3",  "4",   "5b",  "5",
-                                          "5#", "6",  "7b", "7",   "8",  "9b",  "9",   "9#",
-                                          "10", "11", "11#", "12", "13b", "13", "13#", "14"};
+    static const char* const names[24] = {"1", "1#", "2", "3b", "3",  "4",  "5b",  "5",  "5#",  "6",  "7b",  "7",
+                                          "8", "9b", "9", "9#", "10", "11", "11#", "12", "13b", "13", "13#", "14"};
     if (semitones < 0 || semitones > 23)
         return QString();
     return QString::fromLatin1(names[semitones]);

@@ -19,8 +19,7 @@ public:
     void ResizeSynonyms(int count);
     const QStringList& Synonyms() const { return synonyms_; }
 
-    void Create(const QString& name, const QString& description,
-                const std::array<qint16, 8>& intervals);
+    void Create(const QString& name, const QString& description, const std::array<qint16, 8>& intervals);
     qint16 Interval(int slot) const { return intervals_[slot]; }
     void SetInterval(int slot, qint16 value) { intervals_[slot] = value; }
     qint16 IntervalCount() const { return intervalCount_; }
@@ -43,8 +42,7 @@ class ChordTypeTable {
 public:
     QList<ChordType> Modes;
 
-    void AddMode(const QString& name, const QString& description,
-                 const std::array<qint16, 8>& intervals);
+    void AddMode(const QString& name, const QString& description, const std::array<qint16, 8>& intervals);
     void AddModeSynonym(const QString& synonym, const QString& name);
     bool ModeNameFree(const QString& name) const;
     ChordType* Find(const QString& name);

@@ -66,8 +66,7 @@ QList<int> ThirdsOf(const QList<int>& intervals)
 }
 
 // Whether the pitches sound the chord's root and the tone that names its type.
-bool SoundsRootAndThird(const ChordSymbol& chord, const QList<int>& intervals,
-                        const QList<int>& pitches)
+bool SoundsRootAndThird(const ChordSymbol& chord, const QList<int>& intervals, const QList<int>& pitches)
 {
     bool root = false, third = false;
     const QList<int> thirds = ThirdsOf(intervals);
@@ -113,8 +112,7 @@ ChordDef FitGrid(ChordDef def)
 // A fingering of the chord without its bass, made to sound the bass lowest: the bass added
 // on a free string below the shape (A7 x02020 gives A7/E 002020), else the strings below a
 // low string that sounds the bass muted. Taken only when the root and the third still sound.
-std::optional<ChordDef> WithBassBelow(const ChordDef& plain, const ChordSymbol& chord,
-                                      const QList<int>& intervals)
+std::optional<ChordDef> WithBassBelow(const ChordDef& plain, const ChordSymbol& chord, const QList<int>& intervals)
 {
     int lowest = 0, low = 99, high = 0;
     for (int s = 1; s <= 6; ++s)
@@ -164,8 +162,8 @@ bool SameChord(const ChordDef& d, const ChordSymbol& wanted, const QString& name
 }
 
 // The first fingering of the chord without its bass that can sound the bass lowest.
-std::optional<ChordDef> FindDefWithBass(const QList<ChordDef>& defs, const QString& rootName,
-                                        const ChordSymbol& chord, const QList<int>& intervals)
+std::optional<ChordDef> FindDefWithBass(const QList<ChordDef>& defs, const QString& rootName, const ChordSymbol& chord,
+                                        const QList<int>& intervals)
 {
     const ChordSymbol wanted = ParseChord(rootName);
     for (const ChordDef& d : defs)
@@ -221,8 +219,8 @@ int FrettedCount(const std::array<qint16, 7>& frets)
 
 // One try at base fret b with the bass already placed on the lowest played string; false
 // when the position fails or leaves out the root or the third.
-bool TryPosition(const ChordSymbol& chord, const QList<int>& intervals,
-                 int b, int bassString, std::array<qint16, 7>& frets)
+bool TryPosition(const ChordSymbol& chord, const QList<int>& intervals, int b, int bassString,
+                 std::array<qint16, 7>& frets)
 {
     QList<int> uses(intervals.size(), 0);
     for (int s = 1; s < bassString; ++s) {
@@ -233,8 +231,8 @@ bool TryPosition(const ChordSymbol& chord, const QList<int>& intervals,
             const int off = OffsetFor(s, b, PitchClass(chord.Tone + intervals[k]));
             if (off < 0)
                 continue;
-            const bool better = takenK < 0 || uses[k] < uses[takenK] ||
-                                (s <= 2 && uses[k] == uses[takenK] && takenOff > 0 && off == 0);
+            const bool better =
+                takenK < 0 || uses[k] < uses[takenK] || (s <= 2 && uses[k] == uses[takenK] && takenOff > 0 && off == 0);
             if (better) {
                 takenK = k;
                 takenOff = off;
@@ -266,8 +264,7 @@ bool TryPosition(const ChordSymbol& chord, const QList<int>& intervals,
 // The best fingering at base b when the first choice leaves out the root or the third: the
 // bass on one of the three low strings, every string above it playing a chord tone up to the
 // top strings, which may be left out. Most tones, then most strings, then fewest fingers.
-std::optional<std::array<qint16, 7>> SearchPosition(const ChordSymbol& chord,
-                                                    const QList<int>& intervals, int b)
+std::optional<std::array<qint16, 7>> SearchPosition(const ChordSymbol& chord, const QList<int>& intervals, int b)
 {
     QList<int> tones;
     for (int i : intervals)
@@ -305,8 +302,7 @@ std::optional<std::array<qint16, 7>> SearchPosition(const ChordSymbol& chord,
                     for (int pitch : pitches)
                         if (!covered.contains(PitchClass(pitch)))
                             covered.append(PitchClass(pitch));
-                    const int score = int(covered.size()) * 100 + int(pitches.size()) * 10 +
-                                      (9 - FrettedCount(frets));
+                    const int score = int(covered.size()) * 100 + int(pitches.size()) * 10 + (9 - FrettedCount(frets));
                     if (score > bestScore) {
                         bestScore = score;
                         best = frets;
@@ -340,7 +336,6 @@ const ChordType* FindChordKind(const ChordTypeTable& types, const ChordSymbol& c
     return FindChordType(types, KindOrMajor(chord));
 }
 
-
 QString SourceName(DiagramSource source)
 {
     switch (source) {
@@ -365,8 +360,7 @@ const ChordType* FindChordType(const ChordTypeTable& types, const QString& name)
     return nullptr;
 }
 
-std::optional<GuitarShape> FindGuitarShape(const ChordSymbol& chord, const ChordType& type,
-                                           const QString& notation)
+std::optional<GuitarShape> FindGuitarShape(const ChordSymbol& chord, const ChordType& type, const QString& notation)
 {
     if (!chord.IsValid())
         return std::nullopt;
@@ -411,8 +405,7 @@ QList<qint16> ShapeNotes(const GuitarShape& shape)
 {
     QList<qint16> notes;
     for (int s = 6; s >= 1; --s)
-        if (shape.Frets[s] >= 0)
-        {
+        if (shape.Frets[s] >= 0) {
             // Offset 0 of a computed barre shape is the barre's fret; elsewhere 0 is open.
             const int f = shape.Frets[s] & 15;
             const int pitch = kOpenStrings[s] + (f == 0 && !shape.Barre ? 0 : f + shape.BaseFret);
@@ -421,8 +414,7 @@ QList<qint16> ShapeNotes(const GuitarShape& shape)
     return notes;
 }
 
-DiagramDecision DecideDiagram(const FingeringTables& tables, const ChordSymbol& chord,
-                              const QList<ChordDef>& songDefs)
+DiagramDecision DecideDiagram(const FingeringTables& tables, const ChordSymbol& chord, const QList<ChordDef>& songDefs)
 {
     DiagramDecision d;
     if (tables.Piano) {
@@ -507,4 +499,3 @@ QList<qint16> PianoVoicing(const ChordSymbol& chord, const ChordType& type)
     }
     return notes;
 }
-

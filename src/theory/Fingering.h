@@ -39,10 +39,7 @@ struct DiagramDecision {
     DiagramSource Source = DiagramSource::NotFound;
     GuitarShape Shape;   // guitar only
     QList<qint16> Notes; // the pitches it plays, in order
-    bool Computed() const
-    {
-        return Source == DiagramSource::Computed || Source == DiagramSource::Piano;
-    }
+    bool Computed() const { return Source == DiagramSource::Computed || Source == DiagramSource::Piano; }
 };
 
 // What a decision reads: the chord types, the global dictionary's fingerings, the notation
@@ -66,8 +63,7 @@ QList<int> ChordIntervals(const ChordType& type);
 DiagramDecision DecideDiagram(const FingeringTables& tables, const ChordSymbol& chord,
                               const QList<ChordDef>& songDefs = {});
 // The computed fingering of a chord type, or nothing up to base fret 14.
-std::optional<GuitarShape> FindGuitarShape(const ChordSymbol& chord, const ChordType& type,
-                                           const QString& notation);
+std::optional<GuitarShape> FindGuitarShape(const ChordSymbol& chord, const ChordType& type, const QString& notation);
 // The grid of a chord without a fingering.
 GuitarShape NotFoundShape(const ChordSymbol& chord, const QString& notation);
 // The pitches a shape sounds, strings 6 to 1.

@@ -22,11 +22,9 @@ void FlushToken(QString& token, QString& out, BarTokens tokens)
     const QChar first = token[0].toUpper();
     // The reader takes any word from A to G for a chord; the notepad's conversion takes only
     // words that are chords whole, so that "Repeat" or "Solo" between bar signs stay words.
-    const bool letterChord = tokens == BarTokens::LetterChords
-        ? QStringLiteral("ABCDEFG").contains(first)
-        : IsWholeChord(token);
-    const bool solfegeChord =
-        tokens == BarTokens::LetterOrSolfegeChords && !WholeSolfegeToLetters(token).isEmpty();
+    const bool letterChord =
+        tokens == BarTokens::LetterChords ? QStringLiteral("ABCDEFG").contains(first) : IsWholeChord(token);
+    const bool solfegeChord = tokens == BarTokens::LetterOrSolfegeChords && !WholeSolfegeToLetters(token).isEmpty();
     if (token.startsWith(QLatin1Char('[')) && token.endsWith(QLatin1Char(']')))
         out += token;
     else if (letterChord || solfegeChord)
@@ -111,9 +109,7 @@ void TextToLetters(QString& text, Messages& messages)
             // holds brackets already went through the bar-line rewrite, when it was read, or
             // never needed it: a second pass would bracket its brackets.
             const bool rawBarLine = line.contains(QLatin1Char('|')) && !line.contains(QLatin1Char('['));
-            const QString bracketed = rawBarLine
-                ? BarLineToBrackets(line, BarTokens::LetterOrSolfegeChords)
-                : line;
+            const QString bracketed = rawBarLine ? BarLineToBrackets(line, BarTokens::LetterOrSolfegeChords) : line;
             out += LineToLetters(bracketed, messages);
         }
         out += QStringLiteral("\r\n");
@@ -144,8 +140,7 @@ QString MergeChordLine(const QString& chordLine, const QString& lyricLine)
         } else if (c != kBlank) {
             chord += c;
         } else {
-            out += QLatin1Char('[') + chord + QLatin1Char(']') +
-                   lyric.mid(chordStart, col - chordStart + 1);
+            out += QLatin1Char('[') + chord + QLatin1Char(']') + lyric.mid(chordStart, col - chordStart + 1);
             chord.clear();
             between = true;
         }
@@ -196,4 +191,3 @@ QString BarLineToBrackets(const QString& line, BarTokens tokens)
 }
 
 } // namespace
-

@@ -51,18 +51,18 @@ TEST(AlbumList, OperationsSelectAndMark)
         int selected;
         bool modified;
     } cases[] = {
-        {"abc", Delete, 0, 0, "bc", 0, true},   // the first goes: the new first is chosen
-        {"abc", Delete, 2, 0, "ab", 1, true},   // a later one: the one above it
+        {"abc", Delete, 0, 0, "bc", 0, true}, // the first goes: the new first is chosen
+        {"abc", Delete, 2, 0, "ab", 1, true}, // a later one: the one above it
         {"abc", Delete, 1, 0, "ac", 0, true},
-        {"a", Delete, 0, 0, "", -1, true},      // the only one: nothing left to choose
+        {"a", Delete, 0, 0, "", -1, true},       // the only one: nothing left to choose
         {"abc", Delete, -1, 0, "abc", 0, false}, // nothing chosen: nothing goes
         {"abc", Up, 1, 0, "bac", 0, true},
-        {"abc", Up, 0, 0, "abc", 0, false},     // the first cannot go higher
+        {"abc", Up, 0, 0, "abc", 0, false}, // the first cannot go higher
         {"abc", Down, 1, 0, "acb", 2, true},
-        {"abc", Down, 2, 0, "abc", 2, false},   // the last cannot go lower
-        {"abcd", Move, 0, 2, "bcad", 2, true},  // dragged down
-        {"abcd", Move, 3, 0, "dabc", 0, true},  // dragged to the top
-        {"abcd", Move, 1, 9, "acdb", 3, true},  // past the end: to the end
+        {"abc", Down, 2, 0, "abc", 2, false},  // the last cannot go lower
+        {"abcd", Move, 0, 2, "bcad", 2, true}, // dragged down
+        {"abcd", Move, 3, 0, "dabc", 0, true}, // dragged to the top
+        {"abcd", Move, 1, 9, "acdb", 3, true}, // past the end: to the end
         {"abc", Move, 1, 1, "abc", 1, false},
     };
     for (const Case& c : cases) {
@@ -122,9 +122,9 @@ TEST(AlbumFile, ReadsPathsSkipsBlankLinesAndKeepsMissingOnes)
     ASSERT_EQ(album.Count(), 6);
     EXPECT_EQ(album.Songs[1].Path, f.Dir.filePath(QStringLiteral("b.mlv")));
     EXPECT_EQ(album.Songs[2].Path, f.Dir.filePath(QStringLiteral("songs/c.mlv")));
-    const AlbumEntry::State expected[] = {AlbumEntry::State::Song, AlbumEntry::State::Song, AlbumEntry::State::Song,
-                                          AlbumEntry::State::Missing, AlbumEntry::State::Folder,
-                                          AlbumEntry::State::Album};
+    const AlbumEntry::State expected[] = {AlbumEntry::State::Song,   AlbumEntry::State::Song,
+                                          AlbumEntry::State::Song,   AlbumEntry::State::Missing,
+                                          AlbumEntry::State::Folder, AlbumEntry::State::Album};
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(album.Songs[i].Status, expected[i]) << i;
     EXPECT_EQ(r.Problems, (QStringList{QStringLiteral("gone.mlv file not found"),
@@ -145,8 +145,9 @@ TEST(AlbumFile, WritesOneLinePerSongAndOneMoreLineEnd)
     Album album = f.Of(QStringLiteral("ab"));
     const QString path = f.Dir.filePath(QStringLiteral("x.abm"));
     ASSERT_EQ(WriteAlbumFile(album, path), QString());
-    EXPECT_EQ(ReadBytes(path), (f.Song(QStringLiteral("a.mlv")) + QStringLiteral("\r\n") + f.Song(QStringLiteral("b.mlv")) +
-                                QStringLiteral("\r\n\r\n")).toUtf8());
+    EXPECT_EQ(ReadBytes(path), (f.Song(QStringLiteral("a.mlv")) + QStringLiteral("\r\n") +
+                                f.Song(QStringLiteral("b.mlv")) + QStringLiteral("\r\n\r\n"))
+                                   .toUtf8());
     EXPECT_EQ(album.FileName, path);
     Album empty;
     const QString emptyPath = f.Dir.filePath(QStringLiteral("empty.abm"));
@@ -166,8 +167,8 @@ TEST(AlbumFile, KeepsTheEncodingItWasReadIn)
     EXPECT_TRUE(album.Songs[0].Printable()) << qPrintable(album.Songs[0].Path);
     album.Songs.append(album.Songs[0]);
     ASSERT_EQ(WriteAlbumFile(album, path), QString());
-    EXPECT_EQ(ReadBytes(path), EncodeText(song + QStringLiteral("\r\n") + song + QStringLiteral("\r\n\r\n"),
-                                          TextEncoding::Windows1252));
+    EXPECT_EQ(ReadBytes(path),
+              EncodeText(song + QStringLiteral("\r\n") + song + QStringLiteral("\r\n\r\n"), TextEncoding::Windows1252));
 }
 
 TEST(AlbumFile, SavedElsewhereRelativeLinesKeepTheirSongs)
@@ -203,9 +204,14 @@ TEST(AlbumFile, BadFilesAreReportedAndLeaveTheAlbumAlone)
         QByteArray bytes; // written unless empty and the name says otherwise
         QString error;
     } cases[] = {
-        {"binary.abm", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), f.Dir.filePath(QStringLiteral("binary.abm")) + QStringLiteral(" is not an album file.")},
-        {"empty.abm", QByteArray(), QStringLiteral("The album ") + f.Dir.filePath(QStringLiteral("empty.abm")) + QStringLiteral(" lists no song.")},
-        {"blank.abm", QByteArray("\r\n  \r\n\t\r\n\n\n"), QStringLiteral("The album ") + f.Dir.filePath(QStringLiteral("blank.abm")) + QStringLiteral(" lists no song.")},
+        {"binary.abm", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16),
+         f.Dir.filePath(QStringLiteral("binary.abm")) + QStringLiteral(" is not an album file.")},
+        {"empty.abm", QByteArray(),
+         QStringLiteral("The album ") + f.Dir.filePath(QStringLiteral("empty.abm")) +
+             QStringLiteral(" lists no song.")},
+        {"blank.abm", QByteArray("\r\n  \r\n\t\r\n\n\n"),
+         QStringLiteral("The album ") + f.Dir.filePath(QStringLiteral("blank.abm")) +
+             QStringLiteral(" lists no song.")},
     };
     Album album = f.Of(QStringLiteral("ab"));
     album.FileName = QStringLiteral("kept.abm");

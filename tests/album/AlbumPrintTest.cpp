@@ -260,7 +260,8 @@ TEST_F(SongbookFixture, ContentsRunOverSeveralPagesAndNothingIsLeftBehindOnFailu
     EXPECT_EQ(none.Error, QStringLiteral("No song to print"));
     const SongbookResult folder = WriteSongbook(*T.P, Entries(paths), {}, T.Folder.path());
     EXPECT_FALSE(folder.Written);
-    EXPECT_TRUE(folder.Error.startsWith(QStringLiteral("The file ") + T.Folder.path() + QStringLiteral(" cannot be written.")));
+    EXPECT_TRUE(
+        folder.Error.startsWith(QStringLiteral("The file ") + T.Folder.path() + QStringLiteral(" cannot be written.")));
     EXPECT_EQ(ReadBytes(out), QByteArray("old"));
 }
 

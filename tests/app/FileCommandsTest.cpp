@@ -70,7 +70,8 @@ TEST(FileCommands, TheOpenDialogStartsInTheFolderOfTheFirstFileThatHasOne)
         {{}, fallback},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(FileCommands::StartFolder(c.Files, fallback), c.Folder) << c.Files.join(QLatin1Char(',')).toStdString();
+        EXPECT_EQ(FileCommands::StartFolder(c.Files, fallback), c.Folder)
+            << c.Files.join(QLatin1Char(',')).toStdString();
 }
 
 TEST(FileCommands, CascadedWindowsKeepTheSizeOfANewWindow)

@@ -58,9 +58,9 @@ TEST(Options, ApplyWritesEverySettingUnderItsKey)
         const char* Key;
         const char* Value;
     } stored[] = {
-        {"Public", "Modo Acordes", "Do"}, {"Public", "Instrument", "Piano"}, {"Public", "LyricsOnly", "false"},
-        {"Public", "ChordsOnly", "true"}, {"Midi", "MidiDev", "-1"},         {"Midi", "GuitarSustain", "300"},
-        {"Midi", "PianoDelay", "70"},     {"Midi", "GuitarPatch", "30"},     {"Midi", "PianoSustain", "300"},
+        {"Public", "Modo Acordes", "Do"},      {"Public", "Instrument", "Piano"}, {"Public", "LyricsOnly", "false"},
+        {"Public", "ChordsOnly", "true"},      {"Midi", "MidiDev", "-1"},         {"Midi", "GuitarSustain", "300"},
+        {"Midi", "PianoDelay", "70"},          {"Midi", "GuitarPatch", "30"},     {"Midi", "PianoSustain", "300"},
         {"Public", "ChorusLabelOnly", "true"},
     };
     for (const auto& s : stored)

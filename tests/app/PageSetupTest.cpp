@@ -12,8 +12,8 @@ TEST(PageSetup, MarginTextHasTwoDecimalsAndTheUnit)
         double Twips;
         const char* Text;
     } cases[] = {
-        {800, "0.56 inch."}, {1080, "0.75 inch."}, {1440, "1.00 inch."}, {374, "0.26 inch."},
-        {3999, "2.78 inch."}, {0, "0.00 inch."}, {14400, "10.00 inch."},
+        {800, "0.56 inch."},  {1080, "0.75 inch."}, {1440, "1.00 inch."},   {374, "0.26 inch."},
+        {3999, "2.78 inch."}, {0, "0.00 inch."},    {14400, "10.00 inch."},
     };
     for (const auto& c : cases)
         EXPECT_EQ(MarginText(c.Twips), QString::fromLatin1(c.Text)) << c.Twips;
@@ -25,8 +25,8 @@ TEST(PageSetup, ParseInchesReadsTheLeadingNumberWithACommaAsPoint)
         const char* Text;
         double Inches;
     } cases[] = {
-        {"1,25 inch.", 1.25}, {"1.25 inch.", 1.25}, {"0,75", 0.75}, {"abc", 0}, {"", 0},
-        {"  2", 2}, {"-1", -1}, {"3", 3}, {"1,2,3", 1.2}, {"inch 2", 0},
+        {"1,25 inch.", 1.25}, {"1.25 inch.", 1.25}, {"0,75", 0.75}, {"abc", 0},     {"", 0},
+        {"  2", 2},           {"-1", -1},           {"3", 3},       {"1,2,3", 1.2}, {"inch 2", 0},
     };
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(ParseInches(QString::fromLatin1(c.Text)), c.Inches) << c.Text;

@@ -31,8 +31,8 @@ TEST(StartUp, DefaultsOnAnEmptySettingsStore)
     QStringList names;
     for (const auto& e : p.Timers.Entries())
         names << e.Name;
-    EXPECT_EQ(names, (QStringList{"", "PrintLine", "AddChord", "Set Label", "Set Text",
-                                  "Draw Lines", "Set Label Prop"}));
+    EXPECT_EQ(names,
+              (QStringList{"", "PrintLine", "AddChord", "Set Label", "Set Text", "Draw Lines", "Set Label Prop"}));
     EXPECT_TRUE(t.Msg.All().isEmpty());
 }
 
@@ -46,9 +46,9 @@ TEST(StartUp, StoredSettingsAreConvertedAsStored)
     s.Save("Public", "ChordsOnly", "yes"); // only "true" is true
     s.Save("Public", "ChorusLabelOnly", "true");
     s.Save("Printer", "ColorPrintingFlag", "True");
-    s.Save("Midi", "PianoSustain", "250.5");  // halves to even
-    s.Save("Midi", "GuitarSustain", "abc");   // no number reads as 0
-    s.Save("Midi", "PianoDelay", "99999");    // clamped, never wrapped
+    s.Save("Midi", "PianoSustain", "250.5"); // halves to even
+    s.Save("Midi", "GuitarSustain", "abc");  // no number reads as 0
+    s.Save("Midi", "PianoDelay", "99999");   // clamped, never wrapped
     s.Save("Midi", "GuitarDelay", "-70000");
     StartUp::StartUpBeforeWindow(*t.P, QString());
     EXPECT_EQ(t.P->ChordNotation, QStringLiteral("Do"));
@@ -120,7 +120,8 @@ TEST(StartUp, CommandLineFile)
     for (const Case& c : cases) {
         t.Msg.Clear();
         EXPECT_EQ(StartUp::TakeCommandLineFile(*t.P, c.commandLine), c.pending) << qPrintable(c.commandLine);
-        EXPECT_EQ(t.Msg.Texts(), c.message ? QStringList{"File not Found"} : QStringList()) << qPrintable(c.commandLine);
+        EXPECT_EQ(t.Msg.Texts(), c.message ? QStringList{"File not Found"} : QStringList())
+            << qPrintable(c.commandLine);
     }
 }
 
@@ -172,8 +173,7 @@ TEST(StartUp, ProgramFolderIsMelvanoHomeSeededWithTheDictionary)
     EXPECT_EQ(resolved, QDir(folder).absolutePath());
     const QString dictionary = QDir(folder).filePath("Chords.dat");
     ASSERT_TRUE(QFileInfo(dictionary).isFile());
-    EXPECT_EQ(ReadBytes(dictionary),
-              ReadBytes(QDir(StartUp::InstalledDataFolder()).filePath("Chords.dat")));
+    EXPECT_EQ(ReadBytes(dictionary), ReadBytes(QDir(StartUp::InstalledDataFolder()).filePath("Chords.dat")));
     // A user's own dictionary is never overwritten.
     WriteBytes(dictionary, "{chord: X 0 0 0 0 0 0 1}\r\n");
     qputenv("MELVANO_HOME", folder.toLocal8Bit());

@@ -8,9 +8,8 @@ TEST(Numbers, ReadNumberTakesTheLeadingDecimalNumber)
         const char* text;
         double value;
     } cases[] = {
-        {"800", 800},      {" 800", 800},    {"2.5", 2.5},   {"-3", -3},    {"+4", 4},
-        {"12abc", 12},     {"abc", 0},       {"", 0},        {".5", 0.5},   {"1.", 1},
-        {"-", 0},          {"1 2", 1},       {"  -7.25x", -7.25}, {"1e3", 1},
+        {"800", 800}, {" 800", 800}, {"2.5", 2.5}, {"-3", -3}, {"+4", 4},  {"12abc", 12},       {"abc", 0},
+        {"", 0},      {".5", 0.5},   {"1.", 1},    {"-", 0},   {"1 2", 1}, {"  -7.25x", -7.25}, {"1e3", 1},
     };
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(ReadNumber(QString::fromLatin1(c.text)), c.value) << c.text;
@@ -22,8 +21,8 @@ TEST(Numbers, RoundingIsHalfToEvenAndClamped)
         double value;
         qint16 result;
     } cases[] = {
-        {2.5, 2}, {3.5, 4}, {-2.5, -2}, {0.5, 0}, {1.5, 2}, {2.4999, 2}, {2.51, 3},
-        {32767.4, 32767}, {40000, 32767}, {-40000, -32768}, {1e300, 32767}, {-1e300, -32768},
+        {2.5, 2},  {3.5, 4},         {-2.5, -2},     {0.5, 0},         {1.5, 2},       {2.4999, 2},
+        {2.51, 3}, {32767.4, 32767}, {40000, 32767}, {-40000, -32768}, {1e300, 32767}, {-1e300, -32768},
     };
     for (const Case& c : cases)
         EXPECT_EQ(RoundToInt16(c.value), c.result) << c.value;

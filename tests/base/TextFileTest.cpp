@@ -10,7 +10,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-
 namespace {
 
 QByteArray AllBytes()
@@ -92,11 +91,7 @@ TEST(TextFile, WriteEndsWithExactlyOneCrLf)
         const char* text;
         const char* bytes;
     } cases[] = {
-        {"A", "A\r\n"},
-        {"A\r\n", "A\r\n"},
-        {"A\r\n\r\n", "A\r\n\r\n"},
-        {"", "\r\n"},
-        {"A\n", "A\n\r\n"},
+        {"A", "A\r\n"}, {"A\r\n", "A\r\n"}, {"A\r\n\r\n", "A\r\n\r\n"}, {"", "\r\n"}, {"A\n", "A\n\r\n"},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(WriteTextFile(path, QString::fromLatin1(c.text), TextEncoding::Utf8, msg));
@@ -119,14 +114,14 @@ TEST(TextFile, FailedWriteIsReportedAndLeavesTheOldFile)
     WriteBytes(folder + QStringLiteral("/inside.txt"), "keep");
     EXPECT_FALSE(WriteTextFile(folder, QStringLiteral("text"), TextEncoding::Utf8, msg));
     ASSERT_EQ(msg.All().size(), 1);
-    EXPECT_TRUE(msg.All()[0].Text.startsWith(QStringLiteral("The file ") + folder +
-                                             QStringLiteral(" cannot be written: ")));
+    EXPECT_TRUE(
+        msg.All()[0].Text.startsWith(QStringLiteral("The file ") + folder + QStringLiteral(" cannot be written: ")));
     EXPECT_EQ(ReadBytes(folder + QStringLiteral("/inside.txt")), QByteArray("keep"));
 
     // A file whose folder does not exist.
     msg.Clear();
-    EXPECT_FALSE(WriteTextFile(dir.filePath(QStringLiteral("no/such/dir/x.mlv")), QStringLiteral("t"),
-                               TextEncoding::Utf8, msg));
+    EXPECT_FALSE(
+        WriteTextFile(dir.filePath(QStringLiteral("no/such/dir/x.mlv")), QStringLiteral("t"), TextEncoding::Utf8, msg));
     EXPECT_EQ(msg.All().size(), 1);
 }
 
@@ -187,8 +182,7 @@ TEST(TextFile, TextThatWindows1252CannotHoldIsWrittenAsUtf8)
     EXPECT_FALSE(FitsWindows1252(text));
     const QByteArray bytes = EncodeText(text, TextEncoding::Windows1252);
     EXPECT_EQ(bytes, text.toUtf8());
-    EXPECT_EQ(EncodeText(QString::fromUtf16(u"caf\u00e9"), TextEncoding::Windows1252),
-              QByteArray("caf\xE9"));
+    EXPECT_EQ(EncodeText(QString::fromUtf16(u"caf\u00e9"), TextEncoding::Windows1252), QByteArray("caf\xE9"));
     // A new song is UTF-8.
     EXPECT_EQ(EncodeText(QString::fromUtf16(u"caf\u00e9"), TextEncoding::Utf8), QByteArray("caf\xC3\xA9"));
 }

@@ -5,7 +5,6 @@
 #include <QDir>
 #include <gtest/gtest.h>
 
-
 TEST(TextLines, SplitLinesFollowsTheLineEndRules)
 {
     struct Case {
@@ -38,7 +37,7 @@ TEST(TextLines, ExpandTabsStopsEveryEightColumns)
         {"abcdefgh\tx", "abcdefgh        x"},
         {"\t\t", "                "},
         {"no tabs", "no tabs"},
-        {"\xC3\xA9\tx", "\xC3\xA9       x"},         // a letter outside ASCII is one column
+        {"\xC3\xA9\tx", "\xC3\xA9       x"},                 // a letter outside ASCII is one column
         {"\xF0\x9F\x8E\xB8\tx", "\xF0\x9F\x8E\xB8       x"}, // so is one beyond 16 bits
     };
     for (const Case& c : cases) {
@@ -61,7 +60,11 @@ TEST(TextLines, CommaFields)
         {"a,b,c", "a", "b,c"},
         {",x", "", "x"},
         {"", "", ""},
-        {"\v a\v , \xC2\xA0" "b\f", "\v a\v", "\xC2\xA0" "b\f"}, // blanks are spaces only
+        {"\v a\v , \xC2\xA0"
+         "b\f",
+         "\v a\v",
+         "\xC2\xA0"
+         "b\f"}, // blanks are spaces only
     };
     for (const Case& c : cases) {
         EXPECT_EQ(FirstField(QString::fromUtf8(c.text)), QString::fromUtf8(c.first)) << c.text;

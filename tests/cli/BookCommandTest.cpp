@@ -114,7 +114,9 @@ TEST(BookCommand, BadUseIsReported)
     } cases[] = {
         {{"book", "-o", f.Path("x.pdf")}, 2, "No album file"},
         {{"book", f.Path("empty.abm")}, 2, "No output file"},
-        {{"book", f.Path("empty.abm"), "-o", f.Path("x.pdf"), "--contents", "random"}, 2, "--contents is album or alphabetical"},
+        {{"book", f.Path("empty.abm"), "-o", f.Path("x.pdf"), "--contents", "random"},
+         2,
+         "--contents is album or alphabetical"},
         {{"book", f.Path("empty.abm"), "-o", f.Path("x.pdf")}, 1, "lists no song."},
         {{"book", f.Path("binary.abm"), "-o", f.Path("x.pdf")}, 1, "is not an album file."},
         {{"book", f.Path("missing.abm"), "-o", f.Path("x.pdf")}, 1, "missing.abm file not found"},

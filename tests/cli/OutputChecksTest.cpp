@@ -48,14 +48,8 @@ TEST(OutputChecks, StandardOutputThatCannotBeWrittenFails)
     Folder f;
     const QString song = f.Song();
     const QList<QStringList> commands{
-        {"format", song},
-        {"transpose", "2", song},
-        {"letters", song},
-        {"convert", song},
-        {"markup", song},
-        {"chord", "C"},
-        {"identify", "C", "E", "G"},
-        {"--version"},
+        {"format", song}, {"transpose", "2", song}, {"letters", song},           {"convert", song},
+        {"markup", song}, {"chord", "C"},           {"identify", "C", "E", "G"}, {"--version"},
     };
     for (const QStringList& args : commands) {
         const QString what = args.join(' ');
@@ -181,8 +175,7 @@ TEST(OutputChecks, PdfIntoAFolderThatCannotBeWrittenSaysWhyOnce)
     const QString out = song + "/out.pdf";
     const CliResult r = RunCli({"pdf", "-o", out, song});
     EXPECT_EQ(r.ExitCode, 1);
-    EXPECT_TRUE(r.Err.contains(("Cannot write " + out + ": Not a directory\n").toLocal8Bit()))
-        << r.Err.constData();
+    EXPECT_TRUE(r.Err.contains(("Cannot write " + out + ": Not a directory\n").toLocal8Bit())) << r.Err.constData();
     EXPECT_EQ(r.Err.count("Cannot write"), 1) << r.Err.constData();
     EXPECT_FALSE(r.Err.contains("QPainter")) << r.Err.constData();
     EXPECT_EQ(ReadBytes(song), QByteArray("{title: Test}\n[C]Hello [G]world\n"));

@@ -20,21 +20,20 @@ struct CliFolder {
     QString Path(const QString& name) const { return Dir.filePath(name); }
 };
 
-const QByteArray kPageSetup =
-    "{chords_size: 1}\r\n{chords_position: 1}\r\n{print_chords:yes}\r\n{print_major:yes}\r\n"
-    "{print_minor:yes}\r\n{print_seventh:yes}\r\n{print_bemol:yes}\r\n"
-    "{print_bass_not_root:yes}\r\n"
-    "{font:Title,Comic Sans MS, 20, 0,true,false}\r\n"
-    "{font:SubTitle,Comic Sans MS, 16, 0,true,false}\r\n"
-    "{font:Lyric,Comic Sans MS, 10, 0,false,false}\r\n"
-    "{font:Chord,Arial, 8, 255,false,true}\r\n"
-    "{font:Comment,Comic Sans MS, 8, 16711680,false,false}\r\n"
-    "{font:Tablature,Courier New, 10, 65280,false,false}\r\n"
-    "{font:Header,Comic Sans MS, 10, 0,true,false}\r\n"
-    "{font:Footer,Comic Sans MS, 10, 0,true,false}\r\n"
-    "{font:Control,MS Sans Serif, 8, 16711680,false,false}\r\n"
-    "{left_margin: 800}\r\n{right_margin: 600}\r\n{top_margin: 1000}\r\n"
-    "{botton_margin: 1000}\r\n{print_orientation: 1}\r\n";
+const QByteArray kPageSetup = "{chords_size: 1}\r\n{chords_position: 1}\r\n{print_chords:yes}\r\n{print_major:yes}\r\n"
+                              "{print_minor:yes}\r\n{print_seventh:yes}\r\n{print_bemol:yes}\r\n"
+                              "{print_bass_not_root:yes}\r\n"
+                              "{font:Title,Comic Sans MS, 20, 0,true,false}\r\n"
+                              "{font:SubTitle,Comic Sans MS, 16, 0,true,false}\r\n"
+                              "{font:Lyric,Comic Sans MS, 10, 0,false,false}\r\n"
+                              "{font:Chord,Arial, 8, 255,false,true}\r\n"
+                              "{font:Comment,Comic Sans MS, 8, 16711680,false,false}\r\n"
+                              "{font:Tablature,Courier New, 10, 65280,false,false}\r\n"
+                              "{font:Header,Comic Sans MS, 10, 0,true,false}\r\n"
+                              "{font:Footer,Comic Sans MS, 10, 0,true,false}\r\n"
+                              "{font:Control,MS Sans Serif, 8, 16711680,false,false}\r\n"
+                              "{left_margin: 800}\r\n{right_margin: 600}\r\n{top_margin: 1000}\r\n"
+                              "{botton_margin: 1000}\r\n{print_orientation: 1}\r\n";
 
 } // namespace
 
@@ -82,9 +81,9 @@ TEST(SongCommands, TransposeSpellsAsTheKey)
     EXPECT_EQ(named.ExitCode, 0) << named.Err.constData();
     EXPECT_TRUE(named.Out.endsWith("[Db]One [Gb]two [Adim]three\r\n")) << named.Out.constData();
 
-    for (const QStringList& bad : {QStringList{"transpose", "1", plain, "--key"},
-                                   QStringList{"transpose", "1", plain, "--key", "H"},
-                                   QStringList{"transpose", "1", plain, "--key", "lively"}}) {
+    for (const QStringList& bad :
+         {QStringList{"transpose", "1", plain, "--key"}, QStringList{"transpose", "1", plain, "--key", "H"},
+          QStringList{"transpose", "1", plain, "--key", "lively"}}) {
         const CliResult r = RunCli(bad);
         EXPECT_EQ(r.ExitCode, 2) << bad.join(' ').toStdString();
         EXPECT_TRUE(r.Out.isEmpty());
@@ -112,7 +111,8 @@ TEST(SongCommands, ConvertASheet)
     EXPECT_EQ(r.ExitCode, 0) << r.Err.constData();
     // Written as a save writes it, so that it opens as a song.
     EXPECT_TRUE(r.Out.startsWith("{t:Hello Song}\r\n")) << r.Out.constData();
-    EXPECT_TRUE(r.Out.endsWith("{artist: The Band}\r\n\r\n{start_of_chorus}\r\n[C]Hello t[G]here\r\n{end_of_chorus}\r\n"))
+    EXPECT_TRUE(
+        r.Out.endsWith("{artist: The Band}\r\n\r\n{start_of_chorus}\r\n[C]Hello t[G]here\r\n{end_of_chorus}\r\n"))
         << r.Out.constData();
 
     const QString song = f.Path("song.cho");

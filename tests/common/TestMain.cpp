@@ -26,8 +26,7 @@ void WatchModalWindows()
         }
         if (++ticks < 60)
             return;
-        ADD_FAILURE() << "a modal window stayed open for 30 seconds: "
-                      << modal->metaObject()->className() << " \""
+        ADD_FAILURE() << "a modal window stayed open for 30 seconds: " << modal->metaObject()->className() << " \""
                       << modal->windowTitle().toStdString() << "\"";
         modal->close();
         ticks = 0;

@@ -57,7 +57,6 @@ QString CorpusDir(const QString& sub)
     return QString();
 }
 
-
 CliResult RunCli(const QStringList& args, const QByteArray& input)
 {
     QProcess process;
@@ -79,8 +78,8 @@ CliResult RunCliThroughShell(const QString& script, const QStringList& args)
 {
     QProcess process;
     process.start(QStringLiteral("/bin/sh"),
-                  QStringList{QStringLiteral("-c"), script, QStringLiteral("sh"),
-                              QStringLiteral(MELVANO_CLI_PATH)} + args);
+                  QStringList{QStringLiteral("-c"), script, QStringLiteral("sh"), QStringLiteral(MELVANO_CLI_PATH)} +
+                      args);
     CliResult r;
     if (!process.waitForStarted(10000))
         return r;

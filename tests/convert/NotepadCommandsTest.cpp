@@ -78,11 +78,10 @@ TEST(NotepadCommands, DeleteTakesACharacterALineBreakOrTheSelection)
         const char* result;
         bool recorded;
     } cases[] = {
-        {"abc", 3, 0, "abc", false},        // at the very end: nothing
-        {"ab\r\ncd", 2, 0, "abcd", true},   // before a line break: the whole CR LF
-        {"ab\rcd", 2, 0, "abcd", true},     // a lone CR is one character
-        {"abc", 0, 0, "bc", true},
-        {"abcdef", 1, 3, "aef", true},
+        {"abc", 3, 0, "abc", false},      // at the very end: nothing
+        {"ab\r\ncd", 2, 0, "abcd", true}, // before a line break: the whole CR LF
+        {"ab\rcd", 2, 0, "abcd", true},   // a lone CR is one character
+        {"abc", 0, 0, "bc", true},        {"abcdef", 1, 3, "aef", true},
     };
     for (const Case& c : cases) {
         NotepadState s = State(QString::fromLatin1(c.text), c.start, c.length);

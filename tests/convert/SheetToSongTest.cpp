@@ -34,11 +34,10 @@ TEST(SheetToSong, ChordWords)
         const char* Word;
         bool Chord;
     } cases[] = {
-        {"Am", true},      {"C#dim7", true},  {"A7(#9)/E", true}, {"Gm7/C", true},  {"Bbm6", true},
-        {"F2", true},      {"Esus2/C#", true}, {"C6/9", true},    {"G13(#5)", true}, {"Dsus4", true},
-        {"Sol7", true},    {"Lam", true},      {"A", true},       {"Amazing", false}, {"Empty", false},
-        {"Be", false},     {"Add", false},     {"Chorus", false}, {"H7", false},     {"x2", false},
-        {"N.C.", false},   {"|", false},       {"am", false},     {"", false},
+        {"Am", true},       {"C#dim7", true},   {"A7(#9)/E", true}, {"Gm7/C", true}, {"Bbm6", true}, {"F2", true},
+        {"Esus2/C#", true}, {"C6/9", true},     {"G13(#5)", true},  {"Dsus4", true}, {"Sol7", true}, {"Lam", true},
+        {"A", true},        {"Amazing", false}, {"Empty", false},   {"Be", false},   {"Add", false}, {"Chorus", false},
+        {"H7", false},      {"x2", false},      {"N.C.", false},    {"|", false},    {"am", false},  {"", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(IsChordWord(QString::fromUtf8(c.Word)), c.Chord) << c.Word;
@@ -96,8 +95,7 @@ TEST(SheetToSong, HandConvertedSheets)
         QString Sheet;
         QString Song;
     } cases[] = {
-        {"title over artist, chords over lyrics",
-         "Lean on Me\nBill Withers\n\nC        F\nSometimes in our lives\n",
+        {"title over artist, chords over lyrics", "Lean on Me\nBill Withers\n\nC        F\nSometimes in our lives\n",
          "{title: Lean on Me}\n{subtitle: Bill Withers}\n\n[C]Sometimes[F] in our lives\n"},
         {"title - artist split, chord line with no lyric under it",
          "Song Title - The Band\n\nG         D\nAm        C\nHello world here today\n",
@@ -105,17 +103,13 @@ TEST(SheetToSong, HandConvertedSheets)
         {"sections close at a blank line or the next heading",
          "[Verse 1]\nG    C\nla la la\n\nChorus:\nD\noh\nBridge:\nEm\nyes\n",
          "{soblk: Verse 1}\n[G]la la[C] la\n{eoblk}\n\n{soc}\n[D]oh\n{eoc}\n{sob}\n[Em]yes\n{eob}\n"},
-        {"chords after a heading, bar signs and repeat marks as text",
-         "Intro: | G  D | Em  C | (x2)\n",
+        {"chords after a heading, bar signs and repeat marks as text", "Intro: | G  D | Em  C | (x2)\n",
          "{soblk: Intro}\n['|]  [G]   [D]  ['|]  [Em]    [C]  ['|]  ['(x2)]\n{eoblk}\n"},
-        {"metadata, tablature, a crd-style chorus",
-         "Key: G\nCapo 2\n\ne|---0---|\nB|---1---|\n-- Chorus\n",
+        {"metadata, tablature, a crd-style chorus", "Key: G\nCapo 2\n\ne|---0---|\nB|---1---|\n-- Chorus\n",
          "{key: G}\n{capo: 2}\n\n{sot}\ne|---0---|\nB|---1---|\n{eot}\n{chorus}\n"},
-        {"a shared indent is dropped, lyric lengthened for late chords",
-         "     G     C\n    go now\n",
+        {"a shared indent is dropped, lyric lengthened for late chords", "     G     C\n    go now\n",
          "g[G]o now [C]\n"},
-        {"solfège chords are stored in letters",
-         "Do      Sol7\ncanta la voz\n", "[C]canta la[G7] voz\n"},
+        {"solfège chords are stored in letters", "Do      Sol7\ncanta la voz\n", "[C]canta la[G7] voz\n"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Convert(c.Sheet).SongText, c.Song) << c.Name;
@@ -123,25 +117,24 @@ TEST(SheetToSong, HandConvertedSheets)
     // Tabs stop every eight columns, as the sheet's writer saw them.
     const QString spaces = ReadCorpusSheet(QStringLiteral("ChordPro__chordpro__t_a2crd_t003.crd"));
     ASSERT_FALSE(spaces.isEmpty());
-    EXPECT_EQ(Convert(spaces).SongText,
-              QStringLiteral("{title: This is a song for testing spaces/tab handling}\n"
-                             "\n"
-                             "[A]The first [C]line of the [D]song is pret[E]ty [F]normal,\n"
-                             "[G]A line with only one chord\n"
-                             "A line [Am]with a single chord not right at the beginning of the line\n"
-                             "A[Bm] single space before the chord,\n"
-                             "Tw[Cm]o spaces before the chord\n"
-                             "A tab   [Cm]before the chord\n"
-                             "A [Dm]tab, th[Cm]en spaces before the chord, Cm should appear over the \"e\" in \"then\"\n"));
+    EXPECT_EQ(
+        Convert(spaces).SongText,
+        QStringLiteral("{title: This is a song for testing spaces/tab handling}\n"
+                       "\n"
+                       "[A]The first [C]line of the [D]song is pret[E]ty [F]normal,\n"
+                       "[G]A line with only one chord\n"
+                       "A line [Am]with a single chord not right at the beginning of the line\n"
+                       "A[Bm] single space before the chord,\n"
+                       "Tw[Cm]o spaces before the chord\n"
+                       "A tab   [Cm]before the chord\n"
+                       "A [Dm]tab, th[Cm]en spaces before the chord, Cm should appear over the \"e\" in \"then\"\n"));
 
     const QString wide = ReadCorpusSheet(
         QStringLiteral("koedame__chordpro-rs__crates_core_tests_fixtures_heuristic-multibyte-lyrics_input.txt"));
     ASSERT_FALSE(wide.isEmpty());
-    EXPECT_EQ(Convert(wide).SongText,
-              QStringLiteral("[Am]日本語の歌[G]詞が入りま[C]す\n[G]また次の行[C]です\n"));
+    EXPECT_EQ(Convert(wide).SongText, QStringLiteral("[Am]日本語の歌[G]詞が入りま[C]す\n[G]また次の行[C]です\n"));
     // Wide characters take two columns; a vowel sign takes none and stays with its consonant.
-    EXPECT_EQ(Convert(QStringLiteral("  D   E\nनमस्ते दुनिया\n")).SongText,
-              QStringLiteral("नम[D]स्ते दु[E]निया\n"));
+    EXPECT_EQ(Convert(QStringLiteral("  D   E\nनमस्ते दुनिया\n")).SongText, QStringLiteral("नम[D]स्ते दु[E]निया\n"));
 }
 
 // Every corpus sheet: each chord lands in the song, and no lyric line is lost.
@@ -176,19 +169,20 @@ TEST(SheetToSong, CorpusSheetsKeepEveryChordAndLyric)
             if (std::exchange(first, first && kind == SheetLine::Blank))
                 continue;
             if (kind == SheetLine::Chords) {
-                for (const QString& word : line.split(QRegularExpression(QStringLiteral("[\\s|:]+")), Qt::SkipEmptyParts))
+                for (const QString& word :
+                     line.split(QRegularExpression(QStringLiteral("[\\s|:]+")), Qt::SkipEmptyParts))
                     wordsOnChordLines += IsChordWord(word) ? 1 : 0;
             } else if (kind == SheetLine::Lyric) {
                 // Whole, or word by word when it became a title or a heading.
-                const QString expected = QString(line).remove(QRegularExpression(QStringLiteral("\\[/?ch\\]"))).simplified();
+                const QString expected =
+                    QString(line).remove(QRegularExpression(QStringLiteral("\\[/?ch\\]"))).simplified();
                 const QStringList words = expected.split(
                     QRegularExpression(QStringLiteral("\\W+"), QRegularExpression::UseUnicodePropertiesOption),
                     Qt::SkipEmptyParts);
-                const bool kept = std::any_of(lyrics.cbegin(), lyrics.cend(), [&](const QString& l) {
-                    return l.simplified() == expected;
-                }) || std::all_of(words.cbegin(), words.cend(), [&](const QString& w) {
-                    return conversion.SongText.contains(w);
-                });
+                const bool kept = std::any_of(lyrics.cbegin(), lyrics.cend(),
+                                              [&](const QString& l) { return l.simplified() == expected; }) ||
+                                  std::all_of(words.cbegin(), words.cend(),
+                                              [&](const QString& w) { return conversion.SongText.contains(w); });
                 EXPECT_TRUE(kept) << name.toStdString() << ": " << expected.toStdString();
             }
         }

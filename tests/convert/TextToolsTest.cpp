@@ -30,8 +30,8 @@ TEST(ConvertChordLines, PairsOfLines)
         QString In;
         QString Out;
     } cases[] = {
-        {"pair, blank line, lone last line",
-         "C      G\r\nHello there\r\n\r\nAm lyric", "[C]Hello t[G]here\r\n\r\nAm lyric\r\n"},
+        {"pair, blank line, lone last line", "C      G\r\nHello there\r\n\r\nAm lyric",
+         "[C]Hello t[G]here\r\n\r\nAm lyric\r\n"},
         {"three lines", "G\r\nla la\r\nthird", "[G]la la\r\nthird\r\n"},
         {"final line break changes nothing", "G\r\nla la\r\nthird\r\n", "[G]la la\r\nthird\r\n"},
         {"LF only", "C      G\nHello there\n\nAm lyric\n", "[C]Hello t[G]here\r\n\r\nAm lyric\r\n"},
@@ -62,8 +62,7 @@ TEST(ConvertChordLines, ReplacesOnlyTheSelection)
 
 TEST(FilterChars, CharactersAndTabsBecomeEightBlanks)
 {
-    EXPECT_EQ(FilterCharsText("a.b-c\td", ".-"),
-              "a" + Blanks(8) + "b" + Blanks(8) + "c" + Blanks(8) + "d");
+    EXPECT_EQ(FilterCharsText("a.b-c\td", ".-"), "a" + Blanks(8) + "b" + Blanks(8) + "c" + Blanks(8) + "d");
     EXPECT_EQ(FilterCharsText("a.b\tc", ""), "a.b" + Blanks(8) + "c");
     EXPECT_EQ(FilterCharsText("x\r\ny", "\r"), "x" + Blanks(8) + "\ny");
 
@@ -91,12 +90,14 @@ TEST(Indent, LeftByTheCommonIndentRightByFive)
         QString Left;
         QString Right;
     } cases[] = {
-        {"8 and 3 blanks", Blanks(8) + "a\r\n" + Blanks(3) + "b",
-         Blanks(5) + "a\r\nb\r\n", Blanks(13) + "a\r\n" + Blanks(8) + "b\r\n"},
-        {"8 and 7 blanks", Blanks(8) + "a\n" + Blanks(7) + "b\n",
-         Blanks(3) + "a\r\n" + Blanks(2) + "b\r\n", Blanks(13) + "a\r\n" + Blanks(12) + "b\r\n"},
-        {"an empty line moves the block by one", "  a\r\n\r\n   b",
-         " a\r\n\r\n  b\r\n", "     " "  a\r\n" + Blanks(5) + "\r\n" + Blanks(8) + "b\r\n"},
+        {"8 and 3 blanks", Blanks(8) + "a\r\n" + Blanks(3) + "b", Blanks(5) + "a\r\nb\r\n",
+         Blanks(13) + "a\r\n" + Blanks(8) + "b\r\n"},
+        {"8 and 7 blanks", Blanks(8) + "a\n" + Blanks(7) + "b\n", Blanks(3) + "a\r\n" + Blanks(2) + "b\r\n",
+         Blanks(13) + "a\r\n" + Blanks(12) + "b\r\n"},
+        {"an empty line moves the block by one", "  a\r\n\r\n   b", " a\r\n\r\n  b\r\n",
+         "     "
+         "  a\r\n" +
+             Blanks(5) + "\r\n" + Blanks(8) + "b\r\n"},
         // A line without indent keeps its text; the others still move by one.
         {"one line not indented", "  a\rbc\r", " a\r\nbc\r\n", Blanks(7) + "a\r\n" + Blanks(5) + "bc\r\n"},
         {"a tab is eight blanks", "\tx", Blanks(3) + "x\r\n", Blanks(13) + "x\r\n"},

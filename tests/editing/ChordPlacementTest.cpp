@@ -54,9 +54,15 @@ TEST(DropChord, SnapsToTheFirstBoundaryThatReachesTheLabel)
         double LabelLeft;
         int Expected;
     } cases[] = {
-        {-5000, 0}, {600, 0}, {601, 1}, {700, 1}, {1549, 10}, {2000, 14},
+        {-5000, 0},
+        {600, 0},
+        {601, 1},
+        {700, 1},
+        {1549, 10},
+        {2000, 14},
         // Past the 100 blanks the drop stops at their end.
-        {600 + 100 * 110, 110}, {1e7, 110},
+        {600 + 100 * 110, 110},
+        {1e7, 110},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.LabelLeft);
@@ -99,12 +105,9 @@ TEST(PageLabelMarks, OnlyTheMarksThePageShows)
 {
     Song song;
     song.Lines = {
-        Lyric("one", {{"C", 0}}),
-        Lyric("a comment with a chord", {{"G", 2}}, LtComment),
-        Lyric("two", {{"D", 0}, {"E", 2}}),
-        Lyric("Start of Tab", {}, LtStartTab),
-        Lyric("e|--3--|", {{"F", 1}}),
-        Lyric("End of Tab", {}, LtEndTab),
+        Lyric("one", {{"C", 0}}),           Lyric("a comment with a chord", {{"G", 2}}, LtComment),
+        Lyric("two", {{"D", 0}, {"E", 2}}), Lyric("Start of Tab", {}, LtStartTab),
+        Lyric("e|--3--|", {{"F", 1}}),      Lyric("End of Tab", {}, LtEndTab),
         Lyric("three", {{"A", 1}}),
     };
     using M = LabelMark;
@@ -161,9 +164,8 @@ TEST(InsertDirective, TheMenuLines)
     for (const DirectiveItem& item : items)
         captions << item.Caption;
     EXPECT_EQ(captions, QStringList({"&Comment", "St&art of Chorus", "&End of Chorus", "Start of Tablature",
-                                     "End of Tablature", "Start of Bridge", "End of Bridge",
-                                     "Start of Block (custom)", "End of Block", "Two Column On",
-                                     "Two Column Off", "Column Break", "&New Page"}));
+                                     "End of Tablature", "Start of Bridge", "End of Bridge", "Start of Block (custom)",
+                                     "End of Block", "Two Column On", "Two Column Off", "Column Break", "&New Page"}));
     EXPECT_EQ(items[12].LineType, LtNewPage);
     EXPECT_EQ(items[12].Text, "New Page");
 

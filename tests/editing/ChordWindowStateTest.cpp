@@ -25,10 +25,10 @@ TEST(ChordWindow, OpensOnTheTextItIsGiven)
         QString Text;
         QString Message;
         bool TextLabel;
-        QString Label;   // the text label's text
+        QString Label; // the text label's text
         QString Kind;
         bool BassOn;
-        QString Result;  // what OK hands back untouched
+        QString Result; // what OK hands back untouched
     } cases[] = {
         // Nothing shown yet: the chord C, no message.
         {"", "", false, "", "maj", false, "C"},
@@ -169,7 +169,7 @@ TEST(ChordWindow, TypedNamesInSolfege)
         QString Result;
     } cases[] = {
         {"Sol7", true, "G7"}, {"Lam/Mi", true, "Am/E"}, {"Sib", true, "Bb"},
-        {"F#m", true, "F#m"}, {"'Do", true, "'Do"},    {"Xy", false, ""},
+        {"F#m", true, "F#m"}, {"'Do", true, "'Do"},     {"Xy", false, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Typed.toStdString());
@@ -190,8 +190,7 @@ TEST(ChordWindow, OtherTypes)
     const QList<ChordDef> global = {{"C6", 0, {}}, {"Cm", 0, {}}, {"C6/G", 0, {}}, {"D9", 0, {}}, {"Csus4", 0, {}}};
     const QList<ChordDef> song = {{"C13", 0, {}}, {"CM7", 0, {}}};
     // Sorted; the basic types and repeats go, the first entry stays.
-    EXPECT_EQ(FillOtherTypes(types, true, global, song, 0, 0),
-              QStringList({"13", "4", "6", "Add9", "sus4"}));
+    EXPECT_EQ(FillOtherTypes(types, true, global, song, 0, 0), QStringList({"13", "4", "6", "Add9", "sus4"}));
     EXPECT_EQ(FillOtherTypes(types, true, global, song, 0, 7), QStringList({"4", "6", "Add9", "sus4"}));
     // The piano: type names and synonyms only, nothing removed.
     EXPECT_EQ(FillOtherTypes(types, false, global, song, 0, 0), QStringList({"4", "Add9", "m", "sus4"}));

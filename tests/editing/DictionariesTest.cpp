@@ -119,8 +119,7 @@ TEST(FingeringEditor, StrToChordReadsNameBassAndFrets)
 
 TEST(FingeringEditor, SummaryNamesBaseFretAndStrings)
 {
-    EXPECT_EQ(FingeringSummary(Def("G", 0, {0, 3, 0, 0, 0, 2, 3})),
-              "Fret: 0   String1 .. String6: 3  0  0  0  2  3 ");
+    EXPECT_EQ(FingeringSummary(Def("G", 0, {0, 3, 0, 0, 0, 2, 3})), "Fret: 0   String1 .. String6: 3  0  0  0  2  3 ");
     EXPECT_EQ(FingeringSummary(Def("Bm", 7, {0, 0, 1, 2, 2, 0, -1})),
               "Fret: 7   String1 .. String6: 0  1  2  2  0 -1 ");
 }
@@ -132,9 +131,9 @@ TEST(FingeringEditor, ClickFindsStringAndColumn)
         bool Hit;
         int String, Column;
     } cases[] = {
-        {0, 0, true, 1, 1},       {31, 15, true, 1, 1},   {32, 16, true, 2, 2},
-        {415, 95, true, 6, 13},   {416, 10, false, 0, 0}, {10, 96, false, 0, 0},
-        {-1, 10, false, 0, 0},    {10, -3, false, 0, 0},  {100, 50, true, 4, 4},
+        {0, 0, true, 1, 1},     {31, 15, true, 1, 1},   {32, 16, true, 2, 2},
+        {415, 95, true, 6, 13}, {416, 10, false, 0, 0}, {10, 96, false, 0, 0},
+        {-1, 10, false, 0, 0},  {10, -3, false, 0, 0},  {100, 50, true, 4, 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.X << "," << c.Y);
@@ -283,18 +282,27 @@ TEST(ChordTypeEditor, StoresAtMostEightIntervalsAndTheSynonyms)
 
 TEST(ChordGrid, CellsMapToEntries)
 {
-    GridGeometry g{1000, 1500, 200, 300, 3700, 3800, };
+    GridGeometry g{
+        1000, 1500, 200, 300, 3700, 3800,
+    };
     EXPECT_EQ(g.Columns(), 3);
     EXPECT_EQ(g.Rows(), 2);
     struct Case {
         int X, Y, FirstRow, Count, Entry;
     } cases[] = {
-        {100, 100, 0, 12, 1},   {1299, 100, 0, 12, 1}, {1300, 100, 0, 12, 2},
-        {2500, 1900, 0, 12, 6}, {2500, 1900, 1, 12, 9},
+        {100, 100, 0, 12, 1},
+        {1299, 100, 0, 12, 1},
+        {1300, 100, 0, 12, 2},
+        {2500, 1900, 0, 12, 6},
+        {2500, 1900, 1, 12, 9},
         // Left of or above the margin, right of the last column, below the last row.
-        {99, 500, 0, 12, 0},    {500, 50, 0, 12, 0},   {3700, 100, 0, 12, 0}, {100, 3700, 0, 12, 0},
+        {99, 500, 0, 12, 0},
+        {500, 50, 0, 12, 0},
+        {3700, 100, 0, 12, 0},
+        {100, 3700, 0, 12, 0},
         // Below the last chord.
-        {2500, 1900, 0, 5, 0},  {1300, 1900, 0, 5, 5},
+        {2500, 1900, 0, 5, 0},
+        {1300, 1900, 0, 5, 5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.X << "," << c.Y << " row " << c.FirstRow);

@@ -157,8 +157,10 @@ TEST(LineOps, JoinsThatWouldHideTextAreRefused)
         {chorus, LyricLine(QString()), {chorusShown}, {}},
         {slowly, LyricLine(QString()), {slowlyShown}, {slowlyShown}},
         {slowly, Kind(LtComment, QStringLiteral(" now")), {QStringLiteral("6:Slowly now")}, {slowlyShown}},
-        {LyricLine(QStringLiteral("[C]la")), Kind(LtComment, QStringLiteral("note")),
-         {QStringLiteral("[C]lanote")}, {QStringLiteral("[C]la")}},
+        {LyricLine(QStringLiteral("[C]la")),
+         Kind(LtComment, QStringLiteral("note")),
+         {QStringLiteral("[C]lanote")},
+         {QStringLiteral("[C]la")}},
     };
     for (const Case& c : cases) {
         const QStringList before = {Show(c.upper), Show(c.lower)};
@@ -249,9 +251,8 @@ TEST(LineOps, EnterInACaptionOpensTheLineAfterIt)
     for (int caret : {0, 5, 15}) {
         Song song = SongOf({Kind(LtStartChorus, QStringLiteral("Start of Chorus"))});
         InsertCR(song, 1, caret);
-        const QStringList expected = caret == 0
-            ? QStringList{QString(), QStringLiteral("21:Start of Chorus")}
-            : QStringList{QStringLiteral("21:Start of Chorus"), QString()};
+        const QStringList expected = caret == 0 ? QStringList{QString(), QStringLiteral("21:Start of Chorus")}
+                                                : QStringList{QStringLiteral("21:Start of Chorus"), QString()};
         EXPECT_EQ(ShowAll(song), expected) << caret;
     }
 }

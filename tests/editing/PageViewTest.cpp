@@ -51,8 +51,11 @@ TEST(PageView, ALineBoxHoldsAllTheInkOfItsText)
         {"MS Sans Serif", 8, "{new_song}"},
         {"MS Sans Serif", 8, "{end_of_verse}"},
         {"Comic Sans MS", 10, "gjpq_y"},
-        {"Comic Sans MS", 20, "\u0916\u094D\u0930\u0940\u0937\u094D\u091F\u0915\u0939\u093E\u0901 \u0906\u090A \u0938\u093E\u0925\u0940"},
-        {"Comic Sans MS", 10, "\u092E\u0947\u091F\u093F\u0932\u093F\u0928 \u092A\u0941\u0931\u094D\u092F\u093E\u0907\u0926\u093F\u0928\u0947"},
+        {"Comic Sans MS", 20,
+         "\u0916\u094D\u0930\u0940\u0937\u094D\u091F\u0915\u0939\u093E\u0901 \u0906\u090A \u0938\u093E\u0925\u0940"},
+        {"Comic Sans MS", 10,
+         "\u092E\u0947\u091F\u093F\u0932\u093F\u0928 "
+         "\u092A\u0941\u0931\u094D\u092F\u093E\u0907\u0926\u093F\u0928\u0947"},
         {"Comic Sans MS", 10, ""},
     };
     for (const Case& c : cases) {

@@ -46,8 +46,9 @@ TEST(Transpose, ShiftsChordsAndLeavesLabels)
         QStringList In;
         QStringList Out;
     } cases[] = {
-        {2, {"C", "Am7/G", "Bb", "F#", "'Intro", "Xyz", "Sol", "Cb"},
-            {"D", "Bm7/A", "C", "G#", "'Intro", "Xyz", "Sol", "Cb"}},
+        {2,
+         {"C", "Am7/G", "Bb", "F#", "'Intro", "Xyz", "Sol", "Cb"},
+         {"D", "Bm7/A", "C", "G#", "'Intro", "Xyz", "Sol", "Cb"}},
         {12, {"CM7", " G ", "Db/Ab", "Cmaj", "FMaj7/E"}, {"Cmaj7", "G", "Db/Ab", "C", "Fmaj7/E"}},
         {-12, {"Am", "C#m7b5"}, {"Am", "C#m7b5"}},
         {-1, {"C", "Eb", "A/C#"}, {"B", "D", "G#/C"}},
@@ -102,8 +103,13 @@ TEST(ReplaceChords, MatchesTheShownForm)
         {"every G", "C", "G", "G7", {"G", "G/B", "Gm", " G", "Gmaj"}, {"G7", "G/B", "Gm", "G7", "G7"}, 6},
         {"Cmaj is shown as C", "C", "C", "F", {"Cmaj", "CM", "C7"}, {"F", "F", "C7"}, 4},
         {"case counts", "C", "am", "E", {"Am"}, {"Am"}, 0},
-        {"text labels by their text", "C", "Intro", "'Outro", {"'Intro", "Intro", "Xyz"},
-         {"'Outro", "'Outro", "Xyz"}, 4},
+        {"text labels by their text",
+         "C",
+         "Intro",
+         "'Outro",
+         {"'Intro", "Intro", "Xyz"},
+         {"'Outro", "'Outro", "Xyz"},
+         4},
         {"solfège shown and typed", "Do", "Sol", "Re7", {"G", "Gmaj", "G7", "Sol"}, {"D7", "D7", "G7", "D7"}, 6},
         {"stored Am found as Lam", "Do", "Lam", "Mi/Si", {"Am", "A", "Lam"}, {"E/B", "A", "E/B"}, 4},
         {"empty replacement empties", "C", "D", "", {"D", "E"}, {"", "E"}, 2},

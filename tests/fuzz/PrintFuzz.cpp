@@ -60,8 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const Dictionary& dict = Shipped();
     const qint16 shift = qint16(data[0] % 25) - 12;
     const uint8_t flags = data[1];
-    const DecodedText decoded = DecodeText(
-        QByteArray::fromRawData(reinterpret_cast<const char*>(data + 2), qsizetype(size - 2)));
+    const DecodedText decoded =
+        DecodeText(QByteArray::fromRawData(reinterpret_cast<const char*>(data + 2), qsizetype(size - 2)));
 
     // The song may add modes; keep the shared table untouched.
     ChordTypeTable types = dict.Types;

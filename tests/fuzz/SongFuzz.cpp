@@ -17,10 +17,7 @@ protected:
     {
         return DefaultAnswer(buttons, defaultAnswer);
     }
-    std::optional<QString> AskInput(const QString&, const QString&, const QString&) override
-    {
-        return std::nullopt;
-    }
+    std::optional<QString> AskInput(const QString&, const QString&, const QString&) override { return std::nullopt; }
 };
 
 void Check(bool ok, const char* what)
@@ -36,11 +33,11 @@ bool SameSong(const Song& a, const Song& b)
     return a.Lines == b.Lines && a.SongTitle == b.SongTitle && a.SongSubTitle == b.SongSubTitle &&
            a.ChordDefs == b.ChordDefs && a.LastChords == b.LastChords && *a.Styles == *b.Styles &&
            a.MarginLeft == b.MarginLeft && a.MarginRight == b.MarginRight && a.MarginTop == b.MarginTop &&
-           a.MarginBottom == b.MarginBottom && a.PrintOrientation == b.PrintOrientation &&
-           a.ChordSize == b.ChordSize && a.ChordPosition == b.ChordPosition &&
-           a.PrintChordsFlag == b.PrintChordsFlag && a.PrintMajorFlag == b.PrintMajorFlag &&
-           a.PrintMinorFlag == b.PrintMinorFlag && a.PrintSeventhFlag == b.PrintSeventhFlag &&
-           a.PrintAccidentalsFlag == b.PrintAccidentalsFlag && a.PrintBassNotRootFlag == b.PrintBassNotRootFlag;
+           a.MarginBottom == b.MarginBottom && a.PrintOrientation == b.PrintOrientation && a.ChordSize == b.ChordSize &&
+           a.ChordPosition == b.ChordPosition && a.PrintChordsFlag == b.PrintChordsFlag &&
+           a.PrintMajorFlag == b.PrintMajorFlag && a.PrintMinorFlag == b.PrintMinorFlag &&
+           a.PrintSeventhFlag == b.PrintSeventhFlag && a.PrintAccidentalsFlag == b.PrintAccidentalsFlag &&
+           a.PrintBassNotRootFlag == b.PrintBassNotRootFlag;
 }
 
 } // namespace

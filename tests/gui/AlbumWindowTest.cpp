@@ -79,22 +79,24 @@ TEST(AlbumWindow, AlbumMenusOfTheMainAndSongWindowsOpenTheWindow)
     ASSERT_TRUE(songAlbum);
     EXPECT_EQ(MenuTexts(songAlbum), MenuTexts(mainAlbum));
 
-    f.WithWindow([&] { f.Main->Action(QStringLiteral("mnuANew"))->trigger(); }, [&](AlbumWindow& w) {
-        EXPECT_EQ(w.windowTitle(), QStringLiteral("Album"));
-        EXPECT_TRUE(w.isModal());
-        EXPECT_EQ(w.List()->objectName(), QStringLiteral("Lista"));
-        EXPECT_EQ(w.List()->count(), 0);
-        EXPECT_EQ(w.Button(QStringLiteral("bAddSong"))->text(), QStringLiteral("Add Song"));
-        EXPECT_EQ(w.Button(QStringLiteral("bDeleteSong"))->text(), QStringLiteral("Delete Song"));
-        EXPECT_EQ(w.Button(QStringLiteral("bPrint"))->text(), QStringLiteral("Print Album"));
-        ASSERT_TRUE(w.Button(QStringLiteral("bUp")) && w.Button(QStringLiteral("bDown")));
-        const QMenu* menu = w.findChild<QMenu*>(QStringLiteral("mnuAlbum"));
-        ASSERT_TRUE(menu);
-        EXPECT_EQ(MenuTexts(menu), (QStringList{QStringLiteral("&Save"), QStringLiteral("Save &as ..."),
-                                                QStringLiteral("&Print"), QStringLiteral("Export P&DF ..."),
-                                                QStringLiteral("Export Songbook PDF ..."),
-                                                QStringLiteral("&Close Album")}));
-    });
+    f.WithWindow([&] { f.Main->Action(QStringLiteral("mnuANew"))->trigger(); },
+                 [&](AlbumWindow& w) {
+                     EXPECT_EQ(w.windowTitle(), QStringLiteral("Album"));
+                     EXPECT_TRUE(w.isModal());
+                     EXPECT_EQ(w.List()->objectName(), QStringLiteral("Lista"));
+                     EXPECT_EQ(w.List()->count(), 0);
+                     EXPECT_EQ(w.Button(QStringLiteral("bAddSong"))->text(), QStringLiteral("Add Song"));
+                     EXPECT_EQ(w.Button(QStringLiteral("bDeleteSong"))->text(), QStringLiteral("Delete Song"));
+                     EXPECT_EQ(w.Button(QStringLiteral("bPrint"))->text(), QStringLiteral("Print Album"));
+                     ASSERT_TRUE(w.Button(QStringLiteral("bUp")) && w.Button(QStringLiteral("bDown")));
+                     const QMenu* menu = w.findChild<QMenu*>(QStringLiteral("mnuAlbum"));
+                     ASSERT_TRUE(menu);
+                     EXPECT_EQ(
+                         MenuTexts(menu),
+                         (QStringList{QStringLiteral("&Save"), QStringLiteral("Save &as ..."), QStringLiteral("&Print"),
+                                      QStringLiteral("Export P&DF ..."), QStringLiteral("Export Songbook PDF ..."),
+                                      QStringLiteral("&Close Album")}));
+                 });
 }
 
 TEST(AlbumWindow, AnAlbumNamedAtStartOrDroppedOnTheFrameOpensItsWindow)
@@ -136,44 +138,45 @@ TEST(AlbumWindow, ButtonsDropsAndDragsChangeTheList)
     AlbumWindowFixture f;
     const QString a = f.Song(QStringLiteral("a.mlv")), b = f.Song(QStringLiteral("b.mlv")),
                   c = f.Song(QStringLiteral("c.mlv"));
-    f.WithWindow([&] { f.Main->Albums().NewAlbum(); }, [&](AlbumWindow& w) {
-        // Two songs chosen in one dialog.
-        f.Dialog->Answers = QStringList{a + QLatin1Char('\n') + b};
-        QTest::mouseClick(w.Button(QStringLiteral("bAddSong")), Qt::LeftButton);
-        EXPECT_EQ(AlbumWindowFixture::Rows(w), (QStringList{"a.mlv", "b.mlv"}));
-        EXPECT_EQ(w.Selected(), 1);
-        QTest::mouseClick(w.Button(QStringLiteral("bAddSong")), Qt::LeftButton); // cancelled
-        EXPECT_EQ(f.Dialog->Opens, 2);
-        // Files dropped on the list join at the end, the last one chosen.
-        QMimeData data;
-        data.setUrls({QUrl::fromLocalFile(c)});
-        const QPoint at = w.List()->viewport()->rect().center();
-        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(w.List()->viewport(), &enter);
-        EXPECT_TRUE(enter.isAccepted());
-        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(w.List()->viewport(), &drop);
-        EXPECT_EQ(AlbumWindowFixture::Rows(w), (QStringList{"a.mlv", "b.mlv", "c.mlv"}));
-        EXPECT_EQ(w.Selected(), 2);
-        EXPECT_TRUE(f.Current().Modified);
-        EXPECT_EQ(f.Current().Songs[0].Stored, a);
+    f.WithWindow([&] { f.Main->Albums().NewAlbum(); },
+                 [&](AlbumWindow& w) {
+                     // Two songs chosen in one dialog.
+                     f.Dialog->Answers = QStringList{a + QLatin1Char('\n') + b};
+                     QTest::mouseClick(w.Button(QStringLiteral("bAddSong")), Qt::LeftButton);
+                     EXPECT_EQ(AlbumWindowFixture::Rows(w), (QStringList{"a.mlv", "b.mlv"}));
+                     EXPECT_EQ(w.Selected(), 1);
+                     QTest::mouseClick(w.Button(QStringLiteral("bAddSong")), Qt::LeftButton); // cancelled
+                     EXPECT_EQ(f.Dialog->Opens, 2);
+                     // Files dropped on the list join at the end, the last one chosen.
+                     QMimeData data;
+                     data.setUrls({QUrl::fromLocalFile(c)});
+                     const QPoint at = w.List()->viewport()->rect().center();
+                     QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+                     QApplication::sendEvent(w.List()->viewport(), &enter);
+                     EXPECT_TRUE(enter.isAccepted());
+                     QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+                     QApplication::sendEvent(w.List()->viewport(), &drop);
+                     EXPECT_EQ(AlbumWindowFixture::Rows(w), (QStringList{"a.mlv", "b.mlv", "c.mlv"}));
+                     EXPECT_EQ(w.Selected(), 2);
+                     EXPECT_TRUE(f.Current().Modified);
+                     EXPECT_EQ(f.Current().Songs[0].Stored, a);
 
-        QTest::mouseClick(w.Button(QStringLiteral("bUp")), Qt::LeftButton);
-        EXPECT_EQ(AlbumWindowFixture::Rows(w), (QStringList{"a.mlv", "c.mlv", "b.mlv"}));
-        EXPECT_EQ(w.Selected(), 1);
-        QTest::mouseClick(w.Button(QStringLiteral("bDown")), Qt::LeftButton);
-        QTest::mouseClick(w.Button(QStringLiteral("bDown")), Qt::LeftButton); // already last
-        EXPECT_EQ(AlbumWindowFixture::Rows(w), (QStringList{"a.mlv", "b.mlv", "c.mlv"}));
-        EXPECT_EQ(w.Selected(), 2);
-        // A row dragged to the top.
-        emit w.List()->RowMoved(2, 0);
-        EXPECT_EQ(AlbumWindowFixture::Rows(w), (QStringList{"c.mlv", "a.mlv", "b.mlv"}));
-        EXPECT_EQ(w.Selected(), 0);
-        QTest::mouseClick(w.Button(QStringLiteral("bDeleteSong")), Qt::LeftButton);
-        EXPECT_EQ(AlbumWindowFixture::Rows(w), (QStringList{"a.mlv", "b.mlv"}));
-        EXPECT_EQ(w.Selected(), 0);
-        EXPECT_EQ(f.Current().Count(), 2);
-    });
+                     QTest::mouseClick(w.Button(QStringLiteral("bUp")), Qt::LeftButton);
+                     EXPECT_EQ(AlbumWindowFixture::Rows(w), (QStringList{"a.mlv", "c.mlv", "b.mlv"}));
+                     EXPECT_EQ(w.Selected(), 1);
+                     QTest::mouseClick(w.Button(QStringLiteral("bDown")), Qt::LeftButton);
+                     QTest::mouseClick(w.Button(QStringLiteral("bDown")), Qt::LeftButton); // already last
+                     EXPECT_EQ(AlbumWindowFixture::Rows(w), (QStringList{"a.mlv", "b.mlv", "c.mlv"}));
+                     EXPECT_EQ(w.Selected(), 2);
+                     // A row dragged to the top.
+                     emit w.List()->RowMoved(2, 0);
+                     EXPECT_EQ(AlbumWindowFixture::Rows(w), (QStringList{"c.mlv", "a.mlv", "b.mlv"}));
+                     EXPECT_EQ(w.Selected(), 0);
+                     QTest::mouseClick(w.Button(QStringLiteral("bDeleteSong")), Qt::LeftButton);
+                     EXPECT_EQ(AlbumWindowFixture::Rows(w), (QStringList{"a.mlv", "b.mlv"}));
+                     EXPECT_EQ(w.Selected(), 0);
+                     EXPECT_EQ(f.Current().Count(), 2);
+                 });
 }
 
 TEST(AlbumWindow, CancelledSaveAsChangesNothingAndCloseAsks)
@@ -195,7 +198,8 @@ TEST(AlbumWindow, CancelledSaveAsChangesNothingAndCloseAsks)
         w.Action(QStringLiteral("mnuAClose"))->trigger();
         EXPECT_TRUE(w.isVisible());
         ASSERT_EQ(f.T.Msg.Texts().size(), 1);
-        EXPECT_EQ(f.T.Msg.Texts()[0], QStringLiteral("The text in [] has changed.\r\nDo you want to save the changes?"));
+        EXPECT_EQ(f.T.Msg.Texts()[0],
+                  QStringLiteral("The text in [] has changed.\r\nDo you want to save the changes?"));
         EXPECT_EQ(f.T.Msg.All()[0].ButtonSet, Messages::Buttons::YesNoCancel);
         EXPECT_EQ(f.T.Msg.All()[0].Title, QStringLiteral("Melvano Manager"));
         // Yes, then a cancelled Save As: still open, nothing lost.
@@ -224,43 +228,46 @@ TEST(AlbumWindow, OpenMarksMissingSongsAndPrintsTheRestWithProgress)
     WriteBytes(album, "one.mlv\r\ntwo.mlv\r\nthree.mlv\r\n");
     const QString pdf = f.T.Path(QStringLiteral("set.pdf"));
     f.Dialog->Answers = QStringList{album};
-    f.WithWindow([&] { f.Main->Action(QStringLiteral("mnuAOpen"))->trigger(); }, [&](AlbumWindow& w) {
-        EXPECT_EQ(f.T.Msg.Texts().size(), 1);
-        EXPECT_TRUE(f.T.Msg.Texts().value(0).startsWith(QStringLiteral("two.mlv file not found\n")));
-        EXPECT_EQ(AlbumWindowFixture::Rows(w), (QStringList{"one.mlv", "two.mlv  (missing)", "three.mlv"}));
-        EXPECT_EQ(w.Selected(), 0);
-        f.T.Msg.Clear();
-        // No printer here: the album goes into a PDF whose name the user gives.
-        QStringList labels;
-        QTimer watch;
-        QObject::connect(&watch, &QTimer::timeout, [&] {
-            if (auto* p = w.findChild<QProgressDialog*>(QStringLiteral("printProgress")))
-                if (!labels.contains(p->labelText()))
-                    labels << p->labelText();
-        });
-        watch.start(0);
-        f.Dialog->Answers = QStringList{pdf};
-        QTest::mouseClick(w.Button(QStringLiteral("bPrint")), Qt::LeftButton);
-        watch.stop();
-        EXPECT_EQ(f.Dialog->Proposed.value(0), QStringLiteral("set.pdf"));
-        EXPECT_EQ(f.T.Msg.Texts(), QStringList{QStringLiteral("two.mlv file not found")});
-        EXPECT_TRUE(labels.contains(QStringLiteral("Printing song 3 of 3"))) << qPrintable(labels.join(QLatin1Char('|')));
-        EXPECT_TRUE(ReadBytes(pdf).startsWith("%PDF"));
-        EXPECT_FALSE(QFile::exists(f.T.Path(QStringLiteral("two.mlv"))));
+    f.WithWindow(
+        [&] { f.Main->Action(QStringLiteral("mnuAOpen"))->trigger(); },
+        [&](AlbumWindow& w) {
+            EXPECT_EQ(f.T.Msg.Texts().size(), 1);
+            EXPECT_TRUE(f.T.Msg.Texts().value(0).startsWith(QStringLiteral("two.mlv file not found\n")));
+            EXPECT_EQ(AlbumWindowFixture::Rows(w), (QStringList{"one.mlv", "two.mlv  (missing)", "three.mlv"}));
+            EXPECT_EQ(w.Selected(), 0);
+            f.T.Msg.Clear();
+            // No printer here: the album goes into a PDF whose name the user gives.
+            QStringList labels;
+            QTimer watch;
+            QObject::connect(&watch, &QTimer::timeout, [&] {
+                if (auto* p = w.findChild<QProgressDialog*>(QStringLiteral("printProgress")))
+                    if (!labels.contains(p->labelText()))
+                        labels << p->labelText();
+            });
+            watch.start(0);
+            f.Dialog->Answers = QStringList{pdf};
+            QTest::mouseClick(w.Button(QStringLiteral("bPrint")), Qt::LeftButton);
+            watch.stop();
+            EXPECT_EQ(f.Dialog->Proposed.value(0), QStringLiteral("set.pdf"));
+            EXPECT_EQ(f.T.Msg.Texts(), QStringList{QStringLiteral("two.mlv file not found")});
+            EXPECT_TRUE(labels.contains(QStringLiteral("Printing song 3 of 3")))
+                << qPrintable(labels.join(QLatin1Char('|')));
+            EXPECT_TRUE(ReadBytes(pdf).startsWith("%PDF"));
+            EXPECT_FALSE(QFile::exists(f.T.Path(QStringLiteral("two.mlv"))));
 
-        // Cancel in the progress window: the old file stays.
-        WriteBytes(pdf, "old");
-        QTimer cancel;
-        QObject::connect(&cancel, &QTimer::timeout, [&] {
-            if (auto* p = w.findChild<QProgressDialog*>(QStringLiteral("printProgress")))
-                p->cancel();
+            // Cancel in the progress window: the old file stays.
+            WriteBytes(pdf, "old");
+            QTimer cancel;
+            QObject::connect(&cancel, &QTimer::timeout, [&] {
+                if (auto* p = w.findChild<QProgressDialog*>(QStringLiteral("printProgress")))
+                    p->cancel();
+            });
+            cancel.start(0);
+            f.Dialog->Answers = QStringList{pdf};
+            w.Action(QStringLiteral("mnuAExportPdf"))->trigger();
+            cancel.stop();
+            EXPECT_EQ(ReadBytes(pdf), QByteArray("old"));
         });
-        cancel.start(0);
-        f.Dialog->Answers = QStringList{pdf};
-        w.Action(QStringLiteral("mnuAExportPdf"))->trigger();
-        cancel.stop();
-        EXPECT_EQ(ReadBytes(pdf), QByteArray("old"));
-    });
 }
 
 TEST(AlbumWindow, ExportSongbookAsksTitleAndWritesTheBook)
@@ -271,22 +278,23 @@ TEST(AlbumWindow, ExportSongbookAsksTitleAndWritesTheBook)
     f.Song(QStringLiteral("two.mlv"));
     WriteBytes(album, "one.mlv\r\ntwo.mlv\r\n");
     const QString book = f.T.Path(QStringLiteral("book.pdf"));
-    f.WithWindow([&] { f.Main->Albums().OpenAlbum(album); }, [&](AlbumWindow& w) {
-        QString proposedTitle;
-        QTimer::singleShot(0, [&] {
-            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (!dialog || dialog->objectName() != QLatin1String("songbookDialog"))
-                return;
-            proposedTitle = dialog->findChild<QLineEdit*>(QStringLiteral("bookTitle"))->text();
-            dialog->findChild<QCheckBox*>(QStringLiteral("bookAlphabetical"))->setChecked(true);
-            dialog->accept();
-        });
-        f.Dialog->Answers = QStringList{book};
-        EXPECT_TRUE(w.ExportSongbook());
-        EXPECT_EQ(proposedTitle, QStringLiteral("Campfire"));
-        EXPECT_EQ(f.Dialog->Proposed.value(0), QStringLiteral("Campfire songbook.pdf"));
-        EXPECT_TRUE(ReadBytes(book).contains("/Outlines"));
-    });
+    f.WithWindow([&] { f.Main->Albums().OpenAlbum(album); },
+                 [&](AlbumWindow& w) {
+                     QString proposedTitle;
+                     QTimer::singleShot(0, [&] {
+                         auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                         if (!dialog || dialog->objectName() != QLatin1String("songbookDialog"))
+                             return;
+                         proposedTitle = dialog->findChild<QLineEdit*>(QStringLiteral("bookTitle"))->text();
+                         dialog->findChild<QCheckBox*>(QStringLiteral("bookAlphabetical"))->setChecked(true);
+                         dialog->accept();
+                     });
+                     f.Dialog->Answers = QStringList{book};
+                     EXPECT_TRUE(w.ExportSongbook());
+                     EXPECT_EQ(proposedTitle, QStringLiteral("Campfire"));
+                     EXPECT_EQ(f.Dialog->Proposed.value(0), QStringLiteral("Campfire songbook.pdf"));
+                     EXPECT_TRUE(ReadBytes(book).contains("/Outlines"));
+                 });
 }
 
 } // namespace

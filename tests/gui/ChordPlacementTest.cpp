@@ -91,12 +91,14 @@ TEST(ChordPlacement, TheKeyboardInsertsChordsThroughTheChordWindow)
     PageBox* box = Caret(song, 1, 6);
     bool ran = false;
     QString firstName;
-    WhenModal<ChordDialog>([&](ChordDialog* d) {
-        // The first chord of the run opens on C, without a message.
-        firstName = d->NameEdit()->text();
-        EXPECT_TRUE(d->ToneLabel(0)->Chosen());
-        TypeChord(d, QStringLiteral("F#m7/C#"));
-    }, &ran);
+    WhenModal<ChordDialog>(
+        [&](ChordDialog* d) {
+            // The first chord of the run opens on C, without a message.
+            firstName = d->NameEdit()->text();
+            EXPECT_TRUE(d->ToneLabel(0)->Chosen());
+            TypeChord(d, QStringLiteral("F#m7/C#"));
+        },
+        &ran);
     QTest::keyClick(box, Qt::Key_K, Qt::ControlModifier);
     ASSERT_TRUE(ran);
     EXPECT_EQ(firstName, QStringLiteral("C"));
@@ -106,10 +108,12 @@ TEST(ChordPlacement, TheKeyboardInsertsChordsThroughTheChordWindow)
 
     // The next one starts on the chord shown last; Escape inserts nothing.
     ran = false;
-    WhenModal<ChordDialog>([&](ChordDialog* d) {
-        firstName = d->NameEdit()->text();
-        QTest::keyClick(d->NameEdit(), Qt::Key_Escape);
-    }, &ran);
+    WhenModal<ChordDialog>(
+        [&](ChordDialog* d) {
+            firstName = d->NameEdit()->text();
+            QTest::keyClick(d->NameEdit(), Qt::Key_Escape);
+        },
+        &ran);
     QTest::keyClick(song->T(1), Qt::Key_K, Qt::ControlModifier);
     ASSERT_TRUE(ran);
     EXPECT_EQ(firstName, QStringLiteral("F#m7/C#"));
@@ -127,12 +131,14 @@ TEST(ChordPlacement, TheKeyboardInsertsChordsThroughTheChordWindow)
     ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == song->T(1); }, 2000));
     Caret(song, 1, 11);
     ran = false;
-    WhenModal<ChordDialog>([&](ChordDialog* d) {
-        TypeChord(d, QStringLiteral("H7"));
-        EXPECT_TRUE(d->isVisible());
-        EXPECT_TRUE(d->TextLabelOption()->isChecked());
-        d->OkButton()->click();
-    }, &ran);
+    WhenModal<ChordDialog>(
+        [&](ChordDialog* d) {
+            TypeChord(d, QStringLiteral("H7"));
+            EXPECT_TRUE(d->isVisible());
+            EXPECT_TRUE(d->TextLabelOption()->isChecked());
+            d->OkButton()->click();
+        },
+        &ran);
     QTest::keyClick(song->T(1), Qt::Key_K, Qt::ControlModifier);
     ASSERT_TRUE(ran);
     EXPECT_EQ(w.T.Msg.Texts(), QStringList{QStringLiteral("Invalid Chord, Assume Text Label")});
@@ -346,10 +352,12 @@ TEST(ChordPlacement, TheRightButtonEditsOrDeletesExactlyThatChord)
     ASSERT_EQ(song->LabelsUsed(), 3);
     EXPECT_EQ(Label(song, 3)->text(), QStringLiteral("E"));
     bool ran = false;
-    WhenModal<ChordDialog>([&](ChordDialog* d) {
-        EXPECT_EQ(d->NameEdit()->text(), QStringLiteral("G"));
-        d->findChild<QPushButton*>(QStringLiteral("cDelete"))->click();
-    }, &ran);
+    WhenModal<ChordDialog>(
+        [&](ChordDialog* d) {
+            EXPECT_EQ(d->NameEdit()->text(), QStringLiteral("G"));
+            d->findChild<QPushButton*>(QStringLiteral("cDelete"))->click();
+        },
+        &ran);
     QTest::mouseClick(Label(song, 2), Qt::RightButton, {}, QPoint(2, 2));
     ASSERT_TRUE(ran);
     ran = false;
@@ -375,11 +383,13 @@ TEST(ChordPlacement, TransposeFollowsTheKey)
     ASSERT_NE(song, nullptr);
     Caret(song, 2, 0);
     bool ran = false;
-    WhenModal<TransposeDialog>([&](TransposeDialog* d) {
-        EXPECT_EQ(d->KeyBox()->currentIndex(), 0);
-        d->UpDown()->stepUp();
-        d->OkButton()->click();
-    }, &ran);
+    WhenModal<TransposeDialog>(
+        [&](TransposeDialog* d) {
+            EXPECT_EQ(d->KeyBox()->currentIndex(), 0);
+            d->UpDown()->stepUp();
+            d->OkButton()->click();
+        },
+        &ran);
     w.Main->Button(QStringLiteral("bTranspose"))->trigger();
     ASSERT_TRUE(ran);
     EXPECT_EQ(Lines(song), (QStringList{"{key: D}", "[D]one [G]two [Bm]three"}));
@@ -389,12 +399,14 @@ TEST(ChordPlacement, TransposeFollowsTheKey)
 
     // Naming the key spells the chords as it is written.
     ran = false;
-    WhenModal<TransposeDialog>([&](TransposeDialog* d) {
-        d->UpDown()->stepDown();
-        d->KeyBox()->setCurrentText(QStringLiteral("Db"));
-        EXPECT_EQ(d->TargetKey(), QStringLiteral("Db"));
-        d->OkButton()->click();
-    }, &ran);
+    WhenModal<TransposeDialog>(
+        [&](TransposeDialog* d) {
+            d->UpDown()->stepDown();
+            d->KeyBox()->setCurrentText(QStringLiteral("Db"));
+            EXPECT_EQ(d->TargetKey(), QStringLiteral("Db"));
+            d->OkButton()->click();
+        },
+        &ran);
     w.Main->Button(QStringLiteral("bTranspose"))->trigger();
     ASSERT_TRUE(ran);
     EXPECT_EQ(Lines(song), (QStringList{"{key: Db}", "[Db]one [Gb]two [Bbm]three"}));
@@ -408,16 +420,18 @@ TEST(ChordPlacement, TransposeAndReplaceAreUndoneStepByStep)
     Caret(song, 1, 0);
     bool ran = false;
     QStringList captions;
-    WhenModal<TransposeDialog>([&](TransposeDialog* d) {
-        captions << d->Caption()->text();
-        d->UpDown()->stepDown();
-        captions << d->Caption()->text();
-        d->UpDown()->stepUp();
-        d->UpDown()->stepUp();
-        d->UpDown()->stepUp();
-        captions << d->Caption()->text();
-        d->OkButton()->click();
-    }, &ran);
+    WhenModal<TransposeDialog>(
+        [&](TransposeDialog* d) {
+            captions << d->Caption()->text();
+            d->UpDown()->stepDown();
+            captions << d->Caption()->text();
+            d->UpDown()->stepUp();
+            d->UpDown()->stepUp();
+            d->UpDown()->stepUp();
+            captions << d->Caption()->text();
+            d->OkButton()->click();
+        },
+        &ran);
     w.Main->Button(QStringLiteral("bTranspose"))->trigger();
     ASSERT_TRUE(ran);
     EXPECT_EQ(captions, (QStringList{"Transpose 0", "Transpose -1", "Transpose  2"}));

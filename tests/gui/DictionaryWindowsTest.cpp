@@ -25,12 +25,11 @@
 
 namespace {
 
-const char* const kDictionary =
-    "{mode: \"maj major\" \"major triad\" 1 3 5}\r\n"
-    "{mode: \"m min\" \"minor triad\" 1 3b 5}\r\n"
-    "{mode: \"m7\" \"minor seventh\" 1 3b 5 7b}\r\n"
-    "{chord: Am base-fret 0 frets 0 1 2 2 0 x}\r\n"
-    "{chord: G base-fret 0 frets 3 0 0 0 2 3}\r\n";
+const char* const kDictionary = "{mode: \"maj major\" \"major triad\" 1 3 5}\r\n"
+                                "{mode: \"m min\" \"minor triad\" 1 3b 5}\r\n"
+                                "{mode: \"m7\" \"minor seventh\" 1 3b 5 7b}\r\n"
+                                "{chord: Am base-fret 0 frets 0 1 2 2 0 x}\r\n"
+                                "{chord: G base-fret 0 frets 3 0 0 0 2 3}\r\n";
 
 QString ReadBack(const QString& path)
 {
@@ -92,8 +91,8 @@ TEST(DictionaryWindows, ToolsMenusListTheDictionaries)
     ASSERT_NE(tools, nullptr);
     EXPECT_EQ(tools->title(), "&Tools");
     EXPECT_EQ(Captions(tools->actions()),
-              QStringList({"Global &Chords Dictionary ...", "Chord &Types Dictionary ...",
-                           "&Guitar Chord Search ...", "&Piano Chord Search ...", "&Options ..."}));
+              QStringList({"Global &Chords Dictionary ...", "Chord &Types Dictionary ...", "&Guitar Chord Search ...",
+                           "&Piano Chord Search ...", "&Options ..."}));
     // No song window: the guitar chord search does nothing.
     f.Main->Action(QStringLiteral("mnuTGuitarSearch"))->trigger();
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
@@ -350,7 +349,7 @@ TEST(DictionaryWindows, PianoNamesAndSoundsTheKeys)
     struct Step {
         int Key;
         QString Name;
-    } steps[] = {{0, "Chord not found"}, {4, "Chord not found"}, {7, "Cmaj"}, {0, "Chord not found"},
+    } steps[] = {{0, "Chord not found"}, {4, "Chord not found"}, {7, "Cmaj"},  {0, "Chord not found"},
                  {12, "Cmaj/E"},         {1, "Chord not found"}, {1, "Cmaj/E"}};
     for (const Step& s : steps) {
         press(s.Key);

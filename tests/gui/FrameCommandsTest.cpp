@@ -95,7 +95,8 @@ TEST(FrameCommands, EveryNewWindowListsTheStoredRecentFiles)
     for (SongWindow* song : {first, fresh}) {
         QStringList shown;
         for (QAction* entry : song->FileMenu()->actions())
-            if (entry->objectName().startsWith(QLatin1String("mnuFRecent")) && !entry->isSeparator() && entry->isVisible())
+            if (entry->objectName().startsWith(QLatin1String("mnuFRecent")) && !entry->isSeparator() &&
+                entry->isVisible())
                 shown << entry->text();
         EXPECT_EQ(shown, (QStringList{b, a})) << song->Caption().toStdString();
     }
@@ -210,9 +211,11 @@ TEST(FrameCommands, AfterADialogTheLineHasTheKeyboardAndShortcutsAnswer)
 TEST(FrameCommands, PageBoxesShowAllOfTheirText)
 {
     WindowFixture w;
-    const QString nepali = QString::fromUtf8("\u0916\u094D\u0930\u0940\u0937\u094D\u091F\u0915\u0939\u093E\u0901 \u0906\u090A \u0938\u093E\u0925\u0940");
+    const QString nepali = QString::fromUtf8(
+        "\u0916\u094D\u0930\u0940\u0937\u094D\u091F\u0915\u0939\u093E\u0901 \u0906\u090A \u0938\u093E\u0925\u0940");
     SongWindow* song = w.Open(QStringLiteral("{title:") + nepali + QStringLiteral("}\n{new_song}\n{end_of_verse}\n") +
-                                  QString::fromUtf8("[C]\u0909\u0928\u0932\u093E\u0908 [Em]\u092F\u0926\u093F \u092E\u0947\u091F\u093F[C]\u0932\u093F\u0928\n"),
+                                  QString::fromUtf8("[C]\u0909\u0928\u0932\u093E\u0908 [Em]\u092F\u0926\u093F "
+                                                    "\u092E\u0947\u091F\u093F[C]\u0932\u093F\u0928\n"),
                               QStringLiteral("nepali.cho"));
     ASSERT_NE(song, nullptr);
     QList<PageBox*> boxes{song->tTitle(), song->T(1), song->T(2), song->T(3)};

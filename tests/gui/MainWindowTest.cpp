@@ -71,32 +71,55 @@ QStringList RecentInMenu(const QMenu* menu)
 TEST(MainWindow, TheMenuBarShowsTheMenusOfTheActiveWindow)
 {
     WindowFixture w;
-    EXPECT_EQ(MenuTitles(*w.Main), (QStringList{QStringLiteral("&File"), QStringLiteral("&Album"), QStringLiteral("&View"),
-                                                QStringLiteral("&Tools"), QStringLiteral("&Help")}));
+    EXPECT_EQ(MenuTitles(*w.Main),
+              (QStringList{QStringLiteral("&File"), QStringLiteral("&Album"), QStringLiteral("&View"),
+                           QStringLiteral("&Tools"), QStringLiteral("&Help")}));
     EXPECT_EQ(Entries(w.Main->MainMenus()),
               (QStringList{QStringLiteral("&New"), QStringLiteral("&Open ..."), QStringLiteral("E&xit"),
                            QStringLiteral("&New"), QStringLiteral("&Open ..."), QStringLiteral("&Toolbar"),
-                           QStringLiteral("Global &Chords Dictionary ..."), QStringLiteral("Chord &Types Dictionary ..."),
-                           QStringLiteral("&Guitar Chord Search ..."), QStringLiteral("&Piano Chord Search ..."),
-                           QStringLiteral("&Options ..."), QStringLiteral("&Help Topics"),
-                           QStringLiteral("&Melvano Manager Web Site"),
+                           QStringLiteral("Global &Chords Dictionary ..."),
+                           QStringLiteral("Chord &Types Dictionary ..."), QStringLiteral("&Guitar Chord Search ..."),
+                           QStringLiteral("&Piano Chord Search ..."), QStringLiteral("&Options ..."),
+                           QStringLiteral("&Help Topics"), QStringLiteral("&Melvano Manager Web Site"),
                            QStringLiteral("&OLGA Web Site (Thousands of Songs)"), QStringLiteral("&About")}));
     SongWindow* song = w.Main->NewSongWindow();
-    EXPECT_EQ(MenuTitles(*w.Main), (QStringList{QStringLiteral("&File"), QStringLiteral("&Album"), QStringLiteral("&Edit"),
-                                                QStringLiteral("&Insert"),
-                                                QStringLiteral("&View"), QStringLiteral("&Tools"), QStringLiteral("&Window"),
-                                                QStringLiteral("&Help")}));
+    EXPECT_EQ(MenuTitles(*w.Main),
+              (QStringList{QStringLiteral("&File"), QStringLiteral("&Album"), QStringLiteral("&Edit"),
+                           QStringLiteral("&Insert"), QStringLiteral("&View"), QStringLiteral("&Tools"),
+                           QStringLiteral("&Window"), QStringLiteral("&Help")}));
     const QStringList entries = Entries(song->Menus());
-    for (const char* entry : {"&Close", "&Save", "Save &As...", "P&rinter Setup ...", "Pa&ge Setup ...", "Prin&tPreview", "&Print",
-                              "Export P&DF ...", "&Undo", "&Redo", "Cu&t", "&Copy", "&Paste",
-                              "D&elete", "Delete Line", "&Replace Chords ...", "&Transpose ...", "C&hord",
-                              "St&art of Chorus", "&New Page", "Te&xt Format ...", "&Cascade", "&Tile",
-                              "&Arrange Icons", "&Song Custom Chord& Dictionary ...", "&Options ..."})
+    for (const char* entry : {"&Close",
+                              "&Save",
+                              "Save &As...",
+                              "P&rinter Setup ...",
+                              "Pa&ge Setup ...",
+                              "Prin&tPreview",
+                              "&Print",
+                              "Export P&DF ...",
+                              "&Undo",
+                              "&Redo",
+                              "Cu&t",
+                              "&Copy",
+                              "&Paste",
+                              "D&elete",
+                              "Delete Line",
+                              "&Replace Chords ...",
+                              "&Transpose ...",
+                              "C&hord",
+                              "St&art of Chorus",
+                              "&New Page",
+                              "Te&xt Format ...",
+                              "&Cascade",
+                              "&Tile",
+                              "&Arrange Icons",
+                              "&Song Custom Chord& Dictionary ...",
+                              "&Options ..."})
         EXPECT_TRUE(entries.contains(QString::fromLatin1(entry))) << entry;
     song->Model().Modified = false;
     w.Main->SubWindowOf(song)->close();
-    EXPECT_EQ(MenuTitles(*w.Main), (QStringList{QStringLiteral("&File"), QStringLiteral("&Album"), QStringLiteral("&View"),
-                                                QStringLiteral("&Tools"), QStringLiteral("&Help")}));
+    EXPECT_EQ(MenuTitles(*w.Main),
+              (QStringList{QStringLiteral("&File"), QStringLiteral("&Album"), QStringLiteral("&View"),
+                           QStringLiteral("&Tools"), QStringLiteral("&Help")}));
 }
 
 TEST(MainWindow, WindowNumbersAreReusedAndTheSongButtonsFollow)
@@ -185,7 +208,8 @@ TEST(MainWindow, EveryFileMenuListsTheRecentFiles)
 TEST(MainWindow, SongCommandsActOnTheActiveWindowAndNeedOne)
 {
     WindowFixture w;
-    const char* songCommands[] = {"mnuFClose", "mnuFSave", "mnuFSaveAs", "mnuFPrint", "mnuFExportPdf", "mnuVTextFormat"};
+    const char* songCommands[] = {"mnuFClose", "mnuFSave",      "mnuFSaveAs",
+                                  "mnuFPrint", "mnuFExportPdf", "mnuVTextFormat"};
     for (const char* name : songCommands)
         EXPECT_FALSE(w.Main->Action(QString::fromLatin1(name))->isEnabled()) << name;
     SongWindow* a = w.Open(QStringLiteral("{t:A}\nla\n"), QStringLiteral("a.mlv"));
@@ -480,7 +504,8 @@ TEST(MainWindow, ToolbarAndInstrumentButtons)
     EXPECT_EQ(w.Main->StatusPanel(2)->toolTip(), QStringLiteral("Piano"));
     w.Main->Button(QStringLiteral("bGuitar"))->trigger();
     EXPECT_EQ(w.T.P->Instrument, QStringLiteral("Guitar"));
-    for (const char* name : {"bNew", "bOpen", "bSave", "bPrint", "bPreview", "bView", "bCut", "bCopy", "bPaste", "bUndo", "bGuitar", "bPiano", "bSalir"})
+    for (const char* name : {"bNew", "bOpen", "bSave", "bPrint", "bPreview", "bView", "bCut", "bCopy", "bPaste",
+                             "bUndo", "bGuitar", "bPiano", "bSalir"})
         EXPECT_NE(w.Main->Button(QString::fromLatin1(name)), nullptr) << name;
     EXPECT_EQ(w.Main->Button(QStringLiteral("bNew"))->toolTip(), QStringLiteral("New Song"));
     EXPECT_EQ(w.Main->Button(QStringLiteral("bSalir"))->toolTip(), QStringLiteral("Exit Program"));
@@ -504,14 +529,15 @@ TEST(MainWindow, HelpOpensThePagesInTheBrowserAndTheAboutBox)
     EXPECT_TRUE(w.T.Msg.Texts().isEmpty());
     // The help page speaks of every directive the reader knows.
     const QString help = QString::fromUtf8(ReadBytes(MainWindow::HelpFile()));
-    for (const char* directive : {"title", "subtitle", "comment", "start_of_chorus", "end_of_chorus",
-                                  "start_of_bridge", "end_of_bridge", "start_of_block", "end_of_block",
-                                  "start_of_tab", "end_of_tab", "two_column_on", "two_column_off",
-                                  "new_page", "column_break", "define", "chord", "new_define",
-                                  "old_define", "mode", "font", "left_margin", "right_margin",
-                                  "top_margin", "botton_margin", "print_orientation", "chords_size",
-                                  "chords_position", "print_chords", "print_major", "print_minor",
-                                  "print_seventh", "print_bemol", "print_bass_not_root"})
+    for (const char* directive : {"title",          "subtitle",           "comment",       "start_of_chorus",
+                                  "end_of_chorus",  "start_of_bridge",    "end_of_bridge", "start_of_block",
+                                  "end_of_block",   "start_of_tab",       "end_of_tab",    "two_column_on",
+                                  "two_column_off", "new_page",           "column_break",  "define",
+                                  "chord",          "new_define",         "old_define",    "mode",
+                                  "font",           "left_margin",        "right_margin",  "top_margin",
+                                  "botton_margin",  "print_orientation",  "chords_size",   "chords_position",
+                                  "print_chords",   "print_major",        "print_minor",   "print_seventh",
+                                  "print_bemol",    "print_bass_not_root"})
         EXPECT_TRUE(help.contains(QStringLiteral("{") + QString::fromLatin1(directive))) << directive;
     QString shown;
     QTimer::singleShot(0, [&shown] {
@@ -601,8 +627,9 @@ TEST(MainWindow, NewWindowsOpenInsideTheFrame)
     const QRect inside = w.Main->findChild<QMdiArea*>()->viewport()->rect();
     QStringList names;
     for (int k = 1; k <= 5; ++k) {
-        SongWindow* song = k % 2 ? w.Main->NewSongWindow()
-                              : w.Main->OpenSongFile(w.Write(QStringLiteral("s%1.mlv").arg(k), QStringLiteral("{t:x}\nla\n")));
+        SongWindow* song =
+            k % 2 ? w.Main->NewSongWindow()
+                  : w.Main->OpenSongFile(w.Write(QStringLiteral("s%1.mlv").arg(k), QStringLiteral("{t:x}\nla\n")));
         ASSERT_NE(song, nullptr);
         QApplication::processEvents();
         const QRect at = w.Main->SubWindowOf(song)->geometry();

@@ -41,7 +41,12 @@ TEST(NotepadDialog, ShowsTheTextInAFixedPitchFontWithTheButtonsAndMenus)
         const char* name;
         const char* hint;
     } buttons[] = {
-        {"bCut", ""}, {"bCopy", ""}, {"bPaste", ""}, {"bUndo", ""}, {"bClose", ""}, {"bCancel", ""},
+        {"bCut", ""},
+        {"bCopy", ""},
+        {"bPaste", ""},
+        {"bUndo", ""},
+        {"bClose", ""},
+        {"bCancel", ""},
         {"bTitle", "Apply Title Directive {title:text}"},
         {"bSubTitle", "Apply SubTitle Directive {subtitle:text}"},
         {"bComment", "Apply Comment Directive {comment:text}"},
@@ -57,13 +62,29 @@ TEST(NotepadDialog, ShowsTheTextInAFixedPitchFontWithTheButtonsAndMenus)
         ASSERT_NE(button, nullptr) << b.name;
         EXPECT_EQ(button->toolTip(), QString::fromLatin1(b.hint)) << b.name;
     }
-    for (const char* caption : {"&Undo", "Cu&t", "&Copy", "&Paste", "D&elete", "&Filter", "Indent &Right",
-                                "Indet &Left", "&LF to CRLF", "&Do to C", "C&onvert 2 Crd Lines to 1 Melvo Line",
-                                "Select &All", "&Title Directive", "&SubTitle Directive", "&Comment Directive",
-                                "Comment &Italic Directive", "Start of Tablature Directive",
-                                "End of Tablature Directive", "St&art of Chorus Directive",
-                                "&End of Chorus Directive", "Start of Bridge Directive",
-                                "End of Bridge Directive", "&New Page"}) {
+    for (const char* caption : {"&Undo",
+                                "Cu&t",
+                                "&Copy",
+                                "&Paste",
+                                "D&elete",
+                                "&Filter",
+                                "Indent &Right",
+                                "Indet &Left",
+                                "&LF to CRLF",
+                                "&Do to C",
+                                "C&onvert 2 Crd Lines to 1 Melvo Line",
+                                "Select &All",
+                                "&Title Directive",
+                                "&SubTitle Directive",
+                                "&Comment Directive",
+                                "Comment &Italic Directive",
+                                "Start of Tablature Directive",
+                                "End of Tablature Directive",
+                                "St&art of Chorus Directive",
+                                "&End of Chorus Directive",
+                                "Start of Bridge Directive",
+                                "End of Bridge Directive",
+                                "&New Page"}) {
         bool found = false;
         for (QAction* a : pad.findChildren<QAction*>())
             found = found || a->text() == QString::fromLatin1(caption);

@@ -62,9 +62,12 @@ TEST(OptionsDialog, OkChangesTheNotationTheStatusBarAndTheSongsDiagrams)
     });
     EXPECT_EQ(panel1->text(), QStringLiteral("Do Re Mi ..."));
     EXPECT_EQ(w.T.P->ChordNotation, QStringLiteral("Do"));
-    EXPECT_EQ(w.T.Settings.Get(QStringLiteral("Public"), QStringLiteral("Modo Acordes"), QString()), QStringLiteral("Do"));
-    EXPECT_EQ(w.T.Settings.Get(QStringLiteral("Public"), QStringLiteral("Instrument"), QString()), QStringLiteral("Piano"));
-    EXPECT_EQ(w.T.Settings.Get(QStringLiteral("Public"), QStringLiteral("LyricsOnly"), QString()), QStringLiteral("true"));
+    EXPECT_EQ(w.T.Settings.Get(QStringLiteral("Public"), QStringLiteral("Modo Acordes"), QString()),
+              QStringLiteral("Do"));
+    EXPECT_EQ(w.T.Settings.Get(QStringLiteral("Public"), QStringLiteral("Instrument"), QString()),
+              QStringLiteral("Piano"));
+    EXPECT_EQ(w.T.Settings.Get(QStringLiteral("Public"), QStringLiteral("LyricsOnly"), QString()),
+              QStringLiteral("true"));
     EXPECT_EQ(song->Model().ChordSize, 0);
     EXPECT_FALSE(song->Model().PrintSeventhFlag);
     EXPECT_TRUE(song->Model().Lines == lines) << "the song text is untouched";
@@ -129,7 +132,8 @@ TEST(OptionsDialog, TestPlaysTheSlidersValuesBeforeApplyAndKeepsTheStoredOnes)
 
     dialog.Sustain(false)->setValue(3);
     dialog.Apply();
-    EXPECT_EQ(t.Settings.Get(QStringLiteral("Midi"), QStringLiteral("GuitarSustain"), QString()), QStringLiteral("300"));
+    EXPECT_EQ(t.Settings.Get(QStringLiteral("Midi"), QStringLiteral("GuitarSustain"), QString()),
+              QStringLiteral("300"));
     EXPECT_EQ(t.Settings.Get(QStringLiteral("Midi"), QStringLiteral("GuitarPatch"), QString()), QStringLiteral("40"));
 }
 

@@ -11,20 +11,19 @@
 
 namespace {
 
-const QString kSong = QStringLiteral(
-    "{t:The Title}\n"
-    "{st:The Subtitle}\n"
-    "[C]Hello [Am7]world\n"
-    "plain line\n"
-    "{c:A comment}\n"
-    "{soc}\n"
-    "['Intro]la [Xyz]la [G][D]la\n"
-    "{eoc}\n"
-    "{sot}\n"
-    "e|---0---|\n"
-    "{eot}\n"
-    "{key: G}\n"
-    "{soblk: Coda}\n");
+const QString kSong = QStringLiteral("{t:The Title}\n"
+                                     "{st:The Subtitle}\n"
+                                     "[C]Hello [Am7]world\n"
+                                     "plain line\n"
+                                     "{c:A comment}\n"
+                                     "{soc}\n"
+                                     "['Intro]la [Xyz]la [G][D]la\n"
+                                     "{eoc}\n"
+                                     "{sot}\n"
+                                     "e|---0---|\n"
+                                     "{eot}\n"
+                                     "{key: G}\n"
+                                     "{soblk: Coda}\n");
 
 QFont FontOf(const SongWindow* song, const QString& style)
 {
@@ -111,9 +110,9 @@ TEST(PageView, ChordLabelsStandOverTheirCharactersAndNeverOverlap)
     ASSERT_NE(song, nullptr);
     const QList<QLabel*> labels = ShownLabels(song);
     ASSERT_EQ(labels.size(), 6);
-    const QStringList captions = {QStringLiteral("C"), QStringLiteral("Am7"), QStringLiteral("Intro"),
-                                  QStringLiteral("Xyz"), QStringLiteral("G"), QStringLiteral("D")};
-    const QStringList styles = {QStringLiteral("Chord"), QStringLiteral("Chord"), QStringLiteral("Comment"),
+    const QStringList captions = {QStringLiteral("C"),   QStringLiteral("Am7"), QStringLiteral("Intro"),
+                                  QStringLiteral("Xyz"), QStringLiteral("G"),   QStringLiteral("D")};
+    const QStringList styles = {QStringLiteral("Chord"),   QStringLiteral("Chord"), QStringLiteral("Comment"),
                                 QStringLiteral("Comment"), QStringLiteral("Chord"), QStringLiteral("Chord")};
     for (int k = 0; k < labels.size(); ++k) {
         EXPECT_EQ(labels[k]->text(), captions[k]);
@@ -202,7 +201,7 @@ TEST(PageView, ATallWindowWithSmallFontsShowsEveryLineThatFits)
 {
     WindowFixture w(QSize(900, 1400));
     SongWindow* song = w.Open(LongSong(300, QStringLiteral("{font: Lyric, Arial, 4, 0, false, false}\n"
-                                                        "{font: Chord, Arial, 4, 255, false, true}\n")));
+                                                           "{font: Chord, Arial, 4, 255, false, true}\n")));
     ASSERT_NE(song, nullptr);
     EXPECT_GT(song->BoxesUsed(), 40);
     EXPECT_EQ(song->State().LastShownLine, song->BoxesUsed());

@@ -52,7 +52,7 @@ TEST(PrintCommand, ExportPdfAndItsFailures)
     song->Action(QStringLiteral("mnuFExportPdf"))->trigger();
     ASSERT_EQ(w.T.Msg.Texts().size(), 1);
     EXPECT_TRUE(w.T.Msg.Texts().first().startsWith(QStringLiteral("The file ") + blocked +
-                                                    QStringLiteral(" cannot be written.")));
+                                                   QStringLiteral(" cannot be written.")));
     // And one that can is written, whole.
     const QString pdf = w.T.Path(QStringLiteral("new.pdf"));
     w.Dialog->Answers << pdf;

@@ -97,8 +97,11 @@ TEST(PageSetupDialog, MarginBoxesCheckWhatIsTypedAndApplyRefusesInvalidValues)
         const char* Typed;
         const char* Shown;
         bool Invalid;
-    } cases[] = {{"0,75", "0.75 inch.", false}, {"20 mm", "0.79 inch.", false}, {"3", "3", true},
-                 {"abc", "abc", true},          {"0.26", "0.26 inch.", false}};
+    } cases[] = {{"0,75", "0.75 inch.", false},
+                 {"20 mm", "0.79 inch.", false},
+                 {"3", "3", true},
+                 {"abc", "abc", true},
+                 {"0.26", "0.26 inch.", false}};
     for (const auto& c : cases) {
         t.Msg.Clear();
         QLineEdit* box = dialog.MarginBox(2);
@@ -106,8 +109,7 @@ TEST(PageSetupDialog, MarginBoxesCheckWhatIsTypedAndApplyRefusesInvalidValues)
         box->setText(QString::fromLatin1(c.Typed));
         dialog.MarginBox(3)->setFocus(); // leaves the box
         EXPECT_EQ(box->text(), QString::fromLatin1(c.Shown)) << c.Typed;
-        EXPECT_EQ(t.Msg.Texts(), c.Invalid ? QStringList{QStringLiteral("Invalid Value")} : QStringList())
-            << c.Typed;
+        EXPECT_EQ(t.Msg.Texts(), c.Invalid ? QStringList{QStringLiteral("Invalid Value")} : QStringList()) << c.Typed;
     }
 
     // An invalid margin: Apply says so again, puts the focus there and applies nothing.
@@ -486,7 +488,8 @@ TEST(PrintPreview, TheChorusLabelOptionPrintsAndPreviewsTheLabelOnly)
     ASSERT_NE(song, nullptr);
     auto countSung = [&] {
         PrintPreviewWindow* preview = OpenPreview(song);
-        const int shown = preview ? int(preview->PageTexts(1).join(QLatin1Char('\n')).count(QStringLiteral("along"))) : -1;
+        const int shown =
+            preview ? int(preview->PageTexts(1).join(QLatin1Char('\n')).count(QStringLiteral("along"))) : -1;
         if (preview)
             preview->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the next preview is a new one

@@ -76,8 +76,8 @@ TEST(SongEdit, EnterSplitsAndBackspaceJoinsWithTheFocusOnTheRightLine)
     ASSERT_NE(song, nullptr);
     Caret(song, 1, 6);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    EXPECT_EQ(Lines(song), (QStringList{QStringLiteral("[C]Hello "), QStringLiteral("[G]world"),
-                                        QStringLiteral("next")}));
+    EXPECT_EQ(Lines(song),
+              (QStringList{QStringLiteral("[C]Hello "), QStringLiteral("[G]world"), QStringLiteral("next")}));
     EXPECT_EQ(song->State().CurrentBox, 2);
     EXPECT_EQ(QApplication::focusWidget(), song->T(2));
     EXPECT_EQ(song->T(2)->cursorPosition(), 0);
@@ -94,8 +94,8 @@ TEST(SongEdit, KeysInACaptionLine)
     ASSERT_NE(song, nullptr);
     // Backspace at the start of the lyric line under a marker does nothing.
     QTest::keyClick(Caret(song, 2, 0), Qt::Key_Backspace);
-    EXPECT_EQ(Lines(song), (QStringList{QStringLiteral("Start of Chorus"), QStringLiteral("la"),
-                                        QStringLiteral("End of Chorus")}));
+    EXPECT_EQ(Lines(song),
+              (QStringList{QStringLiteral("Start of Chorus"), QStringLiteral("la"), QStringLiteral("End of Chorus")}));
     PageBox* marker = Caret(song, 1, 5);
     QTest::keyClicks(marker, QStringLiteral("xy"));
     QTest::keyClick(marker, Qt::Key_Backspace);
@@ -142,8 +142,8 @@ TEST(SongEdit, ArrowsMoveTheFocusAndScrollAtTheEdges)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageUp);
     EXPECT_EQ(song->State().TopLine, 1);
     // The mouse wheel over the page moves it three lines a notch.
-    QWheelEvent wheel(QPointF(5, 5), song->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120),
-                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent wheel(QPointF(5, 5), song->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(song, &wheel);
     EXPECT_EQ(song->State().TopLine, 4);
 }
@@ -186,8 +186,8 @@ TEST(SongEdit, CopyOfAWholeCommentLinePastesAboveTheCurrentLine)
     song->Action(QStringLiteral("mnuECopy"))->trigger();
     Caret(song, 3, 1);
     song->Action(QStringLiteral("mnuEPaste"))->trigger();
-    EXPECT_EQ(Lines(song), (QStringList{QStringLiteral("softly"), QStringLiteral("one"),
-                                        QStringLiteral("softly"), QStringLiteral("two")}));
+    EXPECT_EQ(Lines(song), (QStringList{QStringLiteral("softly"), QStringLiteral("one"), QStringLiteral("softly"),
+                                        QStringLiteral("two")}));
     EXPECT_EQ(song->Model().Lines[2].LineType, LtComment);
 }
 

@@ -49,7 +49,7 @@ TEST(SystemPrinter, PrintsTheWholePage)
     EXPECT_EQ(QRegularExpression(QStringLiteral("Page size:\\s+([\\d.]+ x [\\d.]+) pts")).match(info).captured(1),
               "612 x 792");
     QString text = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), QStringLiteral("-enc"),
-                                                     QStringLiteral("UTF-8"), path, QStringLiteral("-")});
+                                                         QStringLiteral("UTF-8"), path, QStringLiteral("-")});
     text.remove(QRegularExpression(QStringLiteral("\\s")));
     EXPECT_TRUE(text.contains(QLatin1String("Onpaperatlast"))) << text.toStdString();
 }

@@ -85,7 +85,7 @@ TEST(TextFormat, AChordSheetIsConvertedWholeWhenTheUserAgrees)
 
     ASSERT_EQ(f.T.Msg.All().size(), 1);
     EXPECT_EQ(f.T.Msg.All()[0].Text, QStringLiteral("The file you are opening is not Melvano type.\r\n"
-                                                     "Do you prefer to use the Text to Melvano convert tools?"));
+                                                    "Do you prefer to use the Text to Melvano convert tools?"));
     EXPECT_EQ(f.T.Msg.All()[0].Title, QStringLiteral("Warning"));
     EXPECT_EQ(f.T.Msg.All()[0].ButtonSet, Messages::Buttons::YesNo);
 
@@ -95,7 +95,7 @@ TEST(TextFormat, AChordSheetIsConvertedWholeWhenTheUserAgrees)
     const SongLine& first = model.Lines[0];
     EXPECT_EQ(first.Text, QStringLiteral("Amazing Grace, how sweet the sound,"));
     ASSERT_EQ(first.Chords.size(), 3);
-    EXPECT_EQ(first.Chords[0], (ChordMark{QStringLiteral("G"), 1}));  // over the "m" of Amazing
+    EXPECT_EQ(first.Chords[0], (ChordMark{QStringLiteral("G"), 1})); // over the "m" of Amazing
     EXPECT_EQ(first.Chords[1], (ChordMark{QStringLiteral("C"), 14}));
     EXPECT_EQ(first.Chords[2], (ChordMark{QStringLiteral("G"), 25}));
     // Tabs stop every eight columns, so D stands over column 26.
@@ -108,7 +108,8 @@ TEST(TextFormat, AChordSheetIsConvertedWholeWhenTheUserAgrees)
     EXPECT_GE(marks, 40);
 
     // The page shows the chords as labels over their syllables.
-    EXPECT_TRUE(LabelTexts(song).mid(0, 4) == (QStringList{"G", "C", "G", "D"})) << qPrintable(LabelTexts(song).join(' '));
+    EXPECT_TRUE(LabelTexts(song).mid(0, 4) == (QStringList{"G", "C", "G", "D"}))
+        << qPrintable(LabelTexts(song).join(' '));
 
     // Asked once per window: activating it again asks nothing.
     f.Main->activateWindow();
@@ -145,7 +146,7 @@ TEST(TextFormat, TheSongGoesOutWithoutPageSetupAndComesBackOnClose)
 {
     WindowFixture f;
     SongWindow* song = f.Open(QStringLiteral("{t:Title}\r\n{left_margin: 1500}\r\n{chord: G 3 2 0 0 0 3 1}\r\n"
-                                          "[C]Hello [G]there\r\n"));
+                                             "[C]Hello [G]there\r\n"));
     ASSERT_NE(song, nullptr);
     bool ran = false;
     QString shown;
@@ -161,7 +162,7 @@ TEST(TextFormat, TheSongGoesOutWithoutPageSetupAndComesBackOnClose)
     ASSERT_TRUE(ran);
     EXPECT_EQ(shown, QStringLiteral("{t:Title}\r\n{chord: G 3 2 0 0 0 3 1}\r\n[C]Hello [G]there\r\n"));
     EXPECT_TRUE(song->Model().Modified);
-    EXPECT_EQ(song->Model().MarginLeft, 1500); // the page setup stays the song's
+    EXPECT_EQ(song->Model().MarginLeft, 1500);    // the page setup stays the song's
     EXPECT_EQ(song->Model().ChordDefs.size(), 1); // read back once, not twice
     ASSERT_EQ(song->Model().Lines.size(), 2);
     EXPECT_EQ(song->Model().Lines[1].Text, QStringLiteral("new line"));

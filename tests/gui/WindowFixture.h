@@ -78,8 +78,7 @@ public:
         ++Opens;
         return Answers.isEmpty() ? QStringList() : Answers.takeFirst().split(QLatin1Char('\n'));
     }
-    QString ShowSave(const QString&, const QString& proposed, const QString&, const QString&,
-                     const QString&) override
+    QString ShowSave(const QString&, const QString& proposed, const QString&, const QString&, const QString&) override
     {
         Proposed << proposed;
         return Answers.isEmpty() ? QString() : Answers.takeFirst();
@@ -122,7 +121,7 @@ struct WindowFixture {
     // without a title would make the window offer the notepad's conversion; only the tests
     // of that question want it.
     SongWindow* Open(const QString& text, const QString& name = QStringLiteral("song.mlv"),
-                  bool offerConversion = false)
+                     bool offerConversion = false)
     {
         SongWindow* song = Main->OpenSongFile(Write(name, text));
         if (song && !offerConversion)

@@ -14,10 +14,10 @@ const QString kSrc = QStringLiteral(MELVANO_SOURCE_DIR "/src");
 
 // Bottom to top; folders of the same rank never include each other.
 const QHash<QString, int> kRank = {
-    {QStringLiteral("base"), 0},    {QStringLiteral("platform"), 1}, {QStringLiteral("theory"), 2},
-    {QStringLiteral("song"), 3},    {QStringLiteral("editing"), 4},  {QStringLiteral("print"), 4},
-    {QStringLiteral("midi"), 4},    {QStringLiteral("convert"), 4},  {QStringLiteral("album"), 4},
-    {QStringLiteral("app"), 5},     {QStringLiteral("gui"), 6},      {QStringLiteral("cli"), 6},
+    {QStringLiteral("base"), 0}, {QStringLiteral("platform"), 1}, {QStringLiteral("theory"), 2},
+    {QStringLiteral("song"), 3}, {QStringLiteral("editing"), 4},  {QStringLiteral("print"), 4},
+    {QStringLiteral("midi"), 4}, {QStringLiteral("convert"), 4},  {QStringLiteral("album"), 4},
+    {QStringLiteral("app"), 5},  {QStringLiteral("gui"), 6},      {QStringLiteral("cli"), 6},
 };
 
 struct SourceFile {
@@ -29,8 +29,7 @@ struct SourceFile {
 QList<SourceFile> Sources()
 {
     QList<SourceFile> files;
-    QDirIterator it(kSrc, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
-                    QDirIterator::Subdirectories);
+    QDirIterator it(kSrc, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
         QFile f(path);
@@ -75,8 +74,9 @@ TEST(Layers, NoIncludeRunsUpwardOrSideways)
 // a display toolkit.
 TEST(Layers, OnlyTheWindowsUseQtWidgets)
 {
-    const QRegularExpression widgetsInclude(QStringLiteral(
-        R"(^\s*#\s*include\s*[<"](QtWidgets/|QtPrintSupport/|Q(Widget|Application|MainWindow|Dialog|MessageBox|Printer|PrintDialog|MdiArea|MdiSubWindow|Menu|MenuBar|ToolBar|StatusBar|PushButton|Label|LineEdit|TextEdit|PlainTextEdit|ScrollBar|InputDialog|FileDialog|Action|AbstractButton|ComboBox|ListWidget|CheckBox|SpinBox|Slider)\b))"),
+    const QRegularExpression widgetsInclude(
+        QStringLiteral(
+            R"(^\s*#\s*include\s*[<"](QtWidgets/|QtPrintSupport/|Q(Widget|Application|MainWindow|Dialog|MessageBox|Printer|PrintDialog|MdiArea|MdiSubWindow|Menu|MenuBar|ToolBar|StatusBar|PushButton|Label|LineEdit|TextEdit|PlainTextEdit|ScrollBar|InputDialog|FileDialog|Action|AbstractButton|ComboBox|ListWidget|CheckBox|SpinBox|Slider)\b))"),
         QRegularExpression::MultilineOption);
     QStringList offenders;
     for (const SourceFile& f : Sources()) {

@@ -71,7 +71,7 @@ TEST(MidiStartUp, SettingsAndTheirBadValues)
         {nullptr, nullptr, nullptr, 0, 24, 0},
         {"-1", "0", "127", -1, 0, 127},
         {"3", "500", "-3", 3, 500, -3}, // kept as stored; playback falls back to the defaults
-        {"x", "junk", "", 0, 0, 0}, // text that is no number reads as 0
+        {"x", "junk", "", 0, 0, 0},     // text that is no number reads as 0
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.WantDev);

@@ -30,8 +30,7 @@ inline QStringList Described(const QList<RecordingMidiOutput::Sent>& sent)
 {
     QStringList out;
     for (const auto& s : sent) {
-        const int status = int(s.Message & 0xFF), d1 = int((s.Message >> 8) & 0xFF),
-                  d2 = int((s.Message >> 16) & 0xFF);
+        const int status = int(s.Message & 0xFF), d1 = int((s.Message >> 8) & 0xFF), d2 = int((s.Message >> 16) & 0xFF);
         QString text;
         if (status == 0xC0)
             text = QStringLiteral("prog %1").arg(d1);

@@ -43,23 +43,39 @@ TEST(PlayChord, EventListsOfTheExamples)
 {
     const ChordCase cases[] = {
         // Six strings with the defaults: at 200 ms the first string ends before the third starts.
-        {"six strings, defaults", "Guitar", 200, 100, {4, 11, 16, 20, 23, 28},
-         {"prog 24 @0", "on 40 @0", "on 47 @100", "off 40 @200", "on 52 @200", "off 47 @300",
-          "on 56 @300", "off 52 @400", "on 59 @400", "off 56 @500", "on 64 @500", "off 59 @600",
-          "off 64 @700"}},
-        {"no strum delay", "Guitar", 200, 0, {12, 16, 19},
-         {"prog 24 @0", "on 48 @0", "on 52 @0", "on 55 @0", "off 48 @200", "off 52 @200",
-          "off 55 @200"}},
-        {"sustain shorter than the step", "Guitar", 50, 100, {12, 16, 19},
-         {"prog 24 @0", "on 48 @0", "off 48 @50", "on 52 @100", "off 52 @150", "on 55 @200",
-          "off 55 @250"}},
-        {"sustain equal to the step", "Guitar", 100, 100, {12, 16},
+        {"six strings, defaults",
+         "Guitar",
+         200,
+         100,
+         {4, 11, 16, 20, 23, 28},
+         {"prog 24 @0", "on 40 @0", "on 47 @100", "off 40 @200", "on 52 @200", "off 47 @300", "on 56 @300",
+          "off 52 @400", "on 59 @400", "off 56 @500", "on 64 @500", "off 59 @600", "off 64 @700"}},
+        {"no strum delay",
+         "Guitar",
+         200,
+         0,
+         {12, 16, 19},
+         {"prog 24 @0", "on 48 @0", "on 52 @0", "on 55 @0", "off 48 @200", "off 52 @200", "off 55 @200"}},
+        {"sustain shorter than the step",
+         "Guitar",
+         50,
+         100,
+         {12, 16, 19},
+         {"prog 24 @0", "on 48 @0", "off 48 @50", "on 52 @100", "off 52 @150", "on 55 @200", "off 55 @250"}},
+        {"sustain equal to the step",
+         "Guitar",
+         100,
+         100,
+         {12, 16},
          {"prog 24 @0", "on 48 @0", "off 48 @100", "on 52 @100", "off 52 @200"}},
         {"all notes -1", "Guitar", 200, 100, {}, {"prog 24 @0"}},
         // Any instrument other than "Guitar" plays with the piano's values.
-        {"piano", "Piano", 300, 100, {0, 4, 7},
-         {"prog 0 @0", "on 36 @0", "on 40 @100", "on 43 @200", "off 36 @300", "off 40 @400",
-          "off 43 @500"}},
+        {"piano",
+         "Piano",
+         300,
+         100,
+         {0, 4, 7},
+         {"prog 0 @0", "on 36 @0", "on 40 @100", "on 43 @200", "off 36 @300", "off 40 @400", "off 43 @500"}},
         {"unknown instrument", "Banjo", 300, 100, {0}, {"prog 0 @0", "on 36 @0", "off 36 @300"}},
     };
     for (const ChordCase& c : cases) {
@@ -80,9 +96,9 @@ TEST(PlayChord, GapsInTheListAreSkippedAndTheListIsTenLong)
     Playing t;
     t.SetTimings(5, 10);
     // The eleventh pitch is beyond what a diagram holds.
-    EXPECT_EQ(t.Play({-1, 0, -1, -1, 1, -1, -1, -1, -1, 2, 9}),
-              QStringList({"prog 24 @0", "on 36 @0", "off 36 @5", "on 37 @10", "off 37 @15", "on 38 @20",
-                           "off 38 @25"}));
+    EXPECT_EQ(
+        t.Play({-1, 0, -1, -1, 1, -1, -1, -1, -1, 2, 9}),
+        QStringList({"prog 24 @0", "on 36 @0", "off 36 @5", "on 37 @10", "off 37 @15", "on 38 @20", "off 38 @25"}));
 }
 
 TEST(PlayChord, StrayTimingsAreKeptWithinBounds)
@@ -216,11 +232,14 @@ TEST(PlayChord, RestOfTheChordKeepsItsSpacingAfterTheLoopWasHeldUp)
         qint64 LateMs;
         QStringList Expected;
     } cases[] = {
-        {"on time", 0,
+        {"on time",
+         0,
          {"prog 24 @0", "on 36 @0", "on 40 @100", "off 36 @200", "on 43 @200", "off 40 @300", "off 43 @400"}},
-        {"a little late", 3,
+        {"a little late",
+         3,
          {"prog 24 @0", "on 36 @0", "on 40 @103", "off 36 @200", "on 43 @200", "off 40 @300", "off 43 @400"}},
-        {"held up", 300,
+        {"held up",
+         300,
          {"prog 24 @0", "on 36 @0", "on 40 @400", "off 36 @500", "on 43 @500", "off 40 @600", "off 43 @700"}},
     };
     for (const auto& c : cases) {
@@ -239,13 +258,13 @@ TEST(PlayChord, SecondChordClickedWhileTheFirstPlays)
     t.PlayChord();
     EXPECT_EQ(t.Time.MostBusy, 2); // both playbacks counted
     EXPECT_EQ(t.Player.PlayBusy(), 0);
-    EXPECT_EQ(Described(t.Midi.Messages()),
-              QStringList({"prog 24 @0", "on 36 @0",
-                           // the second chord, whole, inside the first one's wait
-                           "prog 24 @0", "on 48 @0", "on 52 @100", "off 48 @200", "on 55 @200",
-                           "off 52 @300", "off 55 @400",
-                           // then the rest of the first, still a strum
-                           "on 40 @400", "off 36 @500", "on 43 @500", "off 40 @600", "off 43 @700"}));
+    EXPECT_EQ(
+        Described(t.Midi.Messages()),
+        QStringList({"prog 24 @0", "on 36 @0",
+                     // the second chord, whole, inside the first one's wait
+                     "prog 24 @0", "on 48 @0", "on 52 @100", "off 48 @200", "on 55 @200", "off 52 @300", "off 55 @400",
+                     // then the rest of the first, still a strum
+                     "on 40 @400", "off 36 @500", "on 43 @500", "off 40 @600", "off 43 @700"}));
 }
 
 TEST(PlayChord, ChordMessagesAreWhatPlayChordSends)
@@ -298,8 +317,7 @@ TEST(PlayNote, PianoKeysFollowEachOtherAndEachEnds)
     timings.PianoSustain = 20;
     shortNotes.Player.SetTimings(timings);
     shortNotes.Player.PlayPianoKeys({48, 50, 52});
-    EXPECT_EQ(Described(shortNotes.Midi.Messages()),
-              QStringList({"prog 0 @0", "on 48 @0", "off 48 @20", "on 50 @100", "off 50 @120",
-                           "on 52 @200", "off 52 @220"}));
+    EXPECT_EQ(Described(shortNotes.Midi.Messages()), QStringList({"prog 0 @0", "on 48 @0", "off 48 @20", "on 50 @100",
+                                                                  "off 50 @120", "on 52 @200", "off 52 @220"}));
     EXPECT_EQ(shortNotes.Time.NowMs(), 300); // 100 ms per key, as before
 }

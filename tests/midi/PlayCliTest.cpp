@@ -70,8 +70,8 @@ void ExpectOnsets(const WavSound& sound, const QList<NoteAt>& notes)
         bool masked = false;
         for (const NoteAt& m : notes)
             for (int k = 1; k <= 5; ++k)
-                masked = masked || (m.OnMs < t && m.OffMs + 300 > t - 50 &&
-                                    Semitones(k * NoteHz(m.Pitch + 36), hz) < 0.5);
+                masked =
+                    masked || (m.OnMs < t && m.OffMs + 300 > t - 50 && Semitones(k * NoteHz(m.Pitch + 36), hz) < 0.5);
         if (masked)
             continue;
         ++measured;
@@ -159,8 +159,12 @@ TEST_F(PlayCli, BadInputIsAClearMessageAndNoFile)
         {{"play", "C", "Xyz", "-o", "x.wav"}, 1, "Invalid Chord: Xyz"},
         {{"play", "C"}, 2, "-o OUT.wav is needed"},
         {{"play", "-o", "x.wav"}, 2, "No chord"},
-        {{"play", "C", "--guitar-patch", "500", "-o", "x.wav"}, 2, "--guitar-patch needs an instrument number from 0 to 127"},
-        {{"play", "C", "--piano-patch", "-3", "-o", "x.wav"}, 2, "--piano-patch needs an instrument number from 0 to 127"},
+        {{"play", "C", "--guitar-patch", "500", "-o", "x.wav"},
+         2,
+         "--guitar-patch needs an instrument number from 0 to 127"},
+        {{"play", "C", "--piano-patch", "-3", "-o", "x.wav"},
+         2,
+         "--piano-patch needs an instrument number from 0 to 127"},
         {{"play", "C", "--loud", "-o", "x.wav"}, 2, "Unknown option --loud"},
         {{"play", "C", "--song", "nowhere.mlv", "-o", "x.wav"}, 1, "nowhere.mlv"},
     };

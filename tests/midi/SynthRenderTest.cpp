@@ -30,11 +30,11 @@ TEST(SynthRender, NotesSoundWhereTheyAreAtTheirPitch)
     ASSERT_EQ(sound.Rate, 44100);
     EXPECT_NEAR(sound.Seconds(), 2.8, 0.001);
 
-    EXPECT_LT(sound.Rms(0, 190), 1e-4);       // nothing before the first note
-    EXPECT_GT(sound.Rms(210, 400), 0.01);     // the first note
-    EXPECT_LT(sound.Rms(1300, 1390), 1e-3);   // it has died away before the second
-    EXPECT_GT(sound.Rms(1410, 1600), 0.01);   // the second note
-    EXPECT_LT(sound.Rms(2600, 2800), 1e-3);   // the tail fades out
+    EXPECT_LT(sound.Rms(0, 190), 1e-4);     // nothing before the first note
+    EXPECT_GT(sound.Rms(210, 400), 0.01);   // the first note
+    EXPECT_LT(sound.Rms(1300, 1390), 1e-3); // it has died away before the second
+    EXPECT_GT(sound.Rms(1410, 1600), 0.01); // the second note
+    EXPECT_LT(sound.Rms(2600, 2800), 1e-3); // the tail fades out
     EXPECT_LT(Semitones(sound.StrongestHz(250, 450, 80, 1500), NoteHz(57)), 0.3);
     EXPECT_LT(Semitones(sound.StrongestHz(1450, 1650, 80, 1500), NoteHz(64)), 0.3);
 }

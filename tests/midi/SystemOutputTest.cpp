@@ -161,9 +161,11 @@ TEST_F(LiveSynth, MissingOrDamagedSoundFontIsAClearMessage)
     } cases[] = {
         {dir_.filePath("none.sf2"), QString("The SoundFont \"%1\" was not found.").arg(dir_.filePath("none.sf2"))},
         {dir_.filePath("junk.sf2"), QString("The SoundFont \"%1\" cannot be loaded: it is damaged or is not a "
-                                            "SoundFont file.").arg(dir_.filePath("junk.sf2"))},
+                                            "SoundFont file.")
+                                        .arg(dir_.filePath("junk.sf2"))},
         {dir_.filePath("cut.sf2"), QString("The SoundFont \"%1\" cannot be loaded: it is damaged or is not a "
-                                           "SoundFont file.").arg(dir_.filePath("cut.sf2"))},
+                                           "SoundFont file.")
+                                       .arg(dir_.filePath("cut.sf2"))},
     };
     for (const auto& c : cases) {
         RecordingMessages msg;

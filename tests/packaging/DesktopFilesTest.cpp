@@ -54,7 +54,8 @@ QMap<QString, QString> DesktopEntryKeys()
 {
     QMap<QString, QString> keys;
     bool main = false;
-    for (const QString& line : QString::fromUtf8(ReadBytes(DataPath(QStringLiteral("melvano.desktop")))).split(QLatin1Char('\n'))) {
+    for (const QString& line :
+         QString::fromUtf8(ReadBytes(DataPath(QStringLiteral("melvano.desktop")))).split(QLatin1Char('\n'))) {
         if (line.startsWith(QLatin1Char('[')))
             main = line == QLatin1String("[Desktop Entry]");
         else if (main && line.contains(QLatin1Char('=')))
@@ -109,8 +110,7 @@ TEST(DesktopEntry, OpensTheSongTypesWithTheIcon)
     const QMimeDatabase db;
     // Every song extension, and the album, lands on a type the entry opens.
     for (const char* name : {"a.mlv", "a.cho", "a.crd", "a.chopro", "a.chordpro", "a.abm"})
-        EXPECT_TRUE(listed.contains(db.mimeTypesForFileName(QString::fromLatin1(name)).value(0).name()))
-            << name;
+        EXPECT_TRUE(listed.contains(db.mimeTypesForFileName(QString::fromLatin1(name)).value(0).name())) << name;
     const QStringList declared = DeclaredTypes();
     for (const QString& type : listed)
         EXPECT_TRUE(declared.contains(type)) << type.toStdString() << " is declared nowhere";

@@ -116,8 +116,7 @@ TEST(ManPage, CompanionExitStatusesAreTheOnesItGives)
     for (const Case& c : cases) {
         const CliResult r = RunCli(c.Args);
         EXPECT_EQ(r.ExitCode, c.Status) << c.Args.join(QLatin1Char(' ')).toStdString();
-        EXPECT_TRUE(statuses.contains(QString::number(r.ExitCode)))
-            << "EXIT STATUS does not describe " << r.ExitCode;
+        EXPECT_TRUE(statuses.contains(QString::number(r.ExitCode))) << "EXIT STATUS does not describe " << r.ExitCode;
     }
 }
 
@@ -133,9 +132,9 @@ TEST(ManPage, EnvironmentHoldsWhatHelpNames)
         const QSet<QString> described = DescribedWords(ManPage(name), QStringLiteral("ENVIRONMENT"));
         for (const QString& v : named)
             EXPECT_TRUE(described.contains(v)) << name.toStdString() << " lacks " << v.toStdString();
-        for (const QString& section : {QStringLiteral("NAME"), QStringLiteral("SYNOPSIS"),
-                                       QStringLiteral("DESCRIPTION"), QStringLiteral("EXIT STATUS"),
-                                       QStringLiteral("FILES"), QStringLiteral("SEE ALSO")})
+        for (const QString& section :
+             {QStringLiteral("NAME"), QStringLiteral("SYNOPSIS"), QStringLiteral("DESCRIPTION"),
+              QStringLiteral("EXIT STATUS"), QStringLiteral("FILES"), QStringLiteral("SEE ALSO")})
             EXPECT_FALSE(ManPage(name).Section(section).isEmpty())
                 << name.toStdString() << " has no " << section.toStdString();
     }
@@ -149,9 +148,8 @@ TEST(ManPage, PagesFormatWithoutWarnings)
     for (const QString& name : {QStringLiteral("melvano.1"), QStringLiteral("melvano-cli.1")}) {
         QProcess p;
         p.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
-        p.start(man, {QStringLiteral("--warnings"), QStringLiteral("-E"), QStringLiteral("UTF-8"),
-                      QStringLiteral("-l"), QStringLiteral("-Tutf8"), QStringLiteral("-Z"),
-                      PackagingPath(QStringLiteral("man/") + name)});
+        p.start(man, {QStringLiteral("--warnings"), QStringLiteral("-E"), QStringLiteral("UTF-8"), QStringLiteral("-l"),
+                      QStringLiteral("-Tutf8"), QStringLiteral("-Z"), PackagingPath(QStringLiteral("man/") + name)});
         ASSERT_TRUE(p.waitForFinished(60000));
         EXPECT_EQ(p.exitCode(), 0) << name.toStdString();
         EXPECT_EQ(p.readAllStandardError().toStdString(), "") << name.toStdString();

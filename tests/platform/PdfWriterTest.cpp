@@ -37,11 +37,25 @@ TEST(PdfNumbers, AreShortAndExact)
         int Decimals;
         const char* Written;
     } cases[] = {
-        {0, 2, "0"},          {-0.001, 2, "0"},        {1, 2, "1"},          {-1, 2, "-1"},
-        {1.5, 2, "1.5"},      {1.25, 2, "1.25"},       {1.005, 3, "1.005"},  {0.1, 1, "0.1"},
-        {-3.14159, 2, "-3.14"}, {2.999, 2, "3"},       {10.04, 1, "10"},     {1234567.891, 2, "1234567.89"},
-        {0.333333, 3, "0.333"}, {-0.05, 2, "-0.05"},   {100, 0, "100"},      {1e15, 2, "1000000000"},
-        {-1e15, 2, "-1000000000"}, {std::nan(""), 2, "0"}, {std::numeric_limits<double>::infinity(), 2, "1000000000"},
+        {0, 2, "0"},
+        {-0.001, 2, "0"},
+        {1, 2, "1"},
+        {-1, 2, "-1"},
+        {1.5, 2, "1.5"},
+        {1.25, 2, "1.25"},
+        {1.005, 3, "1.005"},
+        {0.1, 1, "0.1"},
+        {-3.14159, 2, "-3.14"},
+        {2.999, 2, "3"},
+        {10.04, 1, "10"},
+        {1234567.891, 2, "1234567.89"},
+        {0.333333, 3, "0.333"},
+        {-0.05, 2, "-0.05"},
+        {100, 0, "100"},
+        {1e15, 2, "1000000000"},
+        {-1e15, 2, "-1000000000"},
+        {std::nan(""), 2, "0"},
+        {std::numeric_limits<double>::infinity(), 2, "1000000000"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Number(c.Value, c.Decimals), QByteArray(c.Written)) << c.Value << " with " << c.Decimals;
@@ -62,7 +76,8 @@ QStringList MapEntries(QByteArray cmap)
     if (from < 0)
         return out;
     cmap = cmap.mid(from);
-    const QRegularExpression entry(QStringLiteral("^<([0-9A-F]+)> <([0-9A-F]*)>$"), QRegularExpression::MultilineOption);
+    const QRegularExpression entry(QStringLiteral("^<([0-9A-F]+)> <([0-9A-F]*)>$"),
+                                   QRegularExpression::MultilineOption);
     for (auto it = entry.globalMatch(QString::fromLatin1(cmap)); it.hasNext();) {
         const auto m = it.next();
         out << m.captured(1) + QLatin1Char(' ') + m.captured(2);
@@ -160,7 +175,8 @@ TEST(FontSubset, KeepsTheGlyphsUsedAndTheirComponents)
             // At the same glyph id, with its advance.
             EXPECT_EQ(kept.boundingRect(), original.boundingRect()) << c.Why;
             EXPECT_EQ(kept.elementCount(), original.elementCount()) << c.Why;
-            EXPECT_EQ(loaded.advancesForGlyphIndexes(QList<quint32>{g}), font.advancesForGlyphIndexes(QList<quint32>{g}))
+            EXPECT_EQ(loaded.advancesForGlyphIndexes(QList<quint32>{g}),
+                      font.advancesForGlyphIndexes(QList<quint32>{g}))
                 << c.Why;
         } else {
             EXPECT_TRUE(kept.isEmpty()) << c.Why;
@@ -185,7 +201,9 @@ TEST(FontSubset, OtherFontsBecomeTrueTypeOutlines)
         // Curves within half a unit, points rounded to whole units.
         const QRectF want = cff.pathForGlyph(glyph).boundingRect(), got = loaded.pathForGlyph(glyph).boundingRect();
         EXPECT_FALSE(got.isEmpty()) << glyph;
-        for (auto [a, b] : {std::pair{want.left(), got.left()}, {want.right(), got.right()}, {want.top(), got.top()},
+        for (auto [a, b] : {std::pair{want.left(), got.left()},
+                            {want.right(), got.right()},
+                            {want.top(), got.top()},
                             {want.bottom(), got.bottom()}})
             EXPECT_NEAR(a, b, 1.5) << glyph;
         // The ink in the same places: sample the outline's inside at a grid of points.
@@ -251,7 +269,8 @@ void DrawFixture(PrinterSurface& s)
     s.SetForeColor(0);
     s.SetFontName(QStringLiteral("Comic Neue"));
     s.SetFontSize(12);
-    for (const QString& line : {QStringLiteral("Comic Neue: [G7] waltzing quickly"), kDevanagari, kMyanmar, kArmenian}) {
+    for (const QString& line :
+         {QStringLiteral("Comic Neue: [G7] waltzing quickly"), kDevanagari, kMyanmar, kArmenian}) {
         s.SetCurrentX(1440);
         s.Print(line, true);
     }
@@ -331,7 +350,8 @@ bool HaveTools()
 QList<QImage> Pages(const QString& pdf)
 {
     const QString prefix = pdf + QStringLiteral("-page");
-    RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-png"), pdf, prefix});
+    RunTool(QStringLiteral("pdftoppm"),
+            {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-png"), pdf, prefix});
     QList<QImage> pages;
     for (int i = 1;; ++i) {
         QImage image(prefix + QStringLiteral("-%1.png").arg(i));
@@ -377,7 +397,8 @@ struct PdfPages : ::testing::Test {
     {
         if (HasFailure() && qEnvironmentVariableIsSet("MELVANO_KEEP_TEST_PDF"))
             for (const QString& name : QDir(dir.path()).entryList(QDir::Files))
-                QFile::copy(dir.filePath(name), qEnvironmentVariable("MELVANO_KEEP_TEST_PDF") + QLatin1Char('/') + name);
+                QFile::copy(dir.filePath(name),
+                            qEnvironmentVariable("MELVANO_KEEP_TEST_PDF") + QLatin1Char('/') + name);
     }
     void SetUp() override
     {
@@ -417,23 +438,26 @@ TEST_F(PdfPages, ReadBackAsQtWritesThem)
 
         const QString info = QString::fromUtf8(RunTool(QStringLiteral("pdfinfo"), {path}));
         EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n"))));
-        EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+595 x 842 pts")))) << info.toStdString();
+        EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+595 x 842 pts"))))
+            << info.toStdString();
 
         const QString fonts = QString::fromUtf8(RunTool(QStringLiteral("pdffonts"), {path}));
         // Every font a TrueType subset, the CFF one (Comic Neue) too.
         EXPECT_GE(fonts.count(QStringLiteral("CID TrueType")), 4) << fonts.toStdString();
         EXPECT_TRUE(fonts.contains(QStringLiteral("ComicNeue"))) << fonts.toStdString();
-        EXPECT_EQ(fonts.count(QStringLiteral("Type 3")) + fonts.count(QStringLiteral("Type 0C")), 0) << fonts.toStdString();
+        EXPECT_EQ(fonts.count(QStringLiteral("Type 3")) + fonts.count(QStringLiteral("Type 0C")), 0)
+            << fonts.toStdString();
 
         // Every line reads back whole; the scripts whose glyphs are reordered or joined too.
-        const QString text = QString::fromUtf8(RunTool(
-            QStringLiteral("pdftotext"), {QStringLiteral("-raw"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), path,
-                                          QStringLiteral("-")}));
-        for (const QString& want : {QStringLiteral("Plain text with accents: café naïve Ångström"),
-                                    QStringLiteral("Bold bold italic red"), QStringLiteral("Comic Neue: [G7] waltzing quickly"),
-                                    kDevanagari, kMyanmar, kArmenian, kDevanagariBold, QStringLiteral("G7 Dm7/C"),
-                                    QStringLiteral("Second page, landscape, grey")})
-            EXPECT_TRUE(Squeezed(text).contains(Squeezed(want))) << want.toStdString() << "\nin\n" << text.toStdString();
+        const QString text = QString::fromUtf8(
+            RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), QStringLiteral("-enc"),
+                                                  QStringLiteral("UTF-8"), path, QStringLiteral("-")}));
+        for (const QString& want :
+             {QStringLiteral("Plain text with accents: café naïve Ångström"), QStringLiteral("Bold bold italic red"),
+              QStringLiteral("Comic Neue: [G7] waltzing quickly"), kDevanagari, kMyanmar, kArmenian, kDevanagariBold,
+              QStringLiteral("G7 Dm7/C"), QStringLiteral("Second page, landscape, grey")})
+            EXPECT_TRUE(Squeezed(text).contains(Squeezed(want))) << want.toStdString() << "\nin\n"
+                                                                 << text.toStdString();
         EXPECT_EQ(text.count(QLatin1Char('\f')), 2);
 
         const QList<QImage> pages = Pages(path);

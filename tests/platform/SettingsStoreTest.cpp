@@ -16,7 +16,7 @@ TEST(SettingsStore, ASaveThatCannotBeWrittenIsReportedAndWrittenOnceItCan)
     struct Case {
         const char* Obstacle;
         const char* Reason; // %1 the test's folder
-        bool Permissions; // the superuser writes through these
+        bool Permissions;   // the superuser writes through these
         // Puts the obstacle in the way of the settings file and returns that file's path.
         std::function<QString(const QDir&)> Block;
         std::function<void(const QDir&)> Clear;

@@ -105,7 +105,9 @@ TEST_F(CliFixture, ChordsKeepClearOfTheTextUnderThem)
     } cases[] = {
         {"{title: T}\n[C]Hello [G]there\n", false},
         {"{title: T}\n{font:Chord,Arial,24,0,false,false}\n[C]Hello [G]there\n", true},
-        {"{title: T}\n[C]\xe0\xa4\x9c\xe0\xa5\x80\xe0\xa4\xb5\xe0\xa4\xa8\xe0\xa4\x95\xe0\xa5\x8b [G]\xe0\xa4\x9c\xe0\xa4\xb2\n", true},
+        {"{title: T}\n[C]\xe0\xa4\x9c\xe0\xa5\x80\xe0\xa4\xb5\xe0\xa4\xa8\xe0\xa4\x95\xe0\xa5\x8b "
+         "[G]\xe0\xa4\x9c\xe0\xa4\xb2\n",
+         true},
     };
     for (const Case& c : cases) {
         const QString song = Song("ink.cho", c.Text);

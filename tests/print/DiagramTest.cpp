@@ -10,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-
 namespace {
 
 using Op = RecordingSurface::Op;
@@ -78,19 +77,17 @@ TEST_F(DiagramFixture, SizesPerIndexAndInstrument)
         const char* Instrument;
         DiagramSizes Expected;
     } cases[] = {
-        {0, "Guitar", {640, 360, 6, 5, 80, 240, 760, 890}},
-        {1, "Guitar", {800, 450, 8, 6, 100, 300, 850, 1050}},
-        {2, "Guitar", {1040, 585, 10, 8, 130, 390, 985, 1290}},
-        {2, "Piano", {1560, 585, 10, 8, 130, 390, 985, 1810}},
+        {0, "Guitar", {640, 360, 6, 5, 80, 240, 760, 890}},     {1, "Guitar", {800, 450, 8, 6, 100, 300, 850, 1050}},
+        {2, "Guitar", {1040, 585, 10, 8, 130, 390, 985, 1290}}, {2, "Piano", {1560, 585, 10, 8, 130, 390, 985, 1810}},
         {7, "Guitar", {800, 450, 8, 6, 100, 300, 850, 1050}}, // a damaged size reads as medium
     };
     for (const Case& c : cases) {
         const DiagramSizes d = DiagramSizesFor(c.Index, QLatin1String(c.Instrument) == "Piano");
         const DiagramSizes& e = c.Expected;
-        EXPECT_EQ(std::tuple(d.GridWidth, d.GridHeight, d.NameFontSize, d.FretFontSize, d.DiagramGapX,
-                             d.DiagramGapY, d.CellHeight, d.CellWidth),
-                  std::tuple(e.GridWidth, e.GridHeight, e.NameFontSize, e.FretFontSize, e.DiagramGapX,
-                             e.DiagramGapY, e.CellHeight, e.CellWidth))
+        EXPECT_EQ(std::tuple(d.GridWidth, d.GridHeight, d.NameFontSize, d.FretFontSize, d.DiagramGapX, d.DiagramGapY,
+                             d.CellHeight, d.CellWidth),
+                  std::tuple(e.GridWidth, e.GridHeight, e.NameFontSize, e.FretFontSize, e.DiagramGapX, e.DiagramGapY,
+                             e.CellHeight, e.CellWidth))
             << c.Index << c.Instrument;
     }
 }
@@ -188,10 +185,10 @@ TEST_F(DiagramFixture, ComputedFingerings)
         const char* Strings;
         int BassString;
     } cases[] = {
-        {"C", 0, "-1 3 2 0 1 0", 5},     // nothing under the bass
+        {"C", 0, "-1 3 2 0 1 0", 5}, // nothing under the bass
         {"E", 0, "0 2 2 1 0 0", 6},
         {"Am", 0, "-1 0 2 2 1 0", 5},
-        {"C#", 1, "-1 3 2 0 1 0", 5},    // C# is not on strings 6-4 at the nut
+        {"C#", 1, "-1 3 2 0 1 0", 5}, // C# is not on strings 6-4 at the nut
     };
     for (const Case& c : cases) {
         const DiagramDecision d = Decide(c.Chord);
@@ -302,8 +299,9 @@ TEST_F(DiagramFixture, NoFingeringUpTheNeckDrawsTheNotFoundGrid)
     EXPECT_EQ(d.Source, DiagramSource::NotFound);
     EXPECT_EQ(d.Shape.Name, "Cnone (not found)");
     EXPECT_TRUE(d.Notes.isEmpty());
-    for (auto draw : {+[](const PrintContext& ctx, Surface& s, const ChordSymbol& c) { return DrawChordDiagram(ctx, s, c); },
-                      +[](const PrintContext& ctx, Surface& s, const ChordSymbol& c) { return ComputeGuitarShape(ctx, s, c); }}) {
+    for (auto draw :
+         {+[](const PrintContext&ctx, Surface&s, const ChordSymbol&c) { return DrawChordDiagram(ctx, s, c); },
+          +[](const PrintContext&ctx, Surface&s, const ChordSymbol&c) { return ComputeGuitarShape(ctx, s, c); }}) {
         RecordingSurface s;
         const DiagramDecision drawn = draw(Ctx(), s, ParseChord(QStringLiteral("Cnone")));
         EXPECT_EQ(s.TextOps(QStringLiteral("Cnone (not found)")).size(), 1);
@@ -320,8 +318,8 @@ TEST_F(DiagramFixture, PianoKeyboard)
         const char* Notes;
         int WhiteKeys, BlackKeys;
     } cases[] = {
-        {"C", "12 16 19", 13, 9},       // G (below C by five) to E: 22 keys
-        {"C/E", "16 24 28 31", 13, 9},  // the bass E, then C E G above it
+        {"C", "12 16 19", 13, 9},      // G (below C by five) to E: 22 keys
+        {"C/E", "16 24 28 31", 13, 9}, // the bass E, then C E G above it
         {"Am7", "21 24 28 31", 13, 9},
     };
     for (const Case& c : cases) {
@@ -379,10 +377,8 @@ TEST_F(DiagramFixture, IdentifyChord)
         const char* Name;
         int BassAfter;
     } cases[] = {
-        {set({0, 4, 7}), -1, "C", "Cmaj", 0},
-        {set({0, 4, 7}), 4, "C", "Cmaj/E", 4},
-        {set({9, 0, 4, 7}), -1, "C", "Am7", 9},
-        {set({1, 5, 8}), -1, "Do", "Do#maj", 1},
+        {set({0, 4, 7}), -1, "C", "Cmaj", 0},   {set({0, 4, 7}), 4, "C", "Cmaj/E", 4},
+        {set({9, 0, 4, 7}), -1, "C", "Am7", 9}, {set({1, 5, 8}), -1, "Do", "Do#maj", 1},
         {set({0, 1, 2}), -1, "C", "", -1},
     };
     for (const Case& c : cases) {

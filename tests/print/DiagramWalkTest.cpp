@@ -10,7 +10,6 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
-
 namespace {
 
 std::array<bool, 12> PitchClasses(const ChordType& type, int root)
@@ -121,8 +120,8 @@ TEST_F(WalkFixture, EveryDictionaryFingeringSoundsItsChord)
         const DiagramDecision d = DecideDiagram(Tables({def}), chord);
         ASSERT_EQ(d.Source, DiagramSource::Dictionary) << def.Name.toStdString();
         for (const QString& fault : Faults(d, *type, chord.Tone, chord.Bass))
-            ADD_FAILURE() << def.Name.toStdString() << " (" << Describe(d).toStdString() << "): "
-                          << fault.toStdString();
+            ADD_FAILURE() << def.Name.toStdString() << " (" << Describe(d).toStdString()
+                          << "): " << fault.toStdString();
     }
 }
 

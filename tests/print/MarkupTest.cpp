@@ -59,8 +59,8 @@ TEST_F(MarkupFixture, ChordRowIsSpacedOverItsSyllables)
     // G7 stands over "h" (7 characters in, 700 twips); the row "C " is 160 wide, so
     // (700 - 160) / 80 = 6 blanks go before it.
     const QString row = QStringLiteral("C ") + QString(6, ' ') + QStringLiteral("G7 ");
-    EXPECT_EQ(m[2], Tag("Chord") + "<LF:0.75>" + Tag("Lyric") + "Hello there" + Tag("Chord") +
-                        "<CR></LF>" + row + "<LF:0.75>" + Tag("Lyric") + "<CR><LF> ");
+    EXPECT_EQ(m[2], Tag("Chord") + "<LF:0.75>" + Tag("Lyric") + "Hello there" + Tag("Chord") + "<CR></LF>" + row +
+                        "<LF:0.75>" + Tag("Lyric") + "<CR><LF> ");
     EXPECT_EQ(m[1], Tag("SubTitle") + "<C>Sub<CR><LF>");
     EXPECT_EQ(pp.PrintTitle, "Title");
     EXPECT_EQ(pp.PrintSubTitle, "Sub");
@@ -73,12 +73,12 @@ TEST_F(MarkupFixture, ChordRowsOfCrowdedChords)
         int ChordSize;
         const char* Row;
     } cases[] = {
-        {"[C][G]Hello", 8, "C G "},          // both at 0: no blanks before either
-        {"Hel[C][G]lo", 8, "   C  G "},      // same position: one blank more
-        {"[Am7]H[D]ello", 8, "Am7  D "},     // the row is already past the syllable
-        {"He[Xyz]llo", 8, "  Xyz "},         // a text label is spaced like a chord
-        {"Hello[C]", 8, "      C "},         // after the last character: 500 / 80
-        {"Hel[C]lo", 20, " C "},             // 300 / 200: fractions of a blank dropped
+        {"[C][G]Hello", 8, "C G "},      // both at 0: no blanks before either
+        {"Hel[C][G]lo", 8, "   C  G "},  // same position: one blank more
+        {"[Am7]H[D]ello", 8, "Am7  D "}, // the row is already past the syllable
+        {"He[Xyz]llo", 8, "  Xyz "},     // a text label is spaced like a chord
+        {"Hello[C]", 8, "      C "},     // after the last character: 500 / 80
+        {"Hel[C]lo", 20, " C "},         // 300 / 200: fractions of a blank dropped
     };
     for (const Case& c : cases) {
         Song song = MakeSong({QString::fromUtf8(c.Line)});
@@ -178,20 +178,16 @@ TEST_F(MarkupFixture, UsedChordsAreDistinctByToneBassAndKind)
 
 TEST_F(MarkupFixture, DirectiveLinesAndTabs)
 {
-    const QStringList m = Build(MakeSong({QStringLiteral("{c:Slowly}"), QStringLiteral("{soc}"),
-                                          QStringLiteral("{eoc}"), QStringLiteral("{sob}"),
-                                          QStringLiteral("{eob}"), QStringLiteral("{soblk:Intro}"),
-                                          QStringLiteral("{eoblk}"), QStringLiteral("{np}"),
-                                          QStringLiteral("{cb}"), QStringLiteral("{tcon}"),
-                                          QStringLiteral("{tcoff}"), QStringLiteral("{sot}"),
-                                          QStringLiteral("e|--[C]-3-|"), QStringLiteral("{eot}")}));
+    const QStringList m = Build(MakeSong(
+        {QStringLiteral("{c:Slowly}"), QStringLiteral("{soc}"), QStringLiteral("{eoc}"), QStringLiteral("{sob}"),
+         QStringLiteral("{eob}"), QStringLiteral("{soblk:Intro}"), QStringLiteral("{eoblk}"), QStringLiteral("{np}"),
+         QStringLiteral("{cb}"), QStringLiteral("{tcon}"), QStringLiteral("{tcoff}"), QStringLiteral("{sot}"),
+         QStringLiteral("e|--[C]-3-|"), QStringLiteral("{eot}")}));
     const QString c = Tag("Comment");
-    const QStringList expected{c + "Slowly<CR><LF>",   c + "<SOC><CR><LF>",
-                               c + "<EOC><CR><LF>",    c + "<SOB><CR><LF>",
-                               c + "<EOB><CR><LF>",    c + "<SOBLK:Intro><CR><LF>",
-                               c + "<EOBLK><CR><LF>",  c + "<NP>",
-                               c + "<CB>",             c + "<TCOn>",
-                               c + "<TCOff>",          Tag("Tablature") + "e|---3-|<CR><LF> ",
+    const QStringList expected{c + "Slowly<CR><LF>",  c + "<SOC><CR><LF>", c + "<EOC><CR><LF>",
+                               c + "<SOB><CR><LF>",   c + "<EOB><CR><LF>", c + "<SOBLK:Intro><CR><LF>",
+                               c + "<EOBLK><CR><LF>", c + "<NP>",          c + "<CB>",
+                               c + "<TCOn>",          c + "<TCOff>",       Tag("Tablature") + "e|---3-|<CR><LF> ",
                                c + "<EOBLK>"};
     EXPECT_EQ(m.mid(2), expected);
     EXPECT_EQ(pp.UsedChordCount(), 0) << "chords inside a tab are ignored";
@@ -199,8 +195,7 @@ TEST_F(MarkupFixture, DirectiveLinesAndTabs)
 
 TEST_F(MarkupFixture, HashLinesLeaveNothingWhateverTheirKind)
 {
-    Song song = MakeSong({QStringLiteral("  # a note [C]"), QStringLiteral("{c:# hidden}"),
-                          QStringLiteral("kept")});
+    Song song = MakeSong({QStringLiteral("  # a note [C]"), QStringLiteral("{c:# hidden}"), QStringLiteral("kept")});
     const QStringList m = Build(song);
     ASSERT_EQ(m.size(), 4);
     EXPECT_EQ(m[2], Tag("Lyric") + "kept<CR><LF> ");
@@ -232,8 +227,7 @@ TEST_F(MarkupFixture, LyricsOnlyAndChordsOnly)
 
 TEST_F(MarkupFixture, JoinChords)
 {
-    EXPECT_EQ(SongLayout::JoinChords(QStringLiteral("C   G7  Am "), QStringLiteral(" - ")),
-              "C - G7 - Am");
+    EXPECT_EQ(SongLayout::JoinChords(QStringLiteral("C   G7  Am "), QStringLiteral(" - ")), "C - G7 - Am");
     EXPECT_EQ(SongLayout::JoinChords(QStringLiteral("  "), QStringLiteral(" - ")), "");
 }
 
@@ -272,8 +266,8 @@ TEST_F(MarkupFixture, LinesWiderThanTheColumnContinueOnTheNextLine)
     EXPECT_TRUE(m[3].contains(Tag("Lyric") + words.mid(105) + Tag("Chord")));
 
     // Inside a two-column passage the column is half as wide; tablature is never cut.
-    song = MakeSong({QStringLiteral("{tcon}"), words.left(60), QStringLiteral("{tcoff}"),
-                     QStringLiteral("{sot}"), QString(150, QLatin1Char('-')), QStringLiteral("{eot}")});
+    song = MakeSong({QStringLiteral("{tcon}"), words.left(60), QStringLiteral("{tcoff}"), QStringLiteral("{sot}"),
+                     QString(150, QLatin1Char('-')), QStringLiteral("{eot}")});
     const QStringList two = Build(song);
     EXPECT_EQ(two.size(), 2 + 1 + 2 + 1 + 1 + 1);
 }
@@ -369,7 +363,8 @@ TEST(Markup, TagFormReadsBackIntoTheSameRuns)
                     "<SOBLK:Intro &lt;1>><LF>");
     bool ok = false;
     EXPECT_EQ(ParseMarkupLine(QStringLiteral("<FN:Arial><FC:16711680><FS:12></B><C>a&lt;b &amp; c>d"
-                                             "<CR></LF><LF:0.75><SOBLK:Intro &lt;1><LF>"), &ok)
+                                             "<CR></LF><LF:0.75><SOBLK:Intro &lt;1><LF>"),
+                              &ok)
                   .mid(0, 9),
               line.mid(0, 9));
     EXPECT_TRUE(ok);

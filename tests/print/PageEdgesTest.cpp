@@ -79,7 +79,8 @@ TEST_F(PageEdgesFixture, ChordRowsAndTablatureStayInTheColumn)
         // The title goes on in lines of its own, each centred, none cut.
         int titleLines = 0;
         for (const Op& op : Texts())
-            titleLines += op.Text.startsWith(QLatin1String("A title much")) || op.Text.startsWith(QLatin1String("than the"));
+            titleLines +=
+                op.Text.startsWith(QLatin1String("A title much")) || op.Text.startsWith(QLatin1String("than the"));
         EXPECT_GE(titleLines, 2);
     }
 }
@@ -127,7 +128,8 @@ TEST_F(PageEdgesFixture, SectionLabelGoesWithItsFirstLine)
         Song song = Plain({});
         for (int i = 0; i < before; ++i)
             song.Lines.append(MakeSong({QStringLiteral("verse [C]line")}).Lines.last());
-        for (const QString& text : {QStringLiteral("{soc}"), QStringLiteral("chorus [G]first"), QStringLiteral("{eoc}")})
+        for (const QString& text :
+             {QStringLiteral("{soc}"), QStringLiteral("chorus [G]first"), QStringLiteral("{eoc}")})
             song.Lines.append(MakeSong({text}).Lines.last());
         pp.PrintSongPages(printer, song);
         const QList<Op> label = printer.TextOps(QStringLiteral(" Chorus "));

@@ -38,8 +38,8 @@ bool HavePoppler()
 QString PdfText(const QString& path)
 {
     // In drawing order: a chord row and its lyric overlap, and the layout mode mixes them.
-    return Run(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), QStringLiteral("-enc"),
-                                             QStringLiteral("UTF-8"), path, QStringLiteral("-")});
+    return Run(QStringLiteral("pdftotext"),
+               {QStringLiteral("-raw"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")});
 }
 
 int PdfPages(const QString& path)
@@ -103,13 +103,12 @@ TEST_F(PdfFixture, LyricsChordsTitleAndFooterAreText)
 {
     const Song song = MakeSong({QStringLiteral("[C]Twinkle twinkle [G7]little star"),
                                 QStringLiteral("{c:Repeat twice}"), QStringLiteral("{soc}"),
-                                QStringLiteral("How I [F]wonder [C/E]what you [Dm7]are"),
-                                QStringLiteral("{eoc}")},
+                                QStringLiteral("How I [F]wonder [C/E]what you [Dm7]are"), QStringLiteral("{eoc}")},
                                QStringLiteral("Little Star"), QStringLiteral("Nursery"));
     const QString path = Print(song);
     const QString text = Squeezed(PdfText(path));
-    for (const char* want : {"Twinkletwinklelittlestar", "HowIwonderwhatyouare", "Repeattwice",
-                             "Chorus", "LittleStar", "Nursery", "LittleStar-Nursery", "Page1"})
+    for (const char* want : {"Twinkletwinklelittlestar", "HowIwonderwhatyouare", "Repeattwice", "Chorus", "LittleStar",
+                             "Nursery", "LittleStar-Nursery", "Page1"})
         EXPECT_TRUE(text.contains(QString::fromLatin1(want))) << want;
     for (const char* chord : {"C", "G7", "F", "C/E", "Dm7"})
         EXPECT_GE(text.count(QString::fromLatin1(chord)), 2) << chord << ": in the row and under its diagram";
@@ -119,8 +118,8 @@ TEST_F(PdfFixture, LyricsChordsTitleAndFooterAreText)
 
 TEST_F(PdfFixture, PageSizeOrientationAndPageCount)
 {
-    Song song = MakeSong({QStringLiteral("one"), QStringLiteral("{np}"), QStringLiteral("two"),
-                          QStringLiteral("{np}"), QStringLiteral("three")});
+    Song song = MakeSong({QStringLiteral("one"), QStringLiteral("{np}"), QStringLiteral("two"), QStringLiteral("{np}"),
+                          QStringLiteral("three")});
     EXPECT_EQ(PdfPages(Print(song, QPageSize(QPageSize::Letter))), 3);
     EXPECT_EQ(PdfPageSize(t.Path("out.pdf")), "612 x 792");
     song.PrintOrientation = 2;
@@ -242,28 +241,62 @@ TEST_F(PdfFixture, BadInputPrints)
         int MaxPages;
     };
     const QList<Case> cases{
-        {"lt", [](Song& s) { s.Lines.prepend(LyricLine(QStringLiteral("open < never closed")));
-                             s.Lines.prepend(LyricLine(QStringLiteral("a < b and <b> bold [C]x"))); }, 1},
-        {"size0", [](Song& s) { for (TextStyle& f : s.Styles->Items) f.Size = 0; }, 2},
-        {"size1", [](Song& s) { for (TextStyle& f : s.Styles->Items) f.Size = 1; }, 2},
-        {"size500", [](Song& s) { for (TextStyle& f : s.Styles->Items) f.Size = 500; }, 40},
-        {"far", [](Song& s) { s.Lines[0].Chords.append({QStringLiteral("G"), 30000}); }, 2},
-        {"crowd", [](Song& s) {
+        {"lt",
+         [](Song& s) {
+             s.Lines.prepend(LyricLine(QStringLiteral("open < never closed")));
+             s.Lines.prepend(LyricLine(QStringLiteral("a < b and <b> bold [C]x")));
+         },
+         1},
+        {"size0",
+         [](Song& s) {
+             for (TextStyle& f : s.Styles->Items)
+                 f.Size = 0;
+         },
+         2},
+        {"size1",
+         [](Song& s) {
+             for (TextStyle& f : s.Styles->Items)
+                 f.Size = 1;
+         },
+         2},
+        {"size500",
+         [](Song& s) {
+             for (TextStyle& f : s.Styles->Items)
+                 f.Size = 500;
+         },
+         40},
+        {"far",
+         [](Song& s) {
+             s.Lines[0].Chords.append({QStringLiteral("G"), 30000});
+         },
+         2},
+        {"crowd",
+         [](Song& s) {
              SongLine l;
              l.Text = QString(3000, QLatin1Char('a'));
              static const char* names[] = {"C", "Dm", "Em", "F", "G7", "Am", "Bdim", "E7"};
              for (int i = 0; i < 2000; ++i)
                  l.Chords.append({QString::fromLatin1(names[i % 8]), qint16(i)});
              s.Lines.append(l);
-         }, 4},
-        {"margins", [](Song& s) { s.MarginLeft = s.MarginRight = 9000; s.MarginTop = s.MarginBottom = 12000; }, 40},
-        {"face", [](Song& s) { for (TextStyle& f : s.Styles->Items) f.Name = QStringLiteral("No Such Face 123"); }, 2},
+         },
+         4},
+        {"margins",
+         [](Song& s) {
+             s.MarginLeft = s.MarginRight = 9000;
+             s.MarginTop = s.MarginBottom = 12000;
+         },
+         40},
+        {"face",
+         [](Song& s) {
+             for (TextStyle& f : s.Styles->Items)
+                 f.Name = QStringLiteral("No Such Face 123");
+         },
+         2},
         {"empty", [](Song& s) { s = Song(); }, 1},
     };
     for (const Case& c : cases) {
-        Song song = MakeSong({QStringLiteral("[C]Some [G]words with [Am]chords"),
-                              QStringLiteral("{soc}"), QStringLiteral("more [F]words"),
-                              QStringLiteral("{eoc}")});
+        Song song = MakeSong({QStringLiteral("[C]Some [G]words with [Am]chords"), QStringLiteral("{soc}"),
+                              QStringLiteral("more [F]words"), QStringLiteral("{eoc}")});
         c.Damage(song);
         t.Msg.Clear();
         const QString path = Print(song, QPageSize(QPageSize::A4), QString::fromLatin1(c.Name) + ".pdf");

@@ -5,9 +5,9 @@ Song MakeSong(std::initializer_list<QString> lines, const QString& title, const 
     static const struct {
         const char* Key;
         quint8 Kind;
-    } markers[] = {{"{soc}", LtStartChorus}, {"{eoc}", LtEndChorus}, {"{sob}", LtStartBridge},
-                   {"{eob}", LtEndBridge},   {"{eoblk}", LtEndBlock}, {"{np}", LtNewPage},
-                   {"{cb}", LtColumnBreak},  {"{sot}", LtStartTab},  {"{eot}", LtEndTab},
+    } markers[] = {{"{soc}", LtStartChorus},  {"{eoc}", LtEndChorus},     {"{sob}", LtStartBridge},
+                   {"{eob}", LtEndBridge},    {"{eoblk}", LtEndBlock},    {"{np}", LtNewPage},
+                   {"{cb}", LtColumnBreak},   {"{sot}", LtStartTab},      {"{eot}", LtEndTab},
                    {"{tcon}", LtTwoColumnOn}, {"{tcoff}", LtTwoColumnOff}};
     Song song;
     song.SongTitle = title;
@@ -56,8 +56,7 @@ void AddBasicModes(Program& p)
     add("sus4", {0, 5, 7});
 }
 
-void SetStyle(Song& song, const QString& name, const QString& face, int size, quint32 color,
-              bool bold, bool italic)
+void SetStyle(Song& song, const QString& name, const QString& face, int size, quint32 color, bool bold, bool italic)
 {
     TextStyle& f = (*song.Styles)[name];
     f.Name = face;

@@ -17,5 +17,5 @@ Song MakeSong(std::initializer_list<QString> lines, const QString& title = QStri
 // The chord types of the shipped dictionary that the tests lean on.
 void AddBasicModes(Program& p);
 // A style of the song set to one face and size, for predictable recorded metrics.
-void SetStyle(Song& song, const QString& name, const QString& face, int size, quint32 color = 0,
-              bool bold = false, bool italic = false);
+void SetStyle(Song& song, const QString& name, const QString& face, int size, quint32 color = 0, bool bold = false,
+              bool italic = false);

@@ -271,8 +271,7 @@ TEST_F(RendererFixture, PagesBreakBeforeTheFooterAndEveryPageHasBoth)
 
 TEST_F(RendererFixture, NewPageDirectives)
 {
-    song = MakeSong({QStringLiteral("one"), QStringLiteral("{np}"), QStringLiteral("two"),
-                     QStringLiteral("{np}")});
+    song = MakeSong({QStringLiteral("one"), QStringLiteral("{np}"), QStringLiteral("two"), QStringLiteral("{np}")});
     pp.Options().LyricsOnly = true;
     pp.PrintSongPages(printer, song);
     ASSERT_EQ(Pages(), 3);
@@ -284,9 +283,9 @@ TEST_F(RendererFixture, NewPageDirectives)
 
 TEST_F(RendererFixture, TwoColumnsBreakOnlyAtAColumnBreak)
 {
-    song = MakeSong({QStringLiteral("top"), QStringLiteral("{tcon}"), QStringLiteral("left"),
-                     QStringLiteral("{cb}"), QStringLiteral("right"), QStringLiteral("{tcoff}"),
-                     QStringLiteral("{cb}"), QStringLiteral("after")});
+    song =
+        MakeSong({QStringLiteral("top"), QStringLiteral("{tcon}"), QStringLiteral("left"), QStringLiteral("{cb}"),
+                  QStringLiteral("right"), QStringLiteral("{tcoff}"), QStringLiteral("{cb}"), QStringLiteral("after")});
     pp.Options().LyricsOnly = true;
     pp.PrintSongPages(printer, song);
     EXPECT_EQ(Pages(), 1);

@@ -109,17 +109,21 @@ TEST_F(DirectivesFixture, CommentsSectionsGridsAndChorusAgain)
     const QString tab = pp.StyleTag(QStringLiteral("Tablature"));
     QStringList body = m.mid(2);
     // The chord rows and lyrics of the lyric lines are not what this test is about.
-    body.erase(std::remove_if(body.begin(), body.end(), [&](const QString& l) { return l.startsWith(pp.StyleTag("Lyric")) || l.startsWith(pp.StyleTag("Chord")); }), body.end());
+    body.erase(std::remove_if(body.begin(), body.end(),
+                              [&](const QString& l) {
+                                  return l.startsWith(pp.StyleTag("Lyric")) || l.startsWith(pp.StyleTag("Chord"));
+                              }),
+               body.end());
     const QStringList expected{
         c + "<I>softly<CR><LF>",
         c + "<BOX:Capo 3><CR><LF>",
         c + "<SOBLK:Refrain><CR><LF>",
         c + "<EOC><CR><LF>",
-        c + "<EOBLK><CR><LF>",           // {eov} of a verse without a label
+        c + "<EOBLK><CR><LF>", // {eov} of a verse without a label
         c + "<SOBLK:Verse 2><CR><LF>",
         c + "<EOBLK><CR><LF>",
         tab + "| C . | G . |<CR><LF> ",
-        c + "<SOBLK:Refrain><CR><LF>",   // {chorus}: the chorus again
+        c + "<SOBLK:Refrain><CR><LF>", // {chorus}: the chorus again
         c + "<EOC><CR><LF>",
         c + "<EOBLK>",
     };
@@ -132,7 +136,7 @@ TEST_F(DirectivesFixture, CommentsSectionsGridsAndChorusAgain)
     pp.Options().ChorusLabelOnly = false;
     const QStringList lone = Build(Read("{chorus}\n{chorus: Again}\n"));
     EXPECT_EQ(lone.mid(2, 4), (QStringList{c + "<SOBLK:Chorus><CR><LF>", c + "<EOBLK><CR><LF>",
-                                          c + "<SOBLK:Again><CR><LF>", c + "<EOBLK><CR><LF>"}));
+                                           c + "<SOBLK:Again><CR><LF>", c + "<EOBLK><CR><LF>"}));
 }
 
 TEST_F(DirectivesFixture, AChorusAgainTakesTheLabelItIsGiven)

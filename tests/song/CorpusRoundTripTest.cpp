@@ -21,14 +21,13 @@ void ExpectSameSong(const Song& a, const Song& b)
     EXPECT_EQ(a.SongSubTitle, b.SongSubTitle);
     EXPECT_EQ(a.ChordDefs, b.ChordDefs);
     EXPECT_EQ(*a.Styles, *b.Styles);
-    const qint16 Song::*numbers[] = {&Song::MarginLeft, &Song::MarginRight, &Song::MarginTop,
+    const qint16 Song::*numbers[] = {&Song::MarginLeft,   &Song::MarginRight,      &Song::MarginTop,
                                      &Song::MarginBottom, &Song::PrintOrientation, &Song::ChordSize,
                                      &Song::ChordPosition};
     for (auto field : numbers)
         EXPECT_EQ(a.*field, b.*field);
-    const bool Song::*flags[] = {&Song::PrintChordsFlag, &Song::PrintMajorFlag,
-                                 &Song::PrintMinorFlag,  &Song::PrintSeventhFlag,
-                                 &Song::PrintAccidentalsFlag,  &Song::PrintBassNotRootFlag};
+    const bool Song::*flags[] = {&Song::PrintChordsFlag,  &Song::PrintMajorFlag,       &Song::PrintMinorFlag,
+                                 &Song::PrintSeventhFlag, &Song::PrintAccidentalsFlag, &Song::PrintBassNotRootFlag};
     for (auto field : flags)
         EXPECT_EQ(a.*field, b.*field);
 }

@@ -76,16 +76,14 @@ TEST(DictionaryFile, KeywordFingeringsSurviveASave)
 TEST(DictionaryFile, ChordTypesComeFirstInOrderAndNamesAreUnambiguous)
 {
     Shipped s;
-    const QStringList chordTypes{"maj",  "m",    "7",    "maj7", "m7",    "dim",   "dim7", "aug",
-                                 "m7b5", "sus2", "sus4", "7sus4", "6",    "m6",    "6/9",  "9",
-                                 "m9",   "maj9", "add9", "madd9", "11",   "m11",   "13",   "7b9",
-                                 "7#9",  "7b5",  "7#5",  "mmaj7", "5"};
+    const QStringList chordTypes{"maj",  "m",     "7",  "maj7", "m7",  "dim", "dim7", "aug",   "m7b5", "sus2",
+                                 "sus4", "7sus4", "6",  "m6",   "6/9", "9",   "m9",   "maj9",  "add9", "madd9",
+                                 "11",   "m11",   "13", "7b9",  "7#9", "7b5", "7#5",  "mmaj7", "5"};
     ASSERT_GE(s.Modes.Count(), chordTypes.size() + 12);
     for (qsizetype k = 0; k < chordTypes.size(); ++k)
         EXPECT_EQ(s.Modes.Modes[k].Name, chordTypes[k]);
-    for (const char* scale : {"ionian", "dorian", "phrygian", "lydian", "mixolydian", "aeolian",
-                              "locrian", "harmonic-minor", "melodic-minor", "major-pentatonic",
-                              "minor-pentatonic", "minor-blues"})
+    for (const char* scale : {"ionian", "dorian", "phrygian", "lydian", "mixolydian", "aeolian", "locrian",
+                              "harmonic-minor", "melodic-minor", "major-pentatonic", "minor-pentatonic", "minor-blues"})
         EXPECT_NE(s.Modes.Find(scale), nullptr) << scale;
     EXPECT_EQ(s.Modes.Find("ionian")->IntervalCount(), 7);
 
@@ -154,7 +152,5 @@ TEST(DictionaryFile, EveryFingeringSoundsItsChord)
         for (const char* kind : {"maj", "m", "7", "maj7", "m7", "sus4", "dim", "aug", "m7b5", "9"})
             EXPECT_TRUE(covered.contains(QString::number(root) + kind)) << root << kind;
     for (const char* name : {"C/G", "D/F#", "G/B", "Am/G"})
-        EXPECT_TRUE(std::any_of(defs.begin(), defs.end(),
-                                [&](const ChordDef& d) { return d.Name == name; }))
-            << name;
+        EXPECT_TRUE(std::any_of(defs.begin(), defs.end(), [&](const ChordDef& d) { return d.Name == name; })) << name;
 }

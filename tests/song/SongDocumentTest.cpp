@@ -43,7 +43,7 @@ TEST(SongDocument, AFailedSaveLeavesPathAndFlagAsTheyWere)
     const QString unwritable = t.Path("no/such/folder/x.mlv");
     const struct {
         const char* Name;
-        QString Loaded; // empty: a new song
+        QString Loaded;     // empty: a new song
         QString SaveAsPath; // empty: plain Save
         QString Message;
     } cases[] = {
@@ -58,8 +58,7 @@ TEST(SongDocument, AFailedSaveLeavesPathAndFlagAsTheyWere)
         ASSERT_TRUE(doc.Load(c.Loaded, t.P->Io()));
         t.Msg.Clear();
         doc.SetModified(true);
-        const bool saved = c.SaveAsPath.isEmpty() ? doc.Save(t.P->Io())
-                                                  : doc.SaveAs(c.SaveAsPath, t.P->Io());
+        const bool saved = c.SaveAsPath.isEmpty() ? doc.Save(t.P->Io()) : doc.SaveAs(c.SaveAsPath, t.P->Io());
         EXPECT_FALSE(saved);
         EXPECT_EQ(doc.Path(), c.Loaded);
         EXPECT_TRUE(doc.Modified());

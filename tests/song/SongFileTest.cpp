@@ -105,8 +105,9 @@ TEST(SongFile, LoadAndSaveKeepTheFileAsItWas)
 TEST(SongFile, WindowsUnixAndOldMacLineEndsReadTheSame)
 {
     TestProgram t;
-    const QByteArray lines[] = {"{title: Ends}", "{artist: Someone}", "{key: G}", "", "{soc}",
-                                "[G]One [C]line", "{eoc}", "{sot}", "e|--3--|", "{eot}", "[D]last"};
+    const QByteArray lines[] = {
+        "{title: Ends}", "{artist: Someone}", "{key: G}", "",       "{soc}", "[G]One [C]line", "{eoc}",
+        "{sot}",         "e|--3--|",          "{eot}",    "[D]last"};
     QList<Song> songs;
     for (const char* end : {"\r\n", "\n", "\r"}) {
         QByteArray bytes;
@@ -158,8 +159,8 @@ TEST(SongFile, LooksLikeSong)
     const struct {
         const char* Text;
         bool Expected;
-    } cases[] = {{"{t:x}", true}, {"{ t:x}", true}, {"{st:x}", true}, {"{ s", true},
-                 {"{T:x}", false}, {"C  G\nla la", false}, {"", false}, {"{c:x}", false}};
+    } cases[] = {{"{t:x}", true},  {"{ t:x}", true},       {"{st:x}", true}, {"{ s", true},
+                 {"{T:x}", false}, {"C  G\nla la", false}, {"", false},      {"{c:x}", false}};
     for (const auto& c : cases)
         EXPECT_EQ(TextLooksLikeSong(QString::fromUtf8(c.Text)), c.Expected) << c.Text;
 }
@@ -246,8 +247,7 @@ TEST(SongFile, SaveDefaultFileKeepsTheSongAndWritesItsSettingsWithTheTemplate)
 {
     TestProgram t;
     Song song;
-    ReadSongText(song, "{t:Mine}\n{define: G 1 3 2 0 0 0 3}\n{left_margin:1440}\n[Am]own line",
-                 t.P->ChordTypes, t.Msg);
+    ReadSongText(song, "{t:Mine}\n{define: G 1 3 2 0 0 0 3}\n{left_margin:1440}\n[Am]own line", t.P->ChordTypes, t.Msg);
     song.Modified = true;
     const Song before = song;
     const TextStyles stylesBefore = *song.Styles;

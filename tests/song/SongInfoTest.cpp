@@ -28,14 +28,12 @@ TEST(SongInfo, KeysAreReadAndNamed)
         bool Flats;
         const char* Name;
     } cases[] = {
-        {"G", 7, false, false, "G"},        {"Bb", 10, false, true, "Bb"},
-        {" F#m ", 6, true, false, "F#m"},   {"Ebmin", 3, true, true, "Ebmin"},
-        {"Dm", 2, true, true, "Dm"},        {"C", 0, false, false, "C"},
-        {"Gb", 6, false, true, "Gb"},       {"Cb", 11, false, false, "B"},
-        {"A#m", 10, true, true, "Bbm"},     {"Am", 9, true, false, "Am"},
-        {"", -1, false, false, ""},         {"H", -1, false, false, ""},
-        {"lively", -1, false, false, ""},   {"g", -1, false, false, ""},
-        {"G7", -1, false, false, ""},       {"Gmaj", -1, false, false, ""},
+        {"G", 7, false, false, "G"},       {"Bb", 10, false, true, "Bb"}, {" F#m ", 6, true, false, "F#m"},
+        {"Ebmin", 3, true, true, "Ebmin"}, {"Dm", 2, true, true, "Dm"},   {"C", 0, false, false, "C"},
+        {"Gb", 6, false, true, "Gb"},      {"Cb", 11, false, false, "B"}, {"A#m", 10, true, true, "Bbm"},
+        {"Am", 9, true, false, "Am"},      {"", -1, false, false, ""},    {"H", -1, false, false, ""},
+        {"lively", -1, false, false, ""},  {"g", -1, false, false, ""},   {"G7", -1, false, false, ""},
+        {"Gmaj", -1, false, false, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Text);

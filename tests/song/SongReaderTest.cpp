@@ -19,10 +19,7 @@ struct Read {
         S.DefineOrderNew = orderNew;
         ReadSongText(S, text, Modes, Msg);
     }
-    QString Written(WriterSwitches sw = {true, false, false}) const
-    {
-        return WriteSongText(S, Modes, sw);
-    }
+    QString Written(WriterSwitches sw = {true, false, false}) const { return WriteSongText(S, Modes, sw); }
 };
 
 QString Marks(const SongLine& l)
@@ -251,14 +248,22 @@ TEST(SongReader, AKeywordFingeringTakenOutOfTheListLeavesTheSong)
         QStringList LinesLeft; // the define lines still in the body
         QStringList NamesAfterReading;
     } cases[] = {
-        {"nothing changed", [](QList<ChordDef>&) {},
-         {"{define: G", "{define A", "{define: G", "{chord: D"}, {"E", "G", "A", "G", "D"}},
-        {"A deleted", [](QList<ChordDef>& d) { d.removeAt(2); },
-         {"{define: G", "{define: G", "{chord: D"}, {"E", "G", "G", "D"}},
-        {"one of the two G deleted", [](QList<ChordDef>& d) { d.removeAt(3); },
-         {"{define: G", "{define A", "{chord: D"}, {"E", "G", "A", "D"}},
-        {"A edited", [&edited](QList<ChordDef>& d) { d[2] = edited; },
-         {"{define: G", "{define: G", "{chord: D"}, {"E", "A", "G", "G", "D"}},
+        {"nothing changed",
+         [](QList<ChordDef>&) {},
+         {"{define: G", "{define A", "{define: G", "{chord: D"},
+         {"E", "G", "A", "G", "D"}},
+        {"A deleted",
+         [](QList<ChordDef>& d) { d.removeAt(2); },
+         {"{define: G", "{define: G", "{chord: D"},
+         {"E", "G", "G", "D"}},
+        {"one of the two G deleted",
+         [](QList<ChordDef>& d) { d.removeAt(3); },
+         {"{define: G", "{define A", "{chord: D"},
+         {"E", "G", "A", "D"}},
+        {"A edited",
+         [&edited](QList<ChordDef>& d) { d[2] = edited; },
+         {"{define: G", "{define: G", "{chord: D"},
+         {"E", "A", "G", "G", "D"}},
         {"all deleted", [](QList<ChordDef>& d) { d.clear(); }, {}, {}},
     };
     for (const auto& c : cases) {
@@ -274,8 +279,7 @@ TEST(SongReader, AKeywordFingeringTakenOutOfTheListLeavesTheSong)
                 left << l.Text.section(QLatin1Char(' '), 0, 1);
         EXPECT_EQ(left, c.LinesLeft);
         EXPECT_EQ(dropped, before - r.S.Lines.size());
-        EXPECT_TRUE(std::any_of(r.S.Lines.cbegin(), r.S.Lines.cend(),
-                                [](const SongLine& l) { return l.Text == "la"; }))
+        EXPECT_TRUE(std::any_of(r.S.Lines.cbegin(), r.S.Lines.cend(), [](const SongLine& l) { return l.Text == "la"; }))
             << "lyrics untouched";
         // Read back, the song has the list as it was left.
         Read again(r.Written());
@@ -299,13 +303,15 @@ TEST(SongReader, OtherProgramsFormsThatWouldBeLostStayLines)
     QList<int> kinds;
     for (const SongLine& l : r.S.Lines)
         kinds << l.LineType;
-    EXPECT_EQ(kinds, (QList<int>{LtDirective, LtLyric, LtEndChorus, LtDirective, LtEndBridge, LtDirective,
-                                 LtColumnBreak, LtDirective, LtLyric, LtDirective, LtLyric, LtDirective,
-                                 LtDirective, LtDirective, LtLyric}));
+    EXPECT_EQ(kinds,
+              (QList<int>{LtDirective, LtLyric, LtEndChorus, LtDirective, LtEndBridge, LtDirective, LtColumnBreak,
+                          LtDirective, LtLyric, LtDirective, LtLyric, LtDirective, LtDirective, LtDirective, LtLyric}));
     EXPECT_EQ(r.S.Lines[8].Text, "| C . | G . |") << "a grid keeps its bars as typed";
     EXPECT_EQ(r.S.Lines[10].Chords.size(), 3) << "after the grid, bar lines are read as before";
-    EXPECT_TRUE(r.Written().endsWith(text.mid(text.indexOf("{soc")).replace("{eoc}", "{end_of_chorus}")
-                                         .replace("{eob}", "{end_of_bridge}").replace("{cb}\r\n", "{column_break}\r\n")
+    EXPECT_TRUE(r.Written().endsWith(text.mid(text.indexOf("{soc"))
+                                         .replace("{eoc}", "{end_of_chorus}")
+                                         .replace("{eob}", "{end_of_bridge}")
+                                         .replace("{cb}\r\n", "{column_break}\r\n")
                                          .replace("|C|", "['|][C]['|]")))
         << r.Written().toStdString();
 }
@@ -437,8 +443,7 @@ TEST(SongReader, LineEnds)
         const char* Input;
         int Count;
     } cases[] = {
-        {"a\r\nb", 2}, {"a\r\n", 1}, {"a\r\n\r\n", 2}, {"a\rb\nc", 3}, {"a\n\rb", 3}, {"", 0},
-        {"\r\n", 1},
+        {"a\r\nb", 2}, {"a\r\n", 1}, {"a\r\n\r\n", 2}, {"a\rb\nc", 3}, {"a\n\rb", 3}, {"", 0}, {"\r\n", 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Input);
@@ -458,9 +463,8 @@ TEST(SongReader, ChordsBeyondSixteenBitsStandAtTheLastPosition)
 
 TEST(InvParse, AllNamesAndSpellings)
 {
-    const QStringList written{"1",  "1#", "2",  "3b",  "3",  "4",   "5b",  "5",
-                              "5#", "6",  "7b", "7",   "8",  "9b",  "9",   "9#",
-                              "10", "11", "11#", "12", "13b", "13", "13#", "14"};
+    const QStringList written{"1", "1#", "2", "3b", "3",  "4",  "5b",  "5",  "5#",  "6",  "7b",  "7",
+                              "8", "9b", "9", "9#", "10", "11", "11#", "12", "13b", "13", "13#", "14"};
     for (int v = 0; v < 24; ++v) {
         EXPECT_EQ(InvParse(written[v]), v);
         EXPECT_EQ(IntervalName(v), written[v]);
@@ -468,10 +472,9 @@ TEST(InvParse, AllNamesAndSpellings)
     const struct {
         const char* Text;
         int Value;
-    } also[] = {{"#1", 1},  {"2b", 1},   {"b2", 1},   {"2#", 3},   {" B3 ", 3}, {"#4", 6},
-                {"b5", 6},  {"#5", 8},   {"b6", 8},   {"#6", 10},  {"b7", 10},  {"8#", 13},
-                {"b9", 13}, {"#9", 15},  {"b10", 15}, {"#11", 18}, {"b12", 18}, {"#12", 20},
-                {"b13", 20}, {"#13", 22}, {"B14", 22}, {"15", -1},  {"", -1},    {"3bb", -1}};
+    } also[] = {{"#1", 1},   {"2b", 1},   {"b2", 1},   {"2#", 3},   {" B3 ", 3}, {"#4", 6},  {"b5", 6},   {"#5", 8},
+                {"b6", 8},   {"#6", 10},  {"b7", 10},  {"8#", 13},  {"b9", 13},  {"#9", 15}, {"b10", 15}, {"#11", 18},
+                {"b12", 18}, {"#12", 20}, {"b13", 20}, {"#13", 22}, {"B14", 22}, {"15", -1}, {"", -1},    {"3bb", -1}};
     for (const auto& a : also)
         EXPECT_EQ(InvParse(QString::fromUtf8(a.Text)), a.Value) << a.Text;
 }

@@ -47,30 +47,29 @@ TEST(SongWriter, WholeSongWithEveryBlock)
     modes.AddMode("maj", "major triad", {0, 4, 7, -1, -1, -1, -1, -1});
     modes.AddModeSynonym("major", "maj");
 
-    const QString expected =
-        "{t:  My Song }\r\n"
-        "{chords_size: 1}\r\n{chords_position: 1}\r\n"
-        "{print_chords:yes}\r\n{print_major:yes}\r\n{print_minor:no}\r\n{print_seventh:yes}\r\n"
-        "{print_bemol:yes}\r\n{print_bass_not_root:yes}\r\n"
-        "{font:Title,Comic Sans MS, 20, 0,true,false}\r\n"
-        "{font:SubTitle,Comic Sans MS, 16, 0,true,false}\r\n"
-        "{font:Lyric,Comic Sans MS, 10, 0,false,false}\r\n"
-        "{font:Chord,Arial, 8, 255,false,true}\r\n"
-        "{font:Comment,Comic Sans MS, 8, 16711680,false,false}\r\n"
-        "{font:Tablature,Courier New, 10, 65280,false,false}\r\n"
-        "{font:Header,Comic Sans MS, 10, 0,true,false}\r\n"
-        "{font:Footer,Comic Sans MS, 10, 0,true,false}\r\n"
-        "{font:Control,MS Sans Serif, 8, 16711680,false,false}\r\n"
-        "{left_margin: 800}\r\n{right_margin: 600}\r\n{top_margin: 1000}\r\n{botton_margin:-5}\r\n"
-        "{print_orientation: 1}\r\n"
-        "{mode: \"maj major\" \"major triad\" 1 3 5}\r\n"
-        "{chord: G 3 2 0 0 0 3 1}\r\n"
-        "{chord: D/F# 2 -1 0 2 3 2 2}\r\n"
-        "[C]Write your [F]lyrics [G7]here\r\n"
-        "{comment:x}\r\n{start_of_block:x}\r\n{end_of_block}\r\n{new_page}\r\n{column_break}\r\n"
-        "{start_of_chorus}\r\n{end_of_chorus}\r\n{start_of_bridge}\r\n{end_of_bridge}\r\n"
-        "{start_of_tab}\r\n{end_of_tab}\r\n{two_column_on}\r\n{two_column_off}\r\n"
-        " {key: G} \r\n";
+    const QString expected = "{t:  My Song }\r\n"
+                             "{chords_size: 1}\r\n{chords_position: 1}\r\n"
+                             "{print_chords:yes}\r\n{print_major:yes}\r\n{print_minor:no}\r\n{print_seventh:yes}\r\n"
+                             "{print_bemol:yes}\r\n{print_bass_not_root:yes}\r\n"
+                             "{font:Title,Comic Sans MS, 20, 0,true,false}\r\n"
+                             "{font:SubTitle,Comic Sans MS, 16, 0,true,false}\r\n"
+                             "{font:Lyric,Comic Sans MS, 10, 0,false,false}\r\n"
+                             "{font:Chord,Arial, 8, 255,false,true}\r\n"
+                             "{font:Comment,Comic Sans MS, 8, 16711680,false,false}\r\n"
+                             "{font:Tablature,Courier New, 10, 65280,false,false}\r\n"
+                             "{font:Header,Comic Sans MS, 10, 0,true,false}\r\n"
+                             "{font:Footer,Comic Sans MS, 10, 0,true,false}\r\n"
+                             "{font:Control,MS Sans Serif, 8, 16711680,false,false}\r\n"
+                             "{left_margin: 800}\r\n{right_margin: 600}\r\n{top_margin: 1000}\r\n{botton_margin:-5}\r\n"
+                             "{print_orientation: 1}\r\n"
+                             "{mode: \"maj major\" \"major triad\" 1 3 5}\r\n"
+                             "{chord: G 3 2 0 0 0 3 1}\r\n"
+                             "{chord: D/F# 2 -1 0 2 3 2 2}\r\n"
+                             "[C]Write your [F]lyrics [G7]here\r\n"
+                             "{comment:x}\r\n{start_of_block:x}\r\n{end_of_block}\r\n{new_page}\r\n{column_break}\r\n"
+                             "{start_of_chorus}\r\n{end_of_chorus}\r\n{start_of_bridge}\r\n{end_of_bridge}\r\n"
+                             "{start_of_tab}\r\n{end_of_tab}\r\n{two_column_on}\r\n{two_column_off}\r\n"
+                             " {key: G} \r\n";
     EXPECT_EQ(WriteSongText(s, modes, {true, true, true}), expected);
 
     // The dictionary form: modes and definitions only.
@@ -93,7 +92,7 @@ TEST(SongWriter, LyricLineMarks)
         {"", {}, ""},
         {"Hello", {{"C", 0}}, "[C]Hello"},
         {"Hello", {{"C", 5}}, "Hello[C]"},
-        {"Hello", {{"C", 9}}, "Hello[C]"},           // beyond the text: right after it
+        {"Hello", {{"C", 9}}, "Hello[C]"},              // beyond the text: right after it
         {"Hello", {{"C", 3}, {"D", 1}}, "Hel[C][D]lo"}, // behind the cursor: at the cursor
         {"Hello", {{"C", 2}, {"D", 2}}, "He[C][D]llo"},
         {"Hello", {{"C", -3}}, "[C]Hello"},
@@ -101,8 +100,7 @@ TEST(SongWriter, LyricLineMarks)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Expected);
-        EXPECT_EQ(LyricLineToString(Lyric(QString::fromUtf8(c.Text), c.Marks)),
-                  QString::fromUtf8(c.Expected));
+        EXPECT_EQ(LyricLineToString(Lyric(QString::fromUtf8(c.Text), c.Marks)), QString::fromUtf8(c.Expected));
     }
 }
 

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-
 namespace {
 
 struct ParseCase {
@@ -36,10 +35,10 @@ const ParseCase kParseCases[] = {
     {"Bbm/F", 10, false, 5, true, "m"},
     {"C6/9", 0, true, 0, true, "6/9"},
     {"C6/9/E", 0, true, 4, true, "6/9"},
-    {"C/G/E", 0, true, 4, true, "/G"},     // only the second "/" can separate the bass
+    {"C/G/E", 0, true, 4, true, "/G"},         // only the second "/" can separate the bass
     {"C6/9/E/G", 0, true, 0, true, "6/9/E/G"}, // a third "/" never separates
     {"  Am  ", 9, true, 9, true, "m"},
-    {"Am /G", 9, true, 7, true, "m "},      // the type is not trimmed
+    {"Am /G", 9, true, 7, true, "m "}, // the type is not trimmed
     {"C/ G ", 0, true, 7, true, "maj"},
     {"C  ", 0, true, 0, true, "maj"},
     {"FMaj7/E", 5, true, 4, true, "maj7"},
@@ -53,7 +52,7 @@ const ParseCase kParseCases[] = {
     {"E#", -1, false, -1, false, "maj"},
     {"Fb", -1, false, -1, false, "maj"},
     {"B#m", -1, false, -1, false, "m"},
-    {"Do", 2, true, 2, true, "o"},       // a letter chord, not solfège
+    {"Do", 2, true, 2, true, "o"}, // a letter chord, not solfège
     {"H/C", -1, false, 0, true, "maj"},
     {"'Intro", -1, false, -1, false, "Intro"},
 };
@@ -105,12 +104,23 @@ TEST(ChordToText, WritesBackAsParsed)
         const char* Notation;
         const char* Out;
     } cases[] = {
-        {"CM", "C", "C"},        {"C", "C", "C"},         {"Cmaj", "C", "C"},
-        {"Cmaj7", "C", "Cmaj7"}, {"C/C", "C", "C"},       {"Bbm/F", "C", "Bbm/F"},
-        {"C/Bb", "C", "C/Bb"},   {"C/A#", "C", "C/A#"},   {"D#", "C", "D#"},
-        {"Eb", "C", "Eb"},       {"C6/9/E", "C", "C6/9/E"}, {" Am7 ", "C", "Am7"},
-        {"Bbm/F", "Do", "Sibm/Fa"}, {"F#7", "Do", "Fa#7"}, {"Am7", "Do", "Lam7"},
-        {"Gb/Db", "Do", "Solb/Reb"}, {"FMaj7/E", "C", "Fmaj7/E"},
+        {"CM", "C", "C"},
+        {"C", "C", "C"},
+        {"Cmaj", "C", "C"},
+        {"Cmaj7", "C", "Cmaj7"},
+        {"C/C", "C", "C"},
+        {"Bbm/F", "C", "Bbm/F"},
+        {"C/Bb", "C", "C/Bb"},
+        {"C/A#", "C", "C/A#"},
+        {"D#", "C", "D#"},
+        {"Eb", "C", "Eb"},
+        {"C6/9/E", "C", "C6/9/E"},
+        {" Am7 ", "C", "Am7"},
+        {"Bbm/F", "Do", "Sibm/Fa"},
+        {"F#7", "Do", "Fa#7"},
+        {"Am7", "Do", "Lam7"},
+        {"Gb/Db", "Do", "Solb/Reb"},
+        {"FMaj7/E", "C", "Fmaj7/E"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.In) + " in " + c.Notation);
@@ -126,10 +136,10 @@ TEST(TransposeChord, ShiftsAndKeepsSpelling)
         int N;
         const char* Out;
     } cases[] = {
-        {"A", 1, "A#"},      {"Bb", 2, "C"},        {"Eb", -1, "D"},   {"Db", 2, "Eb"},
-        {"F", 5, "A#"},      {"C", -1, "B"},        {"C", 12, "C"},    {"C#m7/G#", -12, "C#m7/G#"},
-        {"Am7/G", 2, "Bm7/A"}, {"F#", 2, "G#"},     {"Bb/D", 1, "B/D#"}, {"G", 32767, "D"},
-        {"G", -32768, "B"}, {"E", 25, "F"},
+        {"A", 1, "A#"},        {"Bb", 2, "C"},  {"Eb", -1, "D"},     {"Db", 2, "Eb"},
+        {"F", 5, "A#"},        {"C", -1, "B"},  {"C", 12, "C"},      {"C#m7/G#", -12, "C#m7/G#"},
+        {"Am7/G", 2, "Bm7/A"}, {"F#", 2, "G#"}, {"Bb/D", 1, "B/D#"}, {"G", 32767, "D"},
+        {"G", -32768, "B"},    {"E", 25, "F"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.In) + " by " + std::to_string(c.N));
@@ -155,13 +165,28 @@ TEST(ChordToLetters, SolfegeToLetters)
         const char* Notation;
         const char* Out;
     } cases[] = {
-        {"Sol7", "C", "Sol7"}, {"Xy", "C", "Xy"}, {"G/B", "C", "G/B"},
-        {"Sol7", "Do", "G7"},  {"Reb", "Do", "Db"}, {"Lam", "Do", "Am"}, {"Sol#m7", "Do", "G#m7"},
-        {"Sol/Si", "Do", "G/B"}, {"Do/Xy", "Do", "C"}, {"Xy", "Do", ""}, {"Xy/Si", "Do", "/B"},
-        {"DO", "Do", "C"},     {"mi", "Do", "E"},   {"Fa#/Do#", "Do", "F#/C#"},
-        {"Sib7/Fa", "Do", "Bb7/F"}, {"G7", "Do", ""}, {"", "Do", ""}, {"S", "Do", ""},
+        {"Sol7", "C", "Sol7"},
+        {"Xy", "C", "Xy"},
+        {"G/B", "C", "G/B"},
+        {"Sol7", "Do", "G7"},
+        {"Reb", "Do", "Db"},
+        {"Lam", "Do", "Am"},
+        {"Sol#m7", "Do", "G#m7"},
+        {"Sol/Si", "Do", "G/B"},
+        {"Do/Xy", "Do", "C"},
+        {"Xy", "Do", ""},
+        {"Xy/Si", "Do", "/B"},
+        {"DO", "Do", "C"},
+        {"mi", "Do", "E"},
+        {"Fa#/Do#", "Do", "F#/C#"},
+        {"Sib7/Fa", "Do", "Bb7/F"},
+        {"G7", "Do", ""},
+        {"", "Do", ""},
+        {"S", "Do", ""},
         // A number after the "/" is part of the type, not a lost bass.
-        {"Do6/9", "Do", "C6/9"}, {"Re6/9/Fa#", "Do", "D6/9/F#"}, {"Xy/9", "Do", ""},
+        {"Do6/9", "Do", "C6/9"},
+        {"Re6/9/Fa#", "Do", "D6/9/F#"},
+        {"Xy/9", "Do", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.In) + " in " + c.Notation);

@@ -8,7 +8,6 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
-
 namespace {
 
 // Every bracketed item of the lyric lines of the real songs.

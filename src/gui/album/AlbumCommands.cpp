@@ -25,8 +25,8 @@ void AlbumCommands::OpenAlbum(const QString& path)
 {
     QString name = path;
     if (name.isEmpty()) {
-        const QString folder = album_.FileName.isEmpty() ? QDir::currentPath()
-                                                         : QFileInfo(album_.FileName).absolutePath();
+        const QString folder =
+            album_.FileName.isEmpty() ? QDir::currentPath() : QFileInfo(album_.FileName).absolutePath();
         name = dialogs_->ShowOpen(QStringLiteral("Open Album"), folder, AlbumFilter());
         if (name.isEmpty())
             return;

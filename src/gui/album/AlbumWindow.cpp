@@ -97,10 +97,9 @@ void AlbumList::dropEvent(QDropEvent* event)
     emit FilesDropped(files);
 }
 
-AlbumWindow::AlbumWindow(Program& program, Album& album, CommonDialog& dialogs, SongWindowHost* host,
-                         QWidget* parent)
-    : QDialog(parent), program_(program), album_(album), dialogs_(dialogs), host_(host),
-      list_(new AlbumList(this)), menuBar_(new QMenuBar(this))
+AlbumWindow::AlbumWindow(Program& program, Album& album, CommonDialog& dialogs, SongWindowHost* host, QWidget* parent)
+    : QDialog(parent), program_(program), album_(album), dialogs_(dialogs), host_(host), list_(new AlbumList(this)),
+      menuBar_(new QMenuBar(this))
 {
     setObjectName(QStringLiteral("AlbumWindow"));
     setWindowTitle(QStringLiteral("Album"));
@@ -121,10 +120,10 @@ AlbumWindow::AlbumWindow(Program& program, Album& album, CommonDialog& dialogs, 
     menu->addSeparator();
     // "&Print" stays as the menu has it; the "Print Album" button prints.
     add(QStringLiteral("mnuAPrint"), QStringLiteral("&Print"));
-    connect(add(QStringLiteral("mnuAExportPdf"), QStringLiteral("Export P&DF ...")), &QAction::triggered,
-            this, [this] { ExportPdf(); });
-    connect(add(QStringLiteral("mnuAExportBook"), QStringLiteral("Export Songbook PDF ...")),
-            &QAction::triggered, this, [this] { ExportSongbook(); });
+    connect(add(QStringLiteral("mnuAExportPdf"), QStringLiteral("Export P&DF ...")), &QAction::triggered, this,
+            [this] { ExportPdf(); });
+    connect(add(QStringLiteral("mnuAExportBook"), QStringLiteral("Export Songbook PDF ...")), &QAction::triggered, this,
+            [this] { ExportSongbook(); });
     menu->addSeparator();
     connect(add(QStringLiteral("mnuAClose"), QStringLiteral("&Close Album")), &QAction::triggered, this,
             &QWidget::close);
@@ -266,8 +265,8 @@ QString AlbumWindow::MessageTitle() const
 
 bool AlbumWindow::PrintInto(PrinterSurface& printer)
 {
-    QProgressDialog progress(QStringLiteral("Printing the album ..."), QStringLiteral("Cancel"), 0,
-                             album_.Count(), this);
+    QProgressDialog progress(QStringLiteral("Printing the album ..."), QStringLiteral("Cancel"), 0, album_.Count(),
+                             this);
     progress.setObjectName(QStringLiteral("printProgress"));
     progress.setWindowTitle(QStringLiteral("Print Album"));
     progress.setWindowModality(Qt::WindowModal);
@@ -301,15 +300,14 @@ void AlbumWindow::PrintAlbum()
 
 QString AlbumWindow::ProposedPdfName(const QString& suffix) const
 {
-    const QString base = album_.FileName.isEmpty() ? QStringLiteral("Album")
-                                                   : QFileInfo(album_.FileName).completeBaseName();
+    const QString base =
+        album_.FileName.isEmpty() ? QStringLiteral("Album") : QFileInfo(album_.FileName).completeBaseName();
     return base + suffix + QStringLiteral(".pdf");
 }
 
 QString AlbumWindow::AskPdf(const QString& title, const QString& suffix)
 {
-    const QString folder = album_.FileName.isEmpty() ? QDir::currentPath()
-                                                     : QFileInfo(album_.FileName).absolutePath();
+    const QString folder = album_.FileName.isEmpty() ? QDir::currentPath() : QFileInfo(album_.FileName).absolutePath();
     return dialogs_.ShowSave(title, ProposedPdfName(suffix), folder, QStringLiteral("PDF Files (*.pdf)"),
                              QStringLiteral("pdf"));
 }
@@ -322,8 +320,8 @@ bool AlbumWindow::ExportPdf()
     const QString cannot = QStringLiteral("The file ") + path + QStringLiteral(" cannot be written.");
     PdfPrinter pdf(path, SystemPageSize());
     if (const QString problem = pdf.CheckTarget(); !problem.isEmpty()) {
-        program_.Msg().Show(cannot + QStringLiteral(" ") + problem, Messages::Buttons::OK,
-                            Messages::Icon::Exclamation, MessageTitle());
+        program_.Msg().Show(cannot + QStringLiteral(" ") + problem, Messages::Buttons::OK, Messages::Icon::Exclamation,
+                            MessageTitle());
         return false;
     }
     if (!album_.FileName.isEmpty())
@@ -377,8 +375,8 @@ bool AlbumWindow::ExportSongbook()
     options.Title = choice.Title;
     options.Alphabetical = choice.Alphabetical;
     options.PageSize = SystemPageSize();
-    QProgressDialog progress(QStringLiteral("Writing the songbook ..."), QStringLiteral("Cancel"), 0,
-                             album_.Count(), this);
+    QProgressDialog progress(QStringLiteral("Writing the songbook ..."), QStringLiteral("Cancel"), 0, album_.Count(),
+                             this);
     progress.setObjectName(QStringLiteral("printProgress"));
     progress.setWindowTitle(QStringLiteral("Export Songbook PDF"));
     progress.setWindowModality(Qt::WindowModal);
@@ -415,10 +413,9 @@ bool AlbumWindow::SaveAlbum()
 
 bool AlbumWindow::SaveAlbumAs()
 {
-    const QString folder = album_.FileName.isEmpty() ? QDir::currentPath()
-                                                     : QFileInfo(album_.FileName).absolutePath();
-    const QString path = dialogs_.ShowSave(QStringLiteral("Save As"), QFileInfo(album_.FileName).fileName(),
-                                           folder, AlbumFilter(), QStringLiteral("abm"));
+    const QString folder = album_.FileName.isEmpty() ? QDir::currentPath() : QFileInfo(album_.FileName).absolutePath();
+    const QString path = dialogs_.ShowSave(QStringLiteral("Save As"), QFileInfo(album_.FileName).fileName(), folder,
+                                           AlbumFilter(), QStringLiteral("abm"));
     // A cancelled dialog changes nothing: the album keeps its name and stays changed.
     if (path.isEmpty())
         return false;
@@ -435,10 +432,10 @@ bool AlbumWindow::QueryClose()
 {
     if (!album_.Modified)
         return true;
-    const Messages::Answer answer = program_.Msg().Show(
-        QStringLiteral("The text in [") + album_.FileName + QStringLiteral("] has changed.\r\n") +
-            QStringLiteral("Do you want to save the changes?"),
-        Messages::Buttons::YesNoCancel, Messages::Icon::Exclamation, MessageTitle());
+    const Messages::Answer answer =
+        program_.Msg().Show(QStringLiteral("The text in [") + album_.FileName + QStringLiteral("] has changed.\r\n") +
+                                QStringLiteral("Do you want to save the changes?"),
+                            Messages::Buttons::YesNoCancel, Messages::Icon::Exclamation, MessageTitle());
     if (answer == Messages::Answer::Yes)
         return SaveAlbum(); // a save that did not happen keeps the window, and the list
     return answer == Messages::Answer::No;

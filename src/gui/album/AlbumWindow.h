@@ -35,8 +35,7 @@ class AlbumWindow : public QDialog {
     Q_OBJECT
 public:
     // host gives the printer, the PDF file dialog and the title of questions; it may be null.
-    AlbumWindow(Program& program, Album& album, CommonDialog& dialogs, SongWindowHost* host,
-                QWidget* parent = nullptr);
+    AlbumWindow(Program& program, Album& album, CommonDialog& dialogs, SongWindowHost* host, QWidget* parent = nullptr);
 
     AlbumList* List() const { return list_; }
     QPushButton* Button(const QString& objectName) const;

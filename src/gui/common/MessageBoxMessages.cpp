@@ -19,8 +19,8 @@ QMessageBox::StandardButton ToButton(Messages::Answer a)
 
 } // namespace
 
-Messages::Answer MessageBoxMessages::ShowMessage(const QString& text, Buttons buttons, Icon icon,
-                                          const QString& title, std::optional<Answer> defaultAnswer)
+Messages::Answer MessageBoxMessages::ShowMessage(const QString& text, Buttons buttons, Icon icon, const QString& title,
+                                                 std::optional<Answer> defaultAnswer)
 {
     QMessageBox box(QApplication::activeWindow());
     box.setText(QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")));
@@ -36,9 +36,7 @@ Messages::Answer MessageBoxMessages::ShowMessage(const QString& text, Buttons bu
     case Buttons::OK: box.setStandardButtons(QMessageBox::Ok); break;
     case Buttons::OKCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
     case Buttons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
-    case Buttons::YesNoCancel:
-        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-        break;
+    case Buttons::YesNoCancel: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel); break;
     }
     box.setDefaultButton(ToButton(DefaultAnswer(buttons, defaultAnswer)));
     switch (box.exec()) {
@@ -48,18 +46,16 @@ Messages::Answer MessageBoxMessages::ShowMessage(const QString& text, Buttons bu
     case QMessageBox::Ok: return Answer::OK;
     default:
         // Closing the box with Escape or its title bar.
-        return buttons == Buttons::YesNo ? Answer::No
-               : buttons == Buttons::OK  ? Answer::OK
-                                         : Answer::Cancel;
+        return buttons == Buttons::YesNo ? Answer::No : buttons == Buttons::OK ? Answer::OK : Answer::Cancel;
     }
 }
 
 std::optional<QString> MessageBoxMessages::AskInput(const QString& prompt, const QString& title,
-                                                 const QString& defaultText)
+                                                    const QString& defaultText)
 {
     bool ok = false;
-    const QString text = QInputDialog::getText(QApplication::activeWindow(), title, prompt,
-                                               QLineEdit::Normal, defaultText, &ok);
+    const QString text =
+        QInputDialog::getText(QApplication::activeWindow(), title, prompt, QLineEdit::Normal, defaultText, &ok);
     if (!ok)
         return std::nullopt;
     return text;

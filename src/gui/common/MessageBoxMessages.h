@@ -7,6 +7,5 @@ class MessageBoxMessages : public Messages {
 protected:
     Answer ShowMessage(const QString& text, Buttons buttons, Icon icon, const QString& title,
                        std::optional<Answer> defaultAnswer) override;
-    std::optional<QString> AskInput(const QString& prompt, const QString& title,
-                                    const QString& defaultText) override;
+    std::optional<QString> AskInput(const QString& prompt, const QString& title, const QString& defaultText) override;
 };

@@ -11,8 +11,8 @@ public:
 
     QString ShowOpen(const QString& title, const QString& folder, const QString& filter) override;
     QStringList ShowOpenMany(const QString& title, const QString& folder, const QString& filter) override;
-    QString ShowSave(const QString& title, const QString& proposed, const QString& folder,
-                     const QString& filter, const QString& defaultSuffix) override;
+    QString ShowSave(const QString& title, const QString& proposed, const QString& folder, const QString& filter,
+                     const QString& defaultSuffix) override;
 
 private:
     QWidget* parent_;

@@ -13,6 +13,5 @@ class SongWindow;
 void ConnectDictionaryCommands(const MainActions& actions, Program& program, QWidget* parent,
                                const std::function<SongWindow*()>& activeSong);
 // A song's own fingerings; every change marks the song changed through the hook.
-void OpenSongChordDictionary(Program& program, Song& song, const std::function<void()>& changed,
-                             QWidget* parent);
+void OpenSongChordDictionary(Program& program, Song& song, const std::function<void()>& changed, QWidget* parent);
 void OpenPianoChordSearch(Program& program, QWidget* parent);

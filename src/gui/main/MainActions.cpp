@@ -77,9 +77,9 @@ QList<QAction*> MainActions::MainMenuEntries(const QString& menuName) const
 QList<QAction*> MainActions::SongMenuEntries(const QString& menuName) const
 {
     if (menuName == QLatin1String("mnuFile"))
-        return QList<QAction*>{New,       Open,         Close, Save,      SaveAs,  nullptr,
-                               PrinterSetup, PageSetup, PrintPreview, Print, ExportPdf, nullptr, Exit,
-                               RecentSeparator} + Recent;
+        return QList<QAction*>{New,       Open,         Close, Save,      SaveAs,  nullptr, PrinterSetup,
+                               PageSetup, PrintPreview, Print, ExportPdf, nullptr, Exit,    RecentSeparator} +
+               Recent;
     if (menuName == QLatin1String("mnuView"))
         return {Toolbar, TextFormat};
     if (menuName == QLatin1String("mnuWindow"))

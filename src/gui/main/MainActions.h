@@ -48,7 +48,10 @@ public:
     QList<QAction*> All() const { return findChildren<QAction*>(Qt::FindDirectChildrenOnly); }
     QAction* Find(const QString& objectName) const;
     // The commands that act on the active song window; without one they are disabled.
-    QList<QAction*> SongCommands() const { return {Close, Save, SaveAs, PageSetup, PrintPreview, Print, ExportPdf, TextFormat}; }
+    QList<QAction*> SongCommands() const
+    {
+        return {Close, Save, SaveAs, PageSetup, PrintPreview, Print, ExportPdf, TextFormat};
+    }
 
     // The entries of a menu by its object name, in order; null stands for a separator.
     // The main window alone shows fewer than a song window does.

@@ -131,11 +131,16 @@ void MainWindow::CreateMenus()
     // The shortcuts answer anywhere in the frame, whichever window's menus are shown.
     addActions(actions_->All());
     const MainActions& a = *actions_;
-    mainMenus_ = {MainActions::NewMenu(QStringLiteral("&File"), QStringLiteral("mnuFile"), a.MainMenuEntries(QStringLiteral("mnuFile"))),
-                  MainActions::NewMenu(QStringLiteral("&Album"), QStringLiteral("mnuAlbum"), a.MainMenuEntries(QStringLiteral("mnuAlbum"))),
-                  MainActions::NewMenu(QStringLiteral("&View"), QStringLiteral("mnuView"), a.MainMenuEntries(QStringLiteral("mnuView"))),
-                  MainActions::NewMenu(QStringLiteral("&Tools"), QStringLiteral("mnuTools"), a.MainMenuEntries(QStringLiteral("mnuTools"))),
-                  MainActions::NewMenu(QStringLiteral("&Help"), QStringLiteral("mnuHelp"), a.MainMenuEntries(QStringLiteral("mnuHelp")))};
+    mainMenus_ = {MainActions::NewMenu(QStringLiteral("&File"), QStringLiteral("mnuFile"),
+                                       a.MainMenuEntries(QStringLiteral("mnuFile"))),
+                  MainActions::NewMenu(QStringLiteral("&Album"), QStringLiteral("mnuAlbum"),
+                                       a.MainMenuEntries(QStringLiteral("mnuAlbum"))),
+                  MainActions::NewMenu(QStringLiteral("&View"), QStringLiteral("mnuView"),
+                                       a.MainMenuEntries(QStringLiteral("mnuView"))),
+                  MainActions::NewMenu(QStringLiteral("&Tools"), QStringLiteral("mnuTools"),
+                                       a.MainMenuEntries(QStringLiteral("mnuTools"))),
+                  MainActions::NewMenu(QStringLiteral("&Help"), QStringLiteral("mnuHelp"),
+                                       a.MainMenuEntries(QStringLiteral("mnuHelp")))};
     EnableSongCommands(false);
     ShowMenusOf(nullptr);
 }
@@ -230,16 +235,17 @@ void MainWindow::CreateToolbar()
                     song->ViewSongPreview();
             });
     toolbar_->addSeparator();
-    connect(button(QStringLiteral("bCut"), QStringLiteral("cut"), QStringLiteral("Cut"), true),
-            &QAction::triggered, this, onSong("mnuECut"));
-    connect(button(QStringLiteral("bCopy"), QStringLiteral("copy"), QStringLiteral("Copy"), true),
-            &QAction::triggered, this, onSong("mnuECopy"));
+    connect(button(QStringLiteral("bCut"), QStringLiteral("cut"), QStringLiteral("Cut"), true), &QAction::triggered,
+            this, onSong("mnuECut"));
+    connect(button(QStringLiteral("bCopy"), QStringLiteral("copy"), QStringLiteral("Copy"), true), &QAction::triggered,
+            this, onSong("mnuECopy"));
     connect(button(QStringLiteral("bPaste"), QStringLiteral("paste"), QStringLiteral("Paste"), true),
             &QAction::triggered, this, onSong("mnuEPaste"));
     QAction* undo = button(QStringLiteral("bUndo"), QStringLiteral("undo"), QStringLiteral("Undo"), true);
     undo->setEnabled(false);
     connect(undo, &QAction::triggered, this, onSong("mnuEUndo"));
-    connect(button(QStringLiteral("bTranspose"), QStringLiteral("transpose"), QStringLiteral("Transpose All the Chords"), true),
+    connect(button(QStringLiteral("bTranspose"), QStringLiteral("transpose"),
+                   QStringLiteral("Transpose All the Chords"), true),
             &QAction::triggered, this, onSong("mnuETranspose"));
     connect(button(QStringLiteral("bInsertChord"), QStringLiteral("chord"), QStringLiteral("Insert Chord"), true),
             &QAction::triggered, this, onSong("mnuIChord"));
@@ -275,7 +281,7 @@ void MainWindow::CreateStatusBar()
 void MainWindow::ShowInstrument()
 {
     panel1_->setText(program_.ChordNotation == QLatin1String("C") ? QStringLiteral("C D E ...")
-                                                                   : QStringLiteral("Do Re Mi ..."));
+                                                                  : QStringLiteral("Do Re Mi ..."));
     const bool piano = program_.Instrument == QLatin1String("Piano");
     panel2_->setPixmap(Icons::Picture(piano ? QStringLiteral("piano") : QStringLiteral("guitar"), 20));
     panel2_->setToolTip(piano ? QStringLiteral("Piano") : QStringLiteral("Guitar"));
@@ -386,8 +392,8 @@ SongWindow* MainWindow::OpenSongWindow(const QString& path)
     }
     const QFileInfo info(path);
     if (info.exists() && !info.isFile()) {
-        program_.Msg().Show(FileCommands::CannotOpenReason(path), Messages::Buttons::OK,
-                            Messages::Icon::Exclamation, windowTitle());
+        program_.Msg().Show(FileCommands::CannotOpenReason(path), Messages::Buttons::OK, Messages::Icon::Exclamation,
+                            windowTitle());
         return nullptr;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -497,8 +503,8 @@ QString MainWindow::AskOpenFileName()
 
 QString MainWindow::AskSaveFileName(const QString& proposed)
 {
-    return dialog_->ShowSave(QStringLiteral("Save As"), proposed, program_.ProgramFolder,
-                             FileCommands::SongFilter(), QStringLiteral("TXT"));
+    return dialog_->ShowSave(QStringLiteral("Save As"), proposed, program_.ProgramFolder, FileCommands::SongFilter(),
+                             QStringLiteral("TXT"));
 }
 
 bool MainWindow::IsRecentFile(const QString& path) const

@@ -126,8 +126,7 @@ QAction* NotepadDialog::Action(const QString& objectName) const
     return nullptr;
 }
 
-QAction* NotepadDialog::AddAction(const QString& name, const QString& caption,
-                               const std::function<void()>& run)
+QAction* NotepadDialog::AddAction(const QString& name, const QString& caption, const std::function<void()>& run)
 {
     auto* a = new QAction(caption, this);
     a->setObjectName(name);
@@ -150,7 +149,9 @@ void NotepadDialog::BuildButtons(QVBoxLayout* layout)
         std::function<void()> run;
     };
     using D = NotepadCommands::Directive;
-    auto directive = [this](D d) { return [this, d] { Run([d](auto& s) { NotepadCommands::ApplyDirective(s, d); }); }; };
+    auto directive = [this](D d) {
+        return [this, d] { Run([d](auto& s) { NotepadCommands::ApplyDirective(s, d); }); };
+    };
     const Button buttons[] = {
         {"bCut", "Cut", "", [this] { CutCommand(); }},
         {"bCopy", "Copy", "", [this] { CopyCommand(); }},
@@ -191,7 +192,9 @@ void NotepadDialog::BuildButtons(QVBoxLayout* layout)
 void NotepadDialog::BuildMenus(QMenuBar* bar)
 {
     using D = NotepadCommands::Directive;
-    auto directive = [this](D d) { return [this, d] { Run([d](auto& s) { NotepadCommands::ApplyDirective(s, d); }); }; };
+    auto directive = [this](D d) {
+        return [this, d] { Run([d](auto& s) { NotepadCommands::ApplyDirective(s, d); }); };
+    };
 
     QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
     edit->addAction(AddAction(QStringLiteral("mnuEUndo"), QStringLiteral("&Undo"), [this] { UndoCommand(); }));
@@ -215,8 +218,8 @@ void NotepadDialog::BuildMenus(QMenuBar* bar)
     edit->addAction(AddAction(QStringLiteral("mnuEConvertSheet"), QStringLiteral("Convert &Whole Sheet"),
                               [this] { Run([](auto& s) { NotepadCommands::ConvertWholeSheet(s); }); }));
     edit->addSeparator();
-    edit->addAction(AddAction(QStringLiteral("mnuESelectAll"), QStringLiteral("Select &All"),
-                              [this] { textBox_->selectAll(); }));
+    edit->addAction(
+        AddAction(QStringLiteral("mnuESelectAll"), QStringLiteral("Select &All"), [this] { textBox_->selectAll(); }));
     Action(QStringLiteral("mnuEUndo"))->setShortcut(QKeySequence::Undo);
     Action(QStringLiteral("mnuECut"))->setShortcut(QKeySequence::Cut);
     Action(QStringLiteral("mnuECopy"))->setShortcut(QKeySequence::Copy);
@@ -339,8 +342,7 @@ bool NotepadDialog::eventFilter(QObject* watched, QEvent* event)
 {
     // The clipboard and undo keys run the notepad's own commands, so that they are
     // recorded for its undo like the menu entries.
-    if (watched == textBox_ &&
-        (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)) {
+    if (watched == textBox_ && (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)) {
         auto* key = static_cast<QKeyEvent*>(event);
         const struct {
             QKeySequence::StandardKey seq;

@@ -18,12 +18,10 @@ public:
     ~NotepadDialog() override;
 
     // Shows the notepad modally; the edited text when closed with "Close".
-    static std::optional<QString> EditText(Program& program, const QString& text,
-                                           QWidget* parent = nullptr);
+    static std::optional<QString> EditText(Program& program, const QString& text, QWidget* parent = nullptr);
     // The same for a chords-over-lyrics sheet, converted whole as the notepad opens; its
     // Undo gives the sheet back.
-    static std::optional<QString> EditConvertedSheet(Program& program, const QString& sheet,
-                                                     QWidget* parent = nullptr);
+    static std::optional<QString> EditConvertedSheet(Program& program, const QString& sheet, QWidget* parent = nullptr);
 
     // The text as the song will receive it, with CR LF line ends.
     QString Text() const;
@@ -37,8 +35,7 @@ protected:
 private:
     void BuildButtons(class QVBoxLayout* layout);
     void BuildMenus(class QMenuBar* bar);
-    QAction* AddAction(const QString& name, const QString& caption,
-                       const std::function<void()>& run);
+    QAction* AddAction(const QString& name, const QString& caption, const std::function<void()>& run);
 
     // Runs one command on the text box: copies the widget into the state, runs, copies
     // back, and keeps the undo entries in step.

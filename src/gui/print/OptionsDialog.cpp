@@ -121,10 +121,10 @@ QWidget* OptionsDialog::GeneralTab()
                                   QStringLiteral("oNoteStyle"), 1, noteStyle_, page));
     layout->addWidget(OptionFrame(QStringLiteral("Instrument"), {QStringLiteral("Guitar"), QStringLiteral("Piano")},
                                   QStringLiteral("oInstrument"), 1, instrument_, page));
-    QGroupBox* outputFrame = OptionFrame(QStringLiteral("Output Options"),
-                                         {QStringLiteral("Lyrics and Chords"), QStringLiteral("Lyrics Only"),
-                                          QStringLiteral("Chords Only")},
-                                         QStringLiteral("oOutput"), 0, output_, page);
+    QGroupBox* outputFrame =
+        OptionFrame(QStringLiteral("Output Options"),
+                    {QStringLiteral("Lyrics and Chords"), QStringLiteral("Lyrics Only"), QStringLiteral("Chords Only")},
+                    QStringLiteral("oOutput"), 0, output_, page);
     chorusLabel_ = new QCheckBox(QStringLiteral("Print Repeated Chorus as Label Only"), outputFrame);
     chorusLabel_->setObjectName(QStringLiteral("ckChorusLabel"));
     chorusLabel_->setToolTip(QStringLiteral("Where a song says {chorus}, print only the chorus label instead of "
@@ -201,7 +201,8 @@ QWidget* OptionsDialog::ChordsTab()
                                   {QStringLiteral("Small"), QStringLiteral("Medium"), QStringLiteral("Large")},
                                   QStringLiteral("oChordSize"), 0, chordSize_, page),
                       0, 0);
-    layout->addWidget(OptionFrame(QStringLiteral("Chord Map Position"), {QStringLiteral("Rigth "), QStringLiteral("Botton")},
+    layout->addWidget(OptionFrame(QStringLiteral("Chord Map Position"),
+                                  {QStringLiteral("Rigth "), QStringLiteral("Botton")},
                                   QStringLiteral("oChordPosition"), 0, chordPosition_, page),
                       1, 0);
     layout->addWidget(filterFrame, 0, 1, 2, 1);
@@ -235,15 +236,15 @@ QWidget* OptionsDialog::MidiTab()
         midiDevs_->addItem(QStringLiteral("Midi Mapper"));
         midiDevs_->addItems(midi.MidiDevices());
         midiDevs_->setCurrentIndex(std::clamp(values_.MidiDevice + 1, 0, midiDevs_->count() - 1));
-        const QStringList names = midi.InstrumentNames().size() >= 128 ? midi.InstrumentNames()
-                                                                         : MidiPlayer::GeneralMidiNames();
+        const QStringList names =
+            midi.InstrumentNames().size() >= 128 ? midi.InstrumentNames() : MidiPlayer::GeneralMidiNames();
         guitarPatch_->addItems(names.mid(0, 128));
         pianoPatch_->addItems(names.mid(0, 128));
         guitarPatch_->setCurrentIndex(std::clamp(values_.GuitarPatch, 0, 127));
         pianoPatch_->setCurrentIndex(std::clamp(values_.PianoPatch, 0, 127));
     }
-    for (QWidget* w : std::initializer_list<QWidget*>{midiDevs_, guitarPatch_, pianoPatch_, guitarSustain_, pianoSustain_,
-                                                      guitarDelay_, pianoDelay_, testGuitar, testPiano})
+    for (QWidget* w : std::initializer_list<QWidget*>{midiDevs_, guitarPatch_, pianoPatch_, guitarSustain_,
+                                                      pianoSustain_, guitarDelay_, pianoDelay_, testGuitar, testPiano})
         w->setEnabled(open);
     connect(testGuitar, &QPushButton::clicked, this, [this] { TestSound(false); });
     connect(testPiano, &QPushButton::clicked, this, [this] { TestSound(true); });
@@ -264,10 +265,13 @@ QWidget* OptionsDialog::MidiTab()
     };
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(deviceFrame);
-    layout->addWidget(instrumentFrame(QStringLiteral("Guitar Patch "), guitarPatch_, guitarSustain_, guitarDelay_, testGuitar));
-    layout->addWidget(instrumentFrame(QStringLiteral("Piano Patch "), pianoPatch_, pianoSustain_, pianoDelay_, testPiano));
+    layout->addWidget(
+        instrumentFrame(QStringLiteral("Guitar Patch "), guitarPatch_, guitarSustain_, guitarDelay_, testGuitar));
+    layout->addWidget(
+        instrumentFrame(QStringLiteral("Piano Patch "), pianoPatch_, pianoSustain_, pianoDelay_, testPiano));
     if (!open)
-        layout->addWidget(new QLabel(QStringLiteral("No MIDI output is open: these settings cannot be changed."), page));
+        layout->addWidget(
+            new QLabel(QStringLiteral("No MIDI output is open: these settings cannot be changed."), page));
     return page;
 }
 
@@ -343,7 +347,8 @@ OptionsValues OptionsDialog::Values() const
     v.PianoDelay = pianoDelay_->value();
     v.ChordSize = std::max(0, chordSize_->checkedId());
     v.ChordPosition = chordPosition_->checkedId() == 0 ? 0 : 1;
-    bool* flags[6] = {&v.PrintChords, &v.PrintMajor, &v.PrintMinor, &v.PrintSeventh, &v.PrintAccidentals, &v.PrintBassNotRoot};
+    bool* flags[6] = {&v.PrintChords,  &v.PrintMajor,       &v.PrintMinor,
+                      &v.PrintSeventh, &v.PrintAccidentals, &v.PrintBassNotRoot};
     for (int k = 0; k < 6; ++k)
         *flags[k] = filters_[k]->isChecked();
     return v;

@@ -53,11 +53,8 @@ bool PreviewChords::eventFilter(QObject* watched, QEvent* event)
             if (grid_->isVisible())
                 grid_->raise(); // in front, the focus stays with the preview
             break;
-        case QEvent::Close:
-            grid_->close();
-            break;
-        default:
-            break;
+        case QEvent::Close: grid_->close(); break;
+        default: break;
         }
     }
     return QObject::eventFilter(watched, event);

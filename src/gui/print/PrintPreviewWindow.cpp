@@ -97,8 +97,7 @@ PrintPreviewWindow* PrintPreviewWindow::Show(Program& program, SongWindowHost* h
     return window;
 }
 
-PrintPreviewWindow::PrintPreviewWindow(Program& program, SongWindowHost* host, const Song& song,
-                                       SongWindow* songWindow)
+PrintPreviewWindow::PrintPreviewWindow(Program& program, SongWindowHost* host, const Song& song, SongWindow* songWindow)
     : QWidget(songWindow, Qt::Window), program_(program), songWindow_(songWindow), songDefs_(song.ChordDefs)
 {
     setObjectName(QStringLiteral("PrintPreviewWindow"));
@@ -205,7 +204,8 @@ PrintPreviewWindow::PrintPreviewWindow(Program& program, SongWindowHost* host, c
     }
 
     // The whole page height fits the screen.
-    const QRect screenArea = (songWindow ? songWindow->screen() : QGuiApplication::primaryScreen())->availableGeometry();
+    const QRect screenArea =
+        (songWindow ? songWindow->screen() : QGuiApplication::primaryScreen())->availableGeometry();
     const int chrome = bar->sizeHint().height() + hScroll_->sizeHint().height() + 48;
     nav_.Fit(printer_->ScaleWidth(), printer_->ScaleHeight(), std::max(200, screenArea.height() - chrome));
     FitWindow();
@@ -220,10 +220,10 @@ void PrintPreviewWindow::FitWindow()
 {
     const QRect screenArea = screen()->availableGeometry();
     const int extra = vScroll_->sizeHint().width() + 8;
-    const int width = nav_.Zoom() == 1 ? nav_.AreaWidth() + extra
-                                       : std::min(nav_.PictureWidth() + extra, screenArea.width() - 100);
-    const int height = nav_.AreaHeight() + hScroll_->sizeHint().height() +
-                       Button(QStringLiteral("bPrint"))->sizeHint().height() + 16;
+    const int width =
+        nav_.Zoom() == 1 ? nav_.AreaWidth() + extra : std::min(nav_.PictureWidth() + extra, screenArea.width() - 100);
+    const int height =
+        nav_.AreaHeight() + hScroll_->sizeHint().height() + Button(QStringLiteral("bPrint"))->sizeHint().height() + 16;
     border_->setMinimumSize(0, 0);
     resize(std::max(width, minimumSizeHint().width()), height);
     PlaceArea();
@@ -321,7 +321,8 @@ void PrintPreviewWindow::Home()
 {
     Render(nav_.Home());
     if (pageCount_ == 0)
-        QMetaObject::invokeMethod(this, [this] { PageCount(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { PageCount(); }, Qt::QueuedConnection);
 }
 
 void PrintPreviewWindow::PageDown()

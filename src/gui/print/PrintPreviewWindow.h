@@ -29,8 +29,7 @@ class PrintPreviewWindow : public QWidget {
 public:
     // Builds the song's markup, measuring on the program's printer (or on the PDF page when
     // there is none), shows the window and its first page.
-    static PrintPreviewWindow* Show(Program& program, SongWindowHost* host, const Song& song,
-                                    SongWindow* songWindow);
+    static PrintPreviewWindow* Show(Program& program, SongWindowHost* host, const Song& song, SongWindow* songWindow);
 
     int Page() const { return nav_.Page(); }
     bool LastPageShown() const { return nav_.LastPageShown(); }

@@ -34,7 +34,8 @@ SongPreviewWindow::SongPreviewWindow(Program& program, const Song& song, SongWin
     white.setColor(QPalette::Window, Qt::white);
     setPalette(white);
 
-    const QRect screenArea = (songWindow ? songWindow->screen() : QGuiApplication::primaryScreen())->availableGeometry();
+    const QRect screenArea =
+        (songWindow ? songWindow->screen() : QGuiApplication::primaryScreen())->availableGeometry();
     // move() places the frame, so the title bar stays on the screen.
     resize(int(screenArea.width() * 0.8), int(screenArea.height() * 0.9));
     move(screenArea.topLeft());

@@ -5,8 +5,7 @@
 #include <QHelpEvent>
 #include <QMouseEvent>
 
-ChordLabel::ChordLabel(SongWindow* owner, int index, QWidget* parent)
-    : QLabel(parent), owner_(owner), index_(index)
+ChordLabel::ChordLabel(SongWindow* owner, int index, QWidget* parent) : QLabel(parent), owner_(owner), index_(index)
 {
     setObjectName(QStringLiteral("L%1").arg(index));
     setCursor(Qt::OpenHandCursor);

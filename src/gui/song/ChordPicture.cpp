@@ -28,16 +28,11 @@ ChordPicture DrawChordPicture(Program& program, const ChordSymbol& chord, const 
 QString FingeringSourceText(DiagramSource source)
 {
     switch (source) {
-    case DiagramSource::Song:
-        return QStringLiteral("Fingering from the song");
-    case DiagramSource::Dictionary:
-        return QStringLiteral("Fingering from the dictionary");
-    case DiagramSource::Computed:
-        return QStringLiteral("Fingering computed");
-    case DiagramSource::Piano:
-        return QStringLiteral("Piano keys");
-    case DiagramSource::NotFound:
-        break;
+    case DiagramSource::Song: return QStringLiteral("Fingering from the song");
+    case DiagramSource::Dictionary: return QStringLiteral("Fingering from the dictionary");
+    case DiagramSource::Computed: return QStringLiteral("Fingering computed");
+    case DiagramSource::Piano: return QStringLiteral("Piano keys");
+    case DiagramSource::NotFound: break;
     }
     return QStringLiteral("No fingering found");
 }

@@ -15,9 +15,8 @@ namespace {
 // the chords, the line clipboard or the undo snapshot.
 bool IsEditShortcut(const QKeyEvent* key)
 {
-    for (QKeySequence::StandardKey standard :
-         {QKeySequence::Undo, QKeySequence::Redo, QKeySequence::Cut, QKeySequence::Copy, QKeySequence::Paste,
-          QKeySequence::Delete})
+    for (QKeySequence::StandardKey standard : {QKeySequence::Undo, QKeySequence::Redo, QKeySequence::Cut,
+                                               QKeySequence::Copy, QKeySequence::Paste, QKeySequence::Delete})
         if (key->matches(standard))
             return true;
     const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
@@ -27,8 +26,7 @@ bool IsEditShortcut(const QKeyEvent* key)
 
 } // namespace
 
-PageBox::PageBox(SongWindow* owner, int index, QWidget* parent)
-    : QLineEdit(parent), owner_(owner), index_(index)
+PageBox::PageBox(SongWindow* owner, int index, QWidget* parent) : QLineEdit(parent), owner_(owner), index_(index)
 {
     setFrame(false);
     setTextMargins(0, 0, 0, 0);

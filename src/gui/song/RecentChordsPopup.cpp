@@ -30,8 +30,8 @@ RecentChordsPopup::RecentChordsPopup(QWidget* parent) : QWidget(parent, Qt::Popu
     const double k = PixelsPerTwip(this);
     cmdInsertChord_ = new QPushButton(QStringLiteral("Insert Chord ..."), this);
     cmdInsertChord_->setObjectName(QStringLiteral("cmdInsertChord"));
-    cmdInsertChord_->setGeometry(qRound(kPopupLabelLeft * k), qRound(kPopupButtonTop * k),
-                                 qRound(kPopupLabelWidth * k), qRound((kPopupLabelTop - kPopupButtonTop) * k) - 4);
+    cmdInsertChord_->setGeometry(qRound(kPopupLabelLeft * k), qRound(kPopupButtonTop * k), qRound(kPopupLabelWidth * k),
+                                 qRound((kPopupLabelTop - kPopupButtonTop) * k) - 4);
     cmdInsertChord_->installEventFilter(this);
     connect(cmdInsertChord_, &QPushButton::clicked, this, [this] {
         hide();
@@ -76,8 +76,7 @@ void RecentChordsPopup::Paint(QPoint mouse)
     if (!screen)
         screen = QGuiApplication::primaryScreen();
     const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-    const QRect areaTw(qRound(area.x() / k), qRound(area.y() / k), qRound(area.width() / k),
-                       qRound(area.height() / k));
+    const QRect areaTw(qRound(area.x() / k), qRound(area.y() / k), qRound(area.width() / k), qRound(area.height() / k));
     // The button and the chords are as wide as their widest text needs.
     int widest = cmdInsertChord_->sizeHint().width();
     for (int i = 0; i < chords_.size(); ++i)
@@ -85,8 +84,7 @@ void RecentChordsPopup::Paint(QPoint mouse)
     const int labelWidth = std::max(int(kPopupLabelWidth), int(std::ceil(widest / k)));
     for (QWidget* w : QList<QWidget*>{cmdInsertChord_} + QList<QWidget*>(labels_.begin(), labels_.end()))
         w->resize(qRound(labelWidth * k), w->height());
-    const QRect placed =
-        PopupPlacement(qRound(mouse.x() / k), qRound(mouse.y() / k), LabelCount(), areaTw, labelWidth);
+    const QRect placed = PopupPlacement(qRound(mouse.x() / k), qRound(mouse.y() / k), LabelCount(), areaTw, labelWidth);
     setGeometry(qRound(placed.x() * k), qRound(placed.y() * k), qRound(placed.width() * k),
                 qRound(placed.height() * k));
     Select(chords_.isEmpty() ? 0 : 1);
@@ -132,12 +130,8 @@ void RecentChordsPopup::Choose(int i)
 void RecentChordsPopup::keyPressEvent(QKeyEvent* event)
 {
     switch (event->key()) {
-    case Qt::Key_Down:
-        Select(std::min(selected_ + 1, LabelCount()));
-        return;
-    case Qt::Key_Up:
-        Select(std::max(selected_ - 1, 0));
-        return;
+    case Qt::Key_Down: Select(std::min(selected_ + 1, LabelCount())); return;
+    case Qt::Key_Up: Select(std::max(selected_ - 1, 0)); return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
         if (selected_ == 0)
@@ -145,11 +139,8 @@ void RecentChordsPopup::keyPressEvent(QKeyEvent* event)
         else
             Choose(selected_);
         return;
-    case Qt::Key_Escape:
-        hide();
-        return;
-    default:
-        QWidget::keyPressEvent(event);
+    case Qt::Key_Escape: hide(); return;
+    default: QWidget::keyPressEvent(event);
     }
 }
 

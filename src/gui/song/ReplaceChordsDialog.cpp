@@ -9,8 +9,7 @@
 #include <QPushButton>
 
 ReplaceChordsDialog::ReplaceChordsDialog(Messages& messages,
-                                         std::function<void(const QString&, const QString&)> replace,
-                                         QWidget* parent)
+                                         std::function<void(const QString&, const QString&)> replace, QWidget* parent)
     : QDialog(parent), messages_(messages), replace_(std::move(replace))
 {
     setObjectName(QStringLiteral("ReplaceChordsDialog"));

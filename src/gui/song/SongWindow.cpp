@@ -99,8 +99,7 @@ void SongWindow::CreateElements()
     cLogRep_ = new QPushButton(QStringLiteral("Log Rep"), this);
     cLogRep_->setObjectName(QStringLiteral("cLogRep"));
     cLogRep_->hide();
-    connect(cLogRep_, &QPushButton::clicked, this,
-            [this] { TimerReport(program_.Timers, program_.Msg()); });
+    connect(cLogRep_, &QPushButton::clicked, this, [this] { TimerReport(program_.Timers, program_.Msg()); });
 
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, Qt::white);
@@ -108,8 +107,7 @@ void SongWindow::CreateElements()
     setAutoFillBackground(true);
 }
 
-QAction* SongWindow::AddAction(QMenu* menu, const QString& name, const QString& text,
-                            const QKeySequence& shortcut)
+QAction* SongWindow::AddAction(QMenu* menu, const QString& name, const QString& text, const QKeySequence& shortcut)
 {
     QAction* action = menu->addAction(text);
     action->setObjectName(name);
@@ -158,14 +156,17 @@ void SongWindow::CreateMenus()
 
     QMenu* edit = new QMenu(QStringLiteral("&Edit"));
     edit->setObjectName(QStringLiteral("mnuEdit"));
-    undoAction_ = AddAction(edit, QStringLiteral("mnuEUndo"), QStringLiteral("&Undo"), QKeySequence(QStringLiteral("Ctrl+Z")));
+    undoAction_ =
+        AddAction(edit, QStringLiteral("mnuEUndo"), QStringLiteral("&Undo"), QKeySequence(QStringLiteral("Ctrl+Z")));
     connect(undoAction_, &QAction::triggered, this, &SongWindow::EditUndo);
     connect(AddAction(edit, QStringLiteral("mnuECut"), QStringLiteral("Cu&t"), QKeySequence(QStringLiteral("Ctrl+X"))),
             &QAction::triggered, this, &SongWindow::EditCut);
-    connect(AddAction(edit, QStringLiteral("mnuECopy"), QStringLiteral("&Copy"), QKeySequence(QStringLiteral("Ctrl+C"))),
-            &QAction::triggered, this, &SongWindow::EditCopy);
-    connect(AddAction(edit, QStringLiteral("mnuEPaste"), QStringLiteral("&Paste"), QKeySequence(QStringLiteral("Ctrl+V"))),
-            &QAction::triggered, this, &SongWindow::EditPaste);
+    connect(
+        AddAction(edit, QStringLiteral("mnuECopy"), QStringLiteral("&Copy"), QKeySequence(QStringLiteral("Ctrl+C"))),
+        &QAction::triggered, this, &SongWindow::EditCopy);
+    connect(
+        AddAction(edit, QStringLiteral("mnuEPaste"), QStringLiteral("&Paste"), QKeySequence(QStringLiteral("Ctrl+V"))),
+        &QAction::triggered, this, &SongWindow::EditPaste);
     connect(AddAction(edit, QStringLiteral("mnuEDelete"), QStringLiteral("D&elete"), QKeySequence(Qt::Key_Delete)),
             &QAction::triggered, this, &SongWindow::EditDelete);
     connect(AddAction(edit, QStringLiteral("mnuEDeleteLine"), QStringLiteral("Delete Line"),
@@ -174,9 +175,11 @@ void SongWindow::CreateMenus()
     QMenu* insert = CreateChordMenus(edit);
 
     // The platform's other keys for these commands do the same (the first one is shown).
-    const std::pair<const char*, QKeySequence::StandardKey> standard[] = {
-        {"mnuEUndo", QKeySequence::Undo}, {"mnuECut", QKeySequence::Cut}, {"mnuECopy", QKeySequence::Copy},
-        {"mnuEPaste", QKeySequence::Paste}, {"mnuEDelete", QKeySequence::Delete}};
+    const std::pair<const char*, QKeySequence::StandardKey> standard[] = {{"mnuEUndo", QKeySequence::Undo},
+                                                                          {"mnuECut", QKeySequence::Cut},
+                                                                          {"mnuECopy", QKeySequence::Copy},
+                                                                          {"mnuEPaste", QKeySequence::Paste},
+                                                                          {"mnuEDelete", QKeySequence::Delete}};
     for (const auto& [name, key] : standard) {
         QAction* action = edit->findChild<QAction*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
         if (!action)
@@ -193,18 +196,22 @@ void SongWindow::CreateMenus()
     auto* songChords = new QAction(QStringLiteral("&Song Custom Chord& Dictionary ..."), tools);
     songChords->setObjectName(QStringLiteral("mnuTSongChords"));
     tools->insertAction(tools->actions().value(0), songChords);
-    connect(songChords, &QAction::triggered, this,
-            [this] {
-                OpenSongChordDictionary(program_, song_, [this] { MarkModified(); }, this);
-                // A fingering deleted or edited in the list must not come back from its line.
-                if (DropStaleFingeringLines(song_) > 0) {
-                    MarkModified();
-                    PaintPage();
-                }
-            });
+    connect(songChords, &QAction::triggered, this, [this] {
+        OpenSongChordDictionary(
+            program_, song_, [this] { MarkModified(); }, this);
+        // A fingering deleted or edited in the list must not come back from its line.
+        if (DropStaleFingeringLines(song_) > 0) {
+            MarkModified();
+            PaintPage();
+        }
+    });
 
-    menus_ = {fileMenu_, shared(QStringLiteral("&Album"), QStringLiteral("mnuAlbum")), edit, insert,
-              shared(QStringLiteral("&View"), QStringLiteral("mnuView")), tools,
+    menus_ = {fileMenu_,
+              shared(QStringLiteral("&Album"), QStringLiteral("mnuAlbum")),
+              edit,
+              insert,
+              shared(QStringLiteral("&View"), QStringLiteral("mnuView")),
+              tools,
               shared(QStringLiteral("&Window"), QStringLiteral("mnuWindow")),
               shared(QStringLiteral("&Help"), QStringLiteral("mnuHelp"))};
 }
@@ -335,8 +342,8 @@ void SongWindow::FilePrint()
     PrintSong(PrintContextFor(program_), *printer, song_);
     QApplication::restoreOverrideCursor();
     if (printer->Printer().printerState() == QPrinter::Error)
-        program_.Msg().Show(QStringLiteral("The song could not be printed on ") +
-                                printer->Printer().printerName() + QStringLiteral("."),
+        program_.Msg().Show(QStringLiteral("The song could not be printed on ") + printer->Printer().printerName() +
+                                QStringLiteral("."),
                             Messages::Buttons::OK, Messages::Icon::Exclamation);
 }
 
@@ -356,8 +363,7 @@ bool SongWindow::PrintToPdf(const QString& path)
     PdfPrinter pdf(path, SystemPageSize(), song_.PrintOrientation);
     // Try the file first; the writer would only complain on the console.
     if (const QString problem = pdf.CheckTarget(); !problem.isEmpty()) {
-        program_.Msg().Show(cannot + QStringLiteral(" ") + problem, Messages::Buttons::OK,
-                            Messages::Icon::Exclamation);
+        program_.Msg().Show(cannot + QStringLiteral(" ") + problem, Messages::Buttons::OK, Messages::Icon::Exclamation);
         return false;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -367,8 +373,8 @@ bool SongWindow::PrintToPdf(const QString& path)
     if (pdf.Written())
         return true;
     const QString reason = pdf.Error();
-    program_.Msg().Show(reason.isEmpty() ? cannot : cannot + QStringLiteral(" ") + reason,
-                        Messages::Buttons::OK, Messages::Icon::Exclamation);
+    program_.Msg().Show(reason.isEmpty() ? cannot : cannot + QStringLiteral(" ") + reason, Messages::Buttons::OK,
+                        Messages::Icon::Exclamation);
     return false;
 }
 
@@ -379,10 +385,10 @@ bool SongWindow::QueryClose()
     if (!document_.Modified())
         return true;
     const QString title = owner_ ? owner_->MessageTitle() : QStringLiteral("Melvano Manager");
-    const Messages::Answer answer = program_.Msg().Show(
-        QStringLiteral("The text in [") + Caption() + QStringLiteral("] has changed.\r\n") +
-            QStringLiteral("Do you want to save the changes?"),
-        Messages::Buttons::YesNoCancel, Messages::Icon::Exclamation, title);
+    const Messages::Answer answer =
+        program_.Msg().Show(QStringLiteral("The text in [") + Caption() + QStringLiteral("] has changed.\r\n") +
+                                QStringLiteral("Do you want to save the changes?"),
+                            Messages::Buttons::YesNoCancel, Messages::Icon::Exclamation, title);
     if (answer == Messages::Answer::Cancel)
         return false;
     if (answer == Messages::Answer::No)

@@ -168,7 +168,7 @@ public:
     PageBox* T(int b) const; // 1-based; null when the page has no such box
     int BoxesLoaded() const { return int(boxes_.size()); }
     int BoxesUsed() const { return boxesUsed_; }
-    QLabel* L(int k) const;  // 1-based
+    QLabel* L(int k) const; // 1-based
     int LabelsUsed() const { return labelsUsed_; }
     const QList<QLineF>& Ln() const { return segments_; } // twips, three per bracket
     QLineF Line1() const { return rule_; }                // twips
@@ -207,7 +207,7 @@ private:
         QFontMetricsF Metrics{QFont()};
         QColor Color;
         double HeightTw = 0;
-        QHash<QString, double> Widths; // of label captions, twips
+        QHash<QString, double> Widths;         // of label captions, twips
         QHash<QString, PageView::BoxFit> Fits; // of box texts
     };
 
@@ -222,8 +222,7 @@ private:
     void RefreshStyles();
     const PageStyle* Style(const QString& name) const;
     void ApplyBoxStyle(PageBox* box, const PageStyle* style);
-    void PlaceLabel(int k, const PageStyle* style, const QString& caption, double left,
-                    double top, double widthTw);
+    void PlaceLabel(int k, const PageStyle* style, const QString& caption, double left, double top, double widthTw);
     double CaptionWidth(PageStyle* style, const QString& caption);
     PageView::BoxFit FitBox(const PageStyle* style, const QString& text);
     PageBox* EnsureBox(int b);

@@ -40,12 +40,13 @@ QMenu* SongWindow::CreateChordMenus(QMenu* edit)
     edit->addSeparator();
     connect(AddAction(edit, QStringLiteral("mnuEReplaceChords"), QStringLiteral("&Replace Chords ...")),
             &QAction::triggered, this, &SongWindow::EditReplaceChords);
-    connect(AddAction(edit, QStringLiteral("mnuETranspose"), QStringLiteral("&Transpose ...")),
-            &QAction::triggered, this, &SongWindow::EditTranspose);
+    connect(AddAction(edit, QStringLiteral("mnuETranspose"), QStringLiteral("&Transpose ...")), &QAction::triggered,
+            this, &SongWindow::EditTranspose);
 
     auto* insert = new QMenu(QStringLiteral("&Insert"));
     insert->setObjectName(QStringLiteral("mnuInsert"));
-    connect(AddAction(insert, QStringLiteral("mnuIChord"), QStringLiteral("C&hord"), QKeySequence(QStringLiteral("Ctrl+K"))),
+    connect(AddAction(insert, QStringLiteral("mnuIChord"), QStringLiteral("C&hord"),
+                      QKeySequence(QStringLiteral("Ctrl+K"))),
             &QAction::triggered, this, &SongWindow::InsertChordCommand);
     for (const DirectiveItem& item : DirectiveItems())
         connect(AddAction(insert, item.Name, item.Caption), &QAction::triggered, this,
@@ -325,8 +326,8 @@ void SongWindow::DragChordOfLabel(int k, int n, int m, int dx)
     const QTextLine textLine = layout.createLine();
     layout.endLayout();
     const double boxLeft = ToTwips(box->x() - box->ShownScroll());
-    const int j = DropPosition(int(line.Text.size()),
-                               [&](int chars) { return ToTwips(textLine.cursorToX(chars)); }, boxLeft, labelLeft);
+    const int j = DropPosition(
+        int(line.Text.size()), [&](int chars) { return ToTwips(textLine.cursorToX(chars)); }, boxLeft, labelLeft);
     TakeUndoSnapshot();
     const int moved = DropChord(song_, n, m, j);
     song_.ActiveChord = qint16(moved);

@@ -147,21 +147,11 @@ bool SongWindow::HandleBoxKey(PageBox* box, QKeyEvent* event)
     }
     switch (event->key()) {
     case Qt::Key_Return:
-    case Qt::Key_Enter:
-        InsertCR(b);
-        return true;
-    case Qt::Key_Up:
-        UpKey(b);
-        return true;
-    case Qt::Key_Down:
-        DownKey(b);
-        return true;
-    case Qt::Key_PageUp:
-        PageUp();
-        return true;
-    case Qt::Key_PageDown:
-        PageDown();
-        return true;
+    case Qt::Key_Enter: InsertCR(b); return true;
+    case Qt::Key_Up: UpKey(b); return true;
+    case Qt::Key_Down: DownKey(b); return true;
+    case Qt::Key_PageUp: PageUp(); return true;
+    case Qt::Key_PageDown: PageDown(); return true;
     case Qt::Key_Backspace:
         if (textLine) {
             MarkModified();
@@ -173,8 +163,7 @@ bool SongWindow::HandleBoxKey(PageBox* box, QKeyEvent* event)
         if (textLine)
             MarkModified();
         return true;
-    default:
-        break;
+    default: break;
     }
     const QString text = event->text();
     if (text.isEmpty())
@@ -242,8 +231,7 @@ void SongWindow::BoxEdited(PageBox* box)
         while (prefix < shorter && before[prefix] == after[prefix])
             ++prefix;
         qsizetype suffix = 0;
-        while (suffix < shorter - prefix &&
-               before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix])
+        while (suffix < shorter - prefix && before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix])
             ++suffix;
         LineOps::ReplaceText(line, int(prefix), int(before.size() - prefix - suffix),
                              after.mid(prefix, after.size() - prefix - suffix));
@@ -269,8 +257,7 @@ void SongWindow::BackSpace(int b)
     const bool inLine = box->cursorPosition() > 0 || box->hasSelectedText();
     if (inLine || n > 1)
         TakeUndoSnapshot(inLine ? QStringLiteral("line %1").arg(n) : QString());
-    const LineOps::EditResult r =
-        LineOps::BackSpace(song_, n, box->cursorPosition(), Caret(b), SelectionLength(box));
+    const LineOps::EditResult r = LineOps::BackSpace(song_, n, box->cursorPosition(), Caret(b), SelectionLength(box));
     if (r.What == LineOps::EditResult::InLine) {
         state_.CurrentBox = b;
         ShowLine(box, r.Caret);

@@ -139,8 +139,8 @@ PageView::BoxFit SongWindow::FitBox(const PageStyle* style, const QString& text)
     return found != fits.constEnd() ? *found : *fits.insert(text, PageView::FitTextBox(style->Font, text, this));
 }
 
-void SongWindow::PlaceLabel(int k, const PageStyle* style, const QString& caption, double left,
-                         double top, double widthTw)
+void SongWindow::PlaceLabel(int k, const PageStyle* style, const QString& caption, double left, double top,
+                            double widthTw)
 {
     QLabel* label = labels_[k - 1];
     if (labelStyles_[k - 1] != style) {
@@ -211,8 +211,7 @@ void SongWindow::PaintPage()
     const double ruleY = subTitleHeight + titleHeight + infoHeight + 200;
     rule_ = QLineF(0, ruleY, innerWidth, ruleY);
     const int vsTop = ToPixels(ruleY + 10);
-    vs_->setGeometry(width() - vs_->sizeHint().width(), vsTop, vs_->sizeHint().width(),
-                     std::max(0, height() - vsTop));
+    vs_->setGeometry(width() - vs_->sizeHint().width(), vsTop, vs_->sizeHint().width(), std::max(0, height() - vsTop));
 
     if (song_.Lines.isEmpty())
         song_.Lines.append(SongLine());
@@ -328,8 +327,7 @@ void SongWindow::PaintTextLine(int i, int b, double x, double& y)
             EnsureLabel(labelsUsed_);
             // Each label knows its mark as the page creates it.
             labelMarks_[labelsUsed_ - 1] = {i, int(&mark - line.Chords.constData()) + 1};
-            const PageView::LabelCaption caption =
-                PageView::CaptionOfMark(mark.Chord, program_.ChordNotation);
+            const PageView::LabelCaption caption = PageView::CaptionOfMark(mark.Chord, program_.ChordNotation);
             if (!caption.IsText && state_.CollectChords)
                 song_.LastChordsAdd(mark.Chord);
             PageStyle* style = MutableSlot(caption.IsText ? PageView::SlotComment : PageView::SlotChord);
@@ -364,8 +362,8 @@ void SongWindow::PaintTextLine(int i, int b, double x, double& y)
     box->setReadOnly(!LineOps::IsEditableKind(line.LineType));
     const double boxHeight = ToTwips(FitBox(lineStyle, line.Text).Height);
     const int vsWidth = vs_->sizeHint().width();
-    const QRect rect(ToPixels(x), ToPixels(y),
-                     std::max(0, ToPixels(ToTwips(width()) - x - 100) - vsWidth), ToPixels(boxHeight));
+    const QRect rect(ToPixels(x), ToPixels(y), std::max(0, ToPixels(ToTwips(width()) - x - 100) - vsWidth),
+                     ToPixels(boxHeight));
     if (box->geometry() != rect)
         box->setGeometry(rect);
     if (box->text() != line.Text) {

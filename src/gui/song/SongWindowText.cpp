@@ -40,10 +40,10 @@ void SongWindow::OfferConversion()
     if (song_.LooksLikeSong)
         return;
     song_.LooksLikeSong = true;
-    const Messages::Answer answer = program_.Msg().Show(
-        QStringLiteral("The file you are opening is not Melvano type.\r\n"
-                       "Do you prefer to use the Text to Melvano convert tools?"),
-        Messages::Buttons::YesNo, Messages::Icon::None, QStringLiteral("Warning"));
+    const Messages::Answer answer =
+        program_.Msg().Show(QStringLiteral("The file you are opening is not Melvano type.\r\n"
+                                           "Do you prefer to use the Text to Melvano convert tools?"),
+                            Messages::Buttons::YesNo, Messages::Icon::None, QStringLiteral("Warning"));
     if (answer != Messages::Answer::Yes)
         return;
     // The sheet as the file held it, converted whole; the notepad's Undo shows it unconverted.
