@@ -3,7 +3,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps configure build run test test-sanitize bench package package-test clean
+.PHONY: all deps configure build run test test-sanitize bench package package-test format clean
 
 all: build
 
@@ -44,6 +44,10 @@ test-sanitize: deps
 
 bench: build
 	@scripts/run-bench.sh $(BUILD)
+
+# Formats every C++ file as .clang-format says (make test checks it).
+format:
+	@scripts/check-format.sh --fix
 
 clean:
 	rm -rf $(BUILD)
