@@ -43,6 +43,7 @@ test-sanitize: deps
 	@JOBS=$(JOBS) scripts/run-sanitize.sh build-sanitize
 
 bench: build
+	cmake --build $(BUILD) -j $(JOBS) --target benchmarks
 	@scripts/run-bench.sh $(BUILD)
 
 # Formats every C++ file as .clang-format says (make test checks it).

@@ -50,9 +50,8 @@ void LayOutSongWithLine(benchmark::State& state, const QByteArray& line)
     PdfPrinter printer(folder.filePath(QStringLiteral("unused.pdf")), QPageSize(QPageSize::A4));
     qsizetype markupLines = 0;
     for (auto _ : state) {
-        SongLayout layout(PrintContextFor(p));
-        layout.BuildSongMarkup(printer, song);
-        markupLines = layout.MarkupLines.size();
+        const SongMarkup markup = LayOutSong(PrintContextFor(p), printer, song);
+        markupLines = markup.Lines.size();
         benchmark::DoNotOptimize(markupLines);
     }
     state.counters["line_chars"] = double(line.size());

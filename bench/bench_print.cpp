@@ -11,7 +11,7 @@
 #include "app/StartUp.h"
 #include "app/Program.h"
 #include "app/ProgramPrint.h"
-#include "app/Songbook.h"
+#include "app/AlbumPrint.h"
 #include "song/SongFile.h"
 
 #include <QDir>

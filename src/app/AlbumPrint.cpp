@@ -72,3 +72,15 @@ QList<AlbumEntry> EntriesForPaths(const QStringList& paths)
         entries << ResolveAlbumEntry(path, QString());
     return entries;
 }
+
+SongbookResult WriteSongbook(Program& p, const QList<AlbumEntry>& songs, const SongbookOptions& options,
+                             const QString& outPath, const SongProgress& progress)
+{
+    SongbookSongs book;
+    for (const AlbumEntry& e : songs) {
+        book.Paths << e.Path;
+        book.Expected += e.Status != AlbumEntry::State::Album && QFileInfo(e.Path).isFile() ? 1 : 0;
+    }
+    book.Load = [&](int i, Song& song) { return LoadAlbumSong(p, songs[i], song); };
+    return WriteSongbook(PrintContextFor(p), book, options, outPath, progress);
+}

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "album/Album.h"
+#include "print/PrintRun.h"
+#include "print/Songbook.h"
 
 #include <QList>
 #include <functional>
@@ -8,9 +10,6 @@
 class PrinterSurface;
 class Program;
 class Song;
-
-// Called before song i (from 1) of n is printed; false cancels the job.
-using SongProgress = std::function<bool(int i, int n)>;
 
 struct AlbumPrintResult {
     int Printed = 0;
@@ -28,6 +27,11 @@ bool LoadAlbumSong(Program& p, const AlbumEntry& entry, Song& song);
 // document: nothing reaches the printer or the file.
 AlbumPrintResult PrintAlbumSongs(Program& p, PrinterSurface& printer, const QList<AlbumEntry>& songs,
                                  const SongProgress& progress = {});
+
+// The album's songs as a songbook PDF (print/Songbook.h), with the program's print settings;
+// entries that cannot be printed are reported and left out.
+SongbookResult WriteSongbook(Program& p, const QList<AlbumEntry>& songs, const SongbookOptions& options,
+                             const QString& outPath, const SongProgress& progress = {});
 
 // The entries for song paths named on a command line, relative ones from the current folder.
 QList<AlbumEntry> EntriesForPaths(const QStringList& paths);

@@ -18,5 +18,5 @@ inline PrintOptions PrintOptionsFor(const Program& p)
 
 inline PrintContext PrintContextFor(Program& p)
 {
-    return PrintContext{PrintOptionsFor(p), p.ChordTypes, p.GlobalDictionary.ChordDefs, p.Msg()};
+    return PrintContext{PrintOptionsFor(p), p.ChordTypes, p.GlobalDictionary.ChordDefs, p.Msg(), nullptr};
 }

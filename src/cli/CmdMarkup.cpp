@@ -44,10 +44,9 @@ int RunMarkup(const QStringList& args)
         return 1;
     // Measuring alone never starts a document: nothing is written.
     PdfPrinter printer(QDir::temp().filePath(QStringLiteral("melvano-markup-unused.pdf")), pageSize);
-    SongLayout layout(PrintContextFor(p));
-    layout.BuildSongMarkup(printer, song);
+    const SongMarkup markup = LayOutSong(PrintContextFor(p), printer, song);
     QString text;
-    for (const MarkupLine& line : std::as_const(layout.MarkupLines))
+    for (const MarkupLine& line : markup.Lines)
         text += MarkupLineText(line) + QLatin1Char('\n');
     PrintCli::Out(text);
     return 0;

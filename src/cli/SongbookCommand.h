@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Songbook.h"
+#include "app/AlbumPrint.h"
 
 #include <QList>
 #include <QString>

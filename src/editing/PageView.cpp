@@ -9,6 +9,7 @@
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace PageView {
 
@@ -95,6 +96,65 @@ LabelCaption CaptionOfMark(const QString& chord, const QString& notation)
     if (!symbol.IsValid())
         return {chord, true}; // shown exactly as written
     return {ChordToText(symbol, notation), false};
+}
+
+PageWalk::PageWalk(const Song& song, int topLine, double bottom)
+    : song_(song), topLine_(topLine), bottom_(bottom), lastShown_(int(song.Lines.size()))
+{
+}
+
+std::optional<ShownLine> PageWalk::Next(double y)
+{
+    const int count = int(song_.Lines.size());
+    if (shownAny_) {
+        if (bottom_ <= y) {
+            lastShown_ = next_ - 1;
+            next_ = count + 1;
+        }
+        // The line after a tab section's start is the first inside it.
+        if (tabPending_) {
+            tabPending_ = false;
+            inTab_ = true;
+        }
+    }
+    while (next_ <= count) {
+        const int i = next_++;
+        const int kind = song_.Lines[i - 1].LineType;
+        const KindLook look = LookOfKind(kind);
+        if (look.Known) {
+            look_.Left = look.Left;
+            look_.Style = look.Style;
+        }
+        if (kind == LtStartTab)
+            tabPending_ = true;
+        else if (kind == LtEndTab)
+            inTab_ = false;
+        if (inTab_)
+            look_.Style = SlotTablature;
+        if (i >= topLine_) {
+            shownAny_ = true;
+            look_.Line = i;
+            look_.WithChords = kind == LtLyric && !inTab_;
+            return look_;
+        }
+        if (tabPending_) {
+            tabPending_ = false;
+            inTab_ = true;
+        }
+    }
+    return std::nullopt;
+}
+
+void CollectShownChords(Song& song, const QList<ShownLine>& shown, const QString& notation)
+{
+    for (const ShownLine& line : shown) {
+        if (!line.WithChords)
+            continue;
+        const QList<ChordMark>& marks = std::as_const(song.Lines)[line.Line - 1].Chords;
+        for (const ChordMark& mark : marks)
+            if (!CaptionOfMark(mark.Chord, notation).IsText)
+                song.LastChordsAdd(mark.Chord);
+    }
 }
 
 } // namespace PageView

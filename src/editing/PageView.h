@@ -4,7 +4,10 @@
 
 #include <QColor>
 #include <QFont>
+#include <QList>
 #include <QString>
+
+#include <optional>
 
 class QPaintDevice;
 
@@ -51,5 +54,45 @@ struct LabelCaption {
 // A chord in the user's notation; a text label (leading apostrophe, or not a chord) as its
 // text without the apostrophe.
 LabelCaption CaptionOfMark(const QString& chord, const QString& notation);
+
+// One line as the page shows it: its look, and whether its chords stand over it as labels
+// (lyrics outside a tablature section; a tablature line shows its text as written).
+struct ShownLine {
+    int Line = 0; // from 1
+    int Left = 600;
+    StyleSlot Style = SlotLyric;
+    bool WithChords = false;
+};
+
+// Walks a song's lines as the page shows them from its top line down. Lines of a kind the
+// page does not know keep the look of the line before; the lines between a tab section's
+// start and end take the tablature style. The window gives where its text stands after
+// each line, and the walk ends after the first line that reaches the bottom.
+class PageWalk {
+public:
+    PageWalk(const Song& song, int topLine, double bottom);
+
+    // The next line to show, or none when the page is full or the song has no more.
+    std::optional<ShownLine> Next(double y);
+    // The last line shown; the line count when the song ended first.
+    int LastShown() const { return lastShown_; }
+    // The look of the last line walked (the page's current style).
+    StyleSlot Style() const { return look_.Style; }
+
+private:
+    const Song& song_;
+    int topLine_;
+    double bottom_;
+    int next_ = 1; // the next line to walk
+    bool shownAny_ = false;
+    bool inTab_ = false;
+    bool tabPending_ = false; // a tab section starts after the line shown last
+    ShownLine look_;
+    int lastShown_ = 0;
+};
+
+// The chords of the shown lines the user may want again: each mark over a lyric shown with
+// its chords, text labels left out, into the song's recent chords in page order.
+void CollectShownChords(Song& song, const QList<ShownLine>& shown, const QString& notation);
 
 } // namespace PageView

@@ -243,6 +243,8 @@ void PdfDocument::BeginPage(double widthPoints, double heightPoints, double cont
     inPage_ = true;
     pageWidth_ = widthPoints;
     pageHeight_ = heightPoints;
+    scaleX_ = contentScaleX;
+    scaleY_ = contentScaleY;
     content_.clear();
     QByteArray m;
     // Enough decimals that a line across the page lands where it should.
@@ -273,9 +275,116 @@ void PdfDocument::EndPage()
     AppendInt(page, resourcesId_);
     page.append(" 0 R /Contents ");
     AppendInt(page, contentId);
-    page.append(" 0 R >>\nendobj\n");
+    page.append(" 0 R");
+    if (!pageLinks_.empty()) {
+        // The links' array is written at the end, when every page they go to is known.
+        const int annots = NewObject();
+        page.append(" /Annots ");
+        AppendInt(page, annots);
+        page.append(" 0 R");
+        linkArrays_.emplace_back(annots, std::move(pageLinks_));
+        pageLinks_.clear();
+    }
+    page.append(" >>\nendobj\n");
     Write(page);
     pageIds_.push_back(pageId);
+}
+
+void PdfDocument::AddLink(double left, double top, double right, double bottom, int targetPage)
+{
+    if (!inPage_ || targetPage < 0)
+        return;
+    pageLinks_.push_back(
+        {left * scaleX_, pageHeight_ - bottom * scaleY_, right * scaleX_, pageHeight_ - top * scaleY_, targetPage});
+}
+
+void PdfDocument::AddOutlineEntry(const QString& title, int page)
+{
+    if (page >= 0)
+        outline_.emplace_back(title, page);
+}
+
+void PdfDocument::MoveLastPagesToFront(int count)
+{
+    frontPages_ = std::max(count, 0);
+}
+
+void PdfDocument::AppendDestination(QByteArray& out, int page) const
+{
+    out.append("[");
+    AppendInt(out, pageIds_[size_t(page)]);
+    out.append(" 0 R /XYZ null null null]");
+}
+
+void PdfDocument::WriteLinks()
+{
+    for (const auto& [id, links] : linkArrays_) {
+        QByteArray d("[");
+        for (const Link& link : links) {
+            if (link.Target >= int(pageIds_.size()))
+                continue;
+            d.append("<< /Type /Annot /Subtype /Link /Border [0 0 0] /Rect [");
+            AppendPdfNumber(d, link.X1);
+            d.append(' ');
+            AppendPdfNumber(d, link.Y1);
+            d.append(' ');
+            AppendPdfNumber(d, link.X2);
+            d.append(' ');
+            AppendPdfNumber(d, link.Y2);
+            d.append("] /Dest ");
+            AppendDestination(d, link.Target);
+            d.append(" >>");
+        }
+        d.append("]\nendobj\n");
+        StartObject(id);
+        Write(d);
+    }
+}
+
+int PdfDocument::WriteOutline()
+{
+    std::vector<std::pair<QString, int>> entries;
+    for (const auto& entry : outline_)
+        if (entry.second < int(pageIds_.size()))
+            entries.push_back(entry);
+    if (entries.empty())
+        return 0;
+    const int root = NewObject();
+    std::vector<int> ids;
+    for (size_t k = 0; k < entries.size(); ++k)
+        ids.push_back(NewObject());
+    for (size_t k = 0; k < entries.size(); ++k) {
+        QByteArray d("<< /Title ");
+        AppendPdfTextString(d, entries[k].first);
+        d.append(" /Parent ");
+        AppendInt(d, root);
+        d.append(" 0 R");
+        if (k > 0) {
+            d.append(" /Prev ");
+            AppendInt(d, ids[k - 1]);
+            d.append(" 0 R");
+        }
+        if (k + 1 < entries.size()) {
+            d.append(" /Next ");
+            AppendInt(d, ids[k + 1]);
+            d.append(" 0 R");
+        }
+        d.append(" /Dest ");
+        AppendDestination(d, entries[k].second);
+        d.append(" >>\nendobj\n");
+        StartObject(ids[k]);
+        Write(d);
+    }
+    QByteArray d("<< /Type /Outlines /First ");
+    AppendInt(d, ids.front());
+    d.append(" 0 R /Last ");
+    AppendInt(d, ids.back());
+    d.append(" 0 R /Count ");
+    AppendInt(d, qint64(ids.size()));
+    d.append(" >>\nendobj\n");
+    StartObject(root);
+    Write(d);
+    return root;
 }
 
 PdfDocument::Face* PdfDocument::FaceFor(const QRawFont& font)
@@ -411,8 +520,24 @@ void PdfDocument::WriteFont(Face& face)
     StartObject(type0);
     Write(d);
 
+    WriteCidFont(face, glyphs, cidFont, descriptor);
+    WriteFontDescriptor(face, program, descriptor, file);
+
+    QByteArray length("/Length1 ");
+    AppendInt(length, program.size());
+    if (!program.isEmpty())
+        WriteStream(file, length, program, true, 6);
+
+    std::vector<std::pair<quint32, QString>> codes;
+    for (quint32 g : glyphs)
+        codes.emplace_back(g, face.Text.value(g));
+    WriteStream(toUnicode, QByteArray(), ToUnicodeCMap(codes, 2), true, 6);
+}
+
+void PdfDocument::WriteCidFont(const Face& face, const std::vector<quint32>& glyphs, int id, int descriptor)
+{
     // Widths of runs of consecutive glyphs.
-    d = "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /";
+    QByteArray d = "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /";
     d.append(face.Name).append(" /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>"
                                " /CIDToGIDMap /Identity /FontDescriptor ");
     AppendInt(d, descriptor);
@@ -431,15 +556,18 @@ void PdfDocument::WriteFont(Face& face)
         i = j;
     }
     d.append("] >>\nendobj\n");
-    StartObject(cidFont);
+    StartObject(id);
     Write(d);
+}
 
+void PdfDocument::WriteFontDescriptor(const Face& face, const QByteArray& program, int id, int file)
+{
     const QByteArray head = SfntTable(program, "head");
     const QByteArray hhea = SfntTable(program, "hhea");
     const auto units = [&](const QByteArray& table, qsizetype at) {
         return qint16(BigEndian16(table, at)) * 1000.0 / face.UnitsPerEm;
     };
-    d = "<< /Type /FontDescriptor /FontName /";
+    QByteArray d = "<< /Type /FontDescriptor /FontName /";
     d.append(face.Name).append(" /Flags 4 /FontBBox [");
     for (qsizetype at : {36, 38, 40, 42}) {
         AppendPdfNumber(d, units(head, at));
@@ -458,18 +586,8 @@ void PdfDocument::WriteFont(Face& face)
         d.append(" 0 R");
     }
     d.append(" >>\nendobj\n");
-    StartObject(descriptor);
+    StartObject(id);
     Write(d);
-
-    QByteArray length("/Length1 ");
-    AppendInt(length, program.size());
-    if (!program.isEmpty())
-        WriteStream(file, length, program, true, 6);
-
-    std::vector<std::pair<quint32, QString>> codes;
-    for (quint32 g : glyphs)
-        codes.emplace_back(g, face.Text.value(g));
-    WriteStream(toUnicode, QByteArray(), ToUnicodeCMap(codes, 2), true, 6);
 }
 
 void PdfDocument::WriteFonts()
@@ -486,7 +604,29 @@ bool PdfDocument::Finish()
     if (inPage_)
         EndPage();
     WriteFonts();
+    WriteResources();
+    WritePageTree();
+    WriteLinks();
+    const int outline = WriteOutline();
 
+    QByteArray d("<< /Type /Catalog /Pages ");
+    AppendInt(d, pagesId_);
+    d.append(" 0 R");
+    if (outline) {
+        d.append(" /Outlines ");
+        AppendInt(d, outline);
+        d.append(" 0 R /PageMode /UseOutlines");
+    }
+    d.append(" >>\nendobj\n");
+    StartObject(catalogId_);
+    Write(d);
+    WriteTrailer(WriteInfo());
+    Flush();
+    return !failed_;
+}
+
+void PdfDocument::WriteResources()
+{
     QByteArray d("<< /ProcSet [/PDF /Text] /Font <<");
     std::sort(fontObjects_.begin(), fontObjects_.end());
     for (const auto& [resource, id] : fontObjects_) {
@@ -507,28 +647,31 @@ bool PdfDocument::Finish()
     d.append(" >> >>\nendobj\n");
     StartObject(resourcesId_);
     Write(d);
+}
 
-    d = "<< /Type /Pages /Kids [";
-    for (size_t i = 0; i < pageIds_.size(); ++i) {
-        if (i)
+void PdfDocument::WritePageTree()
+{
+    // The pages in the document's order: the last ones written may go first.
+    const size_t n = pageIds_.size();
+    const size_t front = std::min(size_t(frontPages_), n);
+    QByteArray d("<< /Type /Pages /Kids [");
+    for (size_t k = 0; k < n; ++k) {
+        if (k)
             d.append(' ');
-        AppendInt(d, pageIds_[i]);
+        AppendInt(d, pageIds_[k < front ? n - front + k : k - front]);
         d.append(" 0 R");
     }
     d.append("] /Count ");
-    AppendInt(d, qint64(pageIds_.size()));
+    AppendInt(d, qint64(n));
     d.append(" >>\nendobj\n");
     StartObject(pagesId_);
     Write(d);
+}
 
-    d = "<< /Type /Catalog /Pages ";
-    AppendInt(d, pagesId_);
-    d.append(" 0 R >>\nendobj\n");
-    StartObject(catalogId_);
-    Write(d);
-
+int PdfDocument::WriteInfo()
+{
     const int info = NewObject();
-    d = "<<";
+    QByteArray d = "<<";
     if (!title_.isEmpty()) {
         d.append(" /Title ");
         AppendPdfTextString(d, title_);
@@ -542,16 +685,19 @@ bool PdfDocument::Finish()
     d.append(" >>\nendobj\n");
     StartObject(info);
     Write(d);
+    return info;
+}
 
+void PdfDocument::WriteTrailer(int info)
+{
     const qint64 xref = written_ + buffer_.size();
-    d = "xref\n0 ";
+    QByteArray d = "xref\n0 ";
     AppendInt(d, qint64(offsets_.size()));
     d.append("\n0000000000 65535 f \n");
     for (size_t i = 1; i < offsets_.size(); ++i) {
-        char line[21];
-        std::snprintf(line, sizeof line, "%010lld 00000 n \n",
-                      static_cast<long long>(std::max<qint64>(offsets_[i], 0)));
-        d.append(line, 20);
+        // Ten digits, zeros in front: an entry is 20 bytes.
+        const QByteArray offset = QByteArray::number(std::max<qint64>(offsets_[i], 0));
+        d.append(QByteArray(std::max<qsizetype>(10 - offset.size(), 0), '0')).append(offset).append(" 00000 n \n");
     }
     d.append("trailer\n<< /Size ");
     AppendInt(d, qint64(offsets_.size()));
@@ -563,6 +709,4 @@ bool PdfDocument::Finish()
     AppendInt(d, xref);
     d.append("\n%%EOF\n");
     Write(d);
-    Flush();
-    return !failed_;
 }

@@ -67,6 +67,15 @@ public:
     // resource name is /X<number returned>.
     int Form(const QByteArray& content, double left, double top, double right, double bottom);
 
+    // A link on the page being written, its rectangle in the page's content units, to a page
+    // of the document (from 0, in the order written; it may come later).
+    void AddLink(double left, double top, double right, double bottom, int targetPage);
+    // An entry of the document's outline (bookmarks), in the order added.
+    void AddOutlineEntry(const QString& title, int page);
+    // The last `count` pages written come first in the document (a book's front pages are
+    // written once the pages they list are known).
+    void MoveLastPagesToFront(int count);
+
     // Writes what is left; false when anything could not be written.
     bool Finish();
     bool Failed() const { return failed_; }
@@ -79,6 +88,15 @@ private:
     void WriteStream(int id, const QByteArray& dictionaryEntries, const QByteArray& data, bool compress, int level);
     void WriteFonts();
     void WriteFont(Face& face);
+    void WriteCidFont(const Face& face, const std::vector<quint32>& glyphs, int id, int descriptor);
+    void WriteFontDescriptor(const Face& face, const QByteArray& program, int id, int file);
+    void WriteResources();
+    void WritePageTree();
+    void WriteLinks();
+    int WriteOutline(); // its object, 0 when there is none
+    int WriteInfo();
+    void WriteTrailer(int info);
+    void AppendDestination(QByteArray& out, int page) const;
 
     QIODevice* out_;
     int compression_;
@@ -90,6 +108,16 @@ private:
     QByteArray content_;
     bool inPage_ = false;
     double pageWidth_ = 0, pageHeight_ = 0;
+    double scaleX_ = 1, scaleY_ = 1;
+
+    struct Link {
+        double X1, Y1, X2, Y2; // points, PDF's axes
+        int Target;
+    };
+    std::vector<Link> pageLinks_;                               // of the page being written
+    std::vector<std::pair<int, std::vector<Link>>> linkArrays_; // array object, its links
+    std::vector<std::pair<QString, int>> outline_;
+    int frontPages_ = 0;
     QString title_, creator_;
     int catalogId_, pagesId_, resourcesId_;
 

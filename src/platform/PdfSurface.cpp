@@ -145,6 +145,24 @@ void PdfSurface::FinishDocument()
     OutputEnded(whole);
 }
 
+void PdfSurface::AddLink(double left, double top, double right, double bottom, int targetPage)
+{
+    if (Ready())
+        doc_->AddLink(left, top, right, bottom, targetPage);
+}
+
+void PdfSurface::AddOutlineEntry(const QString& title, int page)
+{
+    if (Ready())
+        doc_->AddOutlineEntry(title, page);
+}
+
+void PdfSurface::MoveLastPagesToFront(int count)
+{
+    if (Ready())
+        doc_->MoveLastPagesToFront(count);
+}
+
 void PdfSurface::EndDoc()
 {
     if (doc_) {

@@ -85,6 +85,13 @@ public:
     // Finishes the document in progress, as EndDoc does without counting a page.
     void FinishDocument();
 
+    // The document's structure beyond its pages; pages count from 0 in the order drawn. A
+    // link on the page being drawn, its rectangle in the surface's units.
+    void AddLink(double left, double top, double right, double bottom, int targetPage);
+    void AddOutlineEntry(const QString& title, int page);
+    // The last `count` pages drawn come first in the document.
+    void MoveLastPagesToFront(int count);
+
 protected:
     // The device a new document is written to, open, or null when it cannot be opened.
     virtual QIODevice* OpenOutput() = 0;

@@ -1,23 +1,15 @@
-// The renderer of SongLayout: markup executed on a target surface, kept in step with the
-// measuring surface; the page foot's chord diagrams.
+// Markup executed on a target surface, kept in step with the measuring surface; the page's
+// header and footer.
 
-#include "print/SongLayout.h"
+#include "print/MarkupRenderer.h"
 
-#include "platform/Messages.h"
-#include "platform/Surface.h"
-#include "print/ChordDiagram.h"
 #include "base/Numbers.h"
+#include "platform/Surface.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
-
-const TextStyle& StyleOf(const Song& song, const QString& name)
-{
-    static const TextStyles empty;
-    return song.Styles ? std::as_const(*song.Styles)[name] : empty[name];
-}
 
 int Whole(double v)
 {
@@ -26,20 +18,36 @@ int Whole(double v)
 
 } // namespace
 
-void SongLayout::RenderMarkupLine(Surface& target, Surface& measure, const MarkupLine& line)
+MarkupRenderer::MarkupRenderer(const PrintContext& context, const SongMarkup& markup)
+    : options_(context.Options), song_(markup.Printed), markup_(markup)
+{
+    Restart();
+}
+
+void MarkupRenderer::Restart()
+{
+    columnX_ = song_.MarginLeft;
+    columnTop_ = song_.MarginTop;
+    rightmostX_ = columnX_;
+    firstColumn_ = true;
+    twoColumns_ = false;
+    inSection_ = false;
+    maxLineHeight_ = 0;
+}
+
+MarkupRenderer::LineEnd MarkupRenderer::RenderLine(Surface& target, Surface& measure, const MarkupLine& line)
 {
     const double y0 = measure.CurrentY();
     const int ml = song_.MarginLeft, mr = song_.MarginRight;
-    ColumnX = FirstColumn ? ml : Whole(ml + (target.ScaleWidth() - ml - mr) / 2.0);
-    target.SetCurrentX(ColumnX);
-    measure.SetCurrentX(ColumnX);
-    Centre = false;
-    NewPageRequested = false;
-    ColumnBreakRequested = false;
-    target.SetFontBold(false);
-    target.SetFontItalic(false);
-    measure.SetFontBold(false);
-    measure.SetFontItalic(false);
+    columnX_ = firstColumn_ ? ml : Whole(ml + (target.ScaleWidth() - ml - mr) / 2.0);
+    target.SetCurrentX(columnX_);
+    measure.SetCurrentX(columnX_);
+    centre_ = false;
+    requests_ = {};
+    for (Surface* s : {&target, &measure}) {
+        s->SetFontBold(false);
+        s->SetFontItalic(false);
+    }
 
     // The text before each instruction is drawn in one piece (centred on the measuring
     // surface's width); the text after the last one on the target's.
@@ -49,45 +57,35 @@ void SongLayout::RenderMarkupLine(Surface& target, Surface& measure, const Marku
             text += run.Text;
             continue;
         }
-        if (Centre) {
-            const double c = ColumnX + (measure.ScaleWidth() - mr - ColumnX) / 2.0;
+        if (centre_) {
+            const double c = columnX_ + (measure.ScaleWidth() - mr - columnX_) / 2.0;
             target.SetCurrentX(c - measure.TextWidth(text) / 2.0);
         }
         target.Print(text, false);
         text.clear();
         ApplyRun(target, measure, run);
     }
-    if (Centre) {
-        const double c = ColumnX + (target.ScaleWidth() - mr - ColumnX) / 2.0;
+    if (centre_) {
+        const double c = columnX_ + (target.ScaleWidth() - mr - columnX_) / 2.0;
         target.SetCurrentX(c - target.TextWidth(text) / 2.0);
     }
     target.Print(text, false);
-    MaxLineHeight = std::max(MaxLineHeight, Whole(measure.CurrentY() - y0));
+    maxLineHeight_ = std::max(maxLineHeight_, Whole(measure.CurrentY() - y0));
+    return requests_;
 }
 
-void SongLayout::ApplyRun(Surface& target, Surface& measure, const MarkupRun& run)
+void MarkupRenderer::ApplyRun(Surface& target, Surface& measure, const MarkupRun& run)
 {
     using Kind = MarkupRun::Kind;
     const bool closing = run.Closing;
     switch (run.Type) {
     case Kind::Text: break;
     case Kind::CarriageReturn:
-        RightmostX = std::max(RightmostX, Whole(target.CurrentX()));
-        target.SetCurrentX(ColumnX);
-        measure.SetCurrentX(ColumnX);
+        rightmostX_ = std::max(rightmostX_, Whole(target.CurrentX()));
+        target.SetCurrentX(columnX_);
+        measure.SetCurrentX(columnX_);
         break;
-    case Kind::LineFeed: {
-        double y;
-        if (closing) {
-            y = measure.CurrentY() - LastLineFeed;
-        } else {
-            LastLineFeed = Whole(measure.TextHeight(QStringLiteral("Hola")) * run.Value);
-            y = measure.CurrentY() + LastLineFeed;
-        }
-        target.SetCurrentY(y);
-        measure.SetCurrentY(y);
-        break;
-    }
+    case Kind::LineFeed: FeedLine(target, measure, run); break;
     case Kind::Bold:
         target.SetFontBold(!closing);
         measure.SetFontBold(!closing);
@@ -101,111 +99,125 @@ void SongLayout::ApplyRun(Surface& target, Surface& measure, const MarkupRun& ru
         measure.SetFontName(run.Text.trimmed());
         break;
     case Kind::FontSize:
-        BaseFontSize = Whole(run.Value);
-        target.SetFontSize(ScaledFontSize(ctx_.Options, run.Value));
+        baseFontSize_ = Whole(run.Value);
+        target.SetFontSize(ScaledFontSize(options_, run.Value));
         measure.SetFontSize(run.Value);
         break;
     case Kind::FontColor: {
-        const bool black = PageFromPrinter && !ctx_.Options.Color;
+        const bool black = printing_ && !options_.Color;
         target.SetForeColor(black ? 0 : quint32(std::clamp<double>(run.Value, 0, 0xFFFFFF)));
         break;
     }
     case Kind::Subscript:
-        if (closing) {
-            target.SetFontSize(ScaledFontSize(ctx_.Options, BaseFontSize));
-            target.SetCurrentY(target.CurrentY() - ScriptShift);
-        } else {
-            target.SetFontSize(ScaledFontSize(ctx_.Options, BaseFontSize * 0.8));
-            ScriptShift = Whole(target.TextHeight(QStringLiteral("0"))) / 3;
-            target.SetCurrentY(target.CurrentY() + ScriptShift);
-        }
-        break;
-    case Kind::Superscript:
-        if (closing) {
-            target.SetCurrentY(target.CurrentY() + ScriptShift);
-        } else {
-            ScriptShift = Whole(target.TextHeight(QStringLiteral("0"))) / 3;
-            target.SetCurrentY(target.CurrentY() - ScriptShift);
-        }
-        break;
-    case Kind::NewPage: NewPageRequested = true; break;
-    case Kind::ColumnBreak: ColumnBreakRequested = true; break;
-    case Kind::Centre: Centre = true; break;
+    case Kind::Superscript: ShiftScript(target, run); break;
+    case Kind::NewPage: requests_.NewPage = true; break;
+    case Kind::ColumnBreak: requests_.ColumnBreak = true; break;
+    case Kind::Centre: centre_ = true; break;
     case Kind::TwoColumnOn:
-        ColumnTopY = Whole(target.CurrentY());
-        TwoColumn = true;
+        columnTop_ = Whole(target.CurrentY());
+        twoColumns_ = true;
         break;
-    case Kind::TwoColumnOff: TwoColumn = false; break;
+    case Kind::TwoColumnOff: twoColumns_ = false; break;
     case Kind::StartChorus: OpenBar(target, QStringLiteral(" Chorus ")); break;
     case Kind::StartBridge: OpenBar(target, QStringLiteral(" Bridge ")); break;
     case Kind::StartBlock: OpenBar(target, QLatin1Char(' ') + run.Text.trimmed() + QLatin1Char(' ')); break;
     case Kind::EndChorus:
     case Kind::EndBridge:
     case Kind::EndBlock: CloseBar(target); break;
-    case Kind::Box: {
-        const double x = target.CurrentX(), y = target.CurrentY();
-        const double w = target.TextWidth(run.Text);
-        const double h = target.TextHeight(QStringLiteral("0"));
-        const double pad = 40;
-        target.SetCurrentX(x + pad);
-        target.Print(run.Text, false);
-        const double left = x, right = x + w + 2 * pad, top = y - pad / 2, bottom = y + h + pad / 2;
-        target.SetDrawStyle(Surface::Solid);
-        target.Line(left, top, right, top);
-        target.Line(left, bottom, right, bottom);
-        target.Line(left, top, left, bottom);
-        target.Line(right, top, right, bottom);
-        target.SetCurrentX(right);
-        target.SetCurrentY(y);
-        measure.SetCurrentX(right);
-        break;
-    }
+    case Kind::Box: DrawBox(target, measure, run.Text); break;
     }
 }
 
-void SongLayout::OpenBar(Surface& target, const QString& label)
+void MarkupRenderer::FeedLine(Surface& target, Surface& measure, const MarkupRun& run)
+{
+    double y;
+    if (run.Closing) {
+        y = measure.CurrentY() - lastLineFeed_;
+    } else {
+        lastLineFeed_ = Whole(measure.TextHeight(QStringLiteral("Hola")) * run.Value);
+        y = measure.CurrentY() + lastLineFeed_;
+    }
+    target.SetCurrentY(y);
+    measure.SetCurrentY(y);
+}
+
+void MarkupRenderer::ShiftScript(Surface& target, const MarkupRun& run)
+{
+    const bool sub = run.Type == MarkupRun::Kind::Subscript;
+    if (run.Closing) {
+        if (sub)
+            target.SetFontSize(ScaledFontSize(options_, baseFontSize_));
+        target.SetCurrentY(target.CurrentY() + (sub ? -scriptShift_ : scriptShift_));
+        return;
+    }
+    if (sub)
+        target.SetFontSize(ScaledFontSize(options_, baseFontSize_ * 0.8));
+    scriptShift_ = Whole(target.TextHeight(QStringLiteral("0"))) / 3;
+    target.SetCurrentY(target.CurrentY() + (sub ? scriptShift_ : -scriptShift_));
+}
+
+void MarkupRenderer::DrawBox(Surface& target, Surface& measure, const QString& text)
+{
+    const double x = target.CurrentX(), y = target.CurrentY();
+    const double w = target.TextWidth(text);
+    const double h = target.TextHeight(QStringLiteral("0"));
+    const double pad = 40;
+    target.SetCurrentX(x + pad);
+    target.Print(text, false);
+    const double left = x, right = x + w + 2 * pad, top = y - pad / 2, bottom = y + h + pad / 2;
+    target.SetDrawStyle(Surface::Solid);
+    target.Line(left, top, right, top);
+    target.Line(left, bottom, right, bottom);
+    target.Line(left, top, left, bottom);
+    target.Line(right, top, right, bottom);
+    target.SetCurrentX(right);
+    target.SetCurrentY(y);
+    measure.SetCurrentX(right);
+}
+
+void MarkupRenderer::OpenBar(Surface& target, const QString& label)
 {
     const double x0 = Whole(target.CurrentX()), y0 = Whole(target.CurrentY());
-    if (InSection)
+    if (inSection_)
         CloseBar(target);
-    InSection = true;
+    inSection_ = true;
     const int h = Whole(target.TextHeight(QStringLiteral("0")));
     const int yMid = Whole(y0 + h / 2);
-    target.Line(ColumnX - 100, yMid, ColumnX + 1000, yMid);
+    target.Line(columnX_ - 100, yMid, columnX_ + 1000, yMid);
     target.SetCurrentY(target.CurrentY() - h / 2);
     target.Print(label, false);
     const double x = target.CurrentX();
     target.Line(x, yMid, x + 1000, yMid);
-    target.Line(ColumnX - 100, yMid, ColumnX - 100, yMid + 1.5 * h);
+    target.Line(columnX_ - 100, yMid, columnX_ - 100, yMid + 1.5 * h);
     target.SetCurrentX(x0);
     target.SetCurrentY(y0);
 }
 
-void SongLayout::CloseBar(Surface& target)
+void MarkupRenderer::CloseBar(Surface& target)
 {
-    if (InSection) {
+    if (inSection_) {
         const double x0 = Whole(target.CurrentX()), y0 = Whole(target.CurrentY());
         const int h = Whole(target.TextHeight(QStringLiteral("0")));
         const int yMid = Whole(y0 + h / 2);
-        target.Line(ColumnX - 100, yMid - 1.5 * h, ColumnX - 100, yMid);
-        target.Line(ColumnX - 100, yMid, ColumnX + 1000, yMid);
+        target.Line(columnX_ - 100, yMid - 1.5 * h, columnX_ - 100, yMid);
+        target.Line(columnX_ - 100, yMid, columnX_ + 1000, yMid);
         target.SetCurrentX(x0);
         target.SetCurrentY(y0);
     }
-    InSection = false;
+    inSection_ = false;
 }
 
-void SongLayout::SetTargetFont(Surface& target, const QString& styleName) const
+void MarkupRenderer::SetTargetFont(Surface& target, const QString& styleName) const
 {
     const TextStyle& f = StyleOf(song_, styleName);
     target.SetFontName(f.Name);
-    target.SetFontSize(ScaledFontSize(ctx_.Options, f.Size));
+    target.SetFontSize(ScaledFontSize(options_, f.Size));
     target.SetFontBold(f.Bold);
     target.SetFontItalic(f.Italic);
     target.SetForeColor(f.Color);
 }
 
-void SongLayout::DrawHeader(Surface& target, Surface& measure)
+void MarkupRenderer::DrawHeader(Surface& target, Surface& measure)
 {
     const int ml = song_.MarginLeft, mr = song_.MarginRight, mt = song_.MarginTop;
     SetTargetFont(target, QStringLiteral("Header"));
@@ -220,7 +232,53 @@ void SongLayout::DrawHeader(Surface& target, Surface& measure)
     }
 }
 
-void SongLayout::DrawFooter(Surface& target, Surface& measure)
+void MarkupRenderer::StartPage()
+{
+    rightmostX_ = columnX_;
+    firstColumn_ = true;
+}
+
+void MarkupRenderer::StartSecondColumn(Surface& target, Surface& measure)
+{
+    for (Surface* s : {&target, &measure}) {
+        s->SetCurrentX(song_.MarginLeft);
+        s->SetCurrentY(columnTop_);
+    }
+    firstColumn_ = false;
+}
+
+// Title and subtitle, shortened with an ellipsis to end clear of the page number.
+QString MarkupRenderer::FooterNames(Surface& target, double room) const
+{
+    const QString& title = markup_.Title;
+    const QString& subTitle = markup_.SubTitle;
+    QString names = title.trimmed().isEmpty() || subTitle.trimmed().isEmpty()
+                        ? (title + subTitle).trimmed()
+                        : title + QStringLiteral(" - ") + subTitle;
+    if (names.isEmpty() || target.TextWidth(names) <= room)
+        return names;
+    const QString ellipsis(QChar(0x2026));
+    qsizetype lo = 0, hi = names.size();
+    while (lo < hi) {
+        const qsizetype mid = (lo + hi + 1) / 2;
+        if (target.TextWidth(names.left(mid).trimmed() + ellipsis) <= room)
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    return lo > 0 ? names.left(lo).trimmed() + ellipsis : QString();
+}
+
+int MarkupRenderer::FooterPage(Surface& target, Surface& measure) const
+{
+    if (auto* printer = dynamic_cast<PrinterSurface*>(&target))
+        return printer->Page();
+    if (auto* printer = dynamic_cast<PrinterSurface*>(&measure))
+        return printer->Page();
+    return 0;
+}
+
+void MarkupRenderer::DrawFooter(Surface& target, Surface& measure, bool lastPage)
 {
     const int ml = song_.MarginLeft, mr = song_.MarginRight, mb = song_.MarginBottom;
     const double yr = Whole(measure.ScaleHeight()) - mb + mb / 4;
@@ -228,114 +286,31 @@ void SongLayout::DrawFooter(Surface& target, Surface& measure)
     SetTargetFont(target, QStringLiteral("Footer"));
     target.SetDrawStyle(Surface::Solid);
     target.Line(ml, yr, ml + w, yr);
-    // Title and subtitle, shortened with an ellipsis to end clear of the page number.
-    QString names = PrintTitle.trimmed().isEmpty() || PrintSubTitle.trimmed().isEmpty()
-                        ? (PrintTitle + PrintSubTitle).trimmed()
-                        : PrintTitle + QStringLiteral(" - ") + PrintSubTitle;
     const double pageX = measure.ScaleWidth() - mr - target.TextWidth(QStringLiteral("Page    "));
-    const double room = pageX - ml - target.TextWidth(QStringLiteral("  "));
-    if (!names.isEmpty() && target.TextWidth(names) > room) {
-        const QString ellipsis(QChar(0x2026));
-        qsizetype lo = 0, hi = names.size();
-        while (lo < hi) {
-            const qsizetype mid = (lo + hi + 1) / 2;
-            if (target.TextWidth(names.left(mid).trimmed() + ellipsis) <= room)
-                lo = mid;
-            else
-                hi = mid - 1;
-        }
-        names = lo > 0 ? names.left(lo).trimmed() + ellipsis : QString();
-    }
+    const QString names = FooterNames(target, pageX - ml - target.TextWidth(QStringLiteral("  ")));
     target.SetCurrentX(ml);
     target.SetCurrentY(yr + 100);
     target.Print(names, true);
     target.SetCurrentX(pageX);
     target.SetCurrentY(yr + 100);
     target.Print(QStringLiteral("Page "), false);
-    int page = 0;
-    if (PageFromPrinter) {
-        if (auto* printer = dynamic_cast<PrinterSurface*>(&target))
-            page = printer->Page();
-        else if (auto* m = dynamic_cast<PrinterSurface*>(&measure))
-            page = m->Page();
-    } else if (PageFromCounter) {
-        page = PreviewPagesBefore + PreviewPage;
-    }
-    target.Print(PageFromPrinter || PageFromCounter ? QString::number(page) : QString(), true);
-    if (OnLastPage && !PrintCopyright.trimmed().isEmpty()) {
-        // Under the footer line's names, smaller, centred; cut short rather than off the page.
-        const double size = target.FontSize();
-        target.SetFontSize(std::max(6.0, std::round(size * 0.8)));
-        target.SetFontBold(false);
-        QString shown = PrintCopyright.trimmed().left(300);
-        while (shown.size() > 1 && target.TextWidth(shown) > w)
-            shown.chop(1);
-        target.SetCurrentX(ml + std::max(0.0, (w - target.TextWidth(shown)) / 2));
-        target.SetCurrentY(yr + 100 + target.TextHeight(QStringLiteral("Page")));
-        target.Print(shown, true);
-        target.SetFontSize(size);
-    }
-}
-
-void SongLayout::PrintChordDiagrams(Surface& target, Surface& measure)
-{
-    const Song& song = song_;
-    for (int i = NextDiagram; i < UsedChordCount(); ++i) {
-        ChordSymbol& c = UsedChords[i];
-        bool print = true;
-        if ((c.Kind == QLatin1String("maj") && !song.PrintMajorFlag) ||
-            (c.Kind == QLatin1String("m") && !song.PrintMinorFlag) ||
-            (c.Kind == QLatin1String("7") && !song.PrintSeventhFlag))
-            print = false;
-        const bool accidental = c.Tone == 1 || c.Tone == 3 || c.Tone == 6 || c.Tone == 8 || c.Tone == 10;
-        if (accidental && song.PrintAccidentalsFlag)
-            print = true;
-        if (c.Bass != c.Tone && song.PrintBassNotRootFlag)
-            print = true;
-        if (!song.PrintChordsFlag)
-            print = false;
-        if (print)
-            c.PrintDiagram = true;
-    }
-
-    const DiagramSizes& size = ctx_.Options.Diagram;
-    const double width = measure.ScaleWidth(), height = measure.ScaleHeight();
-    const double rightLimit = width - song.MarginRight - size.CellWidth;
-    double x0, y;
-    if (song.ChordPosition == 0) {
-        x0 = std::max<double>(RightmostX + 300, width - song.MarginRight - 2 * 1.2 * size.CellWidth);
-        y = song.MarginTop + 1.2 * size.CellHeight;
-    } else {
-        x0 = song.MarginLeft;
-        y = BottomY + 300;
-    }
-    // Text reaching into the right margin leaves no room beside it: a diagram there would
-    // be off the paper, so they go below the text.
-    if (song.ChordPosition == 0 && x0 > rightLimit) {
-        x0 = song.MarginLeft;
-        y = BottomY + 300;
-    }
-    const double drawnHeight = 200 + 1.54 * size.GridHeight + 1.25 * 20 * size.NameFontSize;
-    target.SetForeColor(0);
-    double x = x0;
-    for (int i = NextDiagram; i < UsedChordCount(); ++i) {
-        if (!UsedChords[i].PrintDiagram)
-            continue;
-        if (x > rightLimit) {
-            y += 1.4 * size.CellHeight;
-            x = x0;
-        }
-        // The grid and its name must also stay above the footer rule; a large diagram is
-        // taller than its cell.
-        if (y > height - song.MarginBottom - size.CellHeight ||
-            y + drawnHeight > height - song.MarginBottom + song.MarginBottom / 4) {
-            NextDiagram = i;
-            return;
-        }
-        target.SetCurrentX(x);
-        target.SetCurrentY(y);
-        DrawChordDiagram(ctx_, target, UsedChords[i], song_.ChordDefs);
-        x += 1.2 * size.CellWidth;
-    }
-    NextDiagram = UsedChordCount();
+    QString number;
+    if (printing_)
+        number = QString::number(FooterPage(target, measure));
+    else if (pageNumber_)
+        number = QString::number(*pageNumber_);
+    target.Print(number, true);
+    if (!lastPage || markup_.Copyright.trimmed().isEmpty())
+        return;
+    // Under the footer line's names, smaller, centred; cut short rather than off the page.
+    const double size = target.FontSize();
+    target.SetFontSize(std::max(6.0, std::round(size * 0.8)));
+    target.SetFontBold(false);
+    QString shown = markup_.Copyright.trimmed().left(300);
+    while (shown.size() > 1 && target.TextWidth(shown) > w)
+        shown.chop(1);
+    target.SetCurrentX(ml + std::max(0.0, (w - target.TextWidth(shown)) / 2));
+    target.SetCurrentY(yr + 100 + target.TextHeight(QStringLiteral("Page")));
+    target.Print(shown, true);
+    target.SetFontSize(size);
 }

@@ -1,15 +1,13 @@
-// The page breaker of SongLayout: the rendered markup cut into columns and pages, for the
-// printer and the preview alike.
+// The one page breaker of printing and preview.
 
-#include "print/SongLayout.h"
-
-#include "song/SongInfo.h"
+#include "print/PageBreaker.h"
 
 #include "base/Numbers.h"
 #include "platform/Surface.h"
+#include "print/SongLayout.h"
+#include "song/SongInfo.h"
 
 #include <algorithm>
-#include <functional>
 
 namespace {
 
@@ -28,127 +26,107 @@ bool OpensSection(const MarkupLine& line)
 
 } // namespace
 
-bool SongLayout::PageIsFull(Surface& measure) const
+PageBreaker::PageBreaker(const PrintContext& context, const SongMarkup& markup)
+    : markup_(markup), diagrams_(!context.Options.LyricsOnly), renderer_(context, markup), rows_(context, markup)
 {
-    return measure.CurrentY() >= measure.ScaleHeight() - song_.MarginBottom - MaxLineHeight ||
-           (TwoColumn && ColumnBreakRequested && FirstColumn) || NewPageRequested;
 }
 
-void SongLayout::StartPageState()
+void PageBreaker::Start(Surface& target, Surface& measure)
 {
-    BottomY = ColumnTopY;
-    RightmostX = ColumnX;
-    FirstColumn = true;
+    renderer_.Restart();
+    rows_.Restart();
+    bottomY_ = renderer_.ColumnTop();
+    renderer_.DrawHeader(target, measure);
 }
 
-bool SongLayout::BreakPages(Surface& target, Surface& measure, const std::function<bool(bool onLastLine)>& nextPage)
+bool PageBreaker::PageIsFull(Surface& measure, const MarkupRenderer::LineEnd& end) const
 {
-    const bool diagrams = !ctx_.Options.LyricsOnly;
-    for (qsizetype i = 0; i < MarkupLines.size(); ++i) {
-        // A section's bar and label go with its first line: when the label would fill the
-        // page, the page ends before it (unless nothing stands on it yet).
-        const bool labelAlone =
-            i + 1 < MarkupLines.size() && OpensSection(MarkupLines[i]) &&
-            measure.CurrentY() > ColumnTopY + MaxLineHeight &&
-            measure.CurrentY() + MaxLineHeight >= measure.ScaleHeight() - song_.MarginBottom - MaxLineHeight;
+    return measure.CurrentY() >= measure.ScaleHeight() - markup_.Printed.MarginBottom - renderer_.MaxLineHeight() ||
+           (renderer_.TwoColumns() && end.ColumnBreak && renderer_.InFirstColumn()) || end.NewPage;
+}
+
+// A section's bar and label go with its first line: when the label would fill the page, the
+// page ends before it (unless nothing stands on it yet).
+bool PageBreaker::LabelWouldStandAlone(qsizetype i, Surface& measure) const
+{
+    const int tallest = renderer_.MaxLineHeight();
+    return i + 1 < markup_.Lines.size() && OpensSection(markup_.Lines[i]) &&
+           measure.CurrentY() > renderer_.ColumnTop() + tallest &&
+           measure.CurrentY() + tallest >= measure.ScaleHeight() - markup_.Printed.MarginBottom - tallest;
+}
+
+void PageBreaker::EndPageText(Surface& target)
+{
+    bottomY_ = std::max(bottomY_, Whole(target.CurrentY()));
+}
+
+bool PageBreaker::Run(Surface& target, Surface& measure, const std::function<bool(bool onLastLine)>& nextPage)
+{
+    MarkupRenderer::LineEnd end;
+    for (qsizetype i = 0; i < markup_.Lines.size(); ++i) {
+        const bool labelAlone = LabelWouldStandAlone(i, measure);
         if (!labelAlone)
-            RenderMarkupLine(target, measure, MarkupLines[i]);
+            end = renderer_.RenderLine(target, measure, markup_.Lines[i]);
         else
             --i; // rendered again on the next page
-        if (!labelAlone && !PageIsFull(measure))
+        if (!labelAlone && !PageIsFull(measure, end))
             continue;
-        if (ColumnBreakRequested && FirstColumn && TwoColumn) {
-            BottomY = Whole(target.CurrentY());
-            for (Surface* s : {&target, &measure}) {
-                s->SetCurrentX(song_.MarginLeft);
-                s->SetCurrentY(ColumnTopY);
-            }
-            FirstColumn = false;
+        if (end.ColumnBreak && renderer_.InFirstColumn() && renderer_.TwoColumns()) {
+            bottomY_ = Whole(target.CurrentY());
+            renderer_.StartSecondColumn(target, measure);
         } else {
-            BottomY = std::max(BottomY, Whole(target.CurrentY()));
-            if (diagrams)
-                PrintChordDiagrams(target, measure);
-            DrawFooter(target, measure);
-            if (!nextPage(i == MarkupLines.size() - 1))
+            EndPageText(target);
+            if (diagrams_)
+                rows_.Draw(target, measure, renderer_.RightmostX(), bottomY_);
+            renderer_.DrawFooter(target, measure, false);
+            if (!nextPage(i == markup_.Lines.size() - 1))
                 return false;
-            DrawHeader(target, measure);
-            StartPageState();
+            renderer_.DrawHeader(target, measure);
+            bottomY_ = renderer_.ColumnTop();
+            renderer_.StartPage();
         }
-        ColumnBreakRequested = false;
-        NewPageRequested = false;
+        end = {};
     }
-    BottomY = std::max(BottomY, Whole(target.CurrentY()));
-    if (diagrams)
-        PrintChordDiagrams(target, measure);
+    EndPageText(target);
+    if (diagrams_)
+        rows_.Draw(target, measure, renderer_.RightmostX(), bottomY_);
     // Diagrams that did not fit go on one more page, which is then the last.
-    OnLastPage = !diagrams || NextDiagram >= UsedChordCount();
-    DrawFooter(target, measure);
-    OnLastPage = false;
+    renderer_.DrawFooter(target, measure, !diagrams_ || rows_.AllDrawn());
     return true;
 }
 
-void SongLayout::PrintSongPages(PrinterSurface& printer, const Song& song)
+void PageBreaker::DrawDiagramPage(Surface& target, Surface& measure)
 {
-    // A file of several songs prints each with its own title, pages and diagrams.
-    const QList<Song> songs = SplitAtNewSong(song);
-    for (qsizetype i = 0; i < songs.size(); ++i) {
-        if (i > 0)
-            printer.NewPage();
-        PrintOneSongPages(printer, songs[i]);
-    }
+    renderer_.DrawHeader(target, measure);
+    bottomY_ = renderer_.ColumnTop();
+    rows_.Draw(target, measure, renderer_.RightmostX(), bottomY_);
+    renderer_.DrawFooter(target, measure, true);
 }
 
-void SongLayout::PrintOneSongPages(PrinterSurface& printer, const Song& song)
+void PageBreaker::PrintPages(PrinterSurface& printer)
 {
-    InSection = false;
-    PageFromPrinter = true;
-    PageFromCounter = false;
-    ctx_.Options.FontScaleMul = 1;
-    ctx_.Options.FontScaleDiv = 1.0;
-    BuildSongMarkup(printer, song);
-    DrawHeader(printer, printer);
-    MaxLineHeight = 0;
-    BottomY = ColumnTopY;
-    ColumnX = song_.MarginLeft;
-    RightmostX = song_.MarginLeft;
-    FirstColumn = true;
-    NextDiagram = 0;
-
-    BreakPages(printer, printer, [&](bool) {
+    renderer_.SetPrinting(true);
+    Start(printer, printer);
+    Run(printer, printer, [&](bool) {
         printer.NewPage();
         return true;
     });
     // At most one more page for the diagrams that did not fit.
-    if (!ctx_.Options.LyricsOnly && NextDiagram < UsedChordCount()) {
+    if (diagrams_ && !rows_.AllDrawn()) {
         printer.NewPage();
-        DrawHeader(printer, printer);
-        BottomY = ColumnTopY;
-        PrintChordDiagrams(printer, printer);
-        OnLastPage = true;
-        DrawFooter(printer, printer);
-        OnLastPage = false;
+        DrawDiagramPage(printer, printer);
     }
 }
 
-bool SongLayout::RenderPreviewPage(Surface& picture, PrinterSurface& printer, int k)
+bool PageBreaker::RenderPreviewPage(Surface& picture, PrinterSurface& printer, int k, int pagesBefore)
 {
-    PreviewPage = k;
+    renderer_.SetPrinting(false);
+    renderer_.SetPageNumber(pagesBefore + k);
     picture.Cls();
-    DrawHeader(picture, printer);
-    FirstColumn = true;
-    ColumnTopY = song_.MarginTop;
-    ColumnX = song_.MarginLeft;
-    BottomY = ColumnTopY;
-    RightmostX = ColumnX;
-    MaxLineHeight = 0;
-    NextDiagram = 0;
-    InSection = false;
-    TwoColumn = false;
-
-    // The pages before k are drawn and wiped: where a page ends depends on all before it.
+    Start(picture, printer);
     int page = 1;
     bool last = false;
-    const bool whole = BreakPages(picture, printer, [&](bool onLastLine) {
+    const bool whole = Run(picture, printer, [&](bool onLastLine) {
         printer.KillDoc();
         printer.EndDoc();
         ++page;
@@ -162,20 +140,30 @@ bool SongLayout::RenderPreviewPage(Surface& picture, PrinterSurface& printer, in
         return last;
     printer.KillDoc();
     printer.EndDoc();
-    if (ctx_.Options.LyricsOnly || NextDiagram >= UsedChordCount()) {
-        last = true;
-    } else if (k >= page + 1) {
+    if (!diagrams_ || rows_.AllDrawn())
+        return true;
+    if (k >= page + 1) {
         picture.Cls();
-        DrawHeader(picture, printer);
-        RightmostX = ColumnX;
-        BottomY = ColumnTopY;
-        PrintChordDiagrams(picture, printer);
-        OnLastPage = true;
-        DrawFooter(picture, printer);
-        OnLastPage = false;
+        renderer_.StartPage();
+        DrawDiagramPage(picture, printer);
         printer.KillDoc();
         printer.EndDoc();
-        last = true;
+        return true;
     }
     return last;
+}
+
+void PrintSongPages(const PrintContext& context, PrinterSurface& printer, const Song& song)
+{
+    PrintContext ctx = context;
+    ctx.Options.FontScaleMul = 1;
+    ctx.Options.FontScaleDiv = 1.0;
+    // A file of several songs prints each with its own title, pages and diagrams.
+    const QList<Song> songs = SplitAtNewSong(song);
+    for (qsizetype i = 0; i < songs.size(); ++i) {
+        if (i > 0)
+            printer.NewPage();
+        const SongMarkup markup = LayOutSong(ctx, printer, songs[i]);
+        PageBreaker(ctx, markup).PrintPages(printer);
+    }
 }

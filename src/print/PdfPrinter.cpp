@@ -90,10 +90,10 @@ QPdfWriter* Prepared(QPdfWriter* writer, const QPageSize& pageSize, int orientat
 }
 } // namespace
 
-PdfPrinter::PdfPrinter(const QString& path, const QPageSize& pageSize, int orientation)
+PdfPrinter::PdfPrinter(const QString& path, const QPageSize& pageSize, int orientation, Writer writer)
     : path_(path), file_(std::make_unique<SafeFile>(path))
 {
-    if (qEnvironmentVariable("MELVANO_PDF_WRITER") == QLatin1String("qt")) {
+    if (writer == Writer::FromEnvironment && qEnvironmentVariable("MELVANO_PDF_WRITER") == QLatin1String("qt")) {
         writer_ = std::make_unique<QPdfWriter>(file_->Device());
         auto qt = std::make_unique<QtWriter>(*this, Prepared(writer_.get(), pageSize, orientation));
         qt_ = qt.get();
@@ -113,6 +113,24 @@ PdfPrinter::~PdfPrinter()
         static_cast<QtWriter*>(qt_)->EndPainting();
     else
         own_->FinishDocument();
+}
+
+void PdfPrinter::AddLink(double left, double top, double right, double bottom, int targetPage)
+{
+    if (own_)
+        own_->AddLink(left, top, right, bottom, targetPage);
+}
+
+void PdfPrinter::AddOutlineEntry(const QString& title, int page)
+{
+    if (own_)
+        own_->AddOutlineEntry(title, page);
+}
+
+void PdfPrinter::MoveLastPagesToFront(int count)
+{
+    if (own_)
+        own_->MoveLastPagesToFront(count);
 }
 
 void PdfPrinter::SetDocumentTitle(const QString& title)

@@ -33,7 +33,11 @@ class PdfSurface;
 // environment, by Qt's (slower, larger page streams), to compare the two.
 class PdfPrinter : public PrinterSurface {
 public:
-    PdfPrinter(const QString& path, const QPageSize& pageSize, int orientation = 1);
+    // Own: always our writer, for a document that needs what only it writes (links, an
+    // outline, pages in another order than drawn).
+    enum class Writer { FromEnvironment, Own };
+    PdfPrinter(const QString& path, const QPageSize& pageSize, int orientation = 1,
+               Writer writer = Writer::FromEnvironment);
     ~PdfPrinter() override;
 
     QString FileName() const { return path_; }
@@ -50,6 +54,13 @@ public:
     qint64 PagesPrinted() const;
     // Qt's PDF writer draws the pages (MELVANO_PDF_WRITER=qt).
     bool UsesQtWriter() const { return qt_ != nullptr; }
+
+    // The document's structure, with our own writer (nothing with Qt's). Pages count from 0
+    // in the order printed; a link is on the page being printed, in the surface's units.
+    void AddLink(double left, double top, double right, double bottom, int targetPage);
+    void AddOutlineEntry(const QString& title, int page);
+    // The last `count` pages printed come first in the document.
+    void MoveLastPagesToFront(int count);
 
     void SetFontName(const QString& name) override { s_->SetFontName(name); }
     QString FontName() const override { return s_->FontName(); }

@@ -1,7 +1,7 @@
 #include "print/PrintRun.h"
 
 #include "platform/Surface.h"
-#include "print/SongLayout.h"
+#include "print/PageBreaker.h"
 #include "song/Song.h"
 
 PrintRun::PrintRun(const PrintContext& context, PrinterSurface& printer) : ctx_(context), printer_(printer)
@@ -19,8 +19,7 @@ void PrintRun::AddSong(const Song& song)
         printer_.SetOrientation(song.PrintOrientation);
     if (songs_ > 0)
         printer_.NewPage();
-    SongLayout run(ctx_);
-    run.PrintSongPages(printer_, song);
+    PrintSongPages(ctx_, printer_, song);
     ++songs_;
 }
 

@@ -3,9 +3,13 @@
 #include "print/PrintOptions.h"
 
 #include <QString>
+#include <functional>
 
 class PrinterSurface;
 class Song;
+
+// Called before song i (from 1) of n is printed; false cancels the job.
+using SongProgress = std::function<bool(int i, int n)>;
 
 // A print job: songs printed one after the other into one printer document, each from a
 // new page, as the print command prints one song and an album prints its list.

@@ -1,8 +1,10 @@
 #include "song/SongInfo.h"
 
+#include "song/Directives.h"
 #include "song/Song.h"
 
 #include <QStringList>
+#include <algorithm>
 
 namespace {
 
@@ -135,15 +137,17 @@ std::optional<DirectiveParts> SplitDirective(const QString& line)
 namespace {
 
 struct InfoField {
-    const char* Name;
+    DirectiveKind Kind;
     const char* Before; // written before the value
     const char* After;  // written after a value that makes sense
 };
 
 // In the order the line shows them, whatever the file's order.
 const InfoField kInfoFields[] = {
-    {"artist", "", ""},  {"composer", "", ""},  {"lyricist", "", ""},  {"album", "", ""}, {"year", "", ""},
-    {"key", "Key ", ""}, {"capo", "Capo ", ""}, {"tempo", "", " bpm"}, {"time", "", ""},  {"duration", "", ""},
+    {DirectiveKind::Artist, "", ""},    {DirectiveKind::Composer, "", ""},  {DirectiveKind::Lyricist, "", ""},
+    {DirectiveKind::Album, "", ""},     {DirectiveKind::Year, "", ""},      {DirectiveKind::Key, "Key ", ""},
+    {DirectiveKind::Capo, "Capo ", ""}, {DirectiveKind::Tempo, "", " bpm"}, {DirectiveKind::Time, "", ""},
+    {DirectiveKind::Duration, "", ""},
 };
 
 bool PlainNumberIn(const QString& value, int low, int high)
@@ -165,31 +169,31 @@ QString SongInfoLine(const Song& song)
         std::optional<DirectiveParts> d = SplitDirective(line.Text);
         if (!d || d->Value.isEmpty())
             continue;
-        if (d->Name == QLatin1String("meta")) {
+        DirectiveKind kind = FindDirective(d->Name);
+        if (kind == DirectiveKind::Meta) {
             // {meta: name value}
             const QString v = d->Value;
             const qsizetype blank = v.indexOf(QLatin1Char(' '));
             if (blank < 0)
                 continue;
-            d->Name = v.left(blank).toLower();
+            kind = FindDirective(v.left(blank).toLower());
             d->Value = v.mid(blank + 1).trimmed();
             if (d->Value.isEmpty())
                 continue;
         }
         for (size_t k = 0; k < std::size(kInfoFields); ++k) {
-            if (d->Name != QLatin1String(kInfoFields[k].Name))
+            if (kind != kInfoFields[k].Kind)
                 continue;
             QString shown = d->Value;
-            const QString name = d->Name;
             // Values that do not mean what the field says are shown as written, alone.
             bool sensible = true;
-            if (name == QLatin1String("capo"))
+            if (kind == DirectiveKind::Capo)
                 sensible = PlainNumberIn(shown, 1, 24);
-            else if (name == QLatin1String("tempo"))
+            else if (kind == DirectiveKind::Tempo)
                 sensible = PlainNumberIn(shown, 1, 999);
-            else if (name == QLatin1String("key"))
+            else if (kind == DirectiveKind::Key)
                 sensible = ParseKey(shown).has_value();
-            if (name == QLatin1String("capo") && shown == QLatin1String("0"))
+            if (kind == DirectiveKind::Capo && shown == QLatin1String("0"))
                 break; // no capo
             if (sensible)
                 shown = QLatin1String(kInfoFields[k].Before) + shown + QLatin1String(kInfoFields[k].After);
@@ -206,6 +210,11 @@ QString SongInfoLine(const Song& song)
     return parts.join(QStringLiteral(" \u00B7 "));
 }
 
+double InfoLineSize(double subtitleSize)
+{
+    return std::max(6.0, subtitleSize * 0.7);
+}
+
 QString SongCopyright(const Song& song)
 {
     for (const SongLine& line : song.Lines) {
@@ -214,9 +223,10 @@ QString SongCopyright(const Song& song)
         const std::optional<DirectiveParts> d = SplitDirective(line.Text);
         if (!d)
             continue;
-        if (d->Name == QLatin1String("copyright") && !d->Value.isEmpty())
+        const DirectiveKind kind = FindDirective(d->Name);
+        if (kind == DirectiveKind::Copyright && !d->Value.isEmpty())
             return d->Value;
-        if (d->Name == QLatin1String("meta") && d->Value.startsWith(QLatin1String("copyright "), Qt::CaseInsensitive))
+        if (kind == DirectiveKind::Meta && d->Value.startsWith(QLatin1String("copyright "), Qt::CaseInsensitive))
             return d->Value.mid(10).trimmed();
     }
     return QString();
@@ -231,7 +241,8 @@ QList<Song> SplitAtNewSong(const Song& song)
     bool first = true;
     for (const SongLine& line : song.Lines) {
         const std::optional<DirectiveParts> d = line.LineType == LtDirective ? SplitDirective(line.Text) : std::nullopt;
-        if (d && (d->Name == QLatin1String("ns") || d->Name == QLatin1String("new_song"))) {
+        const DirectiveKind kind = d ? FindDirective(d->Name) : DirectiveKind::Unknown;
+        if (kind == DirectiveKind::NewSong) {
             songs.append(part);
             part = empty;
             part.SongTitle.clear();
@@ -239,11 +250,11 @@ QList<Song> SplitAtNewSong(const Song& song)
             first = false;
             continue;
         }
-        if (!first && d && (d->Name == QLatin1String("title") || d->Name == QLatin1String("t"))) {
+        if (!first && kind == DirectiveKind::Title) {
             part.SongTitle = d->Value;
             continue;
         }
-        if (!first && d && (d->Name == QLatin1String("subtitle") || d->Name == QLatin1String("st"))) {
+        if (!first && kind == DirectiveKind::SubTitle) {
             part.SongSubTitle = d->Value;
             continue;
         }

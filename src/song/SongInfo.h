@@ -38,6 +38,8 @@ std::optional<DirectiveParts> SplitDirective(const QString& line);
 // song window and the print: "Artist · Key G · Capo 2 · 96 bpm". Values that do not make
 // sense (a capo of 500, a tempo of "fast") are shown as written.
 QString SongInfoLine(const Song& song);
+// The size the information line is shown in, for the subtitle's size: smaller, never tiny.
+double InfoLineSize(double subtitleSize);
 // The value of the song's first {copyright}, empty when none.
 QString SongCopyright(const Song& song);
 

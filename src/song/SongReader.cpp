@@ -1,5 +1,7 @@
 #include "song/SongFormat.h"
 
+#include "song/Directives.h"
+
 #include "platform/Messages.h"
 #include "base/Numbers.h"
 #include "base/TextLines.h"
@@ -22,99 +24,6 @@ const QChar kBlank = QLatin1Char(' ');
 QStringList Words(const QString& s)
 {
     return s.split(kBlank, Qt::SkipEmptyParts);
-}
-
-enum class Directive {
-    Title,
-    SubTitle,
-    Comment,
-    Soc,
-    Eoc,
-    Sob,
-    Eob,
-    SoBlk,
-    EoBlk,
-    Sot,
-    Eot,
-    TcOn,
-    TcOff,
-    NewPage,
-    ColumnBreak,
-    Define,
-    Chord,
-    NewDefine,
-    OldDefine,
-    Mode,
-    Font,
-    LeftMargin,
-    RightMargin,
-    TopMargin,
-    BottomMargin,
-    Orientation,
-    ChordsSize,
-    ChordsPosition,
-    PrintChords,
-    PrintMajor,
-    PrintMinor,
-    PrintSeventh,
-    PrintAccidentals,
-    PrintBassNotRoot
-};
-
-const QHash<QString, Directive>& DirectiveNames()
-{
-    static const QHash<QString, Directive> names{
-        {"t", Directive::Title},
-        {"title", Directive::Title},
-        {"st", Directive::SubTitle},
-        {"subtitle", Directive::SubTitle},
-        {"c", Directive::Comment},
-        {"comment", Directive::Comment},
-        {"soc", Directive::Soc},
-        {"start_of_chorus", Directive::Soc},
-        {"eoc", Directive::Eoc},
-        {"end_of_chorus", Directive::Eoc},
-        {"sob", Directive::Sob},
-        {"start_of_bridge", Directive::Sob},
-        {"eob", Directive::Eob},
-        {"end_of_bridge", Directive::Eob},
-        {"soblk", Directive::SoBlk},
-        {"start_of_block", Directive::SoBlk},
-        {"eoblk", Directive::EoBlk},
-        {"end_of_block", Directive::EoBlk},
-        {"sot", Directive::Sot},
-        {"start_of_tab", Directive::Sot},
-        {"eot", Directive::Eot},
-        {"end_of_tab", Directive::Eot},
-        {"tcon", Directive::TcOn},
-        {"two_column_on", Directive::TcOn},
-        {"tcoff", Directive::TcOff},
-        {"two_column_off", Directive::TcOff},
-        {"np", Directive::NewPage},
-        {"new_page", Directive::NewPage},
-        {"cb", Directive::ColumnBreak},
-        {"column_break", Directive::ColumnBreak},
-        {"define", Directive::Define},
-        {"chord", Directive::Chord},
-        {"new_define", Directive::NewDefine},
-        {"old_define", Directive::OldDefine},
-        {"mode", Directive::Mode},
-        {"font", Directive::Font},
-        {"left_margin", Directive::LeftMargin},
-        {"right_margin", Directive::RightMargin},
-        {"top_margin", Directive::TopMargin},
-        {"botton_margin", Directive::BottomMargin},
-        {"print_orientation", Directive::Orientation},
-        {"chords_size", Directive::ChordsSize},
-        {"chords_position", Directive::ChordsPosition},
-        {"print_chords", Directive::PrintChords},
-        {"print_major", Directive::PrintMajor},
-        {"print_minor", Directive::PrintMinor},
-        {"print_seventh", Directive::PrintSeventh},
-        {"print_bemol", Directive::PrintAccidentals},
-        {"print_bass_not_root", Directive::PrintBassNotRoot},
-    };
-    return names;
 }
 
 SongLine Marker(quint8 type, const char* caption)
@@ -330,75 +239,76 @@ private:
         }
         const QString name = (colon < 0 ? text : TrimBlanks(text.left(colon))).toLower();
         const QString arg = colon < 0 ? QString() : TrimBlanks(text.mid(colon + 1));
-        const auto found = DirectiveNames().constFind(name);
-        if (found == DirectiveNames().constEnd())
+        const DirectiveKind found = FindDirective(name);
+        if (found == DirectiveKind::Unknown)
             return false;
         // Forms of other programs that the directive's own form would lose: a labelled
         // section ({soc: Refrain}), a boxed comment ({cb: text}), the titles of a second song.
         // They stay lines as written, and printing reads them.
-        switch (*found) {
-        case Directive::Soc:
-        case Directive::Sob:
-        case Directive::ColumnBreak:
+        switch (found) {
+        case DirectiveKind::StartOfChorus:
+        case DirectiveKind::StartOfBridge:
+        case DirectiveKind::ColumnBreak:
             if (!arg.isEmpty())
                 return false;
             break;
-        case Directive::Title:
-        case Directive::SubTitle:
+        case DirectiveKind::Title:
+        case DirectiveKind::SubTitle:
             if (afterNewSong_)
                 return false;
             break;
         default: break;
         }
-        return Apply(*found, arg);
+        return Apply(found, arg);
     }
 
-    bool Apply(Directive d, const QString& arg)
+    bool Apply(DirectiveKind d, const QString& arg)
     {
         Song& s = song_;
         switch (d) {
-        case Directive::Title: s.SongTitle = arg; return true;
-        case Directive::SubTitle: s.SongSubTitle = arg; return true;
-        case Directive::Comment: Append(Marker(LtComment, ""), arg); return true;
-        case Directive::SoBlk: Append(Marker(LtStartBlock, ""), arg); return true;
-        case Directive::Soc: s.Lines.append(Marker(LtStartChorus, "Start of Chorus")); return true;
-        case Directive::Eoc: s.Lines.append(Marker(LtEndChorus, "End of Chorus")); return true;
-        case Directive::Sob: s.Lines.append(Marker(LtStartBridge, "Start of Bridge")); return true;
-        case Directive::Eob: s.Lines.append(Marker(LtEndBridge, "End of Bridge")); return true;
-        case Directive::EoBlk: s.Lines.append(Marker(LtEndBlock, "End of Block")); return true;
-        case Directive::Sot:
+        case DirectiveKind::Title: s.SongTitle = arg; return true;
+        case DirectiveKind::SubTitle: s.SongSubTitle = arg; return true;
+        case DirectiveKind::Comment: Append(Marker(LtComment, ""), arg); return true;
+        case DirectiveKind::StartOfBlock: Append(Marker(LtStartBlock, ""), arg); return true;
+        case DirectiveKind::StartOfChorus: s.Lines.append(Marker(LtStartChorus, "Start of Chorus")); return true;
+        case DirectiveKind::EndOfChorus: s.Lines.append(Marker(LtEndChorus, "End of Chorus")); return true;
+        case DirectiveKind::StartOfBridge: s.Lines.append(Marker(LtStartBridge, "Start of Bridge")); return true;
+        case DirectiveKind::EndOfBridge: s.Lines.append(Marker(LtEndBridge, "End of Bridge")); return true;
+        case DirectiveKind::EndOfBlock: s.Lines.append(Marker(LtEndBlock, "End of Block")); return true;
+        case DirectiveKind::StartOfTab:
             s.Lines.append(Marker(LtStartTab, "Start of Tab"));
             s.InTabSection = true;
             return true;
-        case Directive::Eot:
+        case DirectiveKind::EndOfTab:
             s.Lines.append(Marker(LtEndTab, "End of Tab"));
             s.InTabSection = false;
             return true;
-        case Directive::TcOn: s.Lines.append(Marker(LtTwoColumnOn, "Two Column On")); return true;
-        case Directive::TcOff: s.Lines.append(Marker(LtTwoColumnOff, "Two Column Off")); return true;
-        case Directive::NewPage: s.Lines.append(Marker(LtNewPage, "New Page")); return true;
-        case Directive::ColumnBreak: s.Lines.append(Marker(LtColumnBreak, "Column Break")); return true;
-        case Directive::Chord: s.DefineOrderNew = true; return Define(arg);
-        case Directive::Define: return Define(arg);
-        case Directive::NewDefine: s.DefineOrderNew = true; return true;
-        case Directive::OldDefine: s.DefineOrderNew = false; return true;
-        case Directive::Mode: return Mode(arg);
-        case Directive::Font: return FontFromStr(*s.Styles, arg, msg_);
-        case Directive::LeftMargin: s.MarginLeft = NumberToInt16(arg); return true;
-        case Directive::RightMargin: s.MarginRight = NumberToInt16(arg); return true;
-        case Directive::TopMargin: s.MarginTop = NumberToInt16(arg); return true;
-        case Directive::BottomMargin: s.MarginBottom = NumberToInt16(arg); return true;
-        case Directive::Orientation: s.PrintOrientation = NumberToInt16(arg); return true;
-        case Directive::ChordsSize: s.ChordSize = NumberToInt16(arg); return true;
-        case Directive::ChordsPosition: s.ChordPosition = NumberToInt16(arg); return true;
-        case Directive::PrintChords: s.PrintChordsFlag = arg == QLatin1String("yes"); return true;
-        case Directive::PrintMajor: s.PrintMajorFlag = arg == QLatin1String("yes"); return true;
-        case Directive::PrintMinor: s.PrintMinorFlag = arg == QLatin1String("yes"); return true;
-        case Directive::PrintSeventh: s.PrintSeventhFlag = arg == QLatin1String("yes"); return true;
-        case Directive::PrintAccidentals: s.PrintAccidentalsFlag = arg == QLatin1String("yes"); return true;
-        case Directive::PrintBassNotRoot: s.PrintBassNotRootFlag = arg == QLatin1String("yes"); return true;
+        case DirectiveKind::TwoColumnOn: s.Lines.append(Marker(LtTwoColumnOn, "Two Column On")); return true;
+        case DirectiveKind::TwoColumnOff: s.Lines.append(Marker(LtTwoColumnOff, "Two Column Off")); return true;
+        case DirectiveKind::NewPage: s.Lines.append(Marker(LtNewPage, "New Page")); return true;
+        case DirectiveKind::ColumnBreak: s.Lines.append(Marker(LtColumnBreak, "Column Break")); return true;
+        case DirectiveKind::Chord: s.DefineOrderNew = true; return Define(arg);
+        case DirectiveKind::Define: return Define(arg);
+        case DirectiveKind::NewDefine: s.DefineOrderNew = true; return true;
+        case DirectiveKind::OldDefine: s.DefineOrderNew = false; return true;
+        case DirectiveKind::Mode: return Mode(arg);
+        case DirectiveKind::Font: return FontFromStr(*s.Styles, arg, msg_);
+        case DirectiveKind::LeftMargin: s.MarginLeft = NumberToInt16(arg); return true;
+        case DirectiveKind::RightMargin: s.MarginRight = NumberToInt16(arg); return true;
+        case DirectiveKind::TopMargin: s.MarginTop = NumberToInt16(arg); return true;
+        case DirectiveKind::BottomMargin: s.MarginBottom = NumberToInt16(arg); return true;
+        case DirectiveKind::Orientation: s.PrintOrientation = NumberToInt16(arg); return true;
+        case DirectiveKind::ChordsSize: s.ChordSize = NumberToInt16(arg); return true;
+        case DirectiveKind::ChordsPosition: s.ChordPosition = NumberToInt16(arg); return true;
+        case DirectiveKind::PrintChords: s.PrintChordsFlag = arg == QLatin1String("yes"); return true;
+        case DirectiveKind::PrintMajor: s.PrintMajorFlag = arg == QLatin1String("yes"); return true;
+        case DirectiveKind::PrintMinor: s.PrintMinorFlag = arg == QLatin1String("yes"); return true;
+        case DirectiveKind::PrintSeventh: s.PrintSeventhFlag = arg == QLatin1String("yes"); return true;
+        case DirectiveKind::PrintAccidentals: s.PrintAccidentalsFlag = arg == QLatin1String("yes"); return true;
+        case DirectiveKind::PrintBassNotRoot: s.PrintBassNotRootFlag = arg == QLatin1String("yes"); return true;
+        // Known to printing, kept as lines here.
+        default: return false;
         }
-        return false;
     }
 
     bool Define(const QString& arg)

@@ -1,5 +1,7 @@
 #include "song/SongFormat.h"
 
+#include "song/Directives.h"
+
 #include "base/Numbers.h"
 
 namespace {
@@ -25,9 +27,14 @@ QString TrueFalse(bool flag)
     return flag ? QStringLiteral("true") : QStringLiteral("false");
 }
 
-void Directive(QString& out, const char* name, const QString& argument)
+void Directive(QString& out, const QString& name, const QString& argument)
 {
-    out += QLatin1Char('{') + QLatin1String(name) + QLatin1Char(':') + argument + QLatin1Char('}') + kCrLf;
+    out += QLatin1Char('{') + name + QLatin1Char(':') + argument + QLatin1Char('}') + kCrLf;
+}
+
+void Directive(QString& out, DirectiveKind kind, const QString& argument)
+{
+    Directive(out, NameOf(kind), argument);
 }
 
 QString ChordDefToStr(const ChordDef& def)
@@ -41,43 +48,39 @@ QString ChordDefToStr(const ChordDef& def)
 
 void WritePageSetupBlock(QString& out, const Song& song)
 {
-    Directive(out, "chords_size", StrNumber(song.ChordSize));
-    Directive(out, "chords_position", StrNumber(song.ChordPosition));
-    Directive(out, "print_chords", YesNo(song.PrintChordsFlag));
-    Directive(out, "print_major", YesNo(song.PrintMajorFlag));
-    Directive(out, "print_minor", YesNo(song.PrintMinorFlag));
-    Directive(out, "print_seventh", YesNo(song.PrintSeventhFlag));
-    Directive(out, "print_bemol", YesNo(song.PrintAccidentalsFlag));
-    Directive(out, "print_bass_not_root", YesNo(song.PrintBassNotRootFlag));
+    Directive(out, DirectiveKind::ChordsSize, StrNumber(song.ChordSize));
+    Directive(out, DirectiveKind::ChordsPosition, StrNumber(song.ChordPosition));
+    Directive(out, DirectiveKind::PrintChords, YesNo(song.PrintChordsFlag));
+    Directive(out, DirectiveKind::PrintMajor, YesNo(song.PrintMajorFlag));
+    Directive(out, DirectiveKind::PrintMinor, YesNo(song.PrintMinorFlag));
+    Directive(out, DirectiveKind::PrintSeventh, YesNo(song.PrintSeventhFlag));
+    Directive(out, DirectiveKind::PrintAccidentals, YesNo(song.PrintAccidentalsFlag));
+    Directive(out, DirectiveKind::PrintBassNotRoot, YesNo(song.PrintBassNotRootFlag));
     for (const QString& name : StyleNames())
         if (const TextStyle* style = song.Styles->Find(name))
-            Directive(out, "font", FontToStr(*style));
-    Directive(out, "left_margin", StrNumber(song.MarginLeft));
-    Directive(out, "right_margin", StrNumber(song.MarginRight));
-    Directive(out, "top_margin", StrNumber(song.MarginTop));
-    Directive(out, "botton_margin", StrNumber(song.MarginBottom));
-    Directive(out, "print_orientation", StrNumber(song.PrintOrientation));
+            Directive(out, DirectiveKind::Font, FontToStr(*style));
+    Directive(out, DirectiveKind::LeftMargin, StrNumber(song.MarginLeft));
+    Directive(out, DirectiveKind::RightMargin, StrNumber(song.MarginRight));
+    Directive(out, DirectiveKind::TopMargin, StrNumber(song.MarginTop));
+    Directive(out, DirectiveKind::BottomMargin, StrNumber(song.MarginBottom));
+    Directive(out, DirectiveKind::Orientation, StrNumber(song.PrintOrientation));
 }
 
 void WriteLine(QString& out, const SongLine& line)
 {
     switch (line.LineType) {
     case LtLyric: out += LyricLineToString(line); break;
-    case LtComment: out += QStringLiteral("{comment:") + line.Text + QLatin1Char('}'); break;
-    case LtStartBlock: out += QStringLiteral("{start_of_block:") + line.Text + QLatin1Char('}'); break;
-    case LtEndBlock: out += QStringLiteral("{end_of_block}"); break;
-    case LtNewPage: out += QStringLiteral("{new_page}"); break;
-    case LtColumnBreak: out += QStringLiteral("{column_break}"); break;
-    case LtStartChorus: out += QStringLiteral("{start_of_chorus}"); break;
-    case LtEndChorus: out += QStringLiteral("{end_of_chorus}"); break;
-    case LtStartBridge: out += QStringLiteral("{start_of_bridge}"); break;
-    case LtEndBridge: out += QStringLiteral("{end_of_bridge}"); break;
-    case LtStartTab: out += QStringLiteral("{start_of_tab}"); break;
-    case LtEndTab: out += QStringLiteral("{end_of_tab}"); break;
-    case LtTwoColumnOn: out += QStringLiteral("{two_column_on}"); break;
-    case LtTwoColumnOff: out += QStringLiteral("{two_column_off}"); break;
     case LtDirective: out += line.Text; break;
-    default: return; // other kinds are not written
+    default: {
+        // Sections and page flow by the table; other kinds are not written.
+        const DirectiveKind kind = DirectiveOfLineType(line.LineType);
+        if (kind == DirectiveKind::Unknown)
+            return;
+        out += QLatin1Char('{') + NameOf(kind);
+        if (line.LineType == LtComment || line.LineType == LtStartBlock)
+            out += QLatin1Char(':') + line.Text;
+        out += QLatin1Char('}');
+    }
     }
     out += kCrLf;
 }
@@ -134,20 +137,22 @@ QString WriteSongText(const Song& song, const ChordTypeTable& modeTable, const W
 
     if (switches.WriteBody) {
         if (HasText(song.SongTitle))
-            Directive(out, "t", song.SongTitle);
+            Directive(out, ShortNameOf(DirectiveKind::Title), song.SongTitle);
         if (HasText(song.SongSubTitle))
-            Directive(out, "st", song.SongSubTitle);
+            Directive(out, ShortNameOf(DirectiveKind::SubTitle), song.SongSubTitle);
     }
     if (switches.WritePageSetup)
         WritePageSetupBlock(out, song);
     if (switches.WriteModes)
         for (const ChordType& mode : modeTable.Modes)
-            out += QStringLiteral("{mode: ") + ModeDefToStr(mode) + QLatin1Char('}') + kCrLf;
+            out += QLatin1Char('{') + NameOf(DirectiveKind::Mode) + QStringLiteral(": ") + ModeDefToStr(mode) +
+                   QLatin1Char('}') + kCrLf;
     // A fingering read from a line of the body is written with that line; without the body
     // (the dictionary file) it is written here, or it would be lost.
     for (const ChordDef& def : song.ChordDefs)
         if (!def.FromLine || !switches.WriteBody)
-            out += QStringLiteral("{chord: ") + ChordDefToStr(def) + QLatin1Char('}') + kCrLf;
+            out += QLatin1Char('{') + NameOf(DirectiveKind::Chord) + QStringLiteral(": ") + ChordDefToStr(def) +
+                   QLatin1Char('}') + kCrLf;
     if (switches.WriteBody)
         for (const SongLine& line : song.Lines)
             WriteLine(out, line);

@@ -13,7 +13,6 @@ struct ChordSymbol {
     bool BassSharp = false;
     QString Kind;                   // "maj" for a plain major chord
     std::array<qint16, 11> Notes{}; // 1..10: the notes last drawn for this chord
-    bool PrintDiagram = false;
 
     bool IsValid() const { return Tone >= 0 && Bass >= 0; }
 };

@@ -90,8 +90,9 @@ TEST(FileCommands, CascadedWindowsKeepTheSizeOfANewWindow)
             EXPECT_EQ(rects[i].size(), size) << i;
             EXPECT_TRUE(QRect(QPoint(0, 0), c.Frame).contains(rects[i])) << i;
             // Each one below and right of the one before, or back at the top left.
-            if (i > 0 && rects[i].topLeft() != QPoint(0, 0))
+            if (i > 0 && rects[i].topLeft() != QPoint(0, 0)) {
                 EXPECT_EQ(rects[i].topLeft(), rects[i - 1].topLeft() + QPoint(step, step)) << i;
+            }
         }
         EXPECT_EQ(rects.constFirst().topLeft(), QPoint(0, 0));
     }

@@ -32,25 +32,17 @@ struct BookFolder {
     }
 };
 
-QString Tool(const QString& program, const QStringList& args)
+bool HaveBookTools()
 {
-    QProcess p;
-    p.start(program, args);
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-bool HaveTools()
-{
-    return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty() &&
-           !QStandardPaths::findExecutable(QStringLiteral("qpdf")).isEmpty();
+    return HaveTools({QStringLiteral("pdftotext"), QStringLiteral("pdfinfo"), QStringLiteral("qpdf")});
 }
 
 // Outline titles with the page (from 1) each leads to.
 QStringList OutlineOf(const QString& pdf)
 {
     const QJsonDocument doc = QJsonDocument::fromJson(
-        Tool(QStringLiteral("qpdf"), {QStringLiteral("--json"), QStringLiteral("--json-key=outlines"), pdf}).toUtf8());
+        RunTool(QStringLiteral("qpdf"), {QStringLiteral("--json"), QStringLiteral("--json-key=outlines"), pdf})
+            .toUtf8());
     QStringList items;
     for (const QJsonValue& v : doc.object().value(QStringLiteral("outlines")).toArray())
         items << v[QStringLiteral("title")].toString() + QLatin1Char('@') +
@@ -60,7 +52,7 @@ QStringList OutlineOf(const QString& pdf)
 
 TEST(BookCommand, AlbumToSongbookWithContentsAndOutline)
 {
-    if (!HaveTools())
+    if (!HaveBookTools())
         GTEST_SKIP() << "pdftotext or qpdf missing";
     BookFolder f;
     f.Song("b.mlv", "Blue Moon");
@@ -73,19 +65,19 @@ TEST(BookCommand, AlbumToSongbookWithContentsAndOutline)
     EXPECT_EQ(r.ExitCode, 1) << r.Err.constData(); // one song left out
     EXPECT_TRUE(r.Err.contains("../gone.mlv file not found")) << r.Err.constData();
     EXPECT_EQ(OutlineOf(out), (QStringList{"Contents@2", "Blue Moon@3", "Amazing Grace@4"}));
-    const QString info = Tool("pdfinfo", {out});
+    const QString info = RunTool("pdfinfo", {out});
     EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+4\\n"))) << qPrintable(info);
     EXPECT_TRUE(info.contains(QRegularExpression("Title:\\s+Set List\\n"))) << qPrintable(info);
-    EXPECT_TRUE(Tool("pdftotext", {"-f", "1", "-l", "1", out, "-"}).contains("Set List"));
-    const QString contents = Tool("pdftotext", {"-layout", "-f", "2", "-l", "2", out, "-"});
+    EXPECT_TRUE(RunTool("pdftotext", {"-f", "1", "-l", "1", out, "-"}).contains("Set List"));
+    const QString contents = RunTool("pdftotext", {"-layout", "-f", "2", "-l", "2", out, "-"});
     const int amazing = contents.indexOf("Amazing Grace"), blue = contents.indexOf("Blue Moon");
     EXPECT_TRUE(amazing >= 0 && blue > amazing) << qPrintable(contents);
-    EXPECT_TRUE(Tool("pdftotext", {"-f", "4", "-l", "4", out, "-"}).contains("Page 4"));
+    EXPECT_TRUE(RunTool("pdftotext", {"-f", "4", "-l", "4", out, "-"}).contains("Page 4"));
 }
 
 TEST(BookCommand, PdfContentsMakesTheSameBookFromSongs)
 {
-    if (!HaveTools())
+    if (!HaveBookTools())
         GTEST_SKIP() << "pdftotext or qpdf missing";
     BookFolder f;
     const QString a = f.Song("a.mlv", "Amazing Grace"), b = f.Song("b.mlv", "Blue Moon");
@@ -97,7 +89,7 @@ TEST(BookCommand, PdfContentsMakesTheSameBookFromSongs)
     const CliResult plain = RunCli({"pdf", "-o", out, b, a});
     EXPECT_EQ(plain.ExitCode, 0);
     EXPECT_TRUE(OutlineOf(out).isEmpty());
-    EXPECT_FALSE(Tool("pdftotext", {out, "-"}).contains("Contents"));
+    EXPECT_FALSE(RunTool("pdftotext", {out, "-"}).contains("Contents"));
 }
 
 TEST(BookCommand, BadUseIsReported)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TestSupport.h"
+#include "SongTestSupport.h"
 #include "app/Program.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"

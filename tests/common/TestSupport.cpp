@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 
 QByteArray ReadBytes(const QString& path)
 {
@@ -20,28 +21,6 @@ void WriteBytes(const QString& path, const QByteArray& bytes)
         f.write(bytes);
 }
 
-SongLine LyricLine(const QString& bracketed)
-{
-    SongLine line;
-    line.LineType = LtLyric;
-    bool inChord = false;
-    QString chord;
-    for (QChar ch : bracketed) {
-        if (!inChord && ch == QLatin1Char('[')) {
-            inChord = true;
-            chord.clear();
-        } else if (inChord && ch == QLatin1Char(']')) {
-            inChord = false;
-            line.Chords.append({chord, qint16(line.Text.size())});
-        } else if (inChord) {
-            chord += ch;
-        } else {
-            line.Text += ch;
-        }
-    }
-    return line;
-}
-
 QString TestDataPath(const QString& name)
 {
     return QDir(QStringLiteral(MELVANO_TEST_DATA_DIR)).filePath(name);
@@ -49,12 +28,30 @@ QString TestDataPath(const QString& name)
 
 QString CorpusDir(const QString& sub)
 {
-    for (const QString root : {QStringLiteral(MELVANO_CORPUS_DIR), TestDataPath(QStringLiteral("corpus"))}) {
+    for (const QString& root : {QStringLiteral(MELVANO_CORPUS_DIR), TestDataPath(QStringLiteral("corpus"))}) {
         const QString dir = QDir(root).filePath(sub);
         if (QFileInfo(dir).isDir())
             return QDir(dir).absolutePath();
     }
     return QString();
+}
+
+QString RunTool(const QString& program, const QStringList& args, int* exitCode)
+{
+    QProcess p;
+    p.start(program, args);
+    p.waitForFinished(60000);
+    if (exitCode)
+        *exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+bool HaveTools(const QStringList& tools)
+{
+    for (const QString& tool : tools)
+        if (QStandardPaths::findExecutable(tool).isEmpty())
+            return false;
+    return true;
 }
 
 CliResult RunCli(const QStringList& args, const QByteArray& input)

@@ -1,11 +1,5 @@
 #pragma once
 
-#include "platform/Clock.h"
-#include "platform/Messages.h"
-#include "platform/MidiOutput.h"
-#include "platform/SettingsStore.h"
-#include "song/Song.h"
-
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -16,9 +10,12 @@ void WriteBytes(const QString& path, const QByteArray& bytes);
 // The shared corpus of real songs when this machine has it, else the small licensed set in
 // tests/data/corpus.
 QString CorpusDir(const QString& sub = QString());
-// "[C]Hello [G]world" as a lyric line, so that cases read like songs.
-SongLine LyricLine(const QString& bracketed);
 QString TestDataPath(const QString& name);
+// Runs a tool (pdftotext, qpdf ...) and gives its standard output; its exit status too when
+// asked (-1 when it did not end normally).
+QString RunTool(const QString& program, const QStringList& args, int* exitCode = nullptr);
+// Whether every one of the tools is installed.
+bool HaveTools(const QStringList& tools);
 // Runs the command-line companion; standard output and error are returned separately.
 struct CliResult {
     int ExitCode = -1;

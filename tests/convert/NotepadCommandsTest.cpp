@@ -1,4 +1,4 @@
-#include "TestSupport.h"
+#include "SongTestSupport.h"
 
 #include "convert/NotepadCommands.h"
 
@@ -88,8 +88,9 @@ TEST(NotepadCommands, DeleteTakesACharacterALineBreakOrTheSelection)
         Delete(s);
         EXPECT_EQ(s.Box.Text, QString::fromLatin1(c.result)) << c.text;
         EXPECT_EQ(s.NoteUndoAvailable, c.recorded) << c.text;
-        if (c.recorded)
+        if (c.recorded) {
             EXPECT_EQ(s.NoteUndoText, QString::fromLatin1(c.text));
+        }
     }
 }
 

@@ -1,7 +1,7 @@
 #include "convert/SheetToSong.h"
 
 #include "QtPrinters.h"
-#include "TestSupport.h"
+#include "SongTestSupport.h"
 #include "base/TextCodec.h"
 #include "base/TextLines.h"
 #include "platform/Messages.h"

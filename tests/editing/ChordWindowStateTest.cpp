@@ -175,8 +175,9 @@ TEST(ChordWindow, TypedNamesInSolfege)
         SCOPED_TRACE(c.Typed.toStdString());
         ChordWindowState s;
         EXPECT_EQ(ReadTypedChord(c.Typed, s, "Do"), c.Taken);
-        if (c.Taken)
+        if (c.Taken) {
             EXPECT_EQ(ChordWindowResult(s), c.Result);
+        }
     }
 }
 

@@ -246,8 +246,9 @@ TEST(ChordTypeEditor, ChecksNameDescriptionAndIntervals)
         f.On[0] = true;
         ChordType out;
         EXPECT_EQ(AcceptChordType(t, c.New, c.Current, f, out), c.Message);
-        if (c.Message.isEmpty())
+        if (c.Message.isEmpty()) {
             EXPECT_EQ(out.Name, c.Name.trimmed());
+        }
     }
 }
 

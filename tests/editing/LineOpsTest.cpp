@@ -1,5 +1,5 @@
 #include "QtPrinters.h"
-#include "TestSupport.h"
+#include "SongTestSupport.h"
 #include "editing/EditorState.h"
 #include "editing/LineOps.h"
 

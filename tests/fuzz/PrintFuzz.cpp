@@ -5,6 +5,7 @@
 #include "editing/Transpose.h"
 #include "platform/Messages.h"
 #include "platform/RecordingSurface.h"
+#include "print/PageBreaker.h"
 #include "print/PrintOptions.h"
 #include "print/SongLayout.h"
 #include "song/Song.h"
@@ -80,13 +81,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         ctx.Options.Notation = QStringLiteral("Do");
     ctx.Options.Diagram = DiagramSizesFor((flags >> 5) % 3, ctx.Options.Piano());
 
-    SongLayout layout(ctx);
     RecordingSurface measure;
-    layout.BuildSongMarkup(measure, song);
+    LayOutSong(ctx, measure, song);
 
     RecordingSurface printer;
     printer.SetOrientation(song.PrintOrientation);
-    layout.PrintSongPages(printer, song);
+    PrintSongPages(ctx, printer, song);
     const int pages = printer.Page();
     Check(pages >= 1, "no page");
     for (const RecordingSurface::Op& op : printer.Ops())

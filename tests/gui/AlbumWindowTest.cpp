@@ -34,13 +34,14 @@ struct AlbumWindowFixture : WindowFixture {
         Main->Albums().SetShow([&](AlbumWindow& w) {
             shown = true;
             w.show();
-            QTest::qWait(10);
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(&w));
             body(w);
             Current().Modified = false;
             w.close();
         });
         command();
-        EXPECT_TRUE(shown);
+        // A file named at start or dropped opens its window once the event loop runs.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return shown; }, 5000));
     }
     static QStringList Rows(const AlbumWindow& w)
     {
@@ -105,12 +106,7 @@ TEST(AlbumWindow, AnAlbumNamedAtStartOrDroppedOnTheFrameOpensItsWindow)
     const QString song = f.Song(QStringLiteral("one.cho"));
     const QString album = f.Write(QStringLiteral("set.abm"), song + QStringLiteral("\r\n\r\n"));
     auto expectAlbum = [&](const std::function<void()>& command) {
-        f.WithWindow(
-            [&] {
-                command();
-                QTest::qWait(50);
-            },
-            [&](AlbumWindow& w) { EXPECT_EQ(AlbumWindowFixture::Rows(w).size(), 1); });
+        f.WithWindow([&] { command(); }, [&](AlbumWindow& w) { EXPECT_EQ(AlbumWindowFixture::Rows(w).size(), 1); });
     };
     // The album is not read as lyrics: the first song window holds the default song.
     {

@@ -151,7 +151,7 @@ TEST(ChordPlacement, TheKeyboardInsertsChordsThroughTheChordWindow)
     ran = false;
     WhenModal<ChordDialog>([&](ChordDialog* d) { d->reject(); }, &ran);
     song->Action(QStringLiteral("mnuIChord"))->trigger();
-    QTest::qWait(50);
+    QCoreApplication::processEvents(); // a dialog would have run inside the trigger
     EXPECT_FALSE(ran);
 }
 

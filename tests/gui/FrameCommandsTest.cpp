@@ -197,7 +197,7 @@ TEST(FrameCommands, AfterADialogTheLineHasTheKeyboardAndShortcutsAnswer)
         dialog.setWindowTitle(QStringLiteral("Question"));
         QTimer::singleShot(100, &dialog, [&dialog] { dialog.reject(); });
         dialog.exec();
-        QTest::qWait(200);
+        (void)QTest::qWaitFor([&] { return QApplication::focusWidget() == song->T(2); }, 2000);
         EXPECT_EQ(QApplication::activeWindow(), w.Main.get()) << round;
         EXPECT_EQ(QApplication::focusWidget(), song->T(2)) << round;
         EXPECT_EQ(song->T(2)->cursorPosition(), 3) << round;

@@ -276,28 +276,35 @@ TEST(PageView, ChordsFollowALineThatScrollsInItsBox)
     // Where a label stands against the character it is over, with the text unscrolled.
     box->setFocus();
     box->setCursorPosition(0);
-    QTest::qWait(150);
+    // The box paints, and a repaint of the page it asks for runs.
+    QCoreApplication::processEvents();
+    (void)QTest::qWaitFor([&] { return !song->Timer()->isActive(); }, 2000);
     const int offset = song->L(1)->x() - (box->x() + CaretX(box));
+    auto labelG = [&]() -> QLabel* {
+        for (int k = 1; k <= song->LabelsUsed(); ++k)
+            if (song->L(k)->isVisible() && song->L(k)->text() == QStringLiteral("G"))
+                return song->L(k);
+        return nullptr;
+    };
     // The caret at the end scrolls the text; the chords go with it.
     QTest::keyClick(box, Qt::Key_End);
-    QTest::qWait(150);
     const int endMark = int(words.size());
     box->setCursorPosition(endMark);
-    QTest::qWait(150);
+    // Scrolled: the first chord's label goes out of sight, the last follows its syllable.
+    (void)QTest::qWaitFor([&] { return !song->L(1)->isVisible(); }, 2000);
     EXPECT_GT(CaretX(box), 0);
-    QLabel* last = nullptr;
-    for (int k = 1; k <= song->LabelsUsed(); ++k)
-        if (song->L(k)->isVisible() && song->L(k)->text() == QStringLiteral("G"))
-            last = song->L(k);
+    QLabel* last = labelG();
     ASSERT_NE(last, nullptr);
     EXPECT_NEAR(last->x() - (box->x() + CaretX(box)), offset, 2);
     // The first chord's syllable is out of sight, and so is its label.
     for (int k = 1; k <= song->LabelsUsed(); ++k)
-        if (song->L(k)->text() == QStringLiteral("C"))
+        if (song->L(k)->text() == QStringLiteral("C")) {
             EXPECT_FALSE(song->L(k)->isVisible());
+        }
     // Back at the start, everything returns.
     QTest::keyClick(box, Qt::Key_Home);
-    QTest::qWait(150);
+    (void)QTest::qWaitFor(
+        [&] { return song->L(1)->isVisible() && song->L(1)->x() - (box->x() + CaretX(box)) == offset; }, 2000);
     EXPECT_EQ(song->L(1)->x() - (box->x() + CaretX(box)), offset);
     EXPECT_TRUE(song->L(1)->isVisible());
 }

@@ -463,7 +463,8 @@ TEST(PrintPreview, DisplayAndPlayChordsShowsTheSongsChordsInAGridBesideEitherPre
         for (const ChordSymbol& chord : shown->Chords())
             names << ChordToText(chord, QStringLiteral("C"));
         EXPECT_EQ(names, (QStringList{"C", "Am", "G7", "Dm"})) << "each chord once, in the order sung";
-        QTest::qWait(20); // painted: the diagrams and what they play are decided
+        // Once painted, the diagrams and what they play are decided.
+        (void)QTest::qWaitFor([&] { return shown->Decisions().size() == 4; }, 2000);
         ASSERT_EQ(shown->Decisions().size(), 4);
         const QList<qint16> notes = shown->Decisions()[0].Notes;
         qint16 lowest = SHRT_MAX;
@@ -476,7 +477,7 @@ TEST(PrintPreview, DisplayAndPlayChordsShowsTheSongsChordsInAGridBesideEitherPre
 
         QPointer<ChordGridWindow> watch = shown;
         preview->close();
-        QTest::qWait(20);
+        (void)QTest::qWaitFor([&] { return watch.isNull() || !watch->isVisible(); }, 2000);
         EXPECT_TRUE(watch.isNull() || !watch->isVisible()) << "the grid closes with its preview";
     }
 }

@@ -12,18 +12,6 @@
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
-namespace {
-
-QString RunTool(const QString& program, const QStringList& args)
-{
-    QProcess process;
-    process.start(program, args);
-    process.waitForFinished(60000);
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-} // namespace
-
 TEST(SystemPrinter, PrintsTheWholePage)
 {
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty() ||

@@ -31,15 +31,6 @@ void WhenNotePadOpens(std::function<void(NotepadDialog*)> steps, bool* ran)
     QTimer::singleShot(0, [poll] { (*poll)(300); });
 }
 
-void SelectLines(QPlainTextEdit* edit, int first, int last)
-{
-    QTextCursor c(edit->document()->findBlockByNumber(first));
-    const QTextBlock end = edit->document()->findBlockByNumber(last);
-    c.setPosition(end.position() + end.length() - 1, QTextCursor::KeepAnchor);
-    c.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor); // and its line break
-    edit->setTextCursor(c);
-}
-
 void Click(NotepadDialog* pad, const char* button)
 {
     QTest::mouseClick(pad->findChild<QToolButton*>(QString::fromLatin1(button)), Qt::LeftButton);
@@ -78,9 +69,7 @@ TEST(TextFormat, AChordSheetIsConvertedWholeWhenTheUserAgrees)
         &ran);
     SongWindow* song = f.Main->OpenSongFile(sheet);
     ASSERT_NE(song, nullptr);
-    for (int i = 0; i < 100 && !ran; ++i)
-        QTest::qWait(20);
-    ASSERT_TRUE(ran) << "the notepad never opened";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ran; }, 2000)) << "the notepad never opened";
     f.Settle();
 
     ASSERT_EQ(f.T.Msg.All().size(), 1);

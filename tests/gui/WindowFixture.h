@@ -133,7 +133,20 @@ struct WindowFixture {
         return song;
     }
 
-    static void Settle() { QTest::qWait(20); }
+    // Lets the posted events run and every song window's pending repaint happen.
+    static void Settle()
+    {
+        QCoreApplication::processEvents();
+        (void)QTest::qWaitFor(
+            [] {
+                for (QWidget* widget : QApplication::allWidgets())
+                    if (auto* song = dynamic_cast<SongWindow*>(widget); song && song->Timer()->isActive())
+                        return false;
+                return true;
+            },
+            2000);
+        QCoreApplication::processEvents();
+    }
 };
 
 // Records the addresses the program hands to the browser.

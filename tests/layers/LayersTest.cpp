@@ -86,6 +86,18 @@ TEST(Layers, OnlyTheWindowsUseQtWidgets)
     EXPECT_TRUE(offenders.isEmpty()) << qPrintable(offenders.join(QStringLiteral(", ")));
 }
 
+// The program writes its PDFs whole, links and outline included: qpdf only checks them in tests.
+TEST(Layers, NoSourceUsesQpdf)
+{
+    const QRegularExpression qpdf(QStringLiteral(R"(^\s*#\s*include\s*[<"]qpdf/)"),
+                                  QRegularExpression::MultilineOption);
+    QStringList offenders;
+    for (const SourceFile& f : Sources())
+        if (qpdf.match(f.Text).hasMatch())
+            offenders << f.Rel;
+    EXPECT_TRUE(offenders.isEmpty()) << qPrintable(offenders.join(QStringLiteral(", ")));
+}
+
 // Targets are declared: every source file is named in its folder's CMakeLists.txt.
 TEST(Layers, EverySourceIsListedInItsTarget)
 {
@@ -103,4 +115,94 @@ TEST(Layers, EverySourceIsListedInItsTarget)
             missing << f.Rel;
     }
     EXPECT_TRUE(missing.isEmpty()) << qPrintable(missing.join(QStringLiteral(", ")));
+}
+
+namespace {
+
+// What each target links directly, as CMake wrote it at configure time: "target: a;b;c".
+QHash<QString, QStringList> LinkGraph()
+{
+    QHash<QString, QStringList> graph;
+    QFile f(QStringLiteral(MELVANO_LINK_GRAPH));
+    if (!f.open(QIODevice::ReadOnly))
+        return graph;
+    for (const QString& line : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const qsizetype colon = line.indexOf(QLatin1Char(':'));
+        graph[line.left(colon)] = line.mid(colon + 1).trimmed().split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    }
+    return graph;
+}
+
+// Every target reached from one, through the targets the graph knows.
+QStringList Closure(const QHash<QString, QStringList>& graph, const QString& from)
+{
+    QStringList seen, todo = graph.value(from);
+    while (!todo.isEmpty()) {
+        const QString next = todo.takeLast();
+        if (seen.contains(next))
+            continue;
+        seen << next;
+        todo += graph.value(next);
+    }
+    return seen;
+}
+
+QString LayerOf(const QString& library)
+{
+    return library.startsWith(QLatin1String("melvano_")) ? library.mid(8) : QString();
+}
+
+} // namespace
+
+// A library links only the layers below it, never one beside or above.
+TEST(Layers, LibrariesLinkOnlyTheLayersBelow)
+{
+    const QHash<QString, QStringList> graph = LinkGraph();
+    ASSERT_TRUE(graph.contains(QStringLiteral("melvano_song"))) << "no link graph at " MELVANO_LINK_GRAPH;
+    QStringList offenders;
+    for (auto it = kRank.cbegin(); it != kRank.cend(); ++it) {
+        const QString library = QStringLiteral("melvano_") + it.key();
+        if (!graph.contains(library))
+            continue; // gui and cli are programs here
+        for (const QString& linked : graph.value(library)) {
+            const QString layer = LayerOf(linked);
+            if (kRank.contains(layer) && kRank[layer] >= it.value())
+                offenders << library + QStringLiteral(" links ") + linked;
+        }
+    }
+    // qpdf is a test tool.
+    for (const QString& target : graph.keys())
+        if (!target.startsWith(QLatin1String("test")) &&
+            Closure(graph, target).contains(QStringLiteral("PkgConfig::QPDF")))
+            offenders << target + QStringLiteral(" reaches qpdf");
+    EXPECT_TRUE(offenders.isEmpty()) << qPrintable(offenders.join(QLatin1Char('\n')));
+}
+
+// A test program of a layer reaches no layer above it, nor the outside libraries only the
+// layers above need (so that a change to the app does not rebuild the tests of the theory).
+TEST(Layers, TestProgramsLinkOnlyWhatTheyTest)
+{
+    const QHash<QString, QStringList> graph = LinkGraph();
+    ASSERT_TRUE(graph.contains(QStringLiteral("test_theory"))) << "no link graph at " MELVANO_LINK_GRAPH;
+    QStringList offenders;
+    for (auto it = kRank.cbegin(); it != kRank.cend(); ++it) {
+        const QString program = QStringLiteral("test_") + it.key();
+        if (!graph.contains(program))
+            continue;
+        for (const QString& linked : Closure(graph, program)) {
+            const QString layer = LayerOf(linked);
+            if (kRank.contains(layer) && kRank[layer] > it.value())
+                offenders << program + QStringLiteral(" reaches ") + linked;
+        }
+    }
+    // Nothing of the program in the tests of the tree's shape and of the package's files.
+    for (const char* program : {"test_layers", "test_packaging"})
+        for (const QString& linked : Closure(graph, QString::fromLatin1(program)))
+            if (kRank.contains(LayerOf(linked)))
+                offenders << QString::fromLatin1(program) + QStringLiteral(" reaches ") + linked;
+    const QStringList theory = Closure(graph, QStringLiteral("test_theory"));
+    for (const char* outside : {"PkgConfig::FLUIDSYNTH", "PkgConfig::RTMIDI", "Qt6::Widgets", "Qt6::PrintSupport"})
+        if (theory.contains(QString::fromLatin1(outside)))
+            offenders << QStringLiteral("test_theory reaches ") + QString::fromLatin1(outside);
+    EXPECT_TRUE(offenders.isEmpty()) << qPrintable(offenders.join(QLatin1Char('\n')));
 }

@@ -328,22 +328,10 @@ void DrawFixture(PrinterSurface& s)
     s.EndDoc();
 }
 
-QByteArray RunTool(const QString& tool, const QStringList& args, int* exitCode = nullptr)
+bool HavePdfTools()
 {
-    QProcess p;
-    p.start(tool, args);
-    p.waitForFinished(60000);
-    if (exitCode)
-        *exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    return p.readAllStandardOutput();
-}
-
-bool HaveTools()
-{
-    for (const char* tool : {"pdftotext", "pdftoppm", "pdfinfo", "qpdf"})
-        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
-            return false;
-    return true;
+    return HaveTools(
+        {QStringLiteral("pdftotext"), QStringLiteral("pdftoppm"), QStringLiteral("pdfinfo"), QStringLiteral("qpdf")});
 }
 
 // The pages of a PDF as images at 100 dots per inch.
@@ -402,7 +390,7 @@ struct PdfPages : ::testing::Test {
     }
     void SetUp() override
     {
-        if (!HaveTools())
+        if (!HavePdfTools())
             GTEST_SKIP() << "poppler-utils or qpdf not installed";
     }
     QString Qt()
@@ -436,12 +424,12 @@ TEST_F(PdfPages, ReadBackAsQtWritesThem)
         RunTool(QStringLiteral("qpdf"), {QStringLiteral("--check"), path}, &status);
         EXPECT_EQ(status, 0) << "qpdf --check";
 
-        const QString info = QString::fromUtf8(RunTool(QStringLiteral("pdfinfo"), {path}));
+        const QString info = RunTool(QStringLiteral("pdfinfo"), {path});
         EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n"))));
         EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+595 x 842 pts"))))
             << info.toStdString();
 
-        const QString fonts = QString::fromUtf8(RunTool(QStringLiteral("pdffonts"), {path}));
+        const QString fonts = RunTool(QStringLiteral("pdffonts"), {path});
         // Every font a TrueType subset, the CFF one (Comic Neue) too.
         EXPECT_GE(fonts.count(QStringLiteral("CID TrueType")), 4) << fonts.toStdString();
         EXPECT_TRUE(fonts.contains(QStringLiteral("ComicNeue"))) << fonts.toStdString();
@@ -449,9 +437,8 @@ TEST_F(PdfPages, ReadBackAsQtWritesThem)
             << fonts.toStdString();
 
         // Every line reads back whole; the scripts whose glyphs are reordered or joined too.
-        const QString text = QString::fromUtf8(
-            RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), QStringLiteral("-enc"),
-                                                  QStringLiteral("UTF-8"), path, QStringLiteral("-")}));
+        const QString text = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), QStringLiteral("-enc"),
+                                                                   QStringLiteral("UTF-8"), path, QStringLiteral("-")});
         for (const QString& want :
              {QStringLiteral("Plain text with accents: café naïve Ångström"), QStringLiteral("Bold bold italic red"),
               QStringLiteral("Comic Neue: [G7] waltzing quickly"), kDevanagari, kMyanmar, kArmenian, kDevanagariBold,
@@ -495,11 +482,11 @@ TEST_F(PdfPages, DocumentInformationAndRepeatedDocuments)
     s.EndDoc();
     EXPECT_EQ(s.PagesPrinted(), 2);
     EXPECT_EQ(s.Ends, (std::vector<bool>{false, true}));
-    const QString info = QString::fromUtf8(RunTool(QStringLiteral("pdfinfo"), {path}));
+    const QString info = RunTool(QStringLiteral("pdfinfo"), {path});
     EXPECT_TRUE(info.contains(QStringLiteral("Title:           Ça ira"))) << info.toStdString();
     EXPECT_TRUE(info.contains(QStringLiteral("Creator:         Melvano Manager"))) << info.toStdString();
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+612 x 792 pts")))) << info.toStdString();
-    const QString text = QString::fromUtf8(RunTool(QStringLiteral("pdftotext"), {path, QStringLiteral("-")}));
+    const QString text = RunTool(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
     EXPECT_FALSE(text.contains(QStringLiteral("thrown away")));
     EXPECT_EQ(text.count(QLatin1Char('\f')), 2);
     EXPECT_TRUE(text.contains(QStringLiteral("on page two")));

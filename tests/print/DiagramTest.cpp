@@ -2,11 +2,8 @@
 // the keyboard as drawn, the notes left for playback, chord types and chord naming.
 
 #include "PrintTestSupport.h"
-#include "TestProgram.h"
-#include "app/ProgramPrint.h"
 #include "print/ChordDiagram.h"
 #include "theory/ChordIdentify.h"
-#include "app/StartUp.h"
 
 #include <gtest/gtest.h>
 
@@ -43,20 +40,19 @@ QString Notes(const QList<qint16>& notes)
 }
 
 struct DiagramFixture : ::testing::Test {
-    TestProgram t;
-    Program& p = *t.P;
+    PrintTables t;
     Song song = MakeSong({});
     DiagramFixture()
     {
-        AddBasicModes(p);
-        p.GlobalDictionary.ChordDefs = {Def("C", {-1, 3, 2, 0, 1, 0}), Def("G", {3, 2, 0, 0, 0, 3}),
+        AddBasicModes(t.ChordTypes);
+        t.GlobalDictionary.ChordDefs = {Def("C", {-1, 3, 2, 0, 1, 0}), Def("G", {3, 2, 0, 0, 0, 3}),
                                         Def("Am", {-1, 0, 2, 2, 1, 0}), Def("F", {1, 3, 3, 2, 1, 1}),
                                         Def("Bb", {-1, 1, 3, 3, 3, 1})};
     }
     // The program's settings as a print run gets them, with medium diagrams.
     PrintContext Ctx()
     {
-        PrintContext ctx = PrintContextFor(p);
+        PrintContext ctx = t.Context();
         ctx.Options.Diagram = DiagramSizesFor(1, ctx.Options.Piano());
         return ctx;
     }
@@ -126,10 +122,12 @@ TEST_F(DiagramFixture, WhereTheFingeringComesFrom)
         const DiagramDecision d = Decide(c.Chord);
         EXPECT_EQ(d.Source, c.Source) << c.Chord;
         EXPECT_EQ(d.Shape.BaseFret, c.Base) << c.Chord;
-        if (c.Strings)
+        if (c.Strings) {
             EXPECT_EQ(Strings(d.Shape), c.Strings) << c.Chord;
-        if (c.Notes)
+        }
+        if (c.Notes) {
             EXPECT_EQ(Notes(d.Notes), c.Notes) << c.Chord;
+        }
     }
     EXPECT_EQ(Decide("Cxyz").Shape.Name, "Cxyz (not found)");
 }
@@ -157,8 +155,9 @@ TEST_F(DiagramFixture, AJobDecidesOnceButASongsOwnFingeringStillWins)
         const ChordSymbol chord = ParseChord(QString::fromLatin1(step.Chord));
         const DiagramDecision d = DrawChordDiagram(job, s, chord, *step.SongDefs);
         EXPECT_EQ(d.Source, step.Source);
-        if (step.Strings)
+        if (step.Strings) {
             EXPECT_EQ(Strings(d.Shape), step.Strings);
+        }
         const DiagramDecision fresh = DecideDiagram(job.Fingerings(), chord, *step.SongDefs);
         EXPECT_EQ(Strings(d.Shape), Strings(fresh.Shape));
         EXPECT_EQ(d.Notes, fresh.Notes);
@@ -178,7 +177,7 @@ TEST_F(DiagramFixture, BassBitOnTheLowestStringSoundingTheBass)
 
 TEST_F(DiagramFixture, ComputedFingerings)
 {
-    p.GlobalDictionary.ChordDefs.clear();
+    t.GlobalDictionary.ChordDefs.clear();
     struct Case {
         const char* Chord;
         int Base;
@@ -257,8 +256,9 @@ TEST_F(DiagramFixture, BarreGridAsDrawn)
         if (op.Kind == OpKind::Line && op.Y1 == Y + H / 8 && op.Y2 == op.Y1 && op.X1 == X)
             barre = true;
         // Nothing sits above the nut: barred strings are on the barre's fret.
-        if (op.Kind == OpKind::Circle)
+        if (op.Kind == OpKind::Circle) {
             EXPECT_GT(op.Y1, Y) << op.X1;
+        }
     }
     EXPECT_EQ(numbers, QStringList({"5", "6", "7", "8"}));
     EXPECT_TRUE(barre);
@@ -281,7 +281,7 @@ TEST_F(DiagramFixture, NotFoundGridAndKeyboard)
     EXPECT_EQ(texts, QStringList{QStringLiteral("Cxyz (not found)")});
     EXPECT_TRUE(grid.Notes.isEmpty());
 
-    p.Instrument = QStringLiteral("Piano");
+    t.Options.Instrument = QStringLiteral("Piano");
     RecordingSurface piano;
     const DiagramDecision keys = Draw(piano, "Cxyz");
     ASSERT_EQ(piano.Ops().size(), 1);
@@ -294,7 +294,7 @@ TEST_F(DiagramFixture, NotFoundGridAndKeyboard)
 // name on an all-muted grid, and leaves nothing to play.
 TEST_F(DiagramFixture, NoFingeringUpTheNeckDrawsTheNotFoundGrid)
 {
-    p.ChordTypes.AddMode(QStringLiteral("none"), QString(), {-1, -1, -1, -1, -1, -1, -1, -1});
+    t.ChordTypes.AddMode(QStringLiteral("none"), QString(), {-1, -1, -1, -1, -1, -1, -1, -1});
     const DiagramDecision d = Decide("Cnone");
     EXPECT_EQ(d.Source, DiagramSource::NotFound);
     EXPECT_EQ(d.Shape.Name, "Cnone (not found)");
@@ -312,7 +312,7 @@ TEST_F(DiagramFixture, NoFingeringUpTheNeckDrawsTheNotFoundGrid)
 
 TEST_F(DiagramFixture, PianoKeyboard)
 {
-    p.Instrument = QStringLiteral("Piano");
+    t.Options.Instrument = QStringLiteral("Piano");
     struct Case {
         const char* Chord;
         const char* Notes;
@@ -355,11 +355,11 @@ TEST_F(DiagramFixture, PianoKeyboard)
 
 TEST_F(DiagramFixture, ChordTypes)
 {
-    EXPECT_EQ(FindChordType(p.ChordTypes, QStringLiteral("m"))->Name, "m");
-    EXPECT_EQ(FindChordType(p.ChordTypes, QStringLiteral("min"))->Name, "m");
-    EXPECT_EQ(FindChordType(p.ChordTypes, QStringLiteral("-"))->Name, "m");
-    EXPECT_EQ(FindChordType(p.ChordTypes, QStringLiteral("M")), nullptr) << "names compare exactly";
-    EXPECT_EQ(FindChordType(p.ChordTypes, QStringLiteral("Min")), nullptr);
+    EXPECT_EQ(FindChordType(t.ChordTypes, QStringLiteral("m"))->Name, "m");
+    EXPECT_EQ(FindChordType(t.ChordTypes, QStringLiteral("min"))->Name, "m");
+    EXPECT_EQ(FindChordType(t.ChordTypes, QStringLiteral("-"))->Name, "m");
+    EXPECT_EQ(FindChordType(t.ChordTypes, QStringLiteral("M")), nullptr) << "names compare exactly";
+    EXPECT_EQ(FindChordType(t.ChordTypes, QStringLiteral("Min")), nullptr);
 }
 
 TEST_F(DiagramFixture, IdentifyChord)
@@ -382,9 +382,9 @@ TEST_F(DiagramFixture, IdentifyChord)
         {set({0, 1, 2}), -1, "C", "", -1},
     };
     for (const Case& c : cases) {
-        p.ChordNotation = QString::fromLatin1(c.Notation);
+        t.Options.Notation = QString::fromLatin1(c.Notation);
         int bass = c.Bass;
-        EXPECT_EQ(IdentifyChord(p.ChordTypes, p.ChordNotation, c.Set, bass), QString::fromLatin1(c.Name));
+        EXPECT_EQ(IdentifyChord(t.ChordTypes, t.Options.Notation, c.Set, bass), QString::fromLatin1(c.Name));
         EXPECT_EQ(bass, c.BassAfter);
     }
 }

@@ -2,7 +2,6 @@
 // each chord tone as its bass: what the diagram draws fits its grid and sounds the chord.
 
 #include "PrintTestSupport.h"
-#include "TestProgram.h"
 #include "theory/ChordIdentify.h"
 #include "theory/Fingering.h"
 #include "song/SongFile.h"
@@ -95,27 +94,25 @@ QString Describe(const DiagramDecision& d)
 }
 
 struct WalkFixture : ::testing::Test {
-    TestProgram t;
-    Program& p = *t.P;
+    PrintTables t;
     void SetUp() override
     {
-        ASSERT_TRUE(QFile::copy(QStringLiteral(MELVANO_SOURCE_DATA_DIR "/Chords.dat"), p.DictionaryFile()));
-        ASSERT_TRUE(p.LoadGlobalDictionary());
-        ASSERT_GT(p.ChordTypes.Count(), 20);
-        ASSERT_GT(p.GlobalDictionary.ChordDefs.size(), 100);
+        ASSERT_TRUE(t.LoadShippedDictionary());
+        ASSERT_GT(t.ChordTypes.Count(), 20);
+        ASSERT_GT(t.GlobalDictionary.ChordDefs.size(), 100);
     }
     FingeringTables Tables(const QList<ChordDef>& dictionary) const
     {
-        return FingeringTables{p.ChordTypes, dictionary, p.ChordNotation, false};
+        return FingeringTables{t.ChordTypes, dictionary, t.Options.Notation, false};
     }
 };
 
 TEST_F(WalkFixture, EveryDictionaryFingeringSoundsItsChord)
 {
-    for (const ChordDef& def : std::as_const(p.GlobalDictionary.ChordDefs)) {
+    for (const ChordDef& def : std::as_const(t.GlobalDictionary.ChordDefs)) {
         const ChordSymbol chord = ParseChord(def.Name);
         ASSERT_TRUE(chord.IsValid()) << def.Name.toStdString();
-        const ChordType* type = FindChordKind(p.ChordTypes, chord);
+        const ChordType* type = FindChordKind(t.ChordTypes, chord);
         ASSERT_NE(type, nullptr) << def.Name.toStdString();
         const DiagramDecision d = DecideDiagram(Tables({def}), chord);
         ASSERT_EQ(d.Source, DiagramSource::Dictionary) << def.Name.toStdString();
@@ -129,7 +126,7 @@ TEST_F(WalkFixture, EveryRootTypeAndBassSoundsItsChord)
 {
     QStringList notFound;
     int dictionary = 0, computed = 0;
-    for (const ChordType& type : p.ChordTypes.Modes) {
+    for (const ChordType& type : t.ChordTypes.Modes) {
         for (int root = 0; root < 12; ++root) {
             QList<int> basses{-1};
             for (int k = 0; k < type.IntervalCount(); ++k)
@@ -143,7 +140,7 @@ TEST_F(WalkFixture, EveryRootTypeAndBassSoundsItsChord)
                         name += QLatin1Char('/') + NoteName(bass, QStringLiteral("C"), spelling);
                     const ChordSymbol chord = ParseChord(name);
                     ASSERT_TRUE(chord.IsValid()) << name.toStdString();
-                    const DiagramDecision d = DecideDiagram(Tables(p.GlobalDictionary.ChordDefs), chord);
+                    const DiagramDecision d = DecideDiagram(Tables(t.GlobalDictionary.ChordDefs), chord);
                     if (d.Source == DiagramSource::NotFound) {
                         notFound << name;
                         continue;
@@ -163,10 +160,10 @@ TEST_F(WalkFixture, EveryRootTypeAndBassSoundsItsChord)
             }
             // The chord's notes are named back as a chord of exactly those notes.
             int bass = -1;
-            const QString named = IdentifyChord(p.ChordTypes, p.ChordNotation, PitchClasses(type, root), bass);
+            const QString named = IdentifyChord(t.ChordTypes, t.Options.Notation, PitchClasses(type, root), bass);
             ASSERT_FALSE(named.isEmpty()) << type.Name.toStdString() << " on " << root;
             const ChordSymbol back = ParseChord(named);
-            const ChordType* backType = FindChordType(p.ChordTypes, back.Kind);
+            const ChordType* backType = FindChordType(t.ChordTypes, back.Kind);
             ASSERT_NE(backType, nullptr) << named.toStdString();
             EXPECT_EQ(PitchClasses(*backType, back.Tone), PitchClasses(type, root)) << named.toStdString();
         }

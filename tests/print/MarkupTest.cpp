@@ -1,8 +1,7 @@
 // The song-to-markup layout: markup text, chord spacing by measured widths, used chords.
 
 #include "PrintTestSupport.h"
-#include "TestProgram.h"
-#include "app/ProgramPrint.h"
+#include "print/LineLayout.h"
 #include "print/SongLayout.h"
 
 #include <gtest/gtest.h>
@@ -17,29 +16,29 @@ namespace {
 
 // Recorded metrics: a 10-point lyric character is 100 twips, an 8-point chord one 80.
 struct MarkupFixture : ::testing::Test {
-    TestProgram t;
+    PrintTables t;
     RecordingSurface measure;
-    SongLayout pp{PrintContextFor(*t.P)};
+    SongMarkup laid;
 
     // The markup in its tag form, a line each.
     QStringList Build(const Song& song)
     {
-        pp.BuildSongMarkup(measure, song);
+        laid = LayOutSong(t.Context(), measure, song);
         QStringList text;
-        for (const MarkupLine& line : std::as_const(pp.MarkupLines))
+        for (const MarkupLine& line : std::as_const(laid.Lines))
             text << MarkupLineText(line);
         return text;
     }
-    QString Tag(const QString& style) const { return pp.StyleTag(style); }
+    QString Tag(const QString& style) const { return StyleTag(laid.Printed, style); }
 };
 
 TEST_F(MarkupFixture, StyleTagSpellsEveryFieldInOrder)
 {
     Song song = MakeSong({});
     SetStyle(song, QStringLiteral("Lyric"), QStringLiteral("Arial"), 12, 255, true, false);
-    pp.BuildSongMarkup(measure, song);
-    EXPECT_EQ(pp.StyleTag(QStringLiteral("Lyric")), "<FN:Arial><FC:255><FS:12><B></I>");
-    EXPECT_EQ(pp.StyleTag(QStringLiteral("Chord")), "<FN:Arial><FC:255><FS:8></B><I>");
+    laid = LayOutSong(t.Context(), measure, song);
+    EXPECT_EQ(StyleTag(laid.Printed, QStringLiteral("Lyric")), "<FN:Arial><FC:255><FS:12><B></I>");
+    EXPECT_EQ(StyleTag(laid.Printed, QStringLiteral("Chord")), "<FN:Arial><FC:255><FS:8></B><I>");
 }
 
 TEST_F(MarkupFixture, EmptySongGivesTitleSubtitleAndClosingLine)
@@ -49,7 +48,7 @@ TEST_F(MarkupFixture, EmptySongGivesTitleSubtitleAndClosingLine)
     EXPECT_EQ(m[0], Tag("Title") + "<C><CR><LF>");
     EXPECT_EQ(m[1], Tag("SubTitle") + "<C><CR><LF>");
     EXPECT_EQ(m[2], Tag("Comment") + "<EOBLK>");
-    EXPECT_EQ(pp.UsedChordCount(), 0);
+    EXPECT_EQ(laid.UsedChords.size(), 0);
 }
 
 TEST_F(MarkupFixture, ChordRowIsSpacedOverItsSyllables)
@@ -62,8 +61,8 @@ TEST_F(MarkupFixture, ChordRowIsSpacedOverItsSyllables)
     EXPECT_EQ(m[2], Tag("Chord") + "<LF:0.75>" + Tag("Lyric") + "Hello there" + Tag("Chord") + "<CR></LF>" + row +
                         "<LF:0.75>" + Tag("Lyric") + "<CR><LF> ");
     EXPECT_EQ(m[1], Tag("SubTitle") + "<C>Sub<CR><LF>");
-    EXPECT_EQ(pp.PrintTitle, "Title");
-    EXPECT_EQ(pp.PrintSubTitle, "Sub");
+    EXPECT_EQ(laid.Title, "Title");
+    EXPECT_EQ(laid.SubTitle, "Sub");
 }
 
 TEST_F(MarkupFixture, ChordRowsOfCrowdedChords)
@@ -116,11 +115,10 @@ TEST(MarkupKerning, ChordRowIsMeasuredWholeAsItIsDrawn)
         {"[C]ab[A/E]cdefg[G]hij", "C A/E    G "},
     };
     for (const Case& c : cases) {
-        TestProgram t;
+        PrintTables t;
         KerningSurface measure;
-        SongLayout pp{PrintContextFor(*t.P)};
-        pp.BuildSongMarkup(measure, MakeSong({QString::fromUtf8(c.Line)}));
-        const QString line = MarkupLineText(pp.MarkupLines.value(2));
+        const SongMarkup laid = LayOutSong(t.Context(), measure, MakeSong({QString::fromUtf8(c.Line)}));
+        const QString line = MarkupLineText(laid.Lines.value(2));
         const qsizetype start = line.indexOf(QLatin1String("<CR></LF>")) + 9;
         const qsizetype end = line.indexOf(QLatin1String("<LF:0.75>"), start);
         EXPECT_EQ(line.mid(start, end - start).toStdString(), c.Row) << c.Line;
@@ -142,12 +140,12 @@ public:
 TEST(MarkupCost, ManyChordsOnOneLineAreMeasuredInProportion)
 {
     auto measured = [](int pairs) {
-        TestProgram t;
+        PrintTables t;
         CountingSurface measure;
-        SongLayout pp{PrintContextFor(*t.P)};
         // A lyric with its chords, and a line of chords alone: its rows all wrap.
-        pp.BuildSongMarkup(measure, MakeSong({QStringLiteral("[C]a [G7]b ").repeated(pairs),
-                                              QStringLiteral("[C][G7]").repeated(pairs)}));
+        LayOutSong(
+            t.Context(), measure,
+            MakeSong({QStringLiteral("[C]a [G7]b ").repeated(pairs), QStringLiteral("[C][G7]").repeated(pairs)}));
         return measure.Measured;
     };
     const qint64 small = measured(1000), large = measured(4000);
@@ -157,23 +155,22 @@ TEST(MarkupCost, ManyChordsOnOneLineAreMeasuredInProportion)
 
 TEST_F(MarkupFixture, LabelsChordsAndNotation)
 {
-    pp.Options().Notation = QStringLiteral("Do");
+    t.Options.Notation = QStringLiteral("Do");
     const QStringList m = Build(MakeSong({QStringLiteral("[\'Intro][Xyz][Bb][F#7/C#]abcd")}));
     EXPECT_TRUE(m[2].contains(QLatin1String("Intro Xyz Sib Fa#7/Do# ")));
-    ASSERT_EQ(pp.UsedChordCount(), 2);
-    EXPECT_EQ(pp.UsedChords[0].Tone, 10);
-    EXPECT_EQ(pp.UsedChords[1].Bass, 1);
-    EXPECT_FALSE(pp.UsedChords[0].PrintDiagram);
+    ASSERT_EQ(laid.UsedChords.size(), 2);
+    EXPECT_EQ(laid.UsedChords[0].Tone, 10);
+    EXPECT_EQ(laid.UsedChords[1].Bass, 1);
 }
 
 TEST_F(MarkupFixture, UsedChordsAreDistinctByToneBassAndKind)
 {
     Build(MakeSong({QStringLiteral("[C]a [C]b [C/E]c"), QStringLiteral("[A#]x [Bb]y [Bbm]z [CM]w")}));
-    ASSERT_EQ(pp.UsedChordCount(), 4);
-    EXPECT_EQ(ChordToText(pp.UsedChords[0], "C"), "C");
-    EXPECT_EQ(ChordToText(pp.UsedChords[1], "C"), "C/E");
-    EXPECT_EQ(ChordToText(pp.UsedChords[2], "C"), "A#"); // first spelling kept
-    EXPECT_EQ(ChordToText(pp.UsedChords[3], "C"), "Bbm");
+    ASSERT_EQ(laid.UsedChords.size(), 4);
+    EXPECT_EQ(ChordToText(laid.UsedChords[0], "C"), "C");
+    EXPECT_EQ(ChordToText(laid.UsedChords[1], "C"), "C/E");
+    EXPECT_EQ(ChordToText(laid.UsedChords[2], "C"), "A#"); // first spelling kept
+    EXPECT_EQ(ChordToText(laid.UsedChords[3], "C"), "Bbm");
 }
 
 TEST_F(MarkupFixture, DirectiveLinesAndTabs)
@@ -190,7 +187,7 @@ TEST_F(MarkupFixture, DirectiveLinesAndTabs)
                                c + "<TCOn>",          c + "<TCOff>",       Tag("Tablature") + "e|---3-|<CR><LF> ",
                                c + "<EOBLK>"};
     EXPECT_EQ(m.mid(2), expected);
-    EXPECT_EQ(pp.UsedChordCount(), 0) << "chords inside a tab are ignored";
+    EXPECT_EQ(laid.UsedChords.size(), 0) << "chords inside a tab are ignored";
 }
 
 TEST_F(MarkupFixture, HashLinesLeaveNothingWhateverTheirKind)
@@ -199,7 +196,7 @@ TEST_F(MarkupFixture, HashLinesLeaveNothingWhateverTheirKind)
     const QStringList m = Build(song);
     ASSERT_EQ(m.size(), 4);
     EXPECT_EQ(m[2], Tag("Lyric") + "kept<CR><LF> ");
-    EXPECT_EQ(pp.UsedChordCount(), 0);
+    EXPECT_EQ(laid.UsedChords.size(), 0);
 }
 
 TEST_F(MarkupFixture, LyricsOnlyAndChordsOnly)
@@ -215,36 +212,32 @@ TEST_F(MarkupFixture, LyricsOnlyAndChordsOnly)
         {true, true, Tag("Chord") + "C - G<CR><LF> ", Tag("Lyric") + "plain<CR><LF> "},
     };
     for (const Case& c : cases) {
-        pp.Options().LyricsOnly = c.Lyrics;
-        pp.Options().ChordsOnly = c.Chords;
+        t.Options.LyricsOnly = c.Lyrics;
+        t.Options.ChordsOnly = c.Chords;
         const QStringList m = Build(song);
         ASSERT_EQ(m.size(), 5);
         EXPECT_EQ(m[2], c.WithChords) << c.Lyrics << c.Chords;
         EXPECT_EQ(m[3], c.Plain) << c.Lyrics << c.Chords;
-        EXPECT_EQ(pp.UsedChordCount(), 2) << "diagrams still know the chords";
+        EXPECT_EQ(laid.UsedChords.size(), 2) << "diagrams still know the chords";
     }
 }
 
 TEST_F(MarkupFixture, JoinChords)
 {
-    EXPECT_EQ(SongLayout::JoinChords(QStringLiteral("C   G7  Am "), QStringLiteral(" - ")), "C - G7 - Am");
-    EXPECT_EQ(SongLayout::JoinChords(QStringLiteral("  "), QStringLiteral(" - ")), "");
+    EXPECT_EQ(JoinChords(QStringLiteral("C   G7  Am "), QStringLiteral(" - ")), "C - G7 - Am");
+    EXPECT_EQ(JoinChords(QStringLiteral("  "), QStringLiteral(" - ")), "");
 }
 
 TEST_F(MarkupFixture, RebuildKeepsNothingOfTheLastBuild)
 {
     Build(MakeSong({QStringLiteral("[C]a [D]b")}));
-    pp.InSection = true;
-    pp.TwoColumn = true;
     Song other = MakeSong({QStringLiteral("x")}, QStringLiteral("Other"), QString());
     other.MarginTop = 1234;
     const QStringList m = Build(other);
     EXPECT_EQ(m.size(), 4);
-    EXPECT_EQ(pp.UsedChordCount(), 0);
-    EXPECT_FALSE(pp.InSection);
-    EXPECT_FALSE(pp.TwoColumn);
-    EXPECT_EQ(pp.ColumnTopY, 1234);
-    EXPECT_EQ(pp.PrintSubTitle, "");
+    EXPECT_EQ(laid.UsedChords.size(), 0);
+    EXPECT_EQ(laid.Printed.MarginTop, 1234);
+    EXPECT_EQ(laid.SubTitle, "");
 }
 
 } // namespace
@@ -327,9 +320,9 @@ TEST_F(MarkupFixture, SongTextIsEscapedInTheMarkup)
 // The lyric is a run of its own, never split at "<": the layout hands it over whole.
 TEST_F(MarkupFixture, SongTextIsOneTextRun)
 {
-    pp.BuildSongMarkup(measure, MakeSong({QStringLiteral("x <B> y </LF> z")}));
+    laid = LayOutSong(t.Context(), measure, MakeSong({QStringLiteral("x <B> y </LF> z")}));
     int runs = 0;
-    for (const MarkupRun& run : std::as_const(pp.MarkupLines[2])) {
+    for (const MarkupRun& run : std::as_const(laid.Lines[2])) {
         if (run.Type == MarkupRun::Kind::Text && run.Text.contains(QLatin1Char('<'))) {
             EXPECT_EQ(run.Text, "x <B> y </LF> z");
             ++runs;

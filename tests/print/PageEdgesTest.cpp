@@ -2,8 +2,8 @@
 // its page number, a section label with its first line, and absurd settings reduced.
 
 #include "PrintTestSupport.h"
-#include "TestProgram.h"
-#include "app/ProgramPrint.h"
+#include "print/MarkupRenderer.h"
+#include "print/PageBreaker.h"
 #include "print/SongLayout.h"
 
 #include <gtest/gtest.h>
@@ -16,11 +16,10 @@ using OpKind = RecordingSurface::OpKind;
 constexpr double kWidth = 11906, kHeight = 16838; // A4 in twips
 
 struct PageEdgesFixture : ::testing::Test {
-    TestProgram t;
+    PrintTables t;
     RecordingSurface printer{kWidth, kHeight};
-    SongLayout pp{PrintContextFor(*t.P)};
 
-    PageEdgesFixture() { AddBasicModes(*t.P); }
+    PageEdgesFixture() { AddBasicModes(t.ChordTypes); }
     static Song Plain(std::initializer_list<QString> lines, const QString& title = QStringLiteral("Title"),
                       const QString& subtitle = QStringLiteral("Sub"))
     {
@@ -63,16 +62,17 @@ TEST_F(PageEdgesFixture, ChordRowsAndTablatureStayInTheColumn)
     for (const bool chordsOnly : {false, true}) {
         SCOPED_TRACE(chordsOnly ? "chords only" : "chords and lyrics");
         printer = RecordingSurface{kWidth, kHeight};
-        pp.Options().ChordsOnly = chordsOnly;
-        pp.PrintSongPages(printer, song);
+        t.Options.ChordsOnly = chordsOnly;
+        PrintSongPages(t.Context(), printer, song);
         const double right = kWidth - song.MarginRight;
         int chords = 0;
         for (const Op& op : Texts()) {
             EXPECT_LE(InkEnd(op), right + 1) << op.Text.toStdString();
             EXPECT_GE(op.X1, 0);
             chords += op.Text.count(QStringLiteral("Cmaj7"));
-            if (op.Text.startsWith(QLatin1String("e|")))
+            if (op.Text.startsWith(QLatin1String("e|"))) {
                 EXPECT_LT(op.FontSize, 10) << "the tablature line is set smaller, not cut";
+            }
         }
         // Every chord of both lines printed once (the diagram's name aside).
         EXPECT_EQ(chords, 48 + 1);
@@ -99,9 +99,10 @@ TEST_F(PageEdgesFixture, FooterKeepsItsPageNumber)
     for (const Case& c : cases) {
         printer = RecordingSurface{kWidth, kHeight};
         Song song = Plain({QStringLiteral("la")}, c.Title, c.Subtitle);
-        pp.BuildSongMarkup(printer, song);
-        pp.PageFromPrinter = true;
-        pp.DrawFooter(printer, printer);
+        const SongMarkup laid = LayOutSong(t.Context(), printer, song);
+        MarkupRenderer renderer(t.Context(), laid);
+        renderer.SetPrinting(true);
+        renderer.DrawFooter(printer, printer, false);
         const QList<Op> page = printer.TextOps(QStringLiteral("Page "));
         ASSERT_EQ(page.size(), 1);
         // The footer's names: the text on the page number's line left of it.
@@ -131,7 +132,7 @@ TEST_F(PageEdgesFixture, SectionLabelGoesWithItsFirstLine)
         for (const QString& text :
              {QStringLiteral("{soc}"), QStringLiteral("chorus [G]first"), QStringLiteral("{eoc}")})
             song.Lines.append(MakeSong({text}).Lines.last());
-        pp.PrintSongPages(printer, song);
+        PrintSongPages(t.Context(), printer, song);
         const QList<Op> label = printer.TextOps(QStringLiteral(" Chorus "));
         const QList<Op> first = printer.TextOps(QStringLiteral("chorus first"));
         ASSERT_EQ(label.size(), 1) << before;
@@ -158,7 +159,7 @@ TEST_F(PageEdgesFixture, AbsurdSettingsStillPrintAReadablePage)
         song.MarginTop = qint16(c.Top);
         song.MarginBottom = qint16(c.Bottom);
         SetStyle(song, QStringLiteral("Lyric"), QStringLiteral("Arial"), c.LyricSize);
-        pp.PrintSongPages(printer, song);
+        PrintSongPages(t.Context(), printer, song);
         // The lyric may wrap at a large size, but every word of it is on the paper.
         QString printed;
         for (const Op& op : Texts()) {
@@ -173,8 +174,9 @@ TEST_F(PageEdgesFixture, AbsurdSettingsStillPrintAReadablePage)
         ASSERT_FALSE(page.isEmpty());
         EXPECT_LE(page[0].Y2, kHeight) << "the footer stays on the paper";
         for (const Op& op : printer.Ops())
-            if (op.Kind == OpKind::Line)
+            if (op.Kind == OpKind::Line) {
                 EXPECT_GE(std::min(op.X1, op.X2), 0) << "the chorus bar stays on the paper";
+            }
     }
 }
 

@@ -2,9 +2,7 @@
 // small songs, for bad input, and for the whole corpus.
 
 #include "PrintTestSupport.h"
-#include "TestProgram.h"
 #include "print/PdfPrinter.h"
-#include "app/ProgramPrint.h"
 #include "print/PrintRun.h"
 #include "song/SongFile.h"
 #include "theory/ChordSymbol.h"
@@ -21,37 +19,28 @@
 
 namespace {
 
-QString Run(const QString& program, const QStringList& args)
-{
-    QProcess p;
-    p.start(program, args);
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
 bool HavePoppler()
 {
-    return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty() &&
-           !QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty();
+    return HaveTools({QStringLiteral("pdftotext"), QStringLiteral("pdfinfo")});
 }
 
 QString PdfText(const QString& path)
 {
     // In drawing order: a chord row and its lyric overlap, and the layout mode mixes them.
-    return Run(QStringLiteral("pdftotext"),
-               {QStringLiteral("-raw"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")});
+    return RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), QStringLiteral("-enc"),
+                                                 QStringLiteral("UTF-8"), path, QStringLiteral("-")});
 }
 
 int PdfPages(const QString& path)
 {
-    const QString info = Run(QStringLiteral("pdfinfo"), {path});
+    const QString info = RunTool(QStringLiteral("pdfinfo"), {path});
     const auto m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info);
     return m.hasMatch() ? m.captured(1).toInt() : -1;
 }
 
 QString PdfPageSize(const QString& path)
 {
-    const QString info = Run(QStringLiteral("pdfinfo"), {path});
+    const QString info = RunTool(QStringLiteral("pdfinfo"), {path});
     const auto m = QRegularExpression(QStringLiteral("Page size:\\s+([\\d.]+ x [\\d.]+) pts")).match(info);
     return m.captured(1);
 }
@@ -81,20 +70,19 @@ bool ContainsInOrder(const QString& squeezedText, const QString& line)
 }
 
 struct PdfFixture : ::testing::Test {
-    TestProgram t;
-    Program& p = *t.P;
+    PrintTables t;
     void SetUp() override
     {
         if (!HavePoppler())
             GTEST_SKIP() << "poppler-utils (pdftotext, pdfinfo) not installed";
-        AddBasicModes(p);
+        AddBasicModes(t.ChordTypes);
     }
     QString Print(const Song& song, const QPageSize& size = QPageSize(QPageSize::A4),
                   const QString& name = QStringLiteral("out.pdf"))
     {
         const QString path = t.Path(name);
         PdfPrinter printer(path, size);
-        PrintSong(PrintContextFor(p), printer, song);
+        PrintSong(t.Context(), printer, song);
         return path;
     }
 };
@@ -130,7 +118,7 @@ TEST_F(PdfFixture, AlbumStartsEachSongOnANewPage)
 {
     const QString path = t.Path("album.pdf");
     PdfPrinter printer(path, QPageSize(QPageSize::A4));
-    PrintRun job(PrintContextFor(p), printer);
+    PrintRun job(t.Context(), printer);
     job.AddSong(MakeSong({QStringLiteral("first song")}, QStringLiteral("One")));
     job.AddSong(MakeSong({QStringLiteral("second song")}, QStringLiteral("Two")));
     job.Finish();
@@ -160,7 +148,7 @@ TEST_F(PdfFixture, OldFileStaysWholeUntilTheNewOneIsWritten)
     const QByteArray old("old document");
     const auto print = [&] {
         PdfPrinter printer(path, QPageSize(QPageSize::A4));
-        PrintSong(PrintContextFor(p), printer, MakeSong({QStringLiteral("some text")}));
+        PrintSong(t.Context(), printer, MakeSong({QStringLiteral("some text")}));
         return std::make_pair(printer.Written(), printer.Error());
     };
     {
@@ -214,7 +202,7 @@ TEST_F(PdfFixture, UnwritableTargetIsFoundBeforeAnyWork)
     {
         // Even printed on, a device is never renamed over.
         PdfPrinter printer(QStringLiteral("/dev/full"), QPageSize(QPageSize::A4));
-        PrintSong(PrintContextFor(p), printer, MakeSong({QStringLiteral("x")}));
+        PrintSong(t.Context(), printer, MakeSong({QStringLiteral("x")}));
         EXPECT_FALSE(printer.Written());
         EXPECT_EQ(printer.Error(), QStringLiteral("/dev/full is not a regular file."));
         EXPECT_TRUE(QFileInfo(QStringLiteral("/dev/full")).exists());
@@ -228,7 +216,7 @@ TEST_F(PdfFixture, UnwritableTargetIsFoundBeforeAnyWork)
 TEST_F(PdfFixture, UnwritableFileIsReportedByTheSurface)
 {
     PdfPrinter printer(t.Path("no/such/folder/out.pdf"), QPageSize(QPageSize::A4));
-    PrintSong(PrintContextFor(p), printer, MakeSong({QStringLiteral("x")}));
+    PrintSong(t.Context(), printer, MakeSong({QStringLiteral("x")}));
     EXPECT_TRUE(printer.BeginFailed());
 }
 
@@ -321,16 +309,16 @@ TEST_F(PdfFixture, CorpusSongsPrintWhole)
     const QString dir = CorpusDir(QStringLiteral("cho"));
     if (dir.isEmpty())
         GTEST_SKIP() << "no corpus";
-    p.LoadGlobalDictionary();
+    t.LoadShippedDictionary();
     const QStringList files = QDir(dir).entryList(QDir::Files, QDir::Name);
     int checked = 0;
     for (const QString& name : files) {
         Song song;
-        LoadFile(song, QDir(dir).filePath(name), p.Io());
+        LoadFile(song, QDir(dir).filePath(name), t.Io());
         const QString path = t.Path(QStringLiteral("corpus.pdf"));
         {
             PdfPrinter printer(path, QPageSize(QPageSize::A4));
-            PrintSong(PrintContextFor(p), printer, song);
+            PrintSong(t.Context(), printer, song);
         }
         const QString text = Squeezed(PdfText(path));
         bool inTab = false;
@@ -344,12 +332,13 @@ TEST_F(PdfFixture, CorpusSongsPrintWhole)
             bool latin = true;
             for (QChar ch : want)
                 latin = latin && ch.unicode() < 0x250;
-            if (latin && !want.isEmpty())
+            if (latin && !want.isEmpty()) {
                 EXPECT_TRUE(ContainsInOrder(text, line.Text)) << name.toStdString() << ": " << line.Text.toStdString();
+            }
             if (inTab)
                 continue;
             for (const ChordMark& mark : line.Chords) {
-                const QString shown = Squeezed(ShownChord(mark.Chord, p.ChordNotation));
+                const QString shown = Squeezed(ShownChord(mark.Chord, t.Options.Notation));
                 bool latinChord = true;
                 for (QChar ch : shown)
                     latinChord = latinChord && ch.unicode() < 0x250;
@@ -366,7 +355,8 @@ TEST_F(PdfFixture, CorpusSongsPrintWhole)
 // The pages of a PDF at 100 dots per inch.
 QList<QImage> PdfImages(const QString& pdf)
 {
-    Run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-png"), pdf, pdf});
+    RunTool(QStringLiteral("pdftoppm"),
+            {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-png"), pdf, pdf});
     QList<QImage> pages;
     for (int i = 1;; ++i) {
         const QImage image(pdf + QStringLiteral("-%1.png").arg(i));
@@ -410,7 +400,7 @@ TEST_F(PdfFixture, OwnWriterPrintsAsQtDoes)
     const QString dir = CorpusDir(QStringLiteral("cho"));
     if (dir.isEmpty() || QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
         GTEST_SKIP() << "no corpus or no pdftoppm";
-    p.LoadGlobalDictionary();
+    t.LoadShippedDictionary();
     QStringList names = QDir(dir).entryList({QStringLiteral("*nepali*"), QStringLiteral("*armenian*"),
                                              QStringLiteral("*basic1*"), QStringLiteral("*mm-songs*")},
                                             QDir::Files, QDir::Name);
@@ -428,9 +418,9 @@ TEST_F(PdfFixture, OwnWriterPrintsAsQtDoes)
         for (const QString& name : names) {
             SCOPED_TRACE(name.toStdString() + " " + o.Name);
             Song song;
-            LoadFile(song, QDir(dir).filePath(name), p.Io());
+            LoadFile(song, QDir(dir).filePath(name), t.Io());
             song.PrintOrientation = o.Orientation;
-            PrintContext context = PrintContextFor(p);
+            PrintContext context = t.Context();
             context.Options.Color = o.Color;
             if (o.Piano)
                 context.Options.Instrument = QStringLiteral("Piano");
@@ -458,8 +448,9 @@ TEST_F(PdfFixture, OwnWriterPrintsAsQtDoes)
             bool latin = true;
             for (QChar c : qtText)
                 latin = latin && c.unicode() < 0x250;
-            if (latin)
+            if (latin) {
                 EXPECT_EQ(ownText, qtText);
+            }
         }
     if (saved.isNull())
         qunsetenv("MELVANO_PDF_WRITER");

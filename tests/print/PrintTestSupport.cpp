@@ -1,5 +1,16 @@
 #include "PrintTestSupport.h"
 
+#include "song/SongFile.h"
+
+#include <QFile>
+
+bool PrintTables::LoadShippedDictionary()
+{
+    const QString path = Path(QStringLiteral("Chords.dat"));
+    return QFile::copy(QStringLiteral(MELVANO_SOURCE_DATA_DIR "/Chords.dat"), path) &&
+           LoadDictionary(GlobalDictionary, path, Io());
+}
+
 Song MakeSong(std::initializer_list<QString> lines, const QString& title, const QString& subtitle)
 {
     static const struct {
@@ -34,7 +45,7 @@ Song MakeSong(std::initializer_list<QString> lines, const QString& title, const 
     return song;
 }
 
-void AddBasicModes(Program& p)
+void AddBasicModes(ChordTypeTable& types)
 {
     auto add = [&](const char* name, std::initializer_list<qint16> intervals,
                    std::initializer_list<const char*> synonyms = {}) {
@@ -42,9 +53,9 @@ void AddBasicModes(Program& p)
         int i = 0;
         for (qint16 v : intervals)
             cells[i++] = v;
-        p.ChordTypes.AddMode(QString::fromLatin1(name), QString(), cells);
+        types.AddMode(QString::fromLatin1(name), QString(), cells);
         for (const char* s : synonyms)
-            p.ChordTypes.AddModeSynonym(QString::fromLatin1(s), QString::fromLatin1(name));
+            types.AddModeSynonym(QString::fromLatin1(s), QString::fromLatin1(name));
     };
     add("maj", {0, 4, 7}, {"major"});
     add("m", {0, 3, 7}, {"min", "-"});

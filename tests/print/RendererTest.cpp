@@ -2,9 +2,12 @@
 // diagrams land for known metrics, and how pages and columns break.
 
 #include "PrintTestSupport.h"
-#include "TestProgram.h"
-#include "app/ProgramPrint.h"
+#include "print/DiagramRows.h"
+#include "print/MarkupRenderer.h"
+#include "print/PageBreaker.h"
 #include "print/SongLayout.h"
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -16,14 +19,15 @@ using OpKind = RecordingSurface::OpKind;
 constexpr double kWidth = 11906, kHeight = 16838; // A4 in twips
 
 struct RendererFixture : ::testing::Test {
-    TestProgram t;
+    PrintTables t;
     RecordingSurface printer{kWidth, kHeight};
-    SongLayout pp{PrintContextFor(*t.P)};
+    SongMarkup laid;
+    std::unique_ptr<MarkupRenderer> renderer;
     Song song = MakeSong({});
 
     RendererFixture()
     {
-        AddBasicModes(*t.P);
+        AddBasicModes(t.ChordTypes);
         // One face everywhere so that widths are plain character counts.
         for (const QString& name : StyleNames())
             (*song.Styles)[name].Name = QStringLiteral("Arial");
@@ -31,13 +35,18 @@ struct RendererFixture : ::testing::Test {
     // Renders loose markup lines after an empty build of the fixture's song.
     void Render(const QStringList& lines, bool fromPrinter = true)
     {
-        pp.BuildSongMarkup(printer, song);
-        pp.PageFromPrinter = fromPrinter;
-        pp.ColumnX = song.MarginLeft;
+        LayOut(fromPrinter);
         printer.SetCurrentX(song.MarginLeft);
         printer.SetCurrentY(song.MarginTop);
         for (const QString& l : lines)
-            pp.RenderMarkupLine(printer, printer, ParseMarkupLine(l));
+            renderer->RenderLine(printer, printer, ParseMarkupLine(l));
+    }
+    // Lays the fixture's song out and starts a renderer on it.
+    void LayOut(bool printing = true)
+    {
+        laid = LayOutSong(t.Context(), printer, song);
+        renderer = std::make_unique<MarkupRenderer>(t.Context(), laid);
+        renderer->SetPrinting(printing);
     }
     QList<Op> Lines() const
     {
@@ -95,8 +104,8 @@ TEST_F(RendererFixture, CentringUsesTheColumn)
     // Between the left margin 800 and the right one at 11906 - 600: centre 6053.
     EXPECT_EQ(printer.TextOps(QStringLiteral("Title")).value(0).X1, 6053 - 250);
 
-    pp.FirstColumn = false;
-    pp.RenderMarkupLine(printer, printer, ParseMarkupLine(QStringLiteral("<C>Right<CR>")));
+    renderer->StartSecondColumn(printer, printer);
+    renderer->RenderLine(printer, printer, ParseMarkupLine(QStringLiteral("<C>Right<CR>")));
     const double columnX = 800 + (kWidth - 800 - 600) / 2; // 6053
     const double centre = columnX + (kWidth - 600 - columnX) / 2;
     EXPECT_EQ(printer.TextOps(QStringLiteral("Right")).value(0).X1, centre - 250);
@@ -109,7 +118,7 @@ TEST_F(RendererFixture, ColoursOnPaperAndInThePreview)
         quint32 Expected;
     } cases[] = {{true, false, 0}, {true, true, 255}, {false, false, 255}};
     for (const Case& c : cases) {
-        pp.Options().Color = c.ColorFlag;
+        t.Options.Color = c.ColorFlag;
         printer.ClearOps();
         Render({QStringLiteral("<FC:255>red")}, c.FromPrinter);
         EXPECT_EQ(printer.TextOps(QStringLiteral("red")).value(0).Color, c.Expected);
@@ -135,13 +144,13 @@ TEST_F(RendererFixture, BoldItalicAndScriptsEndWithTheirLine)
 // Text runs are drawn as they stand: what looks like a tag in them is text.
 TEST_F(RendererFixture, TextRunsAreNeverReadForTags)
 {
-    pp.BuildSongMarkup(printer, song);
+    LayOut();
     printer.SetCurrentX(song.MarginLeft);
     printer.SetCurrentY(song.MarginTop);
-    pp.RenderMarkupLine(printer, printer,
-                        {{MarkupRun::Kind::FontSize, QString(), 10, false},
-                         MarkupRun::TextRun(QStringLiteral("a < b <CR>c <B>d")),
-                         MarkupRun::Of(MarkupRun::Kind::CarriageReturn)});
+    renderer->RenderLine(printer, printer,
+                         {{MarkupRun::Kind::FontSize, QString(), 10, false},
+                          MarkupRun::TextRun(QStringLiteral("a < b <CR>c <B>d")),
+                          MarkupRun::Of(MarkupRun::Kind::CarriageReturn)});
     EXPECT_TRUE(t.Msg.Texts().isEmpty());
     const Op op = printer.TextOps(QStringLiteral("a < b <CR>c <B>d")).value(0);
     EXPECT_EQ(printer.TextOps(QStringLiteral("a < b <CR>c <B>d")).size(), 1);
@@ -165,20 +174,20 @@ TEST_F(RendererFixture, ChorusAndBridgeBars)
     EXPECT_EQ(lines[1].X2, 1800 + 800 + 1000);
     EXPECT_EQ(lines[2].X1, 700);
     EXPECT_EQ(lines[2].Y2, 1120 + 360);
-    EXPECT_TRUE(pp.InSection);
+    EXPECT_TRUE(renderer->InSection());
 
     // An opening tag while a bar is open closes it on the same line first.
     printer.ClearOps();
-    pp.RenderMarkupLine(printer, printer, ParseMarkupLine(QStringLiteral("<SOB><CR><LF>")));
+    renderer->RenderLine(printer, printer, ParseMarkupLine(QStringLiteral("<SOB><CR><LF>")));
     const QList<Op> both = Lines();
     ASSERT_EQ(both.size(), 5);
     EXPECT_EQ(both[0].Y1, 1360 - 360); // closing corner of the chorus
     EXPECT_EQ(printer.TextOps(QStringLiteral(" Bridge ")).size(), 1);
 
     printer.ClearOps();
-    pp.RenderMarkupLine(printer, printer, ParseMarkupLine(QStringLiteral("<EOB><EOC>")));
+    renderer->RenderLine(printer, printer, ParseMarkupLine(QStringLiteral("<EOB><EOC>")));
     EXPECT_EQ(Lines().size(), 2) << "a closing tag with no bar open draws nothing";
-    EXPECT_FALSE(pp.InSection);
+    EXPECT_FALSE(renderer->InSection());
 }
 
 TEST_F(RendererFixture, BlockBarCarriesItsName)
@@ -191,10 +200,9 @@ TEST_F(RendererFixture, HeaderAndFooter)
 {
     song.SongTitle = QStringLiteral("Song");
     song.SongSubTitle = QStringLiteral("Author");
-    pp.BuildSongMarkup(printer, song);
-    pp.PageFromPrinter = true;
-    pp.DrawHeader(printer, printer);
-    pp.DrawFooter(printer, printer);
+    LayOut();
+    renderer->DrawHeader(printer, printer);
+    renderer->DrawFooter(printer, printer, false);
     const QList<Op> lines = Lines();
     ASSERT_EQ(lines.size(), 2);
     EXPECT_EQ(lines[0].X1, 800);
@@ -214,7 +222,7 @@ TEST_F(RendererFixture, HeaderAndFooter)
 TEST_F(RendererFixture, ChordsStandOverTheirSyllables)
 {
     song = MakeSong({QStringLiteral("Hello t[G7]here, [C]my friend")});
-    pp.PrintSongPages(printer, song);
+    PrintSongPages(t.Context(), printer, song);
     const Op lyric = printer.TextOps(QStringLiteral("Hello there, my friend")).value(0);
     // The row is drawn as one run; find G7 inside it.
     QString row;
@@ -246,7 +254,7 @@ TEST_F(RendererFixture, PagesBreakBeforeTheFooterAndEveryPageHasBoth)
     song = MakeSong(none);
     for (int i = 0; i < 200; ++i)
         song.Lines.append(LyricLine(QStringLiteral("line %1 [C]with [G]chords").arg(i)));
-    pp.PrintSongPages(printer, song);
+    PrintSongPages(t.Context(), printer, song);
     const int pages = Pages();
     EXPECT_GT(pages, 3);
     EXPECT_LT(pages, 20);
@@ -272,8 +280,8 @@ TEST_F(RendererFixture, PagesBreakBeforeTheFooterAndEveryPageHasBoth)
 TEST_F(RendererFixture, NewPageDirectives)
 {
     song = MakeSong({QStringLiteral("one"), QStringLiteral("{np}"), QStringLiteral("two"), QStringLiteral("{np}")});
-    pp.Options().LyricsOnly = true;
-    pp.PrintSongPages(printer, song);
+    t.Options.LyricsOnly = true;
+    PrintSongPages(t.Context(), printer, song);
     ASSERT_EQ(Pages(), 3);
     EXPECT_EQ(printer.TextOps(QStringLiteral("two")).value(0).Page, 2);
     EXPECT_EQ(printer.TextOps(QStringLiteral("two")).value(0).Y1, 1000) << "at the top";
@@ -286,8 +294,8 @@ TEST_F(RendererFixture, TwoColumnsBreakOnlyAtAColumnBreak)
     song =
         MakeSong({QStringLiteral("top"), QStringLiteral("{tcon}"), QStringLiteral("left"), QStringLiteral("{cb}"),
                   QStringLiteral("right"), QStringLiteral("{tcoff}"), QStringLiteral("{cb}"), QStringLiteral("after")});
-    pp.Options().LyricsOnly = true;
-    pp.PrintSongPages(printer, song);
+    t.Options.LyricsOnly = true;
+    PrintSongPages(t.Context(), printer, song);
     EXPECT_EQ(Pages(), 1);
     const Op left = printer.TextOps(QStringLiteral("left")).value(0);
     const Op right = printer.TextOps(QStringLiteral("right")).value(0);
@@ -322,9 +330,9 @@ TEST_F(RendererFixture, DiagramsGoBelowTheTextAndAtMostOnePageMore)
                 line.clear();
             }
         }
-        pp.Options().LyricsOnly = c.LyricsOnly;
+        t.Options.LyricsOnly = c.LyricsOnly;
         RecordingSurface fresh{kWidth, kHeight};
-        pp.PrintSongPages(fresh, song);
+        PrintSongPages(t.Context(), fresh, song);
         int pages = 1, fretNumbers = 0;
         double lowestLyric = 0, firstGridTop = 1e9;
         for (const Op& op : fresh.Ops()) {
@@ -366,10 +374,10 @@ TEST_F(RendererFixture, DiagramFiltersOfTheSong)
         song.PrintAccidentalsFlag = c.Accidentals;
         song.PrintBassNotRootFlag = c.BassNotRoot;
         RecordingSurface fresh{kWidth, kHeight};
-        pp.PrintSongPages(fresh, song);
+        const SongMarkup laid = LayOutSong(t.Context(), fresh, song);
         QList<bool> printed;
-        for (const ChordSymbol& chord : pp.UsedChords)
-            printed.append(chord.PrintDiagram);
+        for (const ChordSymbol& chord : laid.UsedChords)
+            printed.append(PrintsDiagram(laid.Printed, chord));
         EXPECT_EQ(printed, c.Printed);
     }
 }
@@ -379,8 +387,8 @@ TEST_F(RendererFixture, DiagramsBesideTheText)
     song = MakeSong({QStringLiteral("[C]short [G]line")});
     song.ChordPosition = 0;
     RecordingSurface fresh{kWidth, kHeight};
-    pp.PrintSongPages(fresh, song);
-    const DiagramSizes& d = pp.Options().Diagram;
+    PrintSongPages(t.Context(), fresh, song);
+    const DiagramSizes& d = t.Options.Diagram;
     // Short text: two cells from the right margin, below the title area.
     const double x0 = kWidth - 600 - 2 * 1.2 * d.CellWidth;
     const double y0 = 1000 + 1.2 * d.CellHeight;
@@ -392,7 +400,7 @@ TEST_F(RendererFixture, DiagramsBesideTheText)
     song = MakeSong({QStringLiteral("[C]") + QString(110, QLatin1Char('w'))});
     song.ChordPosition = 0;
     RecordingSurface wide{kWidth, kHeight};
-    pp.PrintSongPages(wide, song);
+    PrintSongPages(t.Context(), wide, song);
     const Op below = wide.TextOps(QStringLiteral("C")).value(0);
     EXPECT_EQ(below.X1, 800 + 200);
     EXPECT_GT(below.Y1, wide.TextOps(QString(110, QLatin1Char('w'))).value(0).Y2);
@@ -402,9 +410,8 @@ TEST_F(RendererFixture, PreviewDrawsOnePageAndKnowsTheLast)
 {
     song = MakeSong({QStringLiteral("[C]one"), QStringLiteral("{np}"), QStringLiteral("[G]two")});
     RecordingSurface measure{kWidth, kHeight};
-    pp.PageFromPrinter = false;
-    pp.PageFromCounter = true;
-    pp.BuildSongMarkup(measure, song);
+    const SongMarkup laid = LayOutSong(t.Context(), measure, song);
+    PageBreaker pages(t.Context(), laid);
     struct Case {
         int K;
         bool Last;
@@ -412,7 +419,7 @@ TEST_F(RendererFixture, PreviewDrawsOnePageAndKnowsTheLast)
     } cases[] = {{1, false, "one"}, {2, true, "two"}};
     for (const Case& c : cases) {
         RecordingSurface picture{kWidth, kHeight};
-        EXPECT_EQ(pp.RenderPreviewPage(picture, measure, c.K), c.Last) << c.K;
+        EXPECT_EQ(pages.RenderPreviewPage(picture, measure, c.K), c.Last) << c.K;
         // Only what follows the last clearing is on show.
         QStringList shown;
         for (const Op& op : picture.Ops()) {
@@ -435,7 +442,7 @@ TEST_F(RendererFixture, AngleBracketsAndAmpersandsPrintAsText)
     const QStringList texts{QStringLiteral("I <3 you, a<b and c>d"), QStringLiteral("x <B> y & z")};
     song = MakeSong({QStringLiteral("[C]I <3 you, a<b and c>d"), QStringLiteral("x <B> y & z"),
                      QStringLiteral("{c:after <B> & all}"), QStringLiteral("plain")});
-    pp.PrintSongPages(printer, song);
+    PrintSongPages(t.Context(), printer, song);
     EXPECT_TRUE(t.Msg.Texts().isEmpty()) << t.Msg.Texts().join('|').toStdString();
     for (const QString& text : texts + QStringList{QStringLiteral("after <B> & all")}) {
         const QList<Op> ops = printer.TextOps(text);
@@ -459,8 +466,7 @@ TEST_F(RendererFixture, PreviewPagesAreThePrintedPages)
     for (const QString& l : lines)
         song.Lines.append(LyricLine(l));
     using Page = QList<std::tuple<QString, double, double>>;
-    SongLayout printRun{PrintContextFor(*t.P)};
-    printRun.PrintSongPages(printer, song);
+    PrintSongPages(t.Context(), printer, song);
     QList<Page> printed;
     for (const Op& op : printer.Ops()) {
         if (op.Kind != OpKind::Text)
@@ -472,12 +478,11 @@ TEST_F(RendererFixture, PreviewPagesAreThePrintedPages)
     ASSERT_GE(printed.size(), 3);
 
     RecordingSurface measure{kWidth, kHeight};
-    pp.PageFromPrinter = false;
-    pp.PageFromCounter = true;
-    pp.BuildSongMarkup(measure, song);
+    const SongMarkup laid = LayOutSong(t.Context(), measure, song);
+    PageBreaker pages(t.Context(), laid);
     for (int k = 1; k <= printed.size(); ++k) {
         RecordingSurface picture{kWidth, kHeight};
-        const bool last = pp.RenderPreviewPage(picture, measure, k);
+        const bool last = pages.RenderPreviewPage(picture, measure, k);
         EXPECT_EQ(last, k == printed.size()) << k;
         Page shown;
         for (const Op& op : picture.Ops()) {

@@ -1,8 +1,7 @@
 // Songs from other programs: metadata under the subtitle and the copyright on the last page.
 
 #include "PrintTestSupport.h"
-#include "TestProgram.h"
-#include "app/ProgramPrint.h"
+#include "print/PageBreaker.h"
 #include "print/SongLayout.h"
 #include "song/SongFormat.h"
 
@@ -14,15 +13,15 @@ using Op = RecordingSurface::Op;
 using OpKind = RecordingSurface::OpKind;
 
 struct DirectivesFixture : ::testing::Test {
-    TestProgram t;
+    PrintTables t;
     RecordingSurface printer{11906, 16838};
-    SongLayout pp{PrintContextFor(*t.P)};
+    SongMarkup laid;
 
     Song Read(const QString& text)
     {
         Song song = MakeSong({});
         RecordingMessages messages;
-        ReadSongText(song, text, t.P->ChordTypes, messages);
+        ReadSongText(song, text, t.ChordTypes, messages);
         for (const QString& name : StyleNames())
             (*song.Styles)[name].Name = QStringLiteral("Arial");
         SetStyle(song, QStringLiteral("SubTitle"), QStringLiteral("Arial"), 20);
@@ -30,9 +29,9 @@ struct DirectivesFixture : ::testing::Test {
     }
     QStringList Build(const Song& song)
     {
-        pp.BuildSongMarkup(printer, song);
+        laid = LayOutSong(t.Context(), printer, song);
         QStringList text;
-        for (const MarkupLine& line : std::as_const(pp.MarkupLines))
+        for (const MarkupLine& line : std::as_const(laid.Lines))
             text << MarkupLineText(line);
         return text;
     }
@@ -60,7 +59,7 @@ TEST_F(DirectivesFixture, InfoLineFollowsTheSubtitleSmaller)
     const Song song = Read("{title: T}\n{st: S}\n{artist: Artist}\n{key: G}\n{capo: 2}\n{tempo: 96}\n[G]la");
     const QStringList m = Build(song);
     ASSERT_GE(m.size(), 4);
-    const QString sub = pp.StyleTag(QStringLiteral("SubTitle"));
+    const QString sub = StyleTag(laid.Printed, QStringLiteral("SubTitle"));
     ASSERT_TRUE(sub.contains("<FS:20>"));
     EXPECT_EQ(m[1], sub + "<C>S<CR><LF>");
     EXPECT_EQ(m[2], QString(sub).replace("<FS:20>", "<FS:14>") +
@@ -78,7 +77,7 @@ TEST_F(DirectivesFixture, CopyrightOnTheLastPageOnly)
     QString text = "{title: Long}\n{copyright: (c) 2001 Writers}\n";
     for (int i = 0; i < 150; ++i)
         text += QStringLiteral("line %1 [C]with [G]chords\n").arg(i);
-    pp.PrintSongPages(printer, Read(text));
+    PrintSongPages(t.Context(), printer, Read(text));
     const int pages = Pages();
     ASSERT_GT(pages, 2);
     for (int page = 1; page <= pages; ++page) {
@@ -94,8 +93,9 @@ TEST_F(DirectivesFixture, CopyrightOnTheLastPageOnly)
             }
         }
         EXPECT_EQ(copyrights, page == pages ? 1 : 0) << page;
-        if (copyrights)
+        if (copyrights) {
             EXPECT_GT(copyrightY, footerY) << "under the footer's names";
+        }
     }
 }
 
@@ -105,13 +105,14 @@ TEST_F(DirectivesFixture, CommentsSectionsGridsAndChorusAgain)
                            "{sov}\n[G]verse\n{eov}\n{sov: Verse 2}\n[G]two\n{eov}\n{sog}\n| C . | G . |\n{eog}\n"
                            "{chorus}\n{xyz: unknown}\n");
     const QStringList m = Build(song);
-    const QString c = pp.StyleTag(QStringLiteral("Comment"));
-    const QString tab = pp.StyleTag(QStringLiteral("Tablature"));
+    const QString c = StyleTag(laid.Printed, QStringLiteral("Comment"));
+    const QString tab = StyleTag(laid.Printed, QStringLiteral("Tablature"));
     QStringList body = m.mid(2);
     // The chord rows and lyrics of the lyric lines are not what this test is about.
     body.erase(std::remove_if(body.begin(), body.end(),
                               [&](const QString& l) {
-                                  return l.startsWith(pp.StyleTag("Lyric")) || l.startsWith(pp.StyleTag("Chord"));
+                                  return l.startsWith(StyleTag(laid.Printed, "Lyric")) ||
+                                         l.startsWith(StyleTag(laid.Printed, "Chord"));
                               }),
                body.end());
     const QStringList expected{
@@ -131,9 +132,9 @@ TEST_F(DirectivesFixture, CommentsSectionsGridsAndChorusAgain)
     EXPECT_EQ(m.filter("la la").size(), 2) << m.join('\n').toStdString();
 
     // With the option, and with no chorus before it, {chorus} prints the label alone.
-    pp.Options().ChorusLabelOnly = true;
+    t.Options.ChorusLabelOnly = true;
     EXPECT_EQ(Build(song).filter("la la").size(), 1);
-    pp.Options().ChorusLabelOnly = false;
+    t.Options.ChorusLabelOnly = false;
     const QStringList lone = Build(Read("{chorus}\n{chorus: Again}\n"));
     EXPECT_EQ(lone.mid(2, 4), (QStringList{c + "<SOBLK:Chorus><CR><LF>", c + "<EOBLK><CR><LF>",
                                            c + "<SOBLK:Again><CR><LF>", c + "<EOBLK><CR><LF>"}));
@@ -161,7 +162,7 @@ TEST_F(DirectivesFixture, NewSongsPrintWithTheirOwnTitlesAndPages)
         text += QStringLiteral("{new_song}\n{title: Song %1}\n{st: Sub %1}\n[G]line %1\n").arg(i);
     const Song song = Read(text);
     EXPECT_EQ(song.SongTitle, "First") << "later titles stay lines of their songs";
-    pp.PrintSongPages(printer, song);
+    PrintSongPages(t.Context(), printer, song);
     ASSERT_EQ(Pages(), 4);
     for (int page = 2; page <= 4; ++page) {
         QStringList texts;
@@ -180,7 +181,7 @@ TEST_F(DirectivesFixture, BadInputPrintsWithoutLosingLines)
     for (int i = 0; i < 1000; ++i)
         text += "{ns}\n[C]x\n";
     const Song song = Read(text);
-    pp.PrintSongPages(printer, song);
+    PrintSongPages(t.Context(), printer, song);
     EXPECT_EQ(Pages(), 1001);
     int xs = 0;
     for (const Op& op : printer.Ops())

@@ -1,4 +1,4 @@
-#include "TestProgram.h"
+#include "SongTestSupport.h"
 
 #include "QtPrinters.h"
 #include "base/TextFile.h"
@@ -9,9 +9,9 @@
 
 namespace {
 
-QByteArray SavedBytes(const Song& song, Program& p)
+QByteArray SavedBytes(const Song& song, SongTestIo& t)
 {
-    return TextFileBytes(WriteSongText(song, p.ChordTypes, WriterSwitches{}), song.Encoding);
+    return TextFileBytes(WriteSongText(song, t.ChordTypes, WriterSwitches{}), song.Encoding);
 }
 
 void ExpectSameSong(const Song& a, const Song& b)
@@ -49,21 +49,21 @@ TEST(CorpusRoundTrip, EverySongReadsBackAndFormatsIdempotently)
     if (files.isEmpty())
         GTEST_SKIP() << "no corpus on this machine";
 
-    TestProgram t;
+    SongTestIo t;
     const QString copy = t.Path("formatted.mlv");
     for (const QString& file : files) {
         SCOPED_TRACE(file.toStdString());
-        t.P->ChordTypes.Clear();
+        t.ChordTypes.Clear();
         Song original;
-        ASSERT_TRUE(LoadFile(original, file, t.P->Io()));
-        const QByteArray first = SavedBytes(original, *t.P);
+        ASSERT_TRUE(LoadFile(original, file, t.Io()));
+        const QByteArray first = SavedBytes(original, t);
         WriteBytes(copy, first);
 
-        t.P->ChordTypes.Clear();
+        t.ChordTypes.Clear();
         Song again;
-        ASSERT_TRUE(LoadFile(again, copy, t.P->Io()));
+        ASSERT_TRUE(LoadFile(again, copy, t.Io()));
         ExpectSameSong(again, original);
-        EXPECT_EQ(SavedBytes(again, *t.P), first);
+        EXPECT_EQ(SavedBytes(again, t), first);
         EXPECT_EQ(again.Encoding, original.Encoding);
     }
     RecordProperty("songs", int(files.size()));

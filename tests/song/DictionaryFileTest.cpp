@@ -1,4 +1,4 @@
-#include "TestProgram.h"
+#include "SongTestSupport.h"
 
 #include "QtPrinters.h"
 #include "song/SongFile.h"
@@ -46,31 +46,35 @@ TEST(DictionaryFile, ReadsWithoutComplaintAndWritesBackUnchanged)
     EXPECT_TRUE(s.Msg.Texts().isEmpty()) << s.Msg.Texts().join('\n').toStdString();
     EXPECT_TRUE(s.Dictionary.Lines.isEmpty());
 
-    TestProgram t;
-    QFile::remove(t.P->DictionaryFile());
-    ASSERT_TRUE(QFile::copy(ShippedDictionary(), t.P->DictionaryFile()));
-    ASSERT_TRUE(t.P->LoadGlobalDictionary());
-    ASSERT_TRUE(t.P->SaveGlobalDictionary());
-    EXPECT_EQ(ReadBytes(t.P->DictionaryFile()), ReadBytes(ShippedDictionary()));
+    SongTestIo t;
+    const QString path = t.Path("Chords.dat");
+    ASSERT_TRUE(QFile::copy(ShippedDictionary(), path));
+    Song dictionary;
+    ASSERT_TRUE(LoadDictionary(dictionary, path, t.Io()));
+    ASSERT_TRUE(SaveDictionary(dictionary, path, t.Io()));
+    EXPECT_EQ(ReadBytes(path), ReadBytes(ShippedDictionary()));
 }
 
 // A dictionary written by hand or by another program, in the keyword form (base fret 0 for
 // the nut, "-" or x for a string not played): no fingering is lost when it is saved.
 TEST(DictionaryFile, KeywordFingeringsSurviveASave)
 {
-    TestProgram t;
-    WriteBytes(t.P->DictionaryFile(), "{chord: G base-fret 0 frets 3 2 0 0 0 3}\r\n"
-                                      "{define: A base-fret 0 frets - 0 2 2 2 0}\r\n"
-                                      "{chord: Bb base-fret 1 frets x 1 3 3 3 1 fingers 0 1 2 3 4 1}\r\n");
-    ASSERT_TRUE(t.P->LoadGlobalDictionary());
-    EXPECT_EQ(t.P->GlobalDictionary.ChordDefs.size(), 3);
-    ASSERT_TRUE(t.P->SaveGlobalDictionary());
-    const QByteArray saved = ReadBytes(t.P->DictionaryFile());
+    SongTestIo t;
+    const QString path = t.Path("Chords.dat");
+    WriteBytes(path, "{chord: G base-fret 0 frets 3 2 0 0 0 3}\r\n"
+                     "{define: A base-fret 0 frets - 0 2 2 2 0}\r\n"
+                     "{chord: Bb base-fret 1 frets x 1 3 3 3 1 fingers 0 1 2 3 4 1}\r\n");
+    Song dictionary;
+    ASSERT_TRUE(LoadDictionary(dictionary, path, t.Io()));
+    EXPECT_EQ(dictionary.ChordDefs.size(), 3);
+    ASSERT_TRUE(SaveDictionary(dictionary, path, t.Io()));
+    const QByteArray saved = ReadBytes(path);
     EXPECT_TRUE(saved.contains("{chord: G 3 2 0 0 0 3 1}\r\n")) << saved.constData();
     EXPECT_TRUE(saved.contains("{chord: A -1 0 2 2 2 0 1}\r\n")) << saved.constData();
     EXPECT_TRUE(saved.contains("{chord: Bb -1 1 3 3 3 1 1}\r\n")) << saved.constData();
-    ASSERT_TRUE(t.P->LoadGlobalDictionary());
-    EXPECT_EQ(t.P->GlobalDictionary.ChordDefs.size(), 3);
+    Song again;
+    ASSERT_TRUE(LoadDictionary(again, path, t.Io()));
+    EXPECT_EQ(again.ChordDefs.size(), 3);
 }
 
 TEST(DictionaryFile, ChordTypesComeFirstInOrderAndNamesAreUnambiguous)
@@ -142,9 +146,10 @@ TEST(DictionaryFile, EveryFingeringSoundsItsChord)
         // Small chords sound every tone but perhaps the fifth.
         if (mode->IntervalCount() <= 4)
             for (int k = 1; k < mode->IntervalCount(); ++k)
-                if (mode->Interval(k) != 7)
+                if (mode->Interval(k) != 7) {
                     EXPECT_TRUE(sounded.contains((chord.Tone + mode->Interval(k)) % 12))
                         << "interval " << IntervalName(mode->Interval(k)).toStdString();
+                }
         if (!slash)
             covered.insert(QString::number(chord.Tone) + mode->Name);
     }

@@ -1,4 +1,4 @@
-#include "TestProgram.h"
+#include "SongTestSupport.h"
 
 #include "QtPrinters.h"
 #include "song/SongDocument.h"
@@ -9,9 +9,9 @@
 
 TEST(SongDocument, ANewSongHasNoFileUntilSavedAs)
 {
-    TestProgram t;
+    SongTestIo t;
     SongDocument doc;
-    ASSERT_TRUE(doc.Load(QString(), t.P->Io()));
+    ASSERT_TRUE(doc.Load(QString(), t.Io()));
     EXPECT_FALSE(doc.HasFile());
     EXPECT_EQ(doc.Name(3), "Untitled:3");
     EXPECT_FALSE(doc.Modified());
@@ -20,7 +20,7 @@ TEST(SongDocument, ANewSongHasNoFileUntilSavedAs)
     doc.Model().SongTitle = "Mine";
     doc.SetModified(true);
     const QString path = t.Path("mine.mlv");
-    ASSERT_TRUE(doc.SaveAs(path, t.P->Io()));
+    ASSERT_TRUE(doc.SaveAs(path, t.Io()));
     EXPECT_TRUE(doc.HasFile());
     EXPECT_EQ(doc.Path(), path);
     EXPECT_EQ(doc.Name(3), path);
@@ -30,14 +30,14 @@ TEST(SongDocument, ANewSongHasNoFileUntilSavedAs)
     // Save goes to the file the document now has.
     doc.Model().SongTitle = "Again";
     doc.SetModified(true);
-    ASSERT_TRUE(doc.Save(t.P->Io()));
+    ASSERT_TRUE(doc.Save(t.Io()));
     EXPECT_FALSE(doc.Modified());
     EXPECT_TRUE(ReadBytes(path).startsWith("{t:Again}\r\n"));
 }
 
 TEST(SongDocument, AFailedSaveLeavesPathAndFlagAsTheyWere)
 {
-    TestProgram t;
+    SongTestIo t;
     const QString existing = t.Path("kept.mlv");
     WriteBytes(existing, "{t:Kept}\r\n");
     const QString unwritable = t.Path("no/such/folder/x.mlv");
@@ -55,10 +55,10 @@ TEST(SongDocument, AFailedSaveLeavesPathAndFlagAsTheyWere)
         SCOPED_TRACE(c.Name);
         t.Msg.Clear();
         SongDocument doc;
-        ASSERT_TRUE(doc.Load(c.Loaded, t.P->Io()));
+        ASSERT_TRUE(doc.Load(c.Loaded, t.Io()));
         t.Msg.Clear();
         doc.SetModified(true);
-        const bool saved = c.SaveAsPath.isEmpty() ? doc.Save(t.P->Io()) : doc.SaveAs(c.SaveAsPath, t.P->Io());
+        const bool saved = c.SaveAsPath.isEmpty() ? doc.Save(t.Io()) : doc.SaveAs(c.SaveAsPath, t.Io());
         EXPECT_FALSE(saved);
         EXPECT_EQ(doc.Path(), c.Loaded);
         EXPECT_TRUE(doc.Modified());
@@ -72,28 +72,28 @@ TEST(SongDocument, AFailedSaveLeavesPathAndFlagAsTheyWere)
 
 TEST(SongDocument, AnUnreadableFileIsNotTakenAsTheDocumentsFile)
 {
-    TestProgram t;
+    SongTestIo t;
     const QString folder = t.Path("a-folder");
     QDir().mkpath(folder);
     SongDocument doc;
-    EXPECT_FALSE(doc.Load(folder, t.P->Io()));
+    EXPECT_FALSE(doc.Load(folder, t.Io()));
     EXPECT_FALSE(doc.HasFile());
     // A later Save cannot write the empty song over what stands there.
     t.Msg.Clear();
-    EXPECT_FALSE(doc.Save(t.P->Io()));
+    EXPECT_FALSE(doc.Save(t.Io()));
     EXPECT_EQ(t.Msg.Texts(), QStringList{"File Name missing"});
     EXPECT_TRUE(QFileInfo(folder).isDir());
 }
 
 TEST(SongDocument, KeepsTheEncodingItWasReadIn)
 {
-    TestProgram t;
+    SongTestIo t;
     const QString path = t.Path("latin.mlv");
     WriteBytes(path, "{t:Canci\xf3n}\r\n");
     SongDocument doc;
-    ASSERT_TRUE(doc.Load(path, t.P->Io()));
+    ASSERT_TRUE(doc.Load(path, t.Io()));
     EXPECT_EQ(doc.Path(), path);
     EXPECT_EQ(doc.Encoding(), TextEncoding::Windows1252);
-    ASSERT_TRUE(doc.Save(t.P->Io()));
+    ASSERT_TRUE(doc.Save(t.Io()));
     EXPECT_TRUE(ReadBytes(path).startsWith("{t:Canci\xf3n}\r\n"));
 }

@@ -1,4 +1,4 @@
-#include "TestProgram.h"
+#include "SongTestSupport.h"
 
 #include "QtPrinters.h"
 #include "base/TextFile.h"
@@ -11,9 +11,9 @@
 
 TEST(SongFile, FirstUseCreatesTheDefaultSongOnce)
 {
-    TestProgram t;
+    SongTestIo t;
     Song song;
-    EXPECT_TRUE(LoadFile(song, QString(), t.P->Io()));
+    EXPECT_TRUE(LoadFile(song, QString(), t.Io()));
     EXPECT_EQ(t.Msg.Texts(), QStringList{"Default.mlv file created.\r\n"
                                          "Page setup will be saved in each Song File.\r\n"
                                          "For New Song, Default.mlv setup will be used."});
@@ -23,23 +23,23 @@ TEST(SongFile, FirstUseCreatesTheDefaultSongOnce)
     EXPECT_EQ(song.Lines[0].Text, "Write your lyrics here");
     EXPECT_TRUE(song.LooksLikeSong);
     EXPECT_FALSE(song.Modified);
-    const QByteArray written = ReadBytes(t.P->DefaultSongFile());
+    const QByteArray written = ReadBytes(t.DefaultSongFile);
     EXPECT_TRUE(written.startsWith("{t:(title)}\r\n{st:(subtitle)}\r\n{chords_size: 1}\r\n"));
     EXPECT_TRUE(written.endsWith("{print_orientation: 1}\r\n[C]Write your [F]lyrics [G7]here\r\n"));
 
     t.Msg.Clear();
     Song next;
-    EXPECT_TRUE(LoadFile(next, QString(), t.P->Io()));
+    EXPECT_TRUE(LoadFile(next, QString(), t.Io()));
     EXPECT_TRUE(t.Msg.Texts().isEmpty());
     EXPECT_EQ(next.Lines, song.Lines);
 }
 
 TEST(SongFile, ADefaultSongThatCannotBeWrittenIsNotReportedAsCreated)
 {
-    TestProgram t;
-    t.P->ProgramFolder = t.Path("missing/folder");
+    SongTestIo t;
+    t.DefaultSongFile = t.Path("missing/folder/Default.mlv");
     Song song;
-    EXPECT_TRUE(LoadFile(song, QString(), t.P->Io()));
+    EXPECT_TRUE(LoadFile(song, QString(), t.Io()));
     ASSERT_EQ(t.Msg.Texts().size(), 1);
     EXPECT_FALSE(t.Msg.Texts()[0].contains("created"));
     EXPECT_EQ(song.SongTitle, "(title)");
@@ -47,7 +47,7 @@ TEST(SongFile, ADefaultSongThatCannotBeWrittenIsNotReportedAsCreated)
 
 TEST(SongFile, LoadDefaultsComeFromTheSettings)
 {
-    TestProgram t;
+    SongTestIo t;
     t.Settings.Save("Margins", "LeftMargin", "50");
     t.Settings.Save("Margins", "RightMargin", "700");
     t.Settings.Save("Margins", "BottonMargin", "200");
@@ -88,23 +88,23 @@ TEST(SongFile, LoadDefaultsComeFromTheSettings)
 
 TEST(SongFile, LoadAndSaveKeepTheFileAsItWas)
 {
-    TestProgram t;
+    SongTestIo t;
     const QString path = t.Path("song.mlv");
     // Windows-1252 text comes back in Windows-1252.
     const QByteArray original = "{t:Canci\xf3n}\r\n[C]Coraz\xf3n [G]m\xedo\r\n{key: C}\r\n";
     WriteBytes(path, original);
     Song song;
-    ASSERT_TRUE(LoadFile(song, path, t.P->Io()));
+    ASSERT_TRUE(LoadFile(song, path, t.Io()));
     EXPECT_EQ(song.SongTitle, QString::fromUtf8("Canción"));
     EXPECT_EQ(song.Encoding, TextEncoding::Windows1252);
     EXPECT_TRUE(song.LooksLikeSong);
-    ASSERT_TRUE(SaveFile(song, path, t.P->Io(), WriterSwitches{true, false, false}));
+    ASSERT_TRUE(SaveFile(song, path, t.Io(), WriterSwitches{true, false, false}));
     EXPECT_EQ(ReadBytes(path), original);
 }
 
 TEST(SongFile, WindowsUnixAndOldMacLineEndsReadTheSame)
 {
-    TestProgram t;
+    SongTestIo t;
     const QByteArray lines[] = {
         "{title: Ends}", "{artist: Someone}", "{key: G}", "",       "{soc}", "[G]One [C]line", "{eoc}",
         "{sot}",         "e|--3--|",          "{eot}",    "[D]last"};
@@ -118,7 +118,7 @@ TEST(SongFile, WindowsUnixAndOldMacLineEndsReadTheSame)
             const QString path = t.Path(QStringLiteral("ends.") + ext);
             WriteBytes(path, bytes);
             Song song;
-            ASSERT_TRUE(LoadFile(song, path, t.P->Io()));
+            ASSERT_TRUE(LoadFile(song, path, t.Io()));
             EXPECT_TRUE(song.LooksLikeSong);
             EXPECT_EQ(song.SongTitle, QStringLiteral("Ends"));
             ASSERT_EQ(song.Lines.size(), qsizetype(std::size(lines)) - 1);
@@ -133,24 +133,24 @@ TEST(SongFile, WindowsUnixAndOldMacLineEndsReadTheSame)
     const QString path = t.Path(QStringLiteral("open.cho"));
     WriteBytes(path, "{title: Ends}\r[G]one\r\n[C]two");
     Song song;
-    ASSERT_TRUE(LoadFile(song, path, t.P->Io()));
+    ASSERT_TRUE(LoadFile(song, path, t.Io()));
     ASSERT_EQ(song.Lines.size(), 2);
     EXPECT_EQ(song.Lines[1].Text, QStringLiteral("two"));
 }
 
 TEST(SongFile, AByteOrderMarkBeforeAStrayWindowsByteKeepsTheTitle)
 {
-    TestProgram t;
+    SongTestIo t;
     const QString path = t.Path("marked.cho");
     const QByteArray original = "\xEF\xBB\xBF{t:Song}\r\n[C]caf\xE9\r\n";
     WriteBytes(path, original);
     Song song;
-    ASSERT_TRUE(LoadFile(song, path, t.P->Io()));
+    ASSERT_TRUE(LoadFile(song, path, t.Io()));
     EXPECT_EQ(song.SongTitle, QStringLiteral("Song"));
     EXPECT_TRUE(song.LooksLikeSong);
     ASSERT_EQ(song.Lines.size(), 1);
     EXPECT_EQ(song.Lines[0].Text, QString::fromUtf8("caf\u00e9"));
-    ASSERT_TRUE(SaveFile(song, path, t.P->Io(), WriterSwitches{true, false, false}));
+    ASSERT_TRUE(SaveFile(song, path, t.Io(), WriterSwitches{true, false, false}));
     EXPECT_EQ(ReadBytes(path), original);
 }
 
@@ -167,11 +167,11 @@ TEST(SongFile, LooksLikeSong)
 
 TEST(SongFile, AnUnreadableFileIsNotTakenAsTheSongsFile)
 {
-    TestProgram t;
+    SongTestIo t;
     const QString folder = t.Path("a-folder");
     QDir().mkpath(folder);
     Song song;
-    EXPECT_FALSE(LoadFile(song, folder, t.P->Io()));
+    EXPECT_FALSE(LoadFile(song, folder, t.Io()));
     EXPECT_EQ(t.Msg.Texts().size(), 1);
     EXPECT_TRUE(song.Lines.isEmpty());
     EXPECT_TRUE(song.LooksLikeSong);
@@ -179,9 +179,9 @@ TEST(SongFile, AnUnreadableFileIsNotTakenAsTheSongsFile)
 
 TEST(SongFile, SaveWithoutAFileName)
 {
-    TestProgram t;
+    SongTestIo t;
     Song song;
-    EXPECT_FALSE(SaveFile(song, QString(), t.P->Io()));
+    EXPECT_FALSE(SaveFile(song, QString(), t.Io()));
     EXPECT_EQ(t.Msg.Texts(), QStringList{"File Name missing"});
 }
 
@@ -189,7 +189,7 @@ TEST(SongFile, SaveWithoutAFileName)
 // file that would no longer open is not written, and the old one stays as it was.
 TEST(SongFile, SaveRefusesAFileTooLargeToOpenAgain)
 {
-    TestProgram t;
+    SongTestIo t;
     const QString path = t.Path("big.mlv");
     const QByteArray line = QByteArray("[C]la la la la la la la la la la la la la la la la ").repeated(20) + "end\r\n";
     QByteArray original = "{t:Big}\r\n";
@@ -203,120 +203,67 @@ TEST(SongFile, SaveRefusesAFileTooLargeToOpenAgain)
         ASSERT_EQ(f.write(original), original.size());
     }
     Song song;
-    ASSERT_TRUE(LoadFile(song, path, t.P->Io()));
+    ASSERT_TRUE(LoadFile(song, path, t.Io()));
     ASSERT_FALSE(song.Lines.isEmpty());
     t.Msg.Clear();
     song.Modified = true;
 
-    EXPECT_FALSE(SaveSongFileAs(song, path, t.P->Io()));
+    EXPECT_FALSE(SaveSongFileAs(song, path, t.Io()));
     EXPECT_EQ(t.Msg.Texts(), QStringList{SongTooLargeToSaveMessage()});
     EXPECT_TRUE(song.Modified);
     EXPECT_EQ(ReadBytes(path), original);
-    EXPECT_FALSE(SaveFile(song, t.Path("copy.mlv"), t.P->Io()));
+    EXPECT_FALSE(SaveFile(song, t.Path("copy.mlv"), t.Io()));
     EXPECT_FALSE(QFileInfo::exists(t.Path("copy.mlv")));
 
     // A few lines fewer and it saves, and the saved file opens again.
     song.Lines.resize(song.Lines.size() - 100);
     t.Msg.Clear();
-    ASSERT_TRUE(SaveSongFileAs(song, path, t.P->Io()));
+    ASSERT_TRUE(SaveSongFileAs(song, path, t.Io()));
     EXPECT_TRUE(t.Msg.Texts().isEmpty());
     EXPECT_LE(QFileInfo(path).size(), kMaxTextFileBytes);
     Song again;
-    EXPECT_TRUE(LoadFile(again, path, t.P->Io()));
+    EXPECT_TRUE(LoadFile(again, path, t.Io()));
     EXPECT_EQ(again.Lines.size(), song.Lines.size());
 }
 
 TEST(SongFile, SaveAsMovesTheSongOnlyWhenTheWriteSucceeds)
 {
-    TestProgram t;
+    SongTestIo t;
     Song song;
-    ReadSongText(song, "[C]la", t.P->ChordTypes, t.Msg);
+    ReadSongText(song, "[C]la", t.ChordTypes, t.Msg);
     song.Modified = true;
 
-    EXPECT_FALSE(SaveSongFileAs(song, t.Path("no/such/folder/x.mlv"), t.P->Io()));
+    EXPECT_FALSE(SaveSongFileAs(song, t.Path("no/such/folder/x.mlv"), t.Io()));
     EXPECT_TRUE(song.Modified);
     EXPECT_EQ(t.Msg.Texts().size(), 1);
 
     const QString path = t.Path("x.mlv");
-    EXPECT_TRUE(SaveSongFileAs(song, path, t.P->Io()));
+    EXPECT_TRUE(SaveSongFileAs(song, path, t.Io()));
     EXPECT_FALSE(song.Modified);
     EXPECT_TRUE(ReadBytes(path).endsWith("\r\n[C]la\r\n"));
 }
 
 TEST(SongFile, SaveDefaultFileKeepsTheSongAndWritesItsSettingsWithTheTemplate)
 {
-    TestProgram t;
+    SongTestIo t;
     Song song;
-    ReadSongText(song, "{t:Mine}\n{define: G 1 3 2 0 0 0 3}\n{left_margin:1440}\n[Am]own line", t.P->ChordTypes, t.Msg);
+    ReadSongText(song, "{t:Mine}\n{define: G 1 3 2 0 0 0 3}\n{left_margin:1440}\n[Am]own line", t.ChordTypes, t.Msg);
     song.Modified = true;
     const Song before = song;
     const TextStyles stylesBefore = *song.Styles;
-    ASSERT_TRUE(SaveDefaultFile(song, t.P->Io()));
+    ASSERT_TRUE(SaveDefaultFile(song, t.Io()));
     EXPECT_EQ(song.Lines, before.Lines);
     EXPECT_EQ(song.SongTitle, "Mine");
     EXPECT_EQ(song.ChordDefs, before.ChordDefs);
     EXPECT_EQ(song.Styles, before.Styles);
     EXPECT_EQ(*song.Styles, stylesBefore);
     EXPECT_TRUE(song.Modified);
-    const QString text = QString::fromUtf8(ReadBytes(t.P->DefaultSongFile()));
+    const QString text = QString::fromUtf8(ReadBytes(t.DefaultSongFile));
     EXPECT_TRUE(text.startsWith("{t:(title)}\r\n{st:(subtitle)}\r\n"));
     EXPECT_TRUE(text.contains("{left_margin: 1440}\r\n"));
     EXPECT_TRUE(text.contains("{chord: G 3 2 0 0 0 3 1}\r\n"));
     EXPECT_TRUE(text.endsWith("[C]Write your [F]lyrics [G7]here\r\n"));
     EXPECT_FALSE(text.contains("own line"));
-}
-
-TEST(SongFile, DictionaryLoadAndSave)
-{
-    TestProgram t;
-    WriteBytes(t.P->DictionaryFile(), "{mode: \"maj major\" \"major triad\" 1 3 5}\r\n"
-                                      "{mode: \"m min\" \"minor triad\" 1 3b 5}\r\n"
-                                      "{chord: C -1 3 2 0 1 0 1}\r\n");
-    auto shared = std::make_shared<TextStyles>();
-    t.P->SharedFontStyles = shared;
-    ASSERT_TRUE(t.P->LoadGlobalDictionary());
-    EXPECT_EQ(t.P->ChordTypes.Count(), 2);
-    ASSERT_EQ(t.P->GlobalDictionary.ChordDefs.size(), 1);
-    EXPECT_EQ(t.P->GlobalDictionary.ChordDefs[0].Frets[5], 3);
-    EXPECT_EQ(t.P->SharedFontStyles, shared); // the dictionary lends no styles
-
-    t.P->ChordTypes.AddMode("7", "dominant seventh", {0, 4, 7, 10, -1, -1, -1, -1});
-    t.P->GlobalDictionary.ChordDefs.append(ChordDef{"G", 0, {0, 3, 0, 0, 0, 2, 3}});
-    ASSERT_TRUE(t.P->SaveGlobalDictionary());
-    EXPECT_EQ(ReadBytes(t.P->DictionaryFile()), "{mode: \"maj major\" \"major triad\" 1 3 5}\r\n"
-                                                "{mode: \"m min\" \"minor triad\" 1 3b 5}\r\n"
-                                                "{mode: \"7\" \"dominant seventh\" 1 3 5 7b}\r\n"
-                                                "{chord: C -1 3 2 0 1 0 1}\r\n"
-                                                "{chord: G 3 2 0 0 0 3 1}\r\n");
-}
-
-TEST(SongFile, ADictionaryCanBeAnySongAtAnyPath)
-{
-    // Loading and saving take their song and path: nothing of the program's changes but the
-    // mode table the file adds to.
-    TestProgram t;
-    const QString path = t.Path("other.dat");
-    WriteBytes(path, "{mode: \"sus\" \"suspended\" 1 4 5}\r\n{chord: Dsus -1 -1 0 2 3 3 1}\r\n");
-    Song dictionary;
-    ASSERT_TRUE(LoadDictionary(dictionary, path, t.P->Io()));
-    ASSERT_EQ(dictionary.ChordDefs.size(), 1);
-    EXPECT_EQ(t.P->ChordTypes.Count(), 1);
-    EXPECT_TRUE(t.P->GlobalDictionary.ChordDefs.isEmpty());
-    EXPECT_FALSE(t.P->DictionaryLoaded);
-    EXPECT_FALSE(QFileInfo::exists(t.P->DictionaryFile()));
-
-    const QString copy = t.Path("copy.dat");
-    ASSERT_TRUE(SaveDictionary(dictionary, copy, t.P->Io()));
-    EXPECT_EQ(ReadBytes(copy), ReadBytes(path));
-}
-
-TEST(SongFile, AnUnreadDictionaryIsNeverOverwritten)
-{
-    TestProgram t;
-    QDir().mkpath(t.P->DictionaryFile()); // a folder where the file should be
-    EXPECT_FALSE(t.P->LoadGlobalDictionary());
-    EXPECT_FALSE(t.P->SaveGlobalDictionary());
-    EXPECT_TRUE(QFileInfo(t.P->DictionaryFile()).isDir());
 }
 
 TEST(SongModel, ChordDefinitionListAndLastChords)
@@ -358,17 +305,17 @@ TEST(SongModel, ChordDefinitionListAndLastChords)
 
 TEST(SongFile, WindowsTextThatWouldReadAsUtf8IsSavedAsUtf8)
 {
-    TestProgram t;
+    SongTestIo t;
     const QString path = t.Path("mojibake.mlv");
     // "{np:\xff}" makes the file Windows-1252; it is not written back, and what remains
     // ("\xc3\xa9") would read as UTF-8 "é" if it were written byte for byte.
     WriteBytes(path, "{np:\xff}\r\n\xc3\xa9\r\n");
     Song song;
-    ASSERT_TRUE(LoadFile(song, path, t.P->Io()));
+    ASSERT_TRUE(LoadFile(song, path, t.Io()));
     EXPECT_EQ(song.Encoding, TextEncoding::Windows1252);
-    ASSERT_TRUE(SaveFile(song, path, t.P->Io()));
+    ASSERT_TRUE(SaveFile(song, path, t.Io()));
     Song again;
-    ASSERT_TRUE(LoadFile(again, path, t.P->Io()));
+    ASSERT_TRUE(LoadFile(again, path, t.Io()));
     EXPECT_EQ(again.Lines, song.Lines);
     EXPECT_EQ(again.Lines[1].Text, QString::fromUtf8("Ã©"));
 }

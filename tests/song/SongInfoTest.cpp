@@ -1,4 +1,4 @@
-#include "TestSupport.h"
+#include "SongTestSupport.h"
 
 #include "QtPrinters.h"
 #include "song/SongFormat.h"

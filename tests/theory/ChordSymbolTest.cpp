@@ -70,7 +70,6 @@ TEST(ParseChord, TableOfChords)
         EXPECT_EQ(chord.BassSharp, c.BassSharp);
         EXPECT_EQ(chord.Kind, QString::fromUtf8(c.Kind));
         EXPECT_EQ(chord.IsValid(), c.Tone >= 0 && c.Bass >= 0);
-        EXPECT_FALSE(chord.PrintDiagram);
         for (qint16 n : chord.Notes)
             EXPECT_EQ(n, 0);
     }

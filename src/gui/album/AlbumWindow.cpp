@@ -4,7 +4,7 @@
 #include "app/AlbumPrint.h"
 #include "app/FileCommands.h"
 #include "app/Program.h"
-#include "app/Songbook.h"
+#include "app/AlbumPrint.h"
 #include "gui/common/SystemPrinter.h"
 #include "gui/song/SongWindowHost.h"
 #include "platform/CommonDialog.h"

@@ -8,6 +8,7 @@
 #include "gui/song/SongWindow.h"
 #include "gui/song/SongWindowHost.h"
 #include "platform/PainterSurface.h"
+#include "print/SongLayout.h"
 #include "platform/RecordingSurface.h"
 #include "print/PdfPrinter.h"
 #include "song/SongInfo.h"
@@ -114,22 +115,17 @@ PrintPreviewWindow::PrintPreviewWindow(Program& program, SongWindowHost* host, c
     }
     if (printer_->Orientation() != song.PrintOrientation)
         printer_->SetOrientation(song.PrintOrientation);
-    const PrintContext context = PrintContextFor(program);
+    PrintContext context = PrintContextFor(program);
     printer_->SetColorMode(context.Options.Color);
+    // The picture is scaled to the printer's page, so its fonts scale with it.
+    context.Options.FontScaleMul = 1;
+    context.Options.FontScaleDiv = 1.0;
 
     // Split as the print run splits: each song its own title, pages and diagrams.
     for (const Song& part : SplitAtNewSong(song)) {
-        auto run = std::make_unique<SongLayout>(context);
-        run->InSection = false;
-        run->PageFromPrinter = false;
-        run->PageFromCounter = true;
-        // The picture is scaled to the printer's page, so its fonts scale with it.
-        run->Options().FontScaleMul = 1;
-        run->Options().FontScaleDiv = 1.0;
-        run->BuildSongMarkup(*printer_, part);
+        parts_.push_back(std::make_unique<Part>(context, LayOutSong(context, *printer_, part)));
         printer_->KillDoc();
         printer_->EndDoc();
-        parts_.push_back(std::move(run));
     }
     partPages_.assign(parts_.size(), 0);
     chords_ = new PreviewChords(program, this);
@@ -250,7 +246,6 @@ PrintPreviewWindow::Place PrintPreviewWindow::Locate(int page)
         place.Before += pages;
         ++place.Part;
     }
-    parts_[place.Part]->PreviewPagesBefore = place.Before;
     return place;
 }
 
@@ -258,7 +253,7 @@ int PrintPreviewWindow::PartPages(int part)
 {
     if (partPages_[part] == 0) {
         PageCounter counter(printer_->ScaleWidth(), printer_->ScaleHeight());
-        parts_[part]->RenderPreviewPage(counter, *printer_, INT_MAX);
+        parts_[part]->Pages.RenderPreviewPage(counter, *printer_, INT_MAX);
         partPages_[part] = std::max(1, counter.Clears);
     }
     return partPages_[part];
@@ -273,7 +268,7 @@ void PrintPreviewWindow::Render(int page)
         const Place at = Locate(page);
         PainterSurface picture(&image);
         picture.SetScale(printer_->ScaleWidth(), printer_->ScaleHeight());
-        const bool last = parts_[at.Part]->RenderPreviewPage(picture, *printer_, at.Page);
+        const bool last = parts_[at.Part]->Pages.RenderPreviewPage(picture, *printer_, at.Page, at.Before);
         nav_.Shown(page, last && at.Part == int(parts_.size()) - 1);
     }
     image.setDevicePixelRatio(dpr);
@@ -298,7 +293,7 @@ QStringList PrintPreviewWindow::PageTexts(int k)
 {
     const Place at = Locate(k);
     RecordingSurface picture(printer_->ScaleWidth(), printer_->ScaleHeight());
-    parts_[at.Part]->RenderPreviewPage(picture, *printer_, at.Page);
+    parts_[at.Part]->Pages.RenderPreviewPage(picture, *printer_, at.Page, at.Before);
     QStringList shown;
     for (const RecordingSurface::Op& op : picture.Ops()) {
         if (op.Kind == RecordingSurface::OpKind::Cls)
@@ -365,7 +360,7 @@ void PrintPreviewWindow::ShowChords()
 {
     QList<QList<ChordSymbol>> lists;
     for (const auto& part : parts_)
-        lists << part->UsedChords;
+        lists << part->Markup.UsedChords;
     chords_->Show(MergeUsedChords(lists), songDefs_);
 }
 

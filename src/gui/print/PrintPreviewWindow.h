@@ -2,7 +2,8 @@
 
 #include "app/PrintPreview.h"
 #include "platform/Surface.h"
-#include "print/SongLayout.h"
+#include "print/PageBreaker.h"
+#include "print/SongMarkup.h"
 
 #include <QImage>
 #include <QPointer>
@@ -78,8 +79,14 @@ private:
     QPointer<SongWindow> songWindow_;
     std::unique_ptr<PrinterSurface> ownPrinter_; // the PDF page, when there is no printer
     PrinterSurface* printer_ = nullptr;
-    // One layout a song of the file, and its page count once known (0 before).
-    std::vector<std::unique_ptr<SongLayout>> parts_;
+    // A song of the file laid out, with its page breaker.
+    struct Part {
+        Part(const PrintContext& context, SongMarkup markup) : Markup(std::move(markup)), Pages(context, Markup) {}
+        SongMarkup Markup;
+        PageBreaker Pages;
+    };
+    // One part a song of the file, and its page count once known (0 before).
+    std::vector<std::unique_ptr<Part>> parts_;
     std::vector<int> partPages_;
     QList<ChordDef> songDefs_;
     PreviewChords* chords_;

@@ -5,6 +5,7 @@
 #include "gui/print/PreviewChords.h"
 #include "gui/song/SongWindow.h"
 #include "platform/PainterSurface.h"
+#include "print/SongLayout.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -24,7 +25,7 @@ SongPreviewWindow* SongPreviewWindow::Show(Program& program, const Song& song, S
 }
 
 SongPreviewWindow::SongPreviewWindow(Program& program, const Song& song, SongWindow* songWindow)
-    : QWidget(songWindow, Qt::Window), songWindow_(songWindow), run_(PrintContextFor(program))
+    : QWidget(songWindow, Qt::Window), songWindow_(songWindow)
 {
     setObjectName(QStringLiteral("SongPreviewWindow"));
     setWindowTitle(QStringLiteral("Preview"));
@@ -62,16 +63,18 @@ SongPreviewWindow::SongPreviewWindow(Program& program, const Song& song, SongWin
     });
 
     // The markup is measured at the screen's resolution, a line as wide as the window.
-    run_.Options().FontScaleMul = 1;
-    run_.Options().FontScaleDiv = 1.0;
+    PrintContext context = PrintContextFor(program);
+    context.Options.FontScaleMul = 1;
+    context.Options.FontScaleDiv = 1.0;
     QImage measureImage(QSize(std::max(1, width()), 16), QImage::Format_RGB32);
     measureImage.setDotsPerMeterX(qRound(logicalDpiX() / 0.0254));
     measureImage.setDotsPerMeterY(qRound(logicalDpiY() / 0.0254));
     {
         PainterSurface measure(&measureImage);
         measure.SetScale(width() * 1440.0 / logicalDpiX(), height() * 1440.0 / logicalDpiY());
-        run_.BuildSongMarkup(measure, song);
+        markup_ = LayOutSong(context, measure, song);
     }
+    renderer_ = std::make_unique<MarkupRenderer>(context, markup_);
 
     vs_ = new QScrollBar(Qt::Vertical, this);
     vs_->setObjectName(QStringLiteral("VS"));
@@ -98,15 +101,13 @@ void SongPreviewWindow::paintEvent(QPaintEvent*)
     {
         PainterSurface surface(&picture);
         surface.SetScale(width() * 1440.0 / logicalDpiX(), height() * 1440.0 / logicalDpiY());
-        const Song& song = run_.CurrentSong();
-        run_.ColumnX = song.MarginLeft;
-        run_.FirstColumn = true;
-        run_.InSection = false;
+        const Song& song = markup_.Printed;
+        renderer_->Restart();
         surface.SetCurrentX(song.MarginLeft);
         surface.SetCurrentY(400 + bar_->height() * 1440.0 / logicalDpiY());
         // Nothing is paginated; what falls below the window is simply not drawn.
         for (int i = vs_->value(); i < LineCount() && surface.CurrentY() < surface.ScaleHeight(); ++i)
-            run_.RenderMarkupLine(surface, surface, run_.MarkupLines[i]);
+            renderer_->RenderLine(surface, surface, markup_.Lines[i]);
     }
     QPainter painter(this);
     painter.drawImage(0, 0, picture);
@@ -114,7 +115,7 @@ void SongPreviewWindow::paintEvent(QPaintEvent*)
 
 void SongPreviewWindow::ShowChords()
 {
-    chords_->Show(run_.UsedChords, run_.CurrentSong().ChordDefs);
+    chords_->Show(markup_.UsedChords, markup_.Printed.ChordDefs);
 }
 
 ChordGridWindow* SongPreviewWindow::ChordGrid() const

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "platform/Surface.h"
-#include "print/SongLayout.h"
+#include "print/MarkupRenderer.h"
+#include "print/SongMarkup.h"
+
+#include <memory>
 
 #include <QPointer>
 #include <QWidget>
@@ -18,7 +21,7 @@ class SongPreviewWindow : public QWidget {
 public:
     static SongPreviewWindow* Show(Program& program, const Song& song, SongWindow* songWindow);
 
-    int LineCount() const { return int(run_.MarkupLines.size()); }
+    int LineCount() const { return int(markup_.Lines.size()); }
     QScrollBar* VScroll() const { return vs_; }
     // "Display and Play Chords": the chord grid of the song's chords.
     void ShowChords();
@@ -32,7 +35,8 @@ private:
     SongPreviewWindow(Program& program, const Song& song, SongWindow* songWindow);
 
     QPointer<SongWindow> songWindow_;
-    SongLayout run_;
+    SongMarkup markup_;
+    std::unique_ptr<MarkupRenderer> renderer_;
     QWidget* bar_;
     QScrollBar* vs_;
     PreviewChords* chords_;

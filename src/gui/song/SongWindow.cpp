@@ -216,6 +216,12 @@ void SongWindow::CreateMenus()
               shared(QStringLiteral("&Help"), QStringLiteral("mnuHelp"))};
 }
 
+void SongWindow::KeepALine()
+{
+    if (song_.Lines.isEmpty())
+        song_.Lines.append(SongLine());
+}
+
 QString SongWindow::Caption() const
 {
     return document_.Name(windowNumber_);
@@ -247,6 +253,7 @@ bool SongWindow::LoadHandler(const QString& path)
     tTitle_->clear();
     tSubTitle_->clear();
     const bool read = document_.Load(path, program_.Io());
+    KeepALine();
     FontsToPublic(song_, program_.SharedFontStyles);
     tTitle_->setText(song_.SongTitle);
     tSubTitle_->setText(song_.SongSubTitle);

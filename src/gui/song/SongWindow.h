@@ -97,7 +97,13 @@ public:
 
     // The page; after the options changed, the chords in the new notation and the new fonts.
     void PaintPage();
-    void PaintTextLine(int i, int b, double x, double& y);
+    // The titles, the information line and the rule under them; where the rule stands.
+    double PaintTitleBlock();
+    void PaintTextLine(const PageView::ShownLine& line, int b, double& y);
+    void HideUnusedWidgets();
+    void FocusCurrentBox(bool titleHadFocus);
+    // A page always has a line to type in.
+    void KeepALine();
     void DelayPaintPage(int ms);
     void ResizePage();
 
@@ -283,8 +289,6 @@ private:
     QPushButton* cLogRep_ = nullptr;
     int boxesUsed_ = 0;
     int labelsUsed_ = 0;
-    bool paintInTab_ = false;
-    bool paintTabPending_ = false;
 
     std::vector<std::unique_ptr<PageStyle>> styles_;
     PageStyle* MutableSlot(PageView::StyleSlot slot) { return const_cast<PageStyle*>(slots_[slot]); }

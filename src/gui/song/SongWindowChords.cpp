@@ -72,6 +72,7 @@ SongSnapshot SongWindow::SnapshotNow() const
 void SongWindow::Restore(const SongSnapshot& s)
 {
     song_.Lines = s.Lines;
+    KeepALine();
     state_.TopLine = s.TopLine;
     state_.LastShownLine = s.LastShownLine;
     state_.CurrentBox = s.CurrentBox;

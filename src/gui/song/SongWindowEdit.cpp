@@ -374,6 +374,7 @@ void SongWindow::DeleteLine(int b)
         return;
     const bool wasLast = n == song_.Lines.size();
     LineOps::DeleteLine(song_, n);
+    KeepALine();
     state_.CurrentBox = wasLast ? b - 1 : b;
 }
 

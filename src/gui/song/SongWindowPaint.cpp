@@ -175,9 +175,42 @@ void SongWindow::PaintPage()
     const bool titleHadFocus = tTitle_->hasFocus() || tSubTitle_->hasFocus();
     RefreshStyles();
 
-    // Title block and rule.
-    const double innerWidth = ToTwips(width());
-    const double innerHeight = ToTwips(height());
+    const double ruleY = PaintTitleBlock();
+    // Lines deleted at the foot of the song never leave the page empty.
+    state_.TopLine = std::clamp(state_.TopLine, 1, std::max(1, int(song_.Lines.size())));
+
+    labelsUsed_ = 0;
+    boxesUsed_ = 0;
+    segments_.clear();
+    double y = Round(ruleY + 100);
+    PageView::PageWalk walk(song_, state_.TopLine, ToTwips(height()) - 500);
+    QList<PageView::ShownLine> shown;
+    while (const std::optional<PageView::ShownLine> line = walk.Next(y)) {
+        windowStyle_ = slots_[line->Style];
+        ++boxesUsed_;
+        PaintTextLine(*line, boxesUsed_, y);
+        shown.append(*line);
+    }
+    windowStyle_ = slots_[walk.Style()];
+    state_.LastShownLine = walk.LastShown();
+    if (state_.CollectChords)
+        PageView::CollectShownChords(song_, shown, program_.ChordNotation);
+    HideUnusedWidgets();
+    update();
+
+    const QSignalBlocker block(vs_);
+    const int count = int(song_.Lines.size());
+    vs_->setMaximum(std::max(count, 1));
+    vs_->setValue(state_.TopLine);
+    vs_->setVisible(state_.TopLine > 1 || state_.LastShownLine < count);
+    FocusCurrentBox(titleHadFocus);
+    state_.CollectChords = false;
+    painting_ = false;
+    program_.Timers.TimerStop(kPage, clock);
+}
+
+double SongWindow::PaintTitleBlock()
+{
     const PageStyle* title = slots_[PageView::SlotTitle];
     const PageStyle* subTitle = slots_[PageView::SlotSubTitle];
     ApplyBoxStyle(tTitle_, title);
@@ -193,10 +226,7 @@ void SongWindow::PaintPage()
         infoLine_->hide();
     } else {
         QFont font = subTitle->Font;
-        if (font.pointSizeF() > 0)
-            font.setPointSizeF(std::max(6.0, font.pointSizeF() * 0.7));
-        else if (font.pixelSize() > 0)
-            font.setPixelSize(std::max(8, int(font.pixelSize() * 0.7)));
+        font.setPointSizeF(InfoLineSize(font.pointSizeF()));
         infoLine_->setFont(font);
         QPalette palette = infoLine_->palette();
         palette.setColor(QPalette::WindowText, subTitle->Color);
@@ -209,53 +239,14 @@ void SongWindow::PaintPage()
         infoLine_->show();
     }
     const double ruleY = subTitleHeight + titleHeight + infoHeight + 200;
-    rule_ = QLineF(0, ruleY, innerWidth, ruleY);
+    rule_ = QLineF(0, ruleY, ToTwips(width()), ruleY);
     const int vsTop = ToPixels(ruleY + 10);
     vs_->setGeometry(width() - vs_->sizeHint().width(), vsTop, vs_->sizeHint().width(), std::max(0, height() - vsTop));
+    return ruleY;
+}
 
-    if (song_.Lines.isEmpty())
-        song_.Lines.append(SongLine());
-    // Lines deleted at the foot of the song never leave the page empty.
-    state_.TopLine = std::clamp(state_.TopLine, 1, int(song_.Lines.size()));
-
-    labelsUsed_ = 0;
-    boxesUsed_ = 0;
-    segments_.clear();
-    paintTabPending_ = false;
-    paintInTab_ = false;
-    double y = Round(ruleY + 100);
-    double left = 600;
-    windowStyle_ = slots_[PageView::SlotLyric];
-    const int count = int(song_.Lines.size());
-    int lastShown = count;
-    for (int i = 1; i <= count; ++i) {
-        const int kind = song_.Lines[i - 1].LineType;
-        const PageView::KindLook look = PageView::LookOfKind(kind);
-        if (look.Known) {
-            left = look.Left;
-            windowStyle_ = slots_[look.Style];
-        }
-        if (kind == LtStartTab)
-            paintTabPending_ = true;
-        else if (kind == LtEndTab)
-            paintInTab_ = false;
-        if (paintInTab_)
-            windowStyle_ = slots_[PageView::SlotTablature];
-        if (i >= state_.TopLine) {
-            ++boxesUsed_;
-            PaintTextLine(i, boxesUsed_, left, y);
-            if (innerHeight - 500 <= y) {
-                lastShown = i;
-                break;
-            }
-        }
-        if (paintTabPending_) {
-            paintTabPending_ = false;
-            paintInTab_ = true;
-        }
-    }
-    state_.LastShownLine = lastShown;
-
+void SongWindow::HideUnusedWidgets()
+{
     // What this paint did not use is hidden, never destroyed.
     for (int k = labelsUsed_; k < int(labels_.size()); ++k)
         if (!labels_[k]->isHidden())
@@ -268,13 +259,10 @@ void SongWindow::PaintPage()
         if (!boxes_[b]->isHidden())
             boxes_[b]->hide();
     }
-    update();
+}
 
-    const QSignalBlocker block(vs_);
-    vs_->setMaximum(std::max(count, 1));
-    vs_->setValue(state_.TopLine);
-    vs_->setVisible(state_.TopLine > 1 || state_.LastShownLine < count);
-
+void SongWindow::FocusCurrentBox(bool titleHadFocus)
+{
     if (state_.CurrentBox == 0 && boxesUsed_ >= 1)
         state_.CurrentBox = 1;
     state_.CurrentBox = std::min(state_.CurrentBox, state_.LastShownLine - state_.TopLine + 1);
@@ -289,18 +277,17 @@ void SongWindow::PaintPage()
             focusFirstLine_ = false;
         }
     }
-    state_.CollectChords = false;
-    painting_ = false;
-    program_.Timers.TimerStop(kPage, clock);
 }
 
-void SongWindow::PaintTextLine(int i, int b, double x, double& y)
+void SongWindow::PaintTextLine(const PageView::ShownLine& shownLine, int b, double& y)
 {
     Clock& clock = program_.Time();
     program_.Timers.TimerStart(kPrintLine, clock);
+    const int i = shownLine.Line;
+    const double x = shownLine.Left;
     const SongLine& line = song_.Lines[i - 1];
-    const PageStyle* lineStyle = windowStyle_;
-    const bool withChords = line.LineType == LtLyric && !paintInTab_;
+    const PageStyle* lineStyle = slots_[shownLine.Style];
+    const bool withChords = shownLine.WithChords;
     double rowMiddle = y;
     if (withChords) {
         program_.Timers.TimerStart(kSetLabel, clock);
@@ -328,8 +315,6 @@ void SongWindow::PaintTextLine(int i, int b, double x, double& y)
             // Each label knows its mark as the page creates it.
             labelMarks_[labelsUsed_ - 1] = {i, int(&mark - line.Chords.constData()) + 1};
             const PageView::LabelCaption caption = PageView::CaptionOfMark(mark.Chord, program_.ChordNotation);
-            if (!caption.IsText && state_.CollectChords)
-                song_.LastChordsAdd(mark.Chord);
             PageStyle* style = MutableSlot(caption.IsText ? PageView::SlotComment : PageView::SlotChord);
             program_.Timers.TimerStart(kSetLabelProp, clock);
             const int position = std::clamp<int>(mark.Position, 0, int(line.Text.size()));

@@ -5,7 +5,7 @@
 #include "album/AlbumFile.h"
 #include "app/AlbumPrint.h"
 #include "app/FileCommands.h"
-#include "app/Songbook.h"
+#include "app/AlbumPrint.h"
 #include "print/PdfPrinter.h"
 
 #include <QDir>
@@ -21,17 +21,9 @@
 
 namespace {
 
-QString Run(const QString& program, const QStringList& args)
-{
-    QProcess p;
-    p.start(program, args);
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
 bool HavePoppler()
 {
-    return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty();
+    return HaveTools({QStringLiteral("pdftotext")});
 }
 
 // The text of one page (from 1), or of all pages.
@@ -40,7 +32,7 @@ QString PageText(const QString& pdf, int page = 0)
     QStringList args{QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8")};
     if (page > 0)
         args << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l") << QString::number(page);
-    return Run(QStringLiteral("pdftotext"), args << pdf << QStringLiteral("-"));
+    return RunTool(QStringLiteral("pdftotext"), args << pdf << QStringLiteral("-"));
 }
 
 int Pages(const QString& pdf)
@@ -194,8 +186,9 @@ TEST_F(SongbookFixture, TitlePageContentsPageNumbersAndOutline)
     ASSERT_EQ(o.Links.size(), 4u);
     for (size_t i = 0; i < 4; ++i) {
         EXPECT_EQ(o.Links[i].second, expected[i + 1].second) << i;
-        if (i > 0)
+        if (i > 0) {
             EXPECT_LT(o.Links[i].first.top(), o.Links[i - 1].first.top()) << i;
+        }
     }
     if (!HavePoppler())
         return;

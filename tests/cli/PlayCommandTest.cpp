@@ -1,4 +1,4 @@
-#include "MidiTestSupport.h"
+#include "WavSound.h"
 #include "TestSupport.h"
 
 #include "midi/Synthesizer.h"

@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "platform/Messages.h"
 
 #include "base/TextCodec.h"
 #include "platform/TextFileReport.h"

@@ -1,13 +1,14 @@
 #pragma once
 
-#include "album/Album.h"
-#include "app/AlbumPrint.h"
+#include "print/PrintRun.h"
 
 #include <QList>
 #include <QPageSize>
 #include <QString>
+#include <QStringList>
+#include <functional>
 
-class Program;
+class Song;
 
 struct SongbookOptions {
     QString Title;             // the title page's text; no title page when empty
@@ -45,9 +46,19 @@ struct ContentsLayout {
     double RowHeight = 0;
 };
 
+// The songs of a book, read one at a time as the book prints.
+struct SongbookSongs {
+    QStringList Paths; // each song's file, in book order
+    // The songs expected to read (their files are there): the contents keep a row for each.
+    int Expected = 0;
+    // Reads song i (from 0); false when it cannot be printed, the reader saying why.
+    std::function<bool(int i, Song& song)> Load;
+};
+
 // A songbook PDF: an optional title page, the contents with each song's first page (a
 // click on an entry goes to the song), page numbers running through the whole book, and
-// an outline entry per song. Entries that cannot be printed are reported and left out.
-// The file is replaced only when the whole book was written.
-SongbookResult WriteSongbook(Program& p, const QList<AlbumEntry>& songs, const SongbookOptions& options,
+// an outline entry per song. Songs that cannot be printed are left out. The front pages are
+// printed after the songs, once their pages are known, and the writer puts them first: the
+// book is written in one pass. The file is replaced only when the whole book was written.
+SongbookResult WriteSongbook(const PrintContext& context, const SongbookSongs& songs, const SongbookOptions& options,
                              const QString& outPath, const SongProgress& progress = {});

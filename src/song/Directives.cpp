@@ -1,0 +1,135 @@
+#include "song/Directives.h"
+
+#include "song/Song.h"
+
+#include <QHash>
+#include <iterator>
+
+namespace {
+
+using K = DirectiveKind;
+
+const DirectiveName kNames[] = {
+    {K::Title, "title", "t"},
+    {K::SubTitle, "subtitle", "st"},
+    {K::Comment, "comment", "c"},
+    {K::CommentItalic, "comment_italic", "ci"},
+    {K::CommentBox, "comment_box", ""},
+    {K::StartOfChorus, "start_of_chorus", "soc"},
+    {K::EndOfChorus, "end_of_chorus", "eoc"},
+    {K::Chorus, "chorus", ""},
+    {K::StartOfBridge, "start_of_bridge", "sob"},
+    {K::EndOfBridge, "end_of_bridge", "eob"},
+    {K::StartOfBlock, "start_of_block", "soblk"},
+    {K::EndOfBlock, "end_of_block", "eoblk"},
+    {K::StartOfVerse, "start_of_verse", "sov"},
+    {K::EndOfVerse, "end_of_verse", "eov"},
+    {K::StartOfPart, "start_of_part", "sop"},
+    {K::EndOfPart, "end_of_part", "eop"},
+    {K::StartOfTab, "start_of_tab", "sot"},
+    {K::EndOfTab, "end_of_tab", "eot"},
+    {K::StartOfGrid, "start_of_grid", "sog"},
+    {K::EndOfGrid, "end_of_grid", "eog"},
+    {K::TwoColumnOn, "two_column_on", "tcon"},
+    {K::TwoColumnOff, "two_column_off", "tcoff"},
+    {K::NewPage, "new_page", "np"},
+    {K::ColumnBreak, "column_break", "cb"},
+    {K::NewSong, "new_song", "ns"},
+    {K::Define, "define", ""},
+    {K::Chord, "chord", ""},
+    {K::NewDefine, "new_define", ""},
+    {K::OldDefine, "old_define", ""},
+    {K::Mode, "mode", ""},
+    {K::Font, "font", ""},
+    {K::LeftMargin, "left_margin", ""},
+    {K::RightMargin, "right_margin", ""},
+    {K::TopMargin, "top_margin", ""},
+    // Spelled as the files of earlier versions have it.
+    {K::BottomMargin, "botton_margin", ""},
+    {K::Orientation, "print_orientation", ""},
+    {K::ChordsSize, "chords_size", ""},
+    {K::ChordsPosition, "chords_position", ""},
+    {K::PrintChords, "print_chords", ""},
+    {K::PrintMajor, "print_major", ""},
+    {K::PrintMinor, "print_minor", ""},
+    {K::PrintSeventh, "print_seventh", ""},
+    {K::PrintAccidentals, "print_bemol", ""},
+    {K::PrintBassNotRoot, "print_bass_not_root", ""},
+    {K::Meta, "meta", ""},
+    {K::Artist, "artist", ""},
+    {K::Composer, "composer", ""},
+    {K::Lyricist, "lyricist", ""},
+    {K::Album, "album", ""},
+    {K::Year, "year", ""},
+    {K::Key, "key", ""},
+    {K::Capo, "capo", ""},
+    {K::Tempo, "tempo", ""},
+    {K::Time, "time", ""},
+    {K::Duration, "duration", ""},
+    {K::Copyright, "copyright", ""},
+};
+
+const DirectiveName* EntryOf(DirectiveKind kind)
+{
+    for (const DirectiveName& d : kNames)
+        if (d.Kind == kind)
+            return &d;
+    return nullptr;
+}
+
+struct LineTypeKind {
+    int LineType;
+    DirectiveKind Kind;
+};
+
+const LineTypeKind kLineTypes[] = {
+    {LtComment, K::Comment},           {LtStartBlock, K::StartOfBlock},   {LtEndBlock, K::EndOfBlock},
+    {LtNewPage, K::NewPage},           {LtColumnBreak, K::ColumnBreak},   {LtStartChorus, K::StartOfChorus},
+    {LtEndChorus, K::EndOfChorus},     {LtStartBridge, K::StartOfBridge}, {LtEndBridge, K::EndOfBridge},
+    {LtStartTab, K::StartOfTab},       {LtEndTab, K::EndOfTab},           {LtTwoColumnOn, K::TwoColumnOn},
+    {LtTwoColumnOff, K::TwoColumnOff},
+};
+
+} // namespace
+
+DirectiveKind FindDirective(QStringView name)
+{
+    static const QHash<QString, DirectiveKind> byName = [] {
+        QHash<QString, DirectiveKind> names;
+        for (const DirectiveName& d : kNames) {
+            names.insert(QString::fromLatin1(d.Name), d.Kind);
+            if (*d.Short)
+                names.insert(QString::fromLatin1(d.Short), d.Kind);
+        }
+        return names;
+    }();
+    return byName.value(name.toString(), K::Unknown);
+}
+
+QString NameOf(DirectiveKind kind)
+{
+    const DirectiveName* d = EntryOf(kind);
+    return d ? QString::fromLatin1(d->Name) : QString();
+}
+
+QString ShortNameOf(DirectiveKind kind)
+{
+    const DirectiveName* d = EntryOf(kind);
+    return d ? QString::fromLatin1(*d->Short ? d->Short : d->Name) : QString();
+}
+
+int LineTypeOf(DirectiveKind kind)
+{
+    for (const LineTypeKind& l : kLineTypes)
+        if (l.Kind == kind)
+            return l.LineType;
+    return 0;
+}
+
+DirectiveKind DirectiveOfLineType(int lineType)
+{
+    for (const LineTypeKind& l : kLineTypes)
+        if (l.LineType == lineType)
+            return l.Kind;
+    return K::Unknown;
+}

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+// Every directive the program knows, by what it does. The reader, the writer, the layout and
+// the song's information line all look names up here, so a new directive is added once.
+enum class DirectiveKind {
+    Unknown,
+    // Titles and comments.
+    Title,
+    SubTitle,
+    Comment,
+    CommentItalic,
+    CommentBox,
+    // Sections.
+    StartOfChorus,
+    EndOfChorus,
+    Chorus, // the last chorus again
+    StartOfBridge,
+    EndOfBridge,
+    StartOfBlock,
+    EndOfBlock,
+    StartOfVerse,
+    EndOfVerse,
+    StartOfPart,
+    EndOfPart,
+    StartOfTab,
+    EndOfTab,
+    StartOfGrid,
+    EndOfGrid,
+    // Page flow.
+    TwoColumnOn,
+    TwoColumnOff,
+    NewPage,
+    ColumnBreak,
+    NewSong,
+    // Fingerings, chord types and styles.
+    Define,
+    Chord,
+    NewDefine,
+    OldDefine,
+    Mode,
+    Font,
+    // Page setup and print options.
+    LeftMargin,
+    RightMargin,
+    TopMargin,
+    BottomMargin,
+    Orientation,
+    ChordsSize,
+    ChordsPosition,
+    PrintChords,
+    PrintMajor,
+    PrintMinor,
+    PrintSeventh,
+    PrintAccidentals,
+    PrintBassNotRoot,
+    // Metadata, shown in the information line.
+    Meta,
+    Artist,
+    Composer,
+    Lyricist,
+    Album,
+    Year,
+    Key,
+    Capo,
+    Tempo,
+    Time,
+    Duration,
+    Copyright,
+};
+
+struct DirectiveName {
+    DirectiveKind Kind;
+    const char* Name;  // the long name, as the writer spells it
+    const char* Short; // the abbreviation, or empty
+};
+
+// The directive a name (long or short, lower case) stands for; Unknown when none. "cb" is
+// the column break: a kept "{cb: text}" line prints as a boxed comment.
+DirectiveKind FindDirective(QStringView name);
+// The long and the short name of a kind (the short one is the long one when there is none).
+QString NameOf(DirectiveKind kind);
+QString ShortNameOf(DirectiveKind kind);
+
+// The line type a section or flow directive becomes in the song, and back; 0 and Unknown
+// when there is none.
+int LineTypeOf(DirectiveKind kind);
+DirectiveKind DirectiveOfLineType(int lineType);

@@ -1,0 +1,62 @@
+// The program's global dictionary: "Chords.dat" in the program folder, read at start and
+// written at exit, never written when it could not be read.
+#include "TestProgram.h"
+
+#include "song/SongFile.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+TEST(GlobalDictionary, DictionaryLoadAndSave)
+{
+    TestProgram t;
+    WriteBytes(t.P->DictionaryFile(), "{mode: \"maj major\" \"major triad\" 1 3 5}\r\n"
+                                      "{mode: \"m min\" \"minor triad\" 1 3b 5}\r\n"
+                                      "{chord: C -1 3 2 0 1 0 1}\r\n");
+    auto shared = std::make_shared<TextStyles>();
+    t.P->SharedFontStyles = shared;
+    ASSERT_TRUE(t.P->LoadGlobalDictionary());
+    EXPECT_EQ(t.P->ChordTypes.Count(), 2);
+    ASSERT_EQ(t.P->GlobalDictionary.ChordDefs.size(), 1);
+    EXPECT_EQ(t.P->GlobalDictionary.ChordDefs[0].Frets[5], 3);
+    EXPECT_EQ(t.P->SharedFontStyles, shared); // the dictionary lends no styles
+
+    t.P->ChordTypes.AddMode("7", "dominant seventh", {0, 4, 7, 10, -1, -1, -1, -1});
+    t.P->GlobalDictionary.ChordDefs.append(ChordDef{"G", 0, {0, 3, 0, 0, 0, 2, 3}});
+    ASSERT_TRUE(t.P->SaveGlobalDictionary());
+    EXPECT_EQ(ReadBytes(t.P->DictionaryFile()), "{mode: \"maj major\" \"major triad\" 1 3 5}\r\n"
+                                                "{mode: \"m min\" \"minor triad\" 1 3b 5}\r\n"
+                                                "{mode: \"7\" \"dominant seventh\" 1 3 5 7b}\r\n"
+                                                "{chord: C -1 3 2 0 1 0 1}\r\n"
+                                                "{chord: G 3 2 0 0 0 3 1}\r\n");
+}
+
+TEST(GlobalDictionary, ADictionaryCanBeAnySongAtAnyPath)
+{
+    // Loading and saving take their song and path: nothing of the program's changes but the
+    // mode table the file adds to.
+    TestProgram t;
+    const QString path = t.Path("other.dat");
+    WriteBytes(path, "{mode: \"sus\" \"suspended\" 1 4 5}\r\n{chord: Dsus -1 -1 0 2 3 3 1}\r\n");
+    Song dictionary;
+    ASSERT_TRUE(LoadDictionary(dictionary, path, t.P->Io()));
+    ASSERT_EQ(dictionary.ChordDefs.size(), 1);
+    EXPECT_EQ(t.P->ChordTypes.Count(), 1);
+    EXPECT_TRUE(t.P->GlobalDictionary.ChordDefs.isEmpty());
+    EXPECT_FALSE(t.P->DictionaryLoaded);
+    EXPECT_FALSE(QFileInfo::exists(t.P->DictionaryFile()));
+
+    const QString copy = t.Path("copy.dat");
+    ASSERT_TRUE(SaveDictionary(dictionary, copy, t.P->Io()));
+    EXPECT_EQ(ReadBytes(copy), ReadBytes(path));
+}
+
+TEST(GlobalDictionary, AnUnreadDictionaryIsNeverOverwritten)
+{
+    TestProgram t;
+    QDir().mkpath(t.P->DictionaryFile()); // a folder where the file should be
+    EXPECT_FALSE(t.P->LoadGlobalDictionary());
+    EXPECT_FALSE(t.P->SaveGlobalDictionary());
+    EXPECT_TRUE(QFileInfo(t.P->DictionaryFile()).isDir());
+}
