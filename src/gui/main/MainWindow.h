@@ -28,19 +28,38 @@ class SongWindow;
 class MainWindow : public QMainWindow, public SongWindowHost {
     Q_OBJECT
 public:
+    // The frame (MainWindow.cpp).
     explicit MainWindow(Program& program, QWidget* parent = nullptr);
     ~MainWindow() override;
-
     // The load handler: shows the window, opens the first song window (the command-line
     // song or the default song) and reads the chord dictionary.
     // Shows the frame with its first song window: firstFile, or the default song.
     void Load(const QString& firstFile = QString());
     QMdiArea* Area() const { return area_; }
+    CommonDialog& FileDialogs() { return *dialog_; }
+    // The "&Album" menu's commands and the album they work on.
+    AlbumCommands& Albums() { return *albums_; }
+    void SetFileDialogs(std::unique_ptr<CommonDialog> dialog);
+    QString MessageTitle() const override { return windowTitle(); }
+    QLabel* StatusPanel(int k) const { return k == 1 ? panel1_ : panel2_; }
 
-    // Opening and creating song windows.
+    // The song windows (MainWindowWindows.cpp).
+    SongWindow* NewSongWindow();
+    // The active song window, or null.
+    SongWindow* ActiveForm() const;
+    QList<SongWindow*> SongWindows() const;
+    SongWindow* ActiveSongWindow() const override { return ActiveForm(); }
+    QMdiSubWindow* SubWindowOf(const SongWindow* song) const;
+    bool AnySongWindowOpen() const { return slots_.AnySongWindowOpen(); }
+    // A song window tells the frame that it has closed.
+    void SongWindowClosed(SongWindow* song) override;
+    void Cascade();
+    void Tile();
+    void ArrangeIcons();
+
+    // The file commands (MainWindowFiles.cpp).
     SongWindow* OpenSongFile(const QString& path);
     SongWindow* OpenSongWindow(const QString& path);
-    SongWindow* NewSongWindow();
     // The song window that has the file open, or null.
     SongWindow* WindowOfFile(const QString& path) const;
     QString AskSaveFileName(const QString& proposed) override;
@@ -48,24 +67,10 @@ public:
     // Where the open dialog starts: the active song's folder, else that of the last file
     // opened or of the newest recent file.
     QString OpenDialogFolder() const;
-
     // The recent files, shown in this window's File menu and in every song window's.
     bool IsRecentFile(const QString& path) const;
     void NoteRecentFile(const QString& path) override;
     void RefreshRecentFileMenus();
-
-    void ButtonsShow() override;
-    void ButtonsHide();
-    // Checks "&Toolbar" and shows the toolbar.
-    void ShowToolbar() override;
-
-    // The active song window, or null.
-    SongWindow* ActiveForm() const;
-    QList<SongWindow*> SongWindows() const;
-    SongWindow* ActiveSongWindow() const override { return ActiveForm(); }
-    QMdiSubWindow* SubWindowOf(const SongWindow* song) const;
-    bool AnySongWindowOpen() const { return slots_.AnySongWindowOpen(); }
-
     // The program's printer: the system's default printer, or none when the machine has
     // no printer (printing then writes PDF files).
     SystemPrinter* Printer() override;
@@ -76,37 +81,30 @@ public:
     // The PDF file a song prints into, proposing a name; empty when cancelled.
     QString AskPdfFileName(const QString& proposed) override;
 
-    CommonDialog& FileDialogs() { return *dialog_; }
-    // The "&Album" menu's commands and the album they work on.
-    AlbumCommands& Albums() { return *albums_; }
-    void SetFileDialogs(std::unique_ptr<CommonDialog> dialog);
-
-    // Commands the song windows share with this one.
-    void Cascade();
-    void Tile();
-    void ArrangeIcons();
+    // The menus, the toolbar and the Help commands (MainWindowMenus.cpp), which the song
+    // windows share with this one.
+    void ButtonsShow() override;
+    void ButtonsHide();
+    // Checks "&Toolbar" and shows the toolbar.
+    void ShowToolbar() override;
     void HelpTopics();
     void ProductWebSite();
     void OlgaWebSite();
     void ShowAbout();
-    // "&Options ..." for the active song, or for the default song when none is open.
-    void ShowOptions();
     static QString HelpFile();
     static QUrl OlgaAddress();
-
-    // A song window tells the frame that it has closed.
-    void SongWindowClosed(SongWindow* song) override;
     QList<QAction*> SongMenuEntries(const QString& menuName) const override;
-    QString MessageTitle() const override { return windowTitle(); }
-
     // Controls, for the song windows and for tests.
     QToolBar* Toolbar() const { return toolbar_; }
     QAction* Button(const QString& objectName) const;
     QAction* Action(const QString& objectName) const;
     QList<QAction*> RecentActions() const;
     QAction* RecentSeparator() const;
-    QLabel* StatusPanel(int k) const { return k == 1 ? panel1_ : panel2_; }
     QList<QMenu*> MainMenus() const { return mainMenus_; }
+
+    // "&Options ..." for the active song, or for the default song when none is open
+    // (MainWindowOptions.cpp).
+    void ShowOptions();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -114,24 +112,29 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
-    void CreateMenus();
-    void ConnectActions();
-    void EnableSongCommands(bool enabled);
-    void CreateToolbar();
+    // The frame.
     void CreateStatusBar();
     void ShowInstrument();
     void SelectInstrument(const QString& instrument);
-    void ShowMenusOf(SongWindow* song);
-    void SongActivated(QMdiSubWindow* window);
-    SongWindow* CreateSongWindow(int number);
-    void KeepInsideFrame(QMdiSubWindow* sub);
-    void OpenUrl(const QUrl& url);
-    void Arranged(const std::function<void()>& arrange);
-    void TileHorizontally();
-    void CascadeWindows();
     void FocusAfterDialog(QWidget* before);
     // The exit sequence after every song window has agreed to close.
     void SaveOnExit();
+
+    // The song windows.
+    SongWindow* CreateSongWindow(int number);
+    void KeepInsideFrame(QMdiSubWindow* sub);
+    void SongActivated(QMdiSubWindow* window);
+    void Arranged(const std::function<void()>& arrange);
+    void TileHorizontally();
+    void CascadeWindows();
+
+    // The menus and the toolbar.
+    void CreateMenus();
+    void ConnectActions();
+    void EnableSongCommands(bool enabled);
+    void ShowMenusOf(SongWindow* song);
+    void CreateToolbar();
+    void OpenUrl(const QUrl& url);
 
     Program& program_;
     QMdiArea* area_;
