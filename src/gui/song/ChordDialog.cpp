@@ -41,7 +41,23 @@ ChordDialog::ChordDialog(Program& program, const QList<ChordDef>& songDefs, QWid
 void ChordDialog::Build()
 {
     auto* grid = new QGridLayout;
-    int row = 0;
+    BuildNameRow(grid, 0);
+    BuildNoteRows(grid, 1);
+    BuildTypeRows(grid, 3);
+    BuildLabelRows(grid, 5);
+    QVBoxLayout* side = BuildDiagram();
+    QHBoxLayout* buttons = BuildButtons();
+
+    auto* top = new QHBoxLayout;
+    top->addLayout(grid);
+    top->addLayout(side);
+    auto* all = new QVBoxLayout(this);
+    all->addLayout(top);
+    all->addLayout(buttons);
+}
+
+void ChordDialog::BuildNameRow(QGridLayout* grid, int row)
+{
     grid->addWidget(new QLabel(QStringLiteral("Name:")), row, 0);
     nameEdit_ = new QLineEdit;
     nameEdit_->setObjectName(QStringLiteral("tName"));
@@ -57,9 +73,12 @@ void ChordDialog::Build()
             Paint();
         }
     });
+}
 
+// The tone row, and under it the bass row with its tick box.
+void ChordDialog::BuildNoteRows(QGridLayout* grid, int row)
+{
     const QStringList captions = NoteCaptions(program_.ChordNotation);
-    ++row;
     grid->addWidget(new QLabel(QStringLiteral("Tone:")), row, 0);
     for (int k = 0; k < 9; ++k) {
         auto* label = new ClickLabel(captions[k]);
@@ -88,7 +107,11 @@ void ChordDialog::Build()
         connect(label, &ClickLabel::doubleClicked, this, &ChordDialog::Ok);
         bass_ << label;
     }
-    ++row;
+}
+
+// The basic types to click, and under them the other types to pick from a list.
+void ChordDialog::BuildTypeRows(QGridLayout* grid, int row)
+{
     grid->addWidget(new QLabel(QStringLiteral("Basic Types:")), row, 0);
     auto* modes = new QHBoxLayout;
     const QStringList basic = BasicChordTypes();
@@ -122,7 +145,11 @@ void ChordDialog::Build()
             cMode_->clear();
         cMode_->setEditText(state_.ChordKind);
     });
-    ++row;
+}
+
+// Chord label or text label, and the text of a text label.
+void ChordDialog::BuildLabelRows(QGridLayout* grid, int row)
+{
     chordOption_ = new QRadioButton(QStringLiteral("Chord Label"));
     chordOption_->setObjectName(QStringLiteral("oTipo1"));
     textOption_ = new QRadioButton(QStringLiteral("Text Label"));
@@ -149,8 +176,11 @@ void ChordDialog::Build()
             nameEdit_->setText(ChordWindowResult(state_));
         }
     });
+}
 
-    // The diagram and its sound.
+// The diagram and its sound.
+QVBoxLayout* ChordDialog::BuildDiagram()
+{
     auto* side = new QVBoxLayout;
     chordMap_ = new QLabel;
     chordMap_->setObjectName(QStringLiteral("ChordMap"));
@@ -173,7 +203,11 @@ void ChordDialog::Build()
         cOK_->setFocus();
         Play();
     });
+    return side;
+}
 
+QHBoxLayout* ChordDialog::BuildButtons()
+{
     auto* buttons = new QHBoxLayout;
     cOK_ = new QPushButton(QStringLiteral("OK"));
     cOK_->setObjectName(QStringLiteral("cOK"));
@@ -191,13 +225,7 @@ void ChordDialog::Build()
     connect(cOK_, &QPushButton::clicked, this, &ChordDialog::Ok);
     connect(cCancel_, &QPushButton::clicked, this, [this] { Close(Cancelled); });
     connect(cDelete_, &QPushButton::clicked, this, [this] { Close(DeleteChord); });
-
-    auto* top = new QHBoxLayout;
-    top->addLayout(grid);
-    top->addLayout(side);
-    auto* all = new QVBoxLayout(this);
-    all->addLayout(top);
-    all->addLayout(buttons);
+    return buttons;
 }
 
 void ChordDialog::Init(const QString& text, bool editing)

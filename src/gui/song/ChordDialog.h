@@ -10,10 +10,13 @@ class ClickLabel;
 class Program;
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QVBoxLayout;
 
 // The chord window: a chord built by clicking a root, a type and maybe a bass, or typed by
 // name, or a free text label instead; it shows the chord's diagram and plays it.
@@ -55,7 +58,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The controls, built part by part; each row helper starts at the grid row given.
     void Build();
+    void BuildNameRow(QGridLayout* grid, int row);
+    void BuildNoteRows(QGridLayout* grid, int row);
+    void BuildTypeRows(QGridLayout* grid, int row);
+    void BuildLabelRows(QGridLayout* grid, int row);
+    QVBoxLayout* BuildDiagram();
+    QHBoxLayout* BuildButtons();
     void Paint();
     void FillOtherTypesNow();
     void ShowState();
