@@ -138,6 +138,27 @@ FingeringEditor::FingeringEditor(Program& program, const ChordDef& def, QWidget*
     state_ = opening.State;
     openingMessages_ = opening.Messages;
 
+    QGridLayout* grid = BuildNameGrid();
+    BuildFretboard(def);
+    QHBoxLayout* buttons = BuildButtons();
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addWidget(board_, 0, Qt::AlignHCenter);
+    layout->addWidget(hs_);
+    layout->addWidget(lName_);
+    layout->addWidget(tDefine_);
+    layout->addLayout(buttons);
+
+    hs_->setValue(state_.BaseFret);
+    board_->SetBaseFret(state_.BaseFret);
+    board_->SetFrets(state_.Frets);
+    tMode_->setText(state_.Chord.ChordKind);
+    Paint();
+}
+
+// The chord's name as in the chord window: tone, bass and type.
+QGridLayout* FingeringEditor::BuildNameGrid()
+{
     auto* grid = new QGridLayout;
     const QStringList captions = NoteCaptions(program_.ChordNotation);
     grid->addWidget(new QLabel(QStringLiteral("Tone:")), 0, 0);
@@ -174,7 +195,12 @@ FingeringEditor::FingeringEditor(Program& program, const ChordDef& def, QWidget*
     tMode_->setObjectName(QStringLiteral("tMode"));
     grid->addWidget(tMode_, 2, 1, 1, 10);
     connect(tMode_, &QLineEdit::textEdited, this, [this](const QString& text) { state_.Chord.ChordKind = text; });
+    return grid;
+}
 
+// The fretboard with its base fret bar, the name the dots make and the fingering's summary.
+void FingeringEditor::BuildFretboard(const ChordDef& def)
+{
     board_ = new Fretboard;
     connect(board_, &Fretboard::fretClicked, this, &FingeringEditor::FretClicked);
     hs_ = new QScrollBar(Qt::Horizontal);
@@ -197,7 +223,10 @@ FingeringEditor::FingeringEditor(Program& program, const ChordDef& def, QWidget*
     tDefine_ = new QLineEdit(FingeringSummary(def));
     tDefine_->setObjectName(QStringLiteral("tDefine"));
     tDefine_->setReadOnly(true);
+}
 
+QHBoxLayout* FingeringEditor::BuildButtons()
+{
     bFind_ = new QPushButton(QStringLiteral("Find Chord"));
     bFind_->setObjectName(QStringLiteral("bFind"));
     bPlay_ = new QPushButton(QStringLiteral("Play"));
@@ -219,19 +248,7 @@ FingeringEditor::FingeringEditor(Program& program, const ChordDef& def, QWidget*
     buttons->addStretch();
     buttons->addWidget(bClose_);
     buttons->addWidget(bCancel_);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(grid);
-    layout->addWidget(board_, 0, Qt::AlignHCenter);
-    layout->addWidget(hs_);
-    layout->addWidget(lName_);
-    layout->addWidget(tDefine_);
-    layout->addLayout(buttons);
-
-    hs_->setValue(state_.BaseFret);
-    board_->SetBaseFret(state_.BaseFret);
-    board_->SetFrets(state_.Frets);
-    tMode_->setText(state_.Chord.ChordKind);
-    Paint();
+    return buttons;
 }
 
 void FingeringEditor::showEvent(QShowEvent* event)

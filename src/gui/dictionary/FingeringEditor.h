@@ -9,6 +9,8 @@
 class ClickLabel;
 class Program;
 class QCheckBox;
+class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -73,6 +75,9 @@ public:
     void showEvent(QShowEvent* event) override;
 
 private:
+    QGridLayout* BuildNameGrid();
+    void BuildFretboard(const ChordDef& def);
+    QHBoxLayout* BuildButtons();
     void Paint();
     void FretClicked(int string, int column);
     void FindChord();
