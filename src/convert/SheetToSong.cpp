@@ -339,130 +339,183 @@ SheetLine ClassifyLine(const QString& rawLine)
     return SheetLine::Lyric;
 }
 
-Conversion Convert(const QString& sheet)
+namespace {
+
+// One pass down a sheet: each line is written out by its kind, and what the lines above
+// left open (a section, a tab, the title) decides how.
+class SheetWriter {
+public:
+    explicit SheetWriter(const QString& sheet);
+    Conversion Run();
+
+private:
+    void CloseSection();
+    void CloseTab();
+    void EmitChords(const std::vector<Token>& chords, const QString& lyric, bool merged);
+    void BlankLine();
+    void HeadingLine(const QString& line);
+    void TabLine(const QString& line);
+    void MetadataLine(const QString& line);
+    // The index of the last line taken: the lyric under the chords goes with them.
+    qsizetype ChordLine(qsizetype i);
+    void LyricLine(qsizetype i, bool first, bool decoration);
+
+    QStringList lines_;
+    Conversion result_;
+    QStringList out_;
+    Section open_ = Section::None;
+    bool sectionHasLines_ = false;
+    bool inTab_ = false;
+    bool seenText_ = false;     // the first non-blank line has been looked at
+    bool afterHeading_ = false; // an underline here decorates the line above
+    qsizetype titleLine_ = -1;
+};
+
+SheetWriter::SheetWriter(const QString& sheet) : lines_(SplitLines(sheet))
 {
-    QStringList lines = SplitLines(sheet);
-    for (QString& line : lines)
+    for (QString& line : lines_)
         line = TrimBlanksRight(ExpandTabStops(WithoutSiteTags(line)));
+}
 
-    Conversion result;
-    QStringList out;
-    Section open = Section::None;
-    bool sectionHasLines = false;
-    bool inTab = false;
-    bool seenText = false;     // the first non-blank line has been looked at
-    bool afterHeading = false; // an underline here decorates the line above
-    qsizetype titleLine = -1;
-
-    auto closeSection = [&] {
-        if (open == Section::Chorus)
-            out << QStringLiteral("{eoc}");
-        else if (open == Section::Bridge)
-            out << QStringLiteral("{eob}");
-        else if (open == Section::Block)
-            out << QStringLiteral("{eoblk}");
-        open = Section::None;
-    };
-    auto closeTab = [&] {
-        if (inTab)
-            out << QStringLiteral("{eot}");
-        inTab = false;
-    };
-    auto content = [&] { sectionHasLines = true; };
-    auto emitChords = [&](const std::vector<Token>& chords, const QString& lyric, bool merged) {
-        ++result.ChordLines;
-        result.MergedLines += merged ? 1 : 0;
-        for (const Token& t : chords)
-            result.Chords += IsChordWord(t.Text) ? 1 : 0;
-        out << MergeAtColumns(chords, lyric);
-        content();
-    };
-
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QString& line = lines[i];
+Conversion SheetWriter::Run()
+{
+    for (qsizetype i = 0; i < lines_.size(); ++i) {
+        const QString& line = lines_[i];
         const SheetLine kind = ClassifyLine(line);
-        if (inTab && kind != SheetLine::Tab)
-            closeTab();
-        const bool first = !seenText && kind != SheetLine::Blank;
+        if (inTab_ && kind != SheetLine::Tab)
+            CloseTab();
+        const bool first = !seenText_ && kind != SheetLine::Blank;
         if (kind != SheetLine::Blank)
-            seenText = true;
-        const bool decoration = afterHeading && IsUnderline(line);
-        afterHeading = false;
+            seenText_ = true;
+        const bool decoration = afterHeading_ && IsUnderline(line);
+        afterHeading_ = false;
 
         switch (kind) {
-        case SheetLine::Blank:
-            if (open != Section::None && sectionHasLines)
-                closeSection();
-            if (!out.isEmpty())
-                out << QString();
-            break;
-        case SheetLine::Heading: {
-            const Heading h = *ReadHeading(line);
-            closeSection();
-            ++result.Headings;
-            if (h.Kind == Section::Chorus)
-                out << QStringLiteral("{soc}");
-            else if (h.Kind == Section::Bridge)
-                out << QStringLiteral("{sob}");
-            else
-                out << QStringLiteral("{soblk: %1}").arg(h.Label);
-            open = h.Kind;
-            sectionHasLines = false;
-            afterHeading = true;
-            if (h.RestColumn >= 0) {
-                const QString rest = QString(h.RestColumn, kBlank) + line.mid(h.RestColumn);
-                emitChords(Tokens(rest), QString(), false);
-            }
-            break;
-        }
-        case SheetLine::Tab:
-            if (!inTab)
-                out << QStringLiteral("{sot}");
-            inTab = true;
-            out << line;
-            content();
-            break;
-        case SheetLine::Metadata:
-            out << *ReadMetadata(line);
-            afterHeading = true;
-            break;
-        case SheetLine::Chords: {
-            const std::vector<Token> chords = Tokens(line);
-            if (i + 1 < lines.size() && ClassifyLine(lines[i + 1]) == SheetLine::Lyric) {
-                emitChords(chords, lines[i + 1], true);
-                ++i;
-            } else {
-                emitChords(chords, QString(), false);
-            }
-            break;
-        }
-        case SheetLine::Lyric:
-            if (decoration)
-                break;
-            if (first) {
-                const auto [title, artist] = SplitTitle(line);
-                out << QStringLiteral("{title: %1}").arg(title);
-                if (!artist.isEmpty())
-                    out << QStringLiteral("{artist: %1}").arg(artist);
-                afterHeading = true;
-                titleLine = i;
-                break;
-            }
-            // "Title" over "Artist" or a subtitle, then a blank line.
-            if (i == titleLine + 1 && (i + 1 == lines.size() || ClassifyLine(lines[i + 1]) == SheetLine::Blank)) {
-                out << QStringLiteral("{subtitle: %1}").arg(Collapsed(line));
-                afterHeading = true;
-                break;
-            }
-            out << line;
-            content();
-            break;
+        case SheetLine::Blank: BlankLine(); break;
+        case SheetLine::Heading: HeadingLine(line); break;
+        case SheetLine::Tab: TabLine(line); break;
+        case SheetLine::Metadata: MetadataLine(line); break;
+        case SheetLine::Chords: i = ChordLine(i); break;
+        case SheetLine::Lyric: LyricLine(i, first, decoration); break;
         }
     }
-    closeTab();
-    closeSection();
-    result.SongText = out.join(QLatin1Char('\n')) + QLatin1Char('\n');
-    return result;
+    CloseTab();
+    CloseSection();
+    result_.SongText = out_.join(QLatin1Char('\n')) + QLatin1Char('\n');
+    return result_;
+}
+
+void SheetWriter::CloseSection()
+{
+    if (open_ == Section::Chorus)
+        out_ << QStringLiteral("{eoc}");
+    else if (open_ == Section::Bridge)
+        out_ << QStringLiteral("{eob}");
+    else if (open_ == Section::Block)
+        out_ << QStringLiteral("{eoblk}");
+    open_ = Section::None;
+}
+
+void SheetWriter::CloseTab()
+{
+    if (inTab_)
+        out_ << QStringLiteral("{eot}");
+    inTab_ = false;
+}
+
+void SheetWriter::EmitChords(const std::vector<Token>& chords, const QString& lyric, bool merged)
+{
+    ++result_.ChordLines;
+    result_.MergedLines += merged ? 1 : 0;
+    for (const Token& t : chords)
+        result_.Chords += IsChordWord(t.Text) ? 1 : 0;
+    out_ << MergeAtColumns(chords, lyric);
+    sectionHasLines_ = true;
+}
+
+void SheetWriter::BlankLine()
+{
+    if (open_ != Section::None && sectionHasLines_)
+        CloseSection();
+    if (!out_.isEmpty())
+        out_ << QString();
+}
+
+void SheetWriter::HeadingLine(const QString& line)
+{
+    const Heading h = *ReadHeading(line);
+    CloseSection();
+    ++result_.Headings;
+    if (h.Kind == Section::Chorus)
+        out_ << QStringLiteral("{soc}");
+    else if (h.Kind == Section::Bridge)
+        out_ << QStringLiteral("{sob}");
+    else
+        out_ << QStringLiteral("{soblk: %1}").arg(h.Label);
+    open_ = h.Kind;
+    sectionHasLines_ = false;
+    afterHeading_ = true;
+    if (h.RestColumn >= 0) {
+        const QString rest = QString(h.RestColumn, kBlank) + line.mid(h.RestColumn);
+        EmitChords(Tokens(rest), QString(), false);
+    }
+}
+
+void SheetWriter::TabLine(const QString& line)
+{
+    if (!inTab_)
+        out_ << QStringLiteral("{sot}");
+    inTab_ = true;
+    out_ << line;
+    sectionHasLines_ = true;
+}
+
+void SheetWriter::MetadataLine(const QString& line)
+{
+    out_ << *ReadMetadata(line);
+    afterHeading_ = true;
+}
+
+qsizetype SheetWriter::ChordLine(qsizetype i)
+{
+    const std::vector<Token> chords = Tokens(lines_[i]);
+    if (i + 1 < lines_.size() && ClassifyLine(lines_[i + 1]) == SheetLine::Lyric) {
+        EmitChords(chords, lines_[i + 1], true);
+        return i + 1;
+    }
+    EmitChords(chords, QString(), false);
+    return i;
+}
+
+void SheetWriter::LyricLine(qsizetype i, bool first, bool decoration)
+{
+    if (decoration)
+        return;
+    const QString& line = lines_[i];
+    if (first) {
+        const auto [title, artist] = SplitTitle(line);
+        out_ << QStringLiteral("{title: %1}").arg(title);
+        if (!artist.isEmpty())
+            out_ << QStringLiteral("{artist: %1}").arg(artist);
+        afterHeading_ = true;
+        titleLine_ = i;
+        return;
+    }
+    // "Title" over "Artist" or a subtitle, then a blank line.
+    if (i == titleLine_ + 1 && (i + 1 == lines_.size() || ClassifyLine(lines_[i + 1]) == SheetLine::Blank)) {
+        out_ << QStringLiteral("{subtitle: %1}").arg(Collapsed(line));
+        afterHeading_ = true;
+        return;
+    }
+    out_ << line;
+    sectionHasLines_ = true;
+}
+
+} // namespace
+
+Conversion Convert(const QString& sheet)
+{
+    return SheetWriter(sheet).Run();
 }
 
 } // namespace SheetToSong
