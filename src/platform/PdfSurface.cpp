@@ -43,6 +43,94 @@ void AppendCode(QByteArray& out, quint32 code, int bytes)
     }
 }
 
+// A glyph where its run put it.
+struct Placed {
+    QPointF At;
+    quint32 Glyph;
+    int Run;
+};
+
+// The font of one of Qt's runs, as the document shows it.
+struct RunFont {
+    PdfDocument::Face* Face;
+    double Size;
+    bool Italic;
+    double BoldShift;
+    QRawFont Raw;
+    QHash<quint32, QString> FromCmap;
+    bool CmapRead = false;
+};
+
+// Qt gives one run per font; the page shows the glyphs from left to right, so that text
+// extraction in content order reads them as the line reads.
+std::vector<Placed> PlaceGlyphs(PdfDocument& doc, const QList<QGlyphRun>& runs, std::vector<RunFont>& fonts)
+{
+    std::vector<Placed> placed;
+    for (const QGlyphRun& run : runs) {
+        const QRawFont raw = run.rawFont();
+        const double size = raw.pixelSize();
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> at = run.positions();
+        if (size <= 0 || glyphs.isEmpty())
+            continue;
+        PdfDocument::Face* face = doc.FaceFor(raw);
+        fonts.push_back({face,
+                         size,
+                         doc.SyntheticItalic(face),
+                         doc.SyntheticBold(face) ? 0.5 * raw.lineThickness() : 0.0,
+                         raw,
+                         {},
+                         false});
+        for (qsizetype i = 0; i < glyphs.size() && i < at.size(); ++i)
+            placed.push_back({at[i], glyphs[i], int(fonts.size() - 1)});
+    }
+    std::stable_sort(placed.begin(), placed.end(),
+                     [](const Placed& a, const Placed& b) { return a.At.x() < b.At.x(); });
+    return placed;
+}
+
+// What the glyph reads as: what the document has for it, else the character the font's own
+// table gives it, which the document then keeps.
+QString GlyphReads(PdfDocument& doc, RunFont& rf, quint32 glyph, const QString& text)
+{
+    QString reads = doc.TextOf(rf.Face, glyph);
+    if (!reads.isEmpty())
+        return reads;
+    if (!rf.CmapRead) {
+        rf.CmapRead = true;
+        const QList<quint32> ids = rf.Raw.glyphIndexesForString(text);
+        qsizetype c = 0;
+        for (qsizetype k = 0; k < ids.size() && c < text.size(); ++k) {
+            const qsizetype n =
+                text[c].isHighSurrogate() && c + 1 < text.size() && text[c + 1].isLowSurrogate() ? 2 : 1;
+            if (ids[k] && !rf.FromCmap.contains(ids[k]))
+                rf.FromCmap.insert(ids[k], text.mid(c, n));
+            c += n;
+        }
+    }
+    reads = rf.FromCmap.value(glyph);
+    doc.SetTextOf(rf.Face, glyph, reads);
+    return reads;
+}
+
+// Whether the glyphs read as the text: each glyph one or more of its characters, in the
+// text's order, every character once.
+struct TextCoverage {
+    bool InOrder = true;
+    qsizetype Covered = 0, Cursor = 0;
+
+    void Note(const QString& text, const QString& reads)
+    {
+        if (reads.isEmpty())
+            return;
+        const qsizetype found = text.indexOf(reads, Cursor);
+        InOrder = InOrder && found >= 0;
+        Cursor = found >= 0 ? found + reads.size() : Cursor;
+        Covered += reads.size();
+    }
+    bool Whole(const QString& text) const { return InOrder && Covered == text.size(); }
+};
+
 } // namespace
 
 // A run of glyphs of one font on one baseline, shown by one text operator.
@@ -265,80 +353,17 @@ PdfSurface::DrawnText PdfSurface::Compile(const QString& text)
 {
     SurfaceFonts::Font& f = fonts_.Current();
     const QList<QGlyphRun> runs = ShapeForPrint(text, f.Qfont, f.Metrics.ascent(), nullptr);
-
-    // Qt gives one run per font; the page shows the glyphs from left to right, so that text
-    // extraction in content order reads them as the line reads.
-    struct Placed {
-        QPointF At;
-        quint32 Glyph;
-        int Run;
-    };
-    struct RunFont {
-        PdfDocument::Face* Face;
-        double Size;
-        bool Italic;
-        double BoldShift;
-        QRawFont Raw;
-        QHash<quint32, QString> FromCmap;
-        bool CmapRead = false;
-    };
     std::vector<RunFont> fonts;
-    std::vector<Placed> placed;
-    for (const QGlyphRun& run : runs) {
-        const QRawFont raw = run.rawFont();
-        const double size = raw.pixelSize();
-        const QList<quint32> glyphs = run.glyphIndexes();
-        const QList<QPointF> at = run.positions();
-        if (size <= 0 || glyphs.isEmpty())
-            continue;
-        PdfDocument::Face* face = doc_->FaceFor(raw);
-        fonts.push_back({face,
-                         size,
-                         doc_->SyntheticItalic(face),
-                         doc_->SyntheticBold(face) ? 0.5 * raw.lineThickness() : 0.0,
-                         raw,
-                         {},
-                         false});
-        for (qsizetype i = 0; i < glyphs.size() && i < at.size(); ++i)
-            placed.push_back({at[i], glyphs[i], int(fonts.size() - 1)});
-    }
-    std::stable_sort(placed.begin(), placed.end(),
-                     [](const Placed& a, const Placed& b) { return a.At.x() < b.At.x(); });
+    const std::vector<Placed> placed = PlaceGlyphs(*doc_, runs, fonts);
 
     DrawnText drawn;
-    // Whether the glyphs read as the text: each glyph one or more of its characters, in the
-    // text's order, every character once.
-    bool inOrder = true;
-    qsizetype covered = 0, cursor = 0;
+    TextCoverage coverage;
     TextPiece* piece = nullptr;
     int pieceRun = -1;
     double pen = 0; // where the glyph shown next would go without adjustment
     for (const Placed& p : placed) {
         RunFont& rf = fonts[size_t(p.Run)];
-        QString reads = doc_->TextOf(rf.Face, p.Glyph);
-        if (reads.isEmpty()) {
-            // What the glyph reads as: the character the font's own table gives it.
-            if (!rf.CmapRead) {
-                rf.CmapRead = true;
-                const QList<quint32> ids = rf.Raw.glyphIndexesForString(text);
-                qsizetype c = 0;
-                for (qsizetype k = 0; k < ids.size() && c < text.size(); ++k) {
-                    const qsizetype n =
-                        text[c].isHighSurrogate() && c + 1 < text.size() && text[c + 1].isLowSurrogate() ? 2 : 1;
-                    if (ids[k] && !rf.FromCmap.contains(ids[k]))
-                        rf.FromCmap.insert(ids[k], text.mid(c, n));
-                    c += n;
-                }
-            }
-            reads = rf.FromCmap.value(p.Glyph);
-            doc_->SetTextOf(rf.Face, p.Glyph, reads);
-        }
-        if (!reads.isEmpty()) {
-            const qsizetype found = text.indexOf(reads, cursor);
-            inOrder = inOrder && found >= 0;
-            cursor = found >= 0 ? found + reads.size() : cursor;
-            covered += reads.size();
-        }
+        coverage.Note(text, GlyphReads(*doc_, rf, p.Glyph, text));
 
         const PdfDocument::Glyph code = doc_->Use(rf.Face, p.Glyph);
         if (!piece || pieceRun != p.Run || piece->Font != code.Font || std::abs(p.At.y() - piece->Dy) > 0.01) {
@@ -363,7 +388,7 @@ PdfSurface::DrawnText PdfSurface::Compile(const QString& text)
     }
     if (piece)
         piece->Show.append(")]");
-    if (!inOrder || covered != text.size())
+    if (!coverage.Whole(text))
         drawn.ActualText = text;
     return drawn;
 }
