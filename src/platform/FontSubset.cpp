@@ -290,27 +290,21 @@ struct GlyphBuilder {
     }
 };
 
-} // namespace
+// The glyphs' outlines and metrics, every glyph below count present (those not asked for
+// empty), with what the head, hhea and maxp tables say of them all.
+struct OutlineTables {
+    QByteArray Glyf, Loca, Hmtx;
+    QRect Bounds;
+    int MaxPoints = 0, MaxContours = 0;
+    quint32 MaxAdvance = 0;
+};
 
-QByteArray TrueTypeFromOutlines(const QRawFont& font, std::vector<quint32> glyphs)
+OutlineTables BuildOutlines(const QRawFont& units, const std::vector<quint32>& glyphs, quint32 count)
 {
-    if (!font.isValid() || glyphs.empty())
-        return {};
-    const double unitsPerEm = font.unitsPerEm() > 16 ? font.unitsPerEm() : 1000;
-    QRawFont units = font;
-    units.setPixelSize(unitsPerEm);
-    glyphs.push_back(0);
-    std::sort(glyphs.begin(), glyphs.end());
-    glyphs.erase(std::unique(glyphs.begin(), glyphs.end()), glyphs.end());
-    const quint32 count = std::min<quint32>(glyphs.back() + 1, 65535);
-
-    QByteArray glyf, loca, hmtx;
-    QRect bounds;
-    int maxPoints = 0, maxContours = 0;
-    quint32 maxAdvance = 0;
+    OutlineTables t;
     size_t next = 0;
     for (quint32 g = 0; g < count; ++g) {
-        Append32(loca, quint32(glyf.size()));
+        Append32(t.Loca, quint32(t.Glyf.size()));
         quint32 advance = 0;
         int leftBearing = 0; // readers place the outline by it
         if (next < glyphs.size() && glyphs[next] == g) {
@@ -318,22 +312,26 @@ QByteArray TrueTypeFromOutlines(const QRawFont& font, std::vector<quint32> glyph
             const GlyphBuilder built(units.pathForGlyph(g));
             QRect box;
             int points = 0;
-            glyf.append(built.Data(box, points));
-            while (glyf.size() % 4)
-                glyf.append('\0');
-            bounds |= box;
+            t.Glyf.append(built.Data(box, points));
+            while (t.Glyf.size() % 4)
+                t.Glyf.append('\0');
+            t.Bounds |= box;
             leftBearing = box.left();
-            maxPoints = std::max(maxPoints, points);
-            maxContours = std::max(maxContours, int(built.Contours.size()));
+            t.MaxPoints = std::max(t.MaxPoints, points);
+            t.MaxContours = std::max(t.MaxContours, int(built.Contours.size()));
             const QList<QPointF> a = units.advancesForGlyphIndexes(QList<quint32>{g}, QRawFont::UseDesignMetrics);
             advance = a.isEmpty() ? 0 : quint32(qBound(0, qRound(a.first().x()), 65535));
         }
-        maxAdvance = std::max(maxAdvance, advance);
-        Append16(hmtx, advance);
-        Append16(hmtx, quint32(leftBearing) & 0xffff);
+        t.MaxAdvance = std::max(t.MaxAdvance, advance);
+        Append16(t.Hmtx, advance);
+        Append16(t.Hmtx, quint32(leftBearing) & 0xffff);
     }
-    Append32(loca, quint32(glyf.size()));
+    Append32(t.Loca, quint32(t.Glyf.size()));
+    return t;
+}
 
+QByteArray HeadTable(double unitsPerEm, const QRect& bounds)
+{
     QByteArray head;
     Append32(head, 0x00010000); // version
     Append32(head, 0x00010000); // revision
@@ -349,32 +347,61 @@ QByteArray TrueTypeFromOutlines(const QRawFont& font, std::vector<quint32> glyph
     Append16(head, 2); // left to right
     Append16(head, 1); // long loca offsets
     Append16(head, 0);
+    return head;
+}
 
+QByteArray HheaTable(const QRawFont& units, const OutlineTables& t, quint32 count)
+{
     QByteArray hhea;
     Append32(hhea, 0x00010000);
     Append16(hhea, quint32(qRound(units.ascent())) & 0xffff);
     Append16(hhea, quint32(-qRound(units.descent())) & 0xffff);
     Append16(hhea, 0); // line gap
-    Append16(hhea, maxAdvance);
+    Append16(hhea, t.MaxAdvance);
     Append16(hhea, 0); // min left side bearing
     Append16(hhea, 0); // min right side bearing
-    Append16(hhea, quint32(bounds.right()) & 0xffff);
+    Append16(hhea, quint32(t.Bounds.right()) & 0xffff);
     Append16(hhea, 1); // caret upright
     Append16(hhea, 0);
     Append16(hhea, 0);
     hhea.append(QByteArray(10, '\0')); // reserved, metric data format
     Append16(hhea, count);
+    return hhea;
+}
 
+QByteArray MaxpTable(const OutlineTables& t, quint32 count)
+{
     QByteArray maxp;
     Append32(maxp, 0x00010000);
     Append16(maxp, count);
-    Append16(maxp, quint32(maxPoints));
-    Append16(maxp, quint32(maxContours));
+    Append16(maxp, quint32(t.MaxPoints));
+    Append16(maxp, quint32(t.MaxContours));
     Append16(maxp, 0);
     Append16(maxp, 0);
     Append16(maxp, 2); // zones
     maxp.append(QByteArray(18, '\0'));
+    return maxp;
+}
 
-    return AssembleSfnt(
-        0x00010000, {{"glyf", glyf}, {"head", head}, {"hhea", hhea}, {"hmtx", hmtx}, {"loca", loca}, {"maxp", maxp}});
+} // namespace
+
+QByteArray TrueTypeFromOutlines(const QRawFont& font, std::vector<quint32> glyphs)
+{
+    if (!font.isValid() || glyphs.empty())
+        return {};
+    const double unitsPerEm = font.unitsPerEm() > 16 ? font.unitsPerEm() : 1000;
+    QRawFont units = font;
+    units.setPixelSize(unitsPerEm);
+    glyphs.push_back(0);
+    std::sort(glyphs.begin(), glyphs.end());
+    glyphs.erase(std::unique(glyphs.begin(), glyphs.end()), glyphs.end());
+    const quint32 count = std::min<quint32>(glyphs.back() + 1, 65535);
+
+    const OutlineTables t = BuildOutlines(units, glyphs, count);
+    return AssembleSfnt(0x00010000, {{"glyf", t.Glyf},
+                                     {"head", HeadTable(unitsPerEm, t.Bounds)},
+                                     {"hhea", HheaTable(units, t, count)},
+                                     {"hmtx", t.Hmtx},
+                                     {"loca", t.Loca},
+                                     {"maxp", MaxpTable(t, count)}});
 }
