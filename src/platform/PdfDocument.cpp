@@ -35,22 +35,6 @@ QByteArray Deflate(const QByteArray& data, int level)
     return out;
 }
 
-void AppendInt(QByteArray& out, long long v)
-{
-    char digits[24];
-    char* end = digits + sizeof digits;
-    char* p = end;
-    const bool negative = v < 0;
-    unsigned long long u = negative ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
-    do {
-        *--p = char('0' + u % 10);
-        u /= 10;
-    } while (u);
-    if (negative)
-        *--p = '-';
-    out.append(p, end - p);
-}
-
 void AppendHex(QByteArray& out, quint32 value, int bytes)
 {
     static const char hex[] = "0123456789ABCDEF";
@@ -85,6 +69,22 @@ QByteArray SubsetTag(int n)
 }
 
 } // namespace
+
+void AppendPdfInt(QByteArray& out, long long v)
+{
+    char digits[24];
+    char* end = digits + sizeof digits;
+    char* p = end;
+    const bool negative = v < 0;
+    unsigned long long u = negative ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
+    do {
+        *--p = char('0' + u % 10);
+        u /= 10;
+    } while (u);
+    if (negative)
+        *--p = '-';
+    out.append(p, end - p);
+}
 
 void AppendPdfNumber(QByteArray& out, double value, int decimals)
 {
@@ -143,7 +143,7 @@ QByteArray ToUnicodeCMap(const std::vector<std::pair<quint32, QString>>& codes, 
     std::sort(mapped.begin(), mapped.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (size_t i = 0; i < mapped.size(); i += 100) {
         const size_t n = std::min<size_t>(100, mapped.size() - i);
-        AppendInt(out, qint64(n));
+        AppendPdfInt(out, qint64(n));
         out.append(" beginbfchar\n");
         for (size_t k = i; k < i + n; ++k) {
             out.append('<');
@@ -193,7 +193,7 @@ void PdfDocument::StartObject(int id)
 {
     offsets_[size_t(id)] = written_ + buffer_.size();
     QByteArray head;
-    AppendInt(head, id);
+    AppendPdfInt(head, id);
     head.append(" 0 obj\n");
     Write(head);
 }
@@ -225,7 +225,7 @@ void PdfDocument::WriteStream(int id, const QByteArray& entries, const QByteArra
     const QByteArray& body = deflated ? packed : data;
     StartObject(id);
     QByteArray dict("<< /Length ");
-    AppendInt(dict, body.size());
+    AppendPdfInt(dict, body.size());
     if (deflated)
         dict.append(" /Filter /FlateDecode");
     if (!entries.isEmpty())
@@ -266,21 +266,21 @@ void PdfDocument::EndPage()
     const int pageId = NewObject();
     StartObject(pageId);
     QByteArray page("<< /Type /Page /Parent ");
-    AppendInt(page, pagesId_);
+    AppendPdfInt(page, pagesId_);
     page.append(" 0 R /MediaBox [0 0 ");
     AppendPdfNumber(page, pageWidth_);
     page.append(' ');
     AppendPdfNumber(page, pageHeight_);
     page.append("] /Resources ");
-    AppendInt(page, resourcesId_);
+    AppendPdfInt(page, resourcesId_);
     page.append(" 0 R /Contents ");
-    AppendInt(page, contentId);
+    AppendPdfInt(page, contentId);
     page.append(" 0 R");
     if (!pageLinks_.empty()) {
         // The links' array is written at the end, when every page they go to is known.
         const int annots = NewObject();
         page.append(" /Annots ");
-        AppendInt(page, annots);
+        AppendPdfInt(page, annots);
         page.append(" 0 R");
         linkArrays_.emplace_back(annots, std::move(pageLinks_));
         pageLinks_.clear();
@@ -288,103 +288,6 @@ void PdfDocument::EndPage()
     page.append(" >>\nendobj\n");
     Write(page);
     pageIds_.push_back(pageId);
-}
-
-void PdfDocument::AddLink(double left, double top, double right, double bottom, int targetPage)
-{
-    if (!inPage_ || targetPage < 0)
-        return;
-    pageLinks_.push_back(
-        {left * scaleX_, pageHeight_ - bottom * scaleY_, right * scaleX_, pageHeight_ - top * scaleY_, targetPage});
-}
-
-void PdfDocument::AddOutlineEntry(const QString& title, int page)
-{
-    if (page >= 0)
-        outline_.emplace_back(title, page);
-}
-
-void PdfDocument::MoveLastPagesToFront(int count)
-{
-    frontPages_ = std::max(count, 0);
-}
-
-void PdfDocument::AppendDestination(QByteArray& out, int page) const
-{
-    out.append("[");
-    AppendInt(out, pageIds_[size_t(page)]);
-    out.append(" 0 R /XYZ null null null]");
-}
-
-void PdfDocument::WriteLinks()
-{
-    for (const auto& [id, links] : linkArrays_) {
-        QByteArray d("[");
-        for (const Link& link : links) {
-            if (link.Target >= int(pageIds_.size()))
-                continue;
-            d.append("<< /Type /Annot /Subtype /Link /Border [0 0 0] /Rect [");
-            AppendPdfNumber(d, link.X1);
-            d.append(' ');
-            AppendPdfNumber(d, link.Y1);
-            d.append(' ');
-            AppendPdfNumber(d, link.X2);
-            d.append(' ');
-            AppendPdfNumber(d, link.Y2);
-            d.append("] /Dest ");
-            AppendDestination(d, link.Target);
-            d.append(" >>");
-        }
-        d.append("]\nendobj\n");
-        StartObject(id);
-        Write(d);
-    }
-}
-
-int PdfDocument::WriteOutline()
-{
-    std::vector<std::pair<QString, int>> entries;
-    for (const auto& entry : outline_)
-        if (entry.second < int(pageIds_.size()))
-            entries.push_back(entry);
-    if (entries.empty())
-        return 0;
-    const int root = NewObject();
-    std::vector<int> ids;
-    for (size_t k = 0; k < entries.size(); ++k)
-        ids.push_back(NewObject());
-    for (size_t k = 0; k < entries.size(); ++k) {
-        QByteArray d("<< /Title ");
-        AppendPdfTextString(d, entries[k].first);
-        d.append(" /Parent ");
-        AppendInt(d, root);
-        d.append(" 0 R");
-        if (k > 0) {
-            d.append(" /Prev ");
-            AppendInt(d, ids[k - 1]);
-            d.append(" 0 R");
-        }
-        if (k + 1 < entries.size()) {
-            d.append(" /Next ");
-            AppendInt(d, ids[k + 1]);
-            d.append(" 0 R");
-        }
-        d.append(" /Dest ");
-        AppendDestination(d, entries[k].second);
-        d.append(" >>\nendobj\n");
-        StartObject(ids[k]);
-        Write(d);
-    }
-    QByteArray d("<< /Type /Outlines /First ");
-    AppendInt(d, ids.front());
-    d.append(" 0 R /Last ");
-    AppendInt(d, ids.back());
-    d.append(" 0 R /Count ");
-    AppendInt(d, qint64(ids.size()));
-    d.append(" >>\nendobj\n");
-    StartObject(root);
-    Write(d);
-    return root;
 }
 
 PdfDocument::Face* PdfDocument::FaceFor(const QRawFont& font)
@@ -513,9 +416,9 @@ void PdfDocument::WriteFont(Face& face)
 
     QByteArray d("<< /Type /Font /Subtype /Type0 /BaseFont /");
     d.append(face.Name).append(" /Encoding /Identity-H /DescendantFonts [");
-    AppendInt(d, cidFont);
+    AppendPdfInt(d, cidFont);
     d.append(" 0 R] /ToUnicode ");
-    AppendInt(d, toUnicode);
+    AppendPdfInt(d, toUnicode);
     d.append(" 0 R >>\nendobj\n");
     StartObject(type0);
     Write(d);
@@ -524,7 +427,7 @@ void PdfDocument::WriteFont(Face& face)
     WriteFontDescriptor(face, program, descriptor, file);
 
     QByteArray length("/Length1 ");
-    AppendInt(length, program.size());
+    AppendPdfInt(length, program.size());
     if (!program.isEmpty())
         WriteStream(file, length, program, true, 6);
 
@@ -540,11 +443,11 @@ void PdfDocument::WriteCidFont(const Face& face, const std::vector<quint32>& gly
     QByteArray d = "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /";
     d.append(face.Name).append(" /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>"
                                " /CIDToGIDMap /Identity /FontDescriptor ");
-    AppendInt(d, descriptor);
+    AppendPdfInt(d, descriptor);
     d.append(" 0 R /W [");
     for (size_t i = 0; i < glyphs.size();) {
         size_t j = i;
-        AppendInt(d, glyphs[i]);
+        AppendPdfInt(d, glyphs[i]);
         d.append(" [");
         while (j < glyphs.size() && glyphs[j] == glyphs[i] + (j - i)) {
             if (j > i)
@@ -582,7 +485,7 @@ void PdfDocument::WriteFontDescriptor(const Face& face, const QByteArray& progra
     d.append(" /StemV 80");
     if (!program.isEmpty()) {
         d.append(" /FontFile2 ");
-        AppendInt(d, file);
+        AppendPdfInt(d, file);
         d.append(" 0 R");
     }
     d.append(" >>\nendobj\n");
@@ -610,11 +513,11 @@ bool PdfDocument::Finish()
     const int outline = WriteOutline();
 
     QByteArray d("<< /Type /Catalog /Pages ");
-    AppendInt(d, pagesId_);
+    AppendPdfInt(d, pagesId_);
     d.append(" 0 R");
     if (outline) {
         d.append(" /Outlines ");
-        AppendInt(d, outline);
+        AppendPdfInt(d, outline);
         d.append(" 0 R /PageMode /UseOutlines");
     }
     d.append(" >>\nendobj\n");
@@ -631,40 +534,21 @@ void PdfDocument::WriteResources()
     std::sort(fontObjects_.begin(), fontObjects_.end());
     for (const auto& [resource, id] : fontObjects_) {
         d.append(" /F");
-        AppendInt(d, resource);
+        AppendPdfInt(d, resource);
         d.append(' ');
-        AppendInt(d, id);
+        AppendPdfInt(d, id);
         d.append(" 0 R");
     }
     d.append(" >> /XObject <<");
     for (const auto& [resource, id] : formObjects_) {
         d.append(" /X");
-        AppendInt(d, resource);
+        AppendPdfInt(d, resource);
         d.append(' ');
-        AppendInt(d, id);
+        AppendPdfInt(d, id);
         d.append(" 0 R");
     }
     d.append(" >> >>\nendobj\n");
     StartObject(resourcesId_);
-    Write(d);
-}
-
-void PdfDocument::WritePageTree()
-{
-    // The pages in the document's order: the last ones written may go first.
-    const size_t n = pageIds_.size();
-    const size_t front = std::min(size_t(frontPages_), n);
-    QByteArray d("<< /Type /Pages /Kids [");
-    for (size_t k = 0; k < n; ++k) {
-        if (k)
-            d.append(' ');
-        AppendInt(d, pageIds_[k < front ? n - front + k : k - front]);
-        d.append(" 0 R");
-    }
-    d.append("] /Count ");
-    AppendInt(d, qint64(n));
-    d.append(" >>\nendobj\n");
-    StartObject(pagesId_);
     Write(d);
 }
 
@@ -692,7 +576,7 @@ void PdfDocument::WriteTrailer(int info)
 {
     const qint64 xref = written_ + buffer_.size();
     QByteArray d = "xref\n0 ";
-    AppendInt(d, qint64(offsets_.size()));
+    AppendPdfInt(d, qint64(offsets_.size()));
     d.append("\n0000000000 65535 f \n");
     for (size_t i = 1; i < offsets_.size(); ++i) {
         // Ten digits, zeros in front: an entry is 20 bytes.
@@ -700,13 +584,13 @@ void PdfDocument::WriteTrailer(int info)
         d.append(QByteArray(std::max<qsizetype>(10 - offset.size(), 0), '0')).append(offset).append(" 00000 n \n");
     }
     d.append("trailer\n<< /Size ");
-    AppendInt(d, qint64(offsets_.size()));
+    AppendPdfInt(d, qint64(offsets_.size()));
     d.append(" /Root ");
-    AppendInt(d, catalogId_);
+    AppendPdfInt(d, catalogId_);
     d.append(" 0 R /Info ");
-    AppendInt(d, info);
+    AppendPdfInt(d, info);
     d.append(" 0 R >>\nstartxref\n");
-    AppendInt(d, xref);
+    AppendPdfInt(d, xref);
     d.append("\n%%EOF\n");
     Write(d);
 }

@@ -10,6 +10,8 @@
 
 class QIODevice;
 
+// Appends a whole number.
+void AppendPdfInt(QByteArray& out, long long v);
 // Appends a number as page content wants it: at most `decimals` decimals (up to 6), no
 // exponent, no trailing zeros, no "-0".
 void AppendPdfNumber(QByteArray& out, double value, int decimals = 2);

@@ -343,6 +343,58 @@ MarkupLine LineLayout::Tab(const SongLine& line, double maxWidth)
     return m + MarkupLine{Text(line.Text)} + NewLine() + MarkupLine{Text(QStringLiteral(" "))};
 }
 
+namespace {
+
+// Where each word and the blanks after it end.
+std::vector<qsizetype> WordEnds(const QString& text)
+{
+    const qsizetype n = text.size();
+    std::vector<qsizetype> ends;
+    for (qsizetype i = 0; i < n;) {
+        while (i < n && text[i] != QLatin1Char(' '))
+            ++i;
+        while (i < n && text[i] == QLatin1Char(' '))
+            ++i;
+        ends.push_back(i);
+    }
+    return ends;
+}
+
+// The line cut where the pieces end (the last end is the line's), each piece with its chords;
+// a chord at the very end goes with the last piece.
+QList<SongLine> PiecesEndingAt(const SongLine& line, const std::vector<qsizetype>& ends)
+{
+    const qsizetype n = line.Text.size();
+    // Chords go to their pieces in one walk when they stand in order, as read songs do.
+    const auto chordPos = [&](const ChordMark& mark) { return std::clamp<qsizetype>(mark.Position, 0, n); };
+    const bool chordsInOrder =
+        std::is_sorted(line.Chords.cbegin(), line.Chords.cend(),
+                       [&](const ChordMark& a, const ChordMark& b) { return chordPos(a) < chordPos(b); });
+    qsizetype nextChord = 0;
+    QList<SongLine> pieces;
+    qsizetype start = 0;
+    for (const qsizetype end : ends) {
+        SongLine piece;
+        piece.LineType = line.LineType;
+        piece.Text = line.Text.mid(start, end - start);
+        if (chordsInOrder) {
+            for (; nextChord < line.Chords.size() && (end == n || chordPos(line.Chords[nextChord]) < end); ++nextChord)
+                piece.Chords.append({line.Chords[nextChord].Chord, qint16(chordPos(line.Chords[nextChord]) - start)});
+        } else {
+            for (const ChordMark& mark : line.Chords) {
+                const qsizetype pos = chordPos(mark);
+                if ((pos >= start && pos < end) || (end == n && pos == n))
+                    piece.Chords.append({mark.Chord, qint16(pos - start)});
+            }
+        }
+        pieces.append(piece);
+        start = end;
+    }
+    return pieces;
+}
+
+} // namespace
+
 QList<SongLine> LineLayout::Wrap(const SongLine& line, double maxWidth, const QString& style)
 {
     const QString& text = line.Text;
@@ -378,15 +430,7 @@ QList<SongLine> LineLayout::Wrap(const SongLine& line, double maxWidth, const QS
     };
     if (n > kMeasuredRowLength && fits(0, n))
         return {line};
-    // Where a word and the blanks after it end.
-    std::vector<qsizetype> wordEnds;
-    for (qsizetype i = 0; i < n;) {
-        while (i < n && text[i] != QLatin1Char(' '))
-            ++i;
-        while (i < n && text[i] == QLatin1Char(' '))
-            ++i;
-        wordEnds.push_back(i);
-    }
+    const std::vector<qsizetype> wordEnds = WordEnds(text);
     // The last character position from..to (sorted candidates) whose guessed width fits.
     auto guessLast = [&](qsizetype start, auto first, auto last) {
         return std::upper_bound(
@@ -395,14 +439,7 @@ QList<SongLine> LineLayout::Wrap(const SongLine& line, double maxWidth, const QS
                1;
     };
 
-    // Chords go to their pieces in one walk when they stand in order, as read songs do.
-    const auto chordPos = [&](const ChordMark& mark) { return std::clamp<qsizetype>(mark.Position, 0, n); };
-    const bool chordsInOrder =
-        std::is_sorted(line.Chords.cbegin(), line.Chords.cend(),
-                       [&](const ChordMark& a, const ChordMark& b) { return chordPos(a) < chordPos(b); });
-    qsizetype nextChord = 0;
-
-    QList<SongLine> pieces;
+    std::vector<qsizetype> ends;
     qsizetype start = 0;
     while (start < n) {
         // Whole words (with the blanks after them) while they fit.
@@ -418,23 +455,10 @@ QList<SongLine> LineLayout::Wrap(const SongLine& line, double maxWidth, const QS
                 ++g;
             end = std::max(start + 1, LastTrue(start + 2, n + 1, g, [&](qsizetype e) { return fits(start, e); }));
         }
-        SongLine piece;
-        piece.LineType = line.LineType;
-        piece.Text = text.mid(start, end - start);
-        if (chordsInOrder) {
-            for (; nextChord < line.Chords.size() && (end == n || chordPos(line.Chords[nextChord]) < end); ++nextChord)
-                piece.Chords.append({line.Chords[nextChord].Chord, qint16(chordPos(line.Chords[nextChord]) - start)});
-        } else {
-            for (const ChordMark& mark : line.Chords) {
-                const qsizetype pos = chordPos(mark);
-                if ((pos >= start && pos < end) || (end == n && pos == n))
-                    piece.Chords.append({mark.Chord, qint16(pos - start)});
-            }
-        }
-        pieces.append(piece);
+        ends.push_back(end);
         start = end;
     }
-    return pieces;
+    return PiecesEndingAt(line, ends);
 }
 
 void LineLayout::AddUsedChord(const ChordSymbol& chord)

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QPointer>
 #include <QToolBar>
 
 TEST(MainWindow, WindowNumbersAreReusedAndTheSongButtonsFollow)
@@ -45,9 +46,11 @@ TEST(MainWindow, ClosingWithARepaintPendingIsHarmless)
     song->T(1)->setFocus();
     QTest::keyClicks(song->T(1), QStringLiteral("xyz"));
     ASSERT_TRUE(song->Timer()->isActive());
+    const QPointer<QTimer> repaint = song->Timer();
     w.T.Msg.ScriptAnswer(Messages::Answer::No);
     EXPECT_TRUE(w.Main->SubWindowOf(song)->close());
-    QTest::qWait(250); // past the repaint the typing asked for
+    // Until the repaint the typing asked for has run, or has gone with its window.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !repaint || !repaint->isActive(); }, 2000));
     EXPECT_TRUE(w.Main->SongWindows().isEmpty());
 }
 

@@ -105,6 +105,27 @@ PrintPreviewWindow::PrintPreviewWindow(Program& program, SongWindowHost* host, c
     setWindowTitle(QStringLiteral("Print Preview"));
     setAttribute(Qt::WA_DeleteOnClose);
 
+    LayOutParts(host, song);
+    partPages_.assign(parts_.size(), 0);
+    chords_ = new PreviewChords(program, this);
+
+    QHBoxLayout* bar = BuildButtonBar();
+    QGridLayout* grid = BuildPageArea();
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addLayout(bar);
+    layout->addLayout(grid, 1);
+
+    // The whole page height fits the screen.
+    const QRect screenArea =
+        (songWindow ? songWindow->screen() : QGuiApplication::primaryScreen())->availableGeometry();
+    const int chrome = bar->sizeHint().height() + hScroll_->sizeHint().height() + 48;
+    nav_.Fit(printer_->ScaleWidth(), printer_->ScaleHeight(), std::max(200, screenArea.height() - chrome));
+    FitWindow();
+}
+
+void PrintPreviewWindow::LayOutParts(SongWindowHost* host, const Song& song)
+{
     // Measure on the printer the song will print on; without one, on the PDF page.
     if (SystemPrinter* system = host ? host->Printer() : nullptr) {
         printer_ = system;
@@ -115,7 +136,7 @@ PrintPreviewWindow::PrintPreviewWindow(Program& program, SongWindowHost* host, c
     }
     if (printer_->Orientation() != song.PrintOrientation)
         printer_->SetOrientation(song.PrintOrientation);
-    PrintContext context = PrintContextFor(program);
+    PrintContext context = PrintContextFor(program_);
     printer_->SetColorMode(context.Options.Color);
     // The picture is scaled to the printer's page, so its fonts scale with it.
     context.Options.FontScaleMul = 1;
@@ -127,9 +148,10 @@ PrintPreviewWindow::PrintPreviewWindow(Program& program, SongWindowHost* host, c
         printer_->KillDoc();
         printer_->EndDoc();
     }
-    partPages_.assign(parts_.size(), 0);
-    chords_ = new PreviewChords(program, this);
+}
 
+QHBoxLayout* PrintPreviewWindow::BuildButtonBar()
+{
     auto button = [this](const QString& name, const QString& caption) {
         auto* b = new QPushButton(caption, this);
         b->setObjectName(name);
@@ -151,6 +173,28 @@ PrintPreviewWindow::PrintPreviewWindow(Program& program, SongWindowHost* host, c
     bar->addWidget(pageLabel_);
     bar->addStretch();
 
+    connect(print, &QPushButton::clicked, this, &PrintPreviewWindow::PrintSong);
+    connect(close, &QPushButton::clicked, this, &QWidget::close);
+    connect(down, &QPushButton::clicked, this, &PrintPreviewWindow::PageDown);
+    connect(up, &QPushButton::clicked, this, &PrintPreviewWindow::PageUp);
+    connect(home, &QPushButton::clicked, this, &PrintPreviewWindow::Home);
+    connect(modes, &QPushButton::clicked, this, &PrintPreviewWindow::ShowChords);
+    const struct {
+        Qt::Key Key;
+        void (PrintPreviewWindow::*Command)();
+    } keys[] = {{Qt::Key_PageDown, &PrintPreviewWindow::PageDown},
+                {Qt::Key_PageUp, &PrintPreviewWindow::PageUp},
+                {Qt::Key_Home, &PrintPreviewWindow::Home}};
+    for (const auto& k : keys) {
+        auto* shortcut = new QShortcut(QKeySequence(k.Key), this);
+        connect(shortcut, &QShortcut::activated, this, k.Command);
+    }
+
+    return bar;
+}
+
+QGridLayout* PrintPreviewWindow::BuildPageArea()
+{
     border_ = new QWidget(this);
     border_->setObjectName(QStringLiteral("Borde"));
     border_->setAutoFillBackground(true);
@@ -177,34 +221,7 @@ PrintPreviewWindow::PrintPreviewWindow(Program& program, SongWindowHost* host, c
     grid->addWidget(border_, 0, 0);
     grid->addWidget(vScroll_, 0, 1);
     grid->addWidget(hScroll_, 1, 0);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(4, 4, 4, 4);
-    layout->addLayout(bar);
-    layout->addLayout(grid, 1);
-
-    connect(print, &QPushButton::clicked, this, &PrintPreviewWindow::PrintSong);
-    connect(close, &QPushButton::clicked, this, &QWidget::close);
-    connect(down, &QPushButton::clicked, this, &PrintPreviewWindow::PageDown);
-    connect(up, &QPushButton::clicked, this, &PrintPreviewWindow::PageUp);
-    connect(home, &QPushButton::clicked, this, &PrintPreviewWindow::Home);
-    connect(modes, &QPushButton::clicked, this, &PrintPreviewWindow::ShowChords);
-    const struct {
-        Qt::Key Key;
-        void (PrintPreviewWindow::*Command)();
-    } keys[] = {{Qt::Key_PageDown, &PrintPreviewWindow::PageDown},
-                {Qt::Key_PageUp, &PrintPreviewWindow::PageUp},
-                {Qt::Key_Home, &PrintPreviewWindow::Home}};
-    for (const auto& k : keys) {
-        auto* shortcut = new QShortcut(QKeySequence(k.Key), this);
-        connect(shortcut, &QShortcut::activated, this, k.Command);
-    }
-
-    // The whole page height fits the screen.
-    const QRect screenArea =
-        (songWindow ? songWindow->screen() : QGuiApplication::primaryScreen())->availableGeometry();
-    const int chrome = bar->sizeHint().height() + hScroll_->sizeHint().height() + 48;
-    nav_.Fit(printer_->ScaleWidth(), printer_->ScaleHeight(), std::max(200, screenArea.height() - chrome));
-    FitWindow();
+    return grid;
 }
 
 QPushButton* PrintPreviewWindow::Button(const QString& objectName) const

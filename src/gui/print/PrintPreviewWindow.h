@@ -11,6 +11,8 @@
 #include <memory>
 #include <vector>
 
+class QGridLayout;
+class QHBoxLayout;
 class ChordGridWindow;
 class PreviewChords;
 class Program;
@@ -72,6 +74,11 @@ private:
     Place Locate(int page);
     int PartPages(int part);
     void Render(int page);
+    // The song laid out on the printer it will print on (the PDF page without one), each
+    // song of the file its own part.
+    void LayOutParts(SongWindowHost* host, const Song& song);
+    QHBoxLayout* BuildButtonBar();
+    QGridLayout* BuildPageArea();
     void PlaceArea();
     void FitWindow();
 

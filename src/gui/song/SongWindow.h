@@ -229,6 +229,9 @@ private:
     const PageStyle* Style(const QString& name) const;
     void ApplyBoxStyle(PageBox* box, const PageStyle* style);
     void PlaceLabel(int k, const PageStyle* style, const QString& caption, double left, double top, double widthTw);
+    // The chord labels over a line, placed from y, which moves below them; the middle of
+    // their row.
+    double PlaceChordLabels(const PageView::ShownLine& line, int b, const PageStyle* lineStyle, double& y);
     double CaptionWidth(PageStyle* style, const QString& caption);
     PageView::BoxFit FitBox(const PageStyle* style, const QString& text);
     PageBox* EnsureBox(int b);

@@ -279,6 +279,62 @@ void SongWindow::FocusCurrentBox(bool titleHadFocus)
     }
 }
 
+double SongWindow::PlaceChordLabels(const PageView::ShownLine& shownLine, int b, const PageStyle* lineStyle, double& y)
+{
+    Clock& clock = program_.Time();
+    const int i = shownLine.Line;
+    const double x = shownLine.Left;
+    const SongLine& line = song_.Lines[i - 1];
+    program_.Timers.TimerStart(kSetLabel, clock);
+    double right = 0;
+    const PageStyle* lastLabelStyle = slots_[PageView::SlotChord];
+    // A line longer than its box may stand scrolled; its chords follow, and those over
+    // characters out of sight are not shown.
+    const PageBox* shown = b <= int(boxes_.size()) ? boxes_[b - 1] : nullptr;
+    const bool sameText = shown && shown->LineNo == i && shown->text() == line.Text;
+    const double scroll = sameText ? ToTwips(shown->ShownScroll()) : 0;
+    const double visibleWidth = ToTwips(width()) - x - 100 - ToTwips(vs_->sizeHint().width());
+    // One layout of the line measures every mark's place, as the box draws the text.
+    QTextLayout layout;
+    QTextLine textLine;
+    if (!line.Chords.isEmpty()) {
+        layout.setText(line.Text);
+        layout.setFont(lineStyle->Font);
+        layout.beginLayout();
+        textLine = layout.createLine();
+        layout.endLayout();
+    }
+    for (const ChordMark& mark : line.Chords) {
+        ++labelsUsed_;
+        EnsureLabel(labelsUsed_);
+        // Each label knows its mark as the page creates it.
+        labelMarks_[labelsUsed_ - 1] = {i, int(&mark - line.Chords.constData()) + 1};
+        const PageView::LabelCaption caption = PageView::CaptionOfMark(mark.Chord, program_.ChordNotation);
+        PageStyle* style = MutableSlot(caption.IsText ? PageView::SlotComment : PageView::SlotChord);
+        program_.Timers.TimerStart(kSetLabelProp, clock);
+        const int position = std::clamp<int>(mark.Position, 0, int(line.Text.size()));
+        const double at = ToTwips(textLine.cursorToX(position)) - scroll;
+        if (scroll > 0 && (at < 0 || at > visibleWidth)) {
+            if (!labels_[labelsUsed_ - 1]->isHidden())
+                labels_[labelsUsed_ - 1]->hide();
+            program_.Timers.TimerStop(kSetLabelProp, clock);
+            continue;
+        }
+        double left = x + at + 30;
+        left = std::max(left, right);
+        const double width = CaptionWidth(style, caption.Caption) + 60;
+        PlaceLabel(labelsUsed_, style, caption.Caption, left, y, width);
+        right = left + width;
+        lastLabelStyle = style;
+        program_.Timers.TimerStop(kSetLabelProp, clock);
+    }
+    const double rowMiddle = y + lastLabelStyle->HeightTw / 2;
+    if (!line.Chords.isEmpty())
+        y += Round(0.95 * lastLabelStyle->HeightTw);
+    program_.Timers.TimerStop(kSetLabel, clock);
+    return rowMiddle;
+}
+
 void SongWindow::PaintTextLine(const PageView::ShownLine& shownLine, int b, double& y)
 {
     Clock& clock = program_.Time();
@@ -288,56 +344,7 @@ void SongWindow::PaintTextLine(const PageView::ShownLine& shownLine, int b, doub
     const SongLine& line = song_.Lines[i - 1];
     const PageStyle* lineStyle = slots_[shownLine.Style];
     const bool withChords = shownLine.WithChords;
-    double rowMiddle = y;
-    if (withChords) {
-        program_.Timers.TimerStart(kSetLabel, clock);
-        double right = 0;
-        const PageStyle* lastLabelStyle = slots_[PageView::SlotChord];
-        // A line longer than its box may stand scrolled; its chords follow, and those over
-        // characters out of sight are not shown.
-        const PageBox* shown = b <= int(boxes_.size()) ? boxes_[b - 1] : nullptr;
-        const bool sameText = shown && shown->LineNo == i && shown->text() == line.Text;
-        const double scroll = sameText ? ToTwips(shown->ShownScroll()) : 0;
-        const double visibleWidth = ToTwips(width()) - x - 100 - ToTwips(vs_->sizeHint().width());
-        // One layout of the line measures every mark's place, as the box draws the text.
-        QTextLayout layout;
-        QTextLine textLine;
-        if (!line.Chords.isEmpty()) {
-            layout.setText(line.Text);
-            layout.setFont(lineStyle->Font);
-            layout.beginLayout();
-            textLine = layout.createLine();
-            layout.endLayout();
-        }
-        for (const ChordMark& mark : line.Chords) {
-            ++labelsUsed_;
-            EnsureLabel(labelsUsed_);
-            // Each label knows its mark as the page creates it.
-            labelMarks_[labelsUsed_ - 1] = {i, int(&mark - line.Chords.constData()) + 1};
-            const PageView::LabelCaption caption = PageView::CaptionOfMark(mark.Chord, program_.ChordNotation);
-            PageStyle* style = MutableSlot(caption.IsText ? PageView::SlotComment : PageView::SlotChord);
-            program_.Timers.TimerStart(kSetLabelProp, clock);
-            const int position = std::clamp<int>(mark.Position, 0, int(line.Text.size()));
-            const double at = ToTwips(textLine.cursorToX(position)) - scroll;
-            if (scroll > 0 && (at < 0 || at > visibleWidth)) {
-                if (!labels_[labelsUsed_ - 1]->isHidden())
-                    labels_[labelsUsed_ - 1]->hide();
-                program_.Timers.TimerStop(kSetLabelProp, clock);
-                continue;
-            }
-            double left = x + at + 30;
-            left = std::max(left, right);
-            const double width = CaptionWidth(style, caption.Caption) + 60;
-            PlaceLabel(labelsUsed_, style, caption.Caption, left, y, width);
-            right = left + width;
-            lastLabelStyle = style;
-            program_.Timers.TimerStop(kSetLabelProp, clock);
-        }
-        rowMiddle = y + lastLabelStyle->HeightTw / 2;
-        if (!line.Chords.isEmpty())
-            y += Round(0.95 * lastLabelStyle->HeightTw);
-        program_.Timers.TimerStop(kSetLabel, clock);
-    }
+    const double rowMiddle = withChords ? PlaceChordLabels(shownLine, b, lineStyle, y) : y;
 
     program_.Timers.TimerStart(kSetText, clock);
     PageBox* box = EnsureBox(b);
