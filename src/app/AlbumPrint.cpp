@@ -3,6 +3,7 @@
 #include "app/Program.h"
 #include "app/ProgramPrint.h"
 #include "platform/Messages.h"
+#include "platform/TextFileReport.h"
 #include "platform/Surface.h"
 #include "print/PrintRun.h"
 #include "song/Song.h"
@@ -32,13 +33,12 @@ bool LoadAlbumSong(Program& p, const AlbumEntry& entry, Song& song)
         return false;
     }
     // An image or a program among the songs would print pages of noise.
-    QFile file(entry.Path);
-    if (file.open(QIODevice::ReadOnly) && file.read(4096).contains('\0')) {
+    const TextFile file = ReadTextFile(entry.Path, p.Msg());
+    if (file.Ok && file.LooksBinary) {
         p.Msg().Show(entry.Stored + QStringLiteral(" is not a song file: it holds no text"));
         return false;
     }
-    file.close();
-    return LoadFile(song, entry.Path, p.Io());
+    return LoadFile(song, file, p.Io());
 }
 
 AlbumPrintResult PrintAlbumSongs(Program& p, PrinterSurface& printer, const QList<AlbumEntry>& songs,

@@ -48,6 +48,7 @@ TextFile ReadTextFile(const QString& path)
         return Failed(TextFile::Failure::TooLarge, tooLarge);
     DecodedText decoded = DecodeText(bytes);
     result.Ok = true;
+    result.LooksBinary = QByteArrayView(bytes).first(std::min<qsizetype>(bytes.size(), 4096)).contains('\0');
     result.Text = std::move(decoded.Text);
     result.Encoding = decoded.Encoding;
     return result;

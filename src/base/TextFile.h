@@ -15,6 +15,8 @@ struct TextFile {
     TextEncoding Encoding = TextEncoding::Utf8;
     Failure Why = Failure::None;
     QString Error;
+    // A NUL byte among the first 4096: an image or a program rather than text.
+    bool LooksBinary = false;
 };
 
 // Reads a whole file. A file that does not exist is created empty. A folder, a FIFO or a

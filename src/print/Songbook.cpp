@@ -108,6 +108,23 @@ void DrawTitlePage(Surface& s, const QString& title)
 }
 
 // The contents rows, entry k of the contents order being songs[order[k]].
+// A row of dots ending at `right`, in pieces short enough that the surface keeps them shaped:
+// every row of the contents draws one.
+void DrawLeader(Surface& s, int dots, double right)
+{
+    constexpr int kPiece = 12;
+    const QString piece = QStringLiteral(" .").repeated(kPiece);
+    const QString rest = QStringLiteral(" .").repeated(dots % kPiece);
+    double width = (dots / kPiece) * s.TextWidth(piece);
+    if (!rest.isEmpty())
+        width += s.TextWidth(rest);
+    s.SetCurrentX(right - width);
+    for (int k = 0; k < dots / kPiece; ++k)
+        s.Print(piece, false);
+    if (!rest.isEmpty())
+        s.Print(rest, false);
+}
+
 // Each row is a link to its song, whose first page was printed frontPages pages before the
 // book's page number says.
 void DrawContents(BookPrinter& s, const ContentsLayout& layout, const QList<SongbookEntry>& songs,
@@ -138,11 +155,8 @@ void DrawContents(BookPrinter& s, const ContentsLayout& layout, const QList<Song
         const double titleEnd = s.CurrentX();
         const double numberX = right - s.TextWidth(number);
         const int dots = int((numberX - titleEnd) / dotWidth) - 1;
-        if (dots > 0) {
-            const QString leader = QStringLiteral(" .").repeated(dots);
-            s.SetCurrentX(numberX - dotWidth * 0.5 - s.TextWidth(leader));
-            s.Print(leader, false);
-        }
+        if (dots > 0)
+            DrawLeader(s, dots, numberX - dotWidth * 0.5);
         s.SetCurrentX(numberX);
         s.Print(number, false);
         s.AddLink(kMargin, row.Top, right, row.Top + layout.RowHeight, e.FirstPage - 1 - frontPages);

@@ -99,29 +99,41 @@ void CreateDefaultSongFile(Song& song, const SongIo& io)
 
 } // namespace
 
-bool LoadFile(Song& song, const QString& path, const SongIo& io)
+namespace {
+
+bool LoadText(Song& song, const QString& text, bool ok, const SongIo& io)
 {
-    ResetToLoadDefaults(song, io.Settings);
-    song.Encoding = TextEncoding::Utf8; // a new song is written as UTF-8
-    QString text;
-    bool ok = true;
-    if (!path.isEmpty()) {
-        TextFile file = ReadTextFile(path, io.Msg);
-        ok = file.Ok;
-        text = std::move(file.Text);
-        song.Encoding = file.Encoding;
-    } else if (QFileInfo::exists(io.DefaultSongFile)) {
-        text = ReadTextFile(io.DefaultSongFile, io.Msg).Text;
-    } else {
-        CreateDefaultSongFile(song, io);
-        text = DefaultSongTemplate();
-    }
     // An unreadable file asks no conversion question on top of its message.
     song.LooksLikeSong = !ok || TextLooksLikeSong(text);
     song.SheetText = song.LooksLikeSong ? QString() : text;
     ReadSongText(song, text, io.ChordTypes, io.Msg);
     song.Modified = false;
     return ok;
+}
+
+} // namespace
+
+bool LoadFile(Song& song, const QString& path, const SongIo& io)
+{
+    if (!path.isEmpty())
+        return LoadFile(song, ReadTextFile(path, io.Msg), io);
+    ResetToLoadDefaults(song, io.Settings);
+    song.Encoding = TextEncoding::Utf8; // a new song is written as UTF-8
+    QString text;
+    if (QFileInfo::exists(io.DefaultSongFile)) {
+        text = ReadTextFile(io.DefaultSongFile, io.Msg).Text;
+    } else {
+        CreateDefaultSongFile(song, io);
+        text = DefaultSongTemplate();
+    }
+    return LoadText(song, text, true, io);
+}
+
+bool LoadFile(Song& song, const TextFile& file, const SongIo& io)
+{
+    ResetToLoadDefaults(song, io.Settings);
+    song.Encoding = file.Encoding;
+    return LoadText(song, file.Text, file.Ok, io);
 }
 
 bool SaveFile(const Song& song, const QString& path, const SongIo& io, const WriterSwitches& switches)

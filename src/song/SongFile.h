@@ -5,6 +5,7 @@
 #include <QString>
 #include <memory>
 
+struct TextFile;
 class Messages;
 class SettingsStore;
 
@@ -45,6 +46,8 @@ bool TextLooksLikeSong(const QString& text);
 // message has been shown, the song is empty, and the caller must not take that path as
 // the song's file, or a later save would overwrite the file with nothing.
 bool LoadFile(Song& song, const QString& path, const SongIo& io);
+// The same for a file already read (ReadTextFile): its failure was reported by the reader.
+bool LoadFile(Song& song, const TextFile& file, const SongIo& io);
 // Writes the song to path in the song's encoding. False after a message ("File Name
 // missing", or the write failed and the old file is whole).
 bool SaveFile(const Song& song, const QString& path, const SongIo& io, const WriterSwitches& switches = {});

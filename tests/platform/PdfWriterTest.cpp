@@ -11,6 +11,9 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPainterPath>
 #include <QPdfWriter>
 #include <QProcess>
@@ -490,6 +493,79 @@ TEST_F(PdfPages, DocumentInformationAndRepeatedDocuments)
     EXPECT_FALSE(text.contains(QStringLiteral("thrown away")));
     EXPECT_EQ(text.count(QLatin1Char('\f')), 2);
     EXPECT_TRUE(text.contains(QStringLiteral("on page two")));
+}
+
+// Pages written last can go first, links and outline entries go to any page, even one not
+// written yet; qpdf reads the document back.
+TEST_F(PdfPages, PageOrderLinksAndOutline)
+{
+    const QString path = dir.filePath(QStringLiteral("structure.pdf"));
+    {
+        FilePdfSurface s(path, QPageSize(QPageSize::A4));
+        s.SetFontName(QStringLiteral("Arial"));
+        s.SetFontSize(12);
+        const char* texts[] = {"song one", "song two", "contents"};
+        for (const char* text : texts) {
+            if (text != texts[0])
+                s.NewPage();
+            s.SetCurrentX(1440);
+            s.SetCurrentY(1440);
+            s.Print(QString::fromLatin1(text), false);
+        }
+        // On the contents page: a link to the first song; on the first song's page none.
+        s.AddLink(1440, 1440, 4000, 1700, 0);
+        s.AddOutlineEntry(QStringLiteral("Contents"), 2);
+        s.AddOutlineEntry(QStringLiteral("Ça ira"), 1);
+        s.MoveLastPagesToFront(1);
+        s.EndDoc();
+    }
+    int status = -1;
+    RunTool(QStringLiteral("qpdf"), {QStringLiteral("--check"), path}, &status);
+    EXPECT_EQ(status, 0);
+    QStringList pages;
+    for (int k = 1; k <= 3; ++k)
+        pages << RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QString::number(k), QStringLiteral("-l"),
+                                                       QString::number(k), path, QStringLiteral("-")})
+                     .trimmed();
+    EXPECT_EQ(pages, (QStringList{"contents", "song one", "song two"}));
+
+    const QJsonObject json =
+        QJsonDocument::fromJson(
+            RunTool(QStringLiteral("qpdf"), {QStringLiteral("--json"), QStringLiteral("--json-key=pages"),
+                                             QStringLiteral("--json-key=outlines"), path})
+                .toUtf8())
+            .object();
+    QStringList pageObjects;
+    for (const QJsonValue& page : json[QStringLiteral("pages")].toArray())
+        pageObjects << page[QStringLiteral("object")].toString();
+    QStringList outline;
+    for (const QJsonValue& entry : json[QStringLiteral("outlines")].toArray())
+        outline << entry[QStringLiteral("title")].toString() + QLatin1Char('>') +
+                       QString::number(entry[QStringLiteral("destpageposfrom1")].toInt());
+    EXPECT_EQ(outline, (QStringList{"Contents>1", "Ça ira>3"}));
+
+    const QString links =
+        RunTool(QStringLiteral("qpdf"), {QStringLiteral("--json"), QStringLiteral("--json-key=qpdf"), path});
+    const QJsonObject objects =
+        QJsonDocument::fromJson(links.toUtf8()).object()[QStringLiteral("qpdf")].toArray()[1].toObject();
+    auto value = [&](const QString& ref) { return objects[QStringLiteral("obj:") + ref][QStringLiteral("value")]; };
+    QStringList linked; // page of the link: page it goes to, from 1
+    for (int k = 0; k < pageObjects.size(); ++k) {
+        QJsonValue annots = value(pageObjects[k])[QStringLiteral("/Annots")];
+        if (annots.isString())
+            annots = value(annots.toString());
+        for (const QJsonValue& a : annots.toArray()) {
+            const QJsonValue annot = a.isString() ? value(a.toString()) : a;
+            linked << QString::number(k + 1) + QLatin1Char('>') +
+                          QString::number(pageObjects.indexOf(annot[QStringLiteral("/Dest")][0].toString()) + 1);
+            // The rectangle in points from the bottom left: 72 to 200 wide, 72 to 85 below the top.
+            const QJsonArray rect = annot[QStringLiteral("/Rect")].toArray();
+            EXPECT_NEAR(rect[0].toDouble(), 72, 0.5);
+            EXPECT_NEAR(rect[2].toDouble(), 200, 0.5);
+            EXPECT_NEAR(rect[3].toDouble(), 842 - 72, 0.5);
+        }
+    }
+    EXPECT_EQ(linked, QStringList{"1>2"});
 }
 
 } // namespace
