@@ -200,7 +200,7 @@ bool IsUnderline(const QString& line)
 QString ChordLabel(const QString& word)
 {
     if (IsChordWord(word)) {
-        const QString letters = SolfegeToLetters(word);
+        const QString letters = SheetSolfegeToLetters(word);
         return QLatin1Char('[') + (letters.isEmpty() ? word : letters) + QLatin1Char(']');
     }
     // Bar signs, repeat marks and chords in parentheses print as written, without a diagram.
@@ -313,8 +313,9 @@ bool IsChordWord(const QString& word)
     if (word.isEmpty() || !ChordPattern().match(word).hasMatch())
         return false;
     if (StartsWithSolfegeSyllable(word)) {
-        const QString letters = SolfegeToLetters(word);
-        return !letters.isEmpty() && ParseChord(letters).IsValid();
+        const QString letters = SheetSolfegeToLetters(word);
+        if (!letters.isEmpty())
+            return ParseChord(letters).IsValid();
     }
     return ParseChord(word).IsValid();
 }

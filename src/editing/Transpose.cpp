@@ -24,6 +24,33 @@ std::optional<MusicalKey> KeyLine(const SongLine& line, DirectiveParts* parts = 
 
 } // namespace
 
+namespace {
+
+// A chord moved by n semitones, spelled as the key asks; a chord in parentheses (an optional
+// one) moves inside them. Text labels and what is no chord stay as written.
+QString TransposedChordText(const QString& text, qint16 n, const std::optional<MusicalKey>& spelling)
+{
+    if (text.startsWith(QLatin1Char('\'')))
+        return text;
+    if (text.size() > 2 && text.startsWith(QLatin1Char('(')) && text.endsWith(QLatin1Char(')'))) {
+        const QString inner = text.mid(1, text.size() - 2);
+        if (ParseChord(inner).IsValid())
+            return QLatin1Char('(') + TransposedChordText(inner, n, spelling) + QLatin1Char(')');
+        return text;
+    }
+    ChordSymbol chord = ParseChord(text);
+    if (!chord.IsValid())
+        return text;
+    TransposeChord(chord, n);
+    if (spelling) {
+        chord.ToneSharp = !spelling->SpellsFlat(chord.Tone);
+        chord.BassSharp = !spelling->SpellsFlat(chord.Bass);
+    }
+    return ChordToText(chord, QStringLiteral("C"));
+}
+
+} // namespace
+
 void Transpose(Song& song, qint16 n, Messages& messages, const QString& targetKey)
 {
     const std::optional<MusicalKey> target = ParseKey(targetKey);
@@ -50,18 +77,7 @@ void Transpose(Song& song, qint16 n, Messages& messages, const QString& targetKe
             continue;
         }
         for (ChordMark& mark : line.Chords) {
-            QString text = mark.Chord;
-            if (!text.startsWith(QLatin1Char('\''))) {
-                ChordSymbol chord = ParseChord(text);
-                if (chord.IsValid()) {
-                    TransposeChord(chord, n);
-                    if (spelling) {
-                        chord.ToneSharp = !spelling->SpellsFlat(chord.Tone);
-                        chord.BassSharp = !spelling->SpellsFlat(chord.Bass);
-                    }
-                    text = ChordToText(chord, QStringLiteral("C"));
-                }
-            }
+            const QString text = TransposedChordText(mark.Chord, n, spelling);
             if (text.isEmpty())
                 messages.Show(QStringLiteral("Invalid Chord: "));
             mark.Chord = text;

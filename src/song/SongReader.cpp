@@ -224,8 +224,16 @@ private:
     // False when the line is not taken in: unknown, malformed or invalid.
     bool ReadDirective(const QString& line)
     {
-        const QString body = line.contains(QLatin1Char('}')) ? line.mid(1, line.size() - 2) : line.mid(1);
-        const QString text = TrimBlanks(body);
+        // Blanks after the closing brace are no part of it. A brace that does not open the line,
+        // or text after the closing one, makes the line no directive: it is kept as written.
+        QString whole = line;
+        while (whole.endsWith(kBlank))
+            whole.chop(1);
+        if (!whole.startsWith(QLatin1Char('{')) ||
+            (!whole.endsWith(QLatin1Char('}')) && whole.contains(QLatin1Char('}'))))
+            return false;
+        const QString text =
+            TrimBlanks(whole.endsWith(QLatin1Char('}')) ? whole.mid(1, whole.size() - 2) : whole.mid(1));
         qsizetype colon = text.indexOf(QLatin1Char(':'));
         // "{define G base-fret 1 frets ...}" without its colon.
         const qsizetype blank = text.indexOf(kBlank);

@@ -27,8 +27,9 @@ const QChar kBlank = QLatin1Char(' ');
 
 // Blanks are spaces, as in the song format; tabs are expanded before chords are read.
 
-// A letter note name in either spelling ("C#" or "Db", not "E#" or "Fb"); natural names
-// count as sharp. Read by hand: every chord of every printed line passes here.
+// A letter note name in either spelling ("C#" or "Db"; "E#", "B#", "Cb" and "Fb" too, as keys
+// with many sharps or flats write them); natural names count as sharp. Read by hand: every
+// chord of every printed line passes here.
 static bool LookUpNote(QStringView name, qint16& pitchClass, bool& sharp)
 {
     if (name.isEmpty() || name.size() > 2)
@@ -44,12 +45,12 @@ static bool LookUpNote(QStringView name, qint16& pitchClass, bool& sharp)
         return true;
     }
     const char16_t sign = name[1].unicode();
-    if (sign == u'#' && letter != u'E' && letter != u'B') {
+    if (sign == u'#') {
         pitchClass = qint16((natural + 1) % 12);
         sharp = true;
         return true;
     }
-    if (sign == u'b' && letter != u'C' && letter != u'F') {
+    if (sign == u'b') {
         pitchClass = qint16((natural + 11) % 12);
         sharp = false;
         return true;
@@ -217,6 +218,14 @@ bool IsWholeChord(const QString& text)
         QStringLiteral("^(?:maj|min|mi|ma|m|M|j|dim|aug|sus|add|alt|no|omit|o(?=[0-9])|\\x{00F8}|\\x{00B0}|"
                        "\\x{0394}|\\^|\\+|-|#|b|[0-9]|\\(|\\)|/|,|\\.)*$"));
     return kTypeMarks.match(chord.Kind).hasMatch();
+}
+
+QString SheetSolfegeToLetters(const QString& word)
+{
+    const QString letters = SolfegeToLetters(word);
+    if (!letters.isEmpty() && !IsWholeChord(letters) && IsWholeChord(word))
+        return QString();
+    return letters;
 }
 
 QString WholeSolfegeToLetters(const QString& text)

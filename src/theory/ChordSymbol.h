@@ -41,6 +41,9 @@ bool IsWholeChord(const QString& text);
 // A solfège chord written whole (Sol7, Lam, Fa/La) in letter names; empty when any part of
 // the word is not a chord ("Repeat", "Solo", "Silence").
 QString WholeSolfegeToLetters(const QString& text);
+// A chord word of a sheet in letter names when it is solfège; empty when it is not, or when
+// it reads whole only as a letter chord ("Fadd9" is F add9, not Fa with "dd9").
+QString SheetSolfegeToLetters(const QString& word);
 // Comment lines ("#") and directive lines are never converted.
 bool KeepsLineAsIs(const QString& line);
 

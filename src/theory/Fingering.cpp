@@ -26,19 +26,20 @@ QString KindOrMajor(const ChordSymbol& chord)
 }
 
 // The definition named exactly so; else one that names the same chord in the other
-// spelling (Db for C#, A#m/C# for Bbm/Db): the dictionary holds one spelling per root.
+// spelling (Db for C#, A#m/C# for Bbm/Db): the dictionary holds one spelling per root. A chord
+// defined twice takes its last definition, as a later line overrides an earlier one.
 const ChordDef* FindDef(const QList<ChordDef>& defs, const QString& name)
 {
-    for (const ChordDef& d : defs)
-        if (d.Name == name)
-            return &d;
+    for (auto d = defs.crbegin(); d != defs.crend(); ++d)
+        if (d->Name == name)
+            return &*d;
     const ChordSymbol wanted = ParseChord(name);
     if (!wanted.IsValid())
         return nullptr;
-    for (const ChordDef& d : defs) {
-        const ChordSymbol c = ParseChord(d.Name);
+    for (auto d = defs.crbegin(); d != defs.crend(); ++d) {
+        const ChordSymbol c = ParseChord(d->Name);
         if (c.IsValid() && c.Tone == wanted.Tone && c.Bass == wanted.Bass && c.Kind == wanted.Kind)
-            return &d;
+            return &*d;
     }
     return nullptr;
 }

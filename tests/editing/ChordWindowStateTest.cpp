@@ -35,7 +35,7 @@ TEST(ChordWindow, OpensOnTheTextItIsGiven)
         {"'Intro", "", true, "Intro", "", false, "'Intro"},
         {"'", "", true, "", "", false, "'"},
         {"H7", "Invalid Chord, Assume Text Label", true, "H7", "", false, "'H7"},
-        {"Cb7", "Invalid Chord, Assume Text Label", true, "Cb7", "", false, "'Cb7"},
+        {"Cb7", "", false, "", "7", false, "Cb7"},
         {" Am", "Invalid Tone, assume Text Label", true, " Am", "", false, "' Am"},
         // The "/" splits only where a note name follows.
         {"C6/9", "", false, "", "6/9", false, "C6/9"},

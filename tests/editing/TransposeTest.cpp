@@ -47,8 +47,8 @@ TEST(Transpose, ShiftsChordsAndLeavesLabels)
         QStringList Out;
     } cases[] = {
         {2,
-         {"C", "Am7/G", "Bb", "F#", "'Intro", "Xyz", "Sol", "Cb"},
-         {"D", "Bm7/A", "C", "G#", "'Intro", "Xyz", "Sol", "Cb"}},
+         {"C", "Am7/G", "Bb", "F#", "'Intro", "Xyz", "Sol", "Cb", "E#m", "(G)", "(Xyz)", "(G"},
+         {"D", "Bm7/A", "C", "G#", "'Intro", "Xyz", "Sol", "Db", "Gm", "(A)", "(Xyz)", "(G"}},
         {12, {"CM7", " G ", "Db/Ab", "Cmaj", "FMaj7/E"}, {"Cmaj7", "G", "Db/Ab", "C", "Fmaj7/E"}},
         {-12, {"Am", "C#m7b5"}, {"Am", "C#m7b5"}},
         {-1, {"C", "Eb", "A/C#"}, {"B", "D", "G#/C"}},

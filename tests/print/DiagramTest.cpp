@@ -90,7 +90,8 @@ TEST_F(DiagramFixture, SizesPerIndexAndInstrument)
 
 TEST_F(DiagramFixture, WhereTheFingeringComesFrom)
 {
-    song.ChordDefs = {Def("G", {3, 2, 0, 0, 3, 3}), Def("D", {-1, -1, 0, 2, 3, 2})};
+    song.ChordDefs = {Def("G", {3, 2, 0, 0, 3, 3}), Def("D", {-1, -1, 0, 2, 3, 2}), Def("E", {0, 2, 2, 1, 0, 0}),
+                      Def("E", {-1, -1, 2, 1, 0, 0})};
     struct Case {
         const char* Chord;
         DiagramSource Source;
@@ -99,6 +100,8 @@ TEST_F(DiagramFixture, WhereTheFingeringComesFrom)
         const char* Notes;
     } cases[] = {
         {"G", DiagramSource::Song, 0, "3 2 0 0 3 3", "7 11 14 19 26 31"},
+        // Defined twice: the last definition counts.
+        {"E", DiagramSource::Song, 0, "-1 -1 2 1 0 0", nullptr},
         // The song's D for D/F#: F# goes on the free low string, under the shape.
         {"D/F#", DiagramSource::Song, 0, "2 -1 0 2 3 2", "6 14 21 26 30"},
         {"C", DiagramSource::Dictionary, 0, "-1 3 2 0 1 0", "12 16 19 24 28"},

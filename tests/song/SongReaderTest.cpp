@@ -57,8 +57,11 @@ TEST(SongReader, SingleLines)
         {"{cb}", LtColumnBreak, "Column Break", ""},
         {"{c: a comment }", LtComment, "a comment", ""},
         {"{comment:a}b}", LtComment, "a}b", ""},
+        // Blanks after the closing brace are no part of the directive.
+        {"{soc} ", LtStartChorus, "Start of Chorus", ""},
+        {"{c: note}\t", LtComment, "note", ""},
         // Directive lines the program does not take in stay as they stood.
-        {"{soc} ", LtDirective, "{soc} ", ""},
+        {"{c: note} and more", LtDirective, "{c: note} and more", ""},
         {"  {soc}", LtDirective, "  {soc}", ""},
         {"{ci:text}", LtDirective, "{ci:text}", ""},
         {"{key: G}", LtDirective, "{key: G}", ""},
@@ -99,7 +102,8 @@ TEST(SongReader, TitleAndSubtitle)
         const char* SubTitle;
     } cases[] = {
         {"{t:My Song", "My Song", ""},
-        {"{t:My Song} ", "My Song}", ""},
+        {"{t:My Song} ", "My Song", ""},
+        {"{t:Sweet Caroline}  ", "Sweet Caroline", ""},
         {"{title: A }\n{subtitle:B}", "A", "B"},
         {"{t:First}\n{t:Second}", "Second", ""},
         {"{ST:x}", "", "x"},

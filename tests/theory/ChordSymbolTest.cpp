@@ -25,6 +25,12 @@ const ParseCase kParseCases[] = {
     {"CM7", 0, true, 0, true, "maj7"},
     {"CM", 0, true, 0, true, "maj"},
     {"Cmaj7", 0, true, 0, true, "maj7"},
+    // Roots keys with many sharps or flats write.
+    {"Cb7", 11, false, 11, false, "7"},
+    {"E#", 5, true, 5, true, "maj"},
+    {"Fb", 4, false, 4, false, "maj"},
+    {"B#m", 0, true, 0, true, "m"},
+    {"Gb/Cb", 6, false, 11, false, "maj"},
     {"D#", 3, true, 3, true, "maj"},
     {"Eb", 3, false, 3, false, "maj"},
     {"G/", 7, true, 7, true, "/"},
@@ -46,12 +52,8 @@ const ParseCase kParseCases[] = {
     {"Cm(M7)", 0, true, 0, true, "m(M7)"},
     // Not note names: the chord is invalid.
     {"", -1, false, -1, false, "maj"},
-    {"Cb7", -1, false, -1, false, "7"},
     {"c", -1, false, -1, false, "maj"},
     {"H7", -1, false, -1, false, "7"},
-    {"E#", -1, false, -1, false, "maj"},
-    {"Fb", -1, false, -1, false, "maj"},
-    {"B#m", -1, false, -1, false, "m"},
     {"Do", 2, true, 2, true, "o"}, // a letter chord, not solfège
     {"H/C", -1, false, 0, true, "maj"},
     {"'Intro", -1, false, -1, false, "Intro"},
@@ -125,7 +127,7 @@ TEST(ChordToText, WritesBackAsParsed)
         SCOPED_TRACE(std::string(c.In) + " in " + c.Notation);
         EXPECT_EQ(ChordToText(ParseChord(c.In), c.Notation), c.Out);
     }
-    EXPECT_EQ(ChordToText(ParseChord("Cb"), "C"), "");
+    EXPECT_EQ(ChordToText(ParseChord("Hb"), "C"), "");
 }
 
 TEST(TransposeChord, ShiftsAndKeepsSpelling)
@@ -138,7 +140,8 @@ TEST(TransposeChord, ShiftsAndKeepsSpelling)
         {"A", 1, "A#"},        {"Bb", 2, "C"},  {"Eb", -1, "D"},     {"Db", 2, "Eb"},
         {"F", 5, "A#"},        {"C", -1, "B"},  {"C", 12, "C"},      {"C#m7/G#", -12, "C#m7/G#"},
         {"Am7/G", 2, "Bm7/A"}, {"F#", 2, "G#"}, {"Bb/D", 1, "B/D#"}, {"G", 32767, "D"},
-        {"G", -32768, "B"},    {"E", 25, "F"},
+        {"G", -32768, "B"},    {"E", 25, "F"},  {"Cb", 2, "Db"},     {"E#m", 2, "Gm"},
+        {"Fb7/Cb", 1, "F7/C"}, {"B#", -1, "B"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.In) + " by " + std::to_string(c.N));
@@ -148,7 +151,7 @@ TEST(TransposeChord, ShiftsAndKeepsSpelling)
         EXPECT_LE(chord.Tone, 11);
         EXPECT_EQ(ChordToText(chord, "C"), c.Out);
     }
-    for (const char* invalid : {"Cb", "H/C", "Xyz", ""}) {
+    for (const char* invalid : {"Hb", "H/C", "Xyz", ""}) {
         ChordSymbol chord = ParseChord(invalid);
         const ChordSymbol before = chord;
         TransposeChord(chord, 3);
