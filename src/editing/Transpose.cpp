@@ -19,7 +19,18 @@ std::optional<MusicalKey> KeyLine(const SongLine& line, DirectiveParts* parts = 
         return std::nullopt;
     if (parts)
         *parts = *d;
-    return ParseKey(d->Value);
+    if (const std::optional<MusicalKey> key = ParseKey(d->Value))
+        return key;
+    // A key in solfège ({key: Do}, {key: Lam}).
+    return ParseKey(WholeSolfegeToLetters(d->Value));
+}
+
+// The key's name as its line wrote it: in solfège when the line did.
+QString KeyName(const MusicalKey& key, const QString& written)
+{
+    if (ParseKey(written))
+        return key.Name();
+    return ChordToText(ParseChord(key.Name()), QStringLiteral("Do"));
 }
 
 } // namespace
@@ -38,7 +49,14 @@ QString TransposedChordText(const QString& text, qint16 n, const std::optional<M
             return QLatin1Char('(') + TransposedChordText(inner, n, spelling) + QLatin1Char(')');
         return text;
     }
-    ChordSymbol chord = ParseChord(text);
+    // A German H in the bass (G6/H) is not read: the chord stays whole rather than half moved.
+    const qsizetype slash = text.lastIndexOf(QLatin1Char('/'));
+    if (slash >= 0 && text.mid(slash + 1).trimmed().startsWith(QLatin1Char('H')))
+        return text;
+    // A chord written in solfège (Do, Lam, Sol7/Si) moves and stays in solfège.
+    const QString solfege = WholeSolfegeToLetters(text);
+    const bool inSolfege = !solfege.isEmpty() && !IsWholeChord(text);
+    ChordSymbol chord = ParseChord(inSolfege ? solfege : text);
     if (!chord.IsValid())
         return text;
     TransposeChord(chord, n);
@@ -46,7 +64,7 @@ QString TransposedChordText(const QString& text, qint16 n, const std::optional<M
         chord.ToneSharp = !spelling->SpellsFlat(chord.Tone);
         chord.BassSharp = !spelling->SpellsFlat(chord.Bass);
     }
-    return ChordToText(chord, QStringLiteral("C"));
+    return ChordToText(chord, inSolfege ? QStringLiteral("Do") : QStringLiteral("C"));
 }
 
 } // namespace
@@ -73,7 +91,7 @@ void Transpose(Song& song, qint16 n, Messages& messages, const QString& targetKe
                 moved = *target;
             if (!target)
                 spelling = moved;
-            line.Text.replace(parts.ValueStart, parts.Value.size(), moved.Name());
+            line.Text.replace(parts.ValueStart, parts.Value.size(), KeyName(moved, parts.Value));
             continue;
         }
         for (ChordMark& mark : line.Chords) {

@@ -47,8 +47,10 @@ TEST(Transpose, ShiftsChordsAndLeavesLabels)
         QStringList Out;
     } cases[] = {
         {2,
-         {"C", "Am7/G", "Bb", "F#", "'Intro", "Xyz", "Sol", "Cb", "E#m", "(G)", "(Xyz)", "(G"},
-         {"D", "Bm7/A", "C", "G#", "'Intro", "Xyz", "Sol", "Db", "Gm", "(A)", "(Xyz)", "(G"}},
+         {"C", "Am7/G", "Bb", "F#", "'Intro", "Xyz", "Cb", "E#m", "(G)", "(Xyz)", "(G", "G6/H"},
+         {"D", "Bm7/A", "C", "G#", "'Intro", "Xyz", "Db", "Gm", "(A)", "(Xyz)", "(G", "G6/H"}},
+        // Solfège chords move in solfège; a word that is a letter chord stays one.
+        {2, {"Do", "Lam", "Sol7/Si", "Sol", "Fadd9"}, {"Re", "Sim", "La7/Do#", "La", "Gadd9"}},
         {12, {"CM7", " G ", "Db/Ab", "Cmaj", "FMaj7/E"}, {"Cmaj7", "G", "Db/Ab", "C", "Fmaj7/E"}},
         {-12, {"Am", "C#m7b5"}, {"Am", "C#m7b5"}},
         {-1, {"C", "Eb", "A/C#"}, {"B", "D", "G#/C"}},
@@ -169,6 +171,9 @@ TEST(Transpose, KeyLineMovesAndSpellsTheChords)
         {"{key: F#m}", -3, "", {"F#m", "C#7"}, "{key: Ebm}", {"Ebm", "Bb7"}},
         {"{key: Gbmin}", 1, "", {"Gbm"}, "{key: Gmin}", {"Gm"}},
         {"{key: E}", 1, "", {"E", "B", "C#m", "A/G#"}, "{key: F}", {"F", "C", "Dm", "Bb/A"}},
+        // A key in solfège moves in solfège and spells the chords.
+        {"{key: Do}", 2, "", {"Do", "Fa"}, "{key: Re}", {"Re", "Sol"}},
+        {"{key: Lam}", 1, "", {"Lam", "Mi7"}, "{key: Sibm}", {"Sibm", "Fa7"}},
         // A key line that does not name a key stays and the old spelling rule holds.
         {"{key: lively}", 1, "", {"A", "Eb"}, "{key: lively}", {"A#", "E"}},
         // A named target key spells the chords (and the key line) when the song has no key.
