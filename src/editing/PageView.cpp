@@ -1,5 +1,7 @@
 #include "editing/PageView.h"
 
+#include "song/SongInfo.h"
+#include "theory/ChordSymbol.h"
 #include "platform/PainterSurface.h"
 #include "song/Song.h"
 #include "theory/ChordSymbol.h"
@@ -120,6 +122,8 @@ std::optional<ShownLine> PageWalk::Next(double y)
     while (next_ <= count) {
         const int i = next_++;
         const int kind = song_.Lines[i - 1].LineType;
+        if (const std::optional<qint16> n = TransposeDirective(song_.Lines[i - 1]))
+            look_.Transpose = *n;
         const KindLook look = LookOfKind(kind);
         if (look.Known) {
             look_.Left = look.Left;

@@ -62,6 +62,7 @@ struct ShownLine {
     int Left = 600;
     StyleSlot Style = SlotLyric;
     bool WithChords = false;
+    qint16 Transpose = 0; // the semitones "{transpose: N}" above the line moves its chords by
 };
 
 // Walks a song's lines as the page shows them from its top line down. Lines of a kind the

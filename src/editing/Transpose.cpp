@@ -37,36 +37,6 @@ QString KeyName(const MusicalKey& key, const QString& written)
 
 namespace {
 
-// A chord moved by n semitones, spelled as the key asks; a chord in parentheses (an optional
-// one) moves inside them. Text labels and what is no chord stay as written.
-QString TransposedChordText(const QString& text, qint16 n, const std::optional<MusicalKey>& spelling)
-{
-    if (text.startsWith(QLatin1Char('\'')))
-        return text;
-    if (text.size() > 2 && text.startsWith(QLatin1Char('(')) && text.endsWith(QLatin1Char(')'))) {
-        const QString inner = text.mid(1, text.size() - 2);
-        if (ParseChord(inner).IsValid())
-            return QLatin1Char('(') + TransposedChordText(inner, n, spelling) + QLatin1Char(')');
-        return text;
-    }
-    // A German H in the bass (G6/H) is not read: the chord stays whole rather than half moved.
-    const qsizetype slash = text.lastIndexOf(QLatin1Char('/'));
-    if (slash >= 0 && text.mid(slash + 1).trimmed().startsWith(QLatin1Char('H')))
-        return text;
-    // A chord written in solfège (Do, Lam, Sol7/Si) moves and stays in solfège.
-    const QString solfege = WholeSolfegeToLetters(text);
-    const bool inSolfege = !solfege.isEmpty() && !IsWholeChord(text);
-    ChordSymbol chord = ParseChord(inSolfege ? solfege : text);
-    if (!chord.IsValid())
-        return text;
-    TransposeChord(chord, n);
-    if (spelling) {
-        chord.ToneSharp = !spelling->SpellsFlat(chord.Tone);
-        chord.BassSharp = !spelling->SpellsFlat(chord.Bass);
-    }
-    return ChordToText(chord, inSolfege ? QStringLiteral("Do") : QStringLiteral("C"));
-}
-
 } // namespace
 
 void Transpose(Song& song, qint16 n, Messages& messages, const QString& targetKey)
@@ -95,7 +65,9 @@ void Transpose(Song& song, qint16 n, Messages& messages, const QString& targetKe
             continue;
         }
         for (ChordMark& mark : line.Chords) {
-            const QString text = TransposedChordText(mark.Chord, n, spelling);
+            const QString text = TransposedChordText(mark.Chord, n, [&spelling](int pitch) {
+                return spelling ? std::optional<bool>(spelling->SpellsFlat(pitch)) : std::nullopt;
+            });
             if (text.isEmpty())
                 messages.Show(QStringLiteral("Invalid Chord: "));
             mark.Chord = text;

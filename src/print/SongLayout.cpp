@@ -3,6 +3,9 @@
 
 #include "print/SongLayout.h"
 
+#include "song/SongInfo.h"
+#include "theory/ChordSymbol.h"
+
 #include "platform/Messages.h"
 #include "platform/Surface.h"
 #include "print/LineLayout.h"
@@ -98,6 +101,7 @@ public:
 
 private:
     void AddLine(const SongLine& line);
+    void AddLineAsShown(const SongLine& line);
     // Directive lines kept as written that print; false for the others.
     bool AddDirective(const SongLine& line);
     void AddSectionStart(DirectiveKind kind, const SongLine& line, const QString& label);
@@ -116,6 +120,7 @@ private:
     bool inTab_ = false;
     bool twoColumns_ = false;
     // The last whole chorus, for {chorus} to print again, and the one being read.
+    qint16 transpose_ = 0; // set by "{transpose: N}" for the chords after it
     QList<SongLine> lastChorus_, chorus_;
     bool inChorus_ = false;
     bool replaying_ = false; // a {chorus} inside the chorus it repeats prints its label only
@@ -188,6 +193,22 @@ void SongLayout::AddLine(const SongLine& line)
         inChorus_ = false;
         lastChorus_ = chorus_;
     }
+    if (const std::optional<qint16> n = TransposeDirective(line)) {
+        transpose_ = *n;
+        return;
+    }
+    if (transpose_ != 0 && line.LineType == LtLyric && !inTab_ && !line.Chords.isEmpty()) {
+        SongLine moved = line;
+        for (ChordMark& mark : moved.Chords)
+            mark.Chord = TransposedChordText(mark.Chord, transpose_);
+        AddLineAsShown(moved);
+        return;
+    }
+    AddLineAsShown(line);
+}
+
+void SongLayout::AddLineAsShown(const SongLine& line)
+{
     switch (line.LineType) {
     case LtDirective: AddDirective(line); return;
     case LtStartTab:

@@ -67,6 +67,7 @@ const DirectiveName kNames[] = {
     {K::Time, "time", ""},
     {K::Duration, "duration", ""},
     {K::Copyright, "copyright", ""},
+    {K::Transpose, "transpose", ""},
 };
 
 const DirectiveName* EntryOf(DirectiveKind kind)

@@ -69,6 +69,8 @@ enum class DirectiveKind {
     Time,
     Duration,
     Copyright,
+    // Chords from here on print moved by this many semitones; the file's chords stay.
+    Transpose,
 };
 
 struct DirectiveName {

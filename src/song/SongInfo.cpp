@@ -210,6 +210,18 @@ QString SongInfoLine(const Song& song)
     return parts.join(QStringLiteral(" \u00B7 "));
 }
 
+std::optional<qint16> TransposeDirective(const SongLine& line)
+{
+    if (line.LineType != LtDirective)
+        return std::nullopt;
+    const std::optional<DirectiveParts> d = SplitDirective(line.Text);
+    if (!d || FindDirective(d->Name) != DirectiveKind::Transpose)
+        return std::nullopt;
+    bool ok = false;
+    const int n = d->Value.trimmed().toInt(&ok);
+    return qint16(ok ? n % 12 : 0);
+}
+
 double InfoLineSize(double subtitleSize)
 {
     return std::max(6.0, subtitleSize * 0.7);

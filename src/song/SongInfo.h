@@ -5,6 +5,7 @@
 #include <optional>
 
 class Song;
+struct SongLine;
 
 // A musical key as songs name it: "G", "Bb", "F#m", "Ebmin".
 struct MusicalKey {
@@ -40,6 +41,10 @@ std::optional<DirectiveParts> SplitDirective(const QString& line);
 QString SongInfoLine(const Song& song);
 // The size the information line is shown in, for the subtitle's size: smaller, never tiny.
 double InfoLineSize(double subtitleSize);
+
+// The semitones a "{transpose: N}" line moves the chords after it by as they are shown (0 for
+// "{transpose}"), or nothing when the line is no such directive.
+std::optional<qint16> TransposeDirective(const SongLine& line);
 // The value of the song's first {copyright}, empty when none.
 QString SongCopyright(const Song& song);
 

@@ -239,3 +239,31 @@ QString WholeSolfegeToLetters(const QString& text)
         return QString();
     return letters;
 }
+
+QString TransposedChordText(const QString& text, int n, const FlatSpelling& spelling)
+{
+    if (text.startsWith(QLatin1Char('\'')))
+        return text;
+    if (text.size() > 2 && text.startsWith(QLatin1Char('(')) && text.endsWith(QLatin1Char(')'))) {
+        const QString inner = text.mid(1, text.size() - 2);
+        if (ParseChord(inner).IsValid())
+            return QLatin1Char('(') + TransposedChordText(inner, n, spelling) + QLatin1Char(')');
+        return text;
+    }
+    const qsizetype slash = text.lastIndexOf(QLatin1Char('/'));
+    if (slash >= 0 && text.mid(slash + 1).trimmed().startsWith(QLatin1Char('H')))
+        return text;
+    const QString solfege = WholeSolfegeToLetters(text);
+    const bool inSolfege = !solfege.isEmpty() && !IsWholeChord(text);
+    ChordSymbol chord = ParseChord(inSolfege ? solfege : text);
+    if (!chord.IsValid())
+        return text;
+    TransposeChord(chord, qint16(n % 12));
+    if (spelling) {
+        if (const std::optional<bool> flat = spelling(chord.Tone))
+            chord.ToneSharp = !*flat;
+        if (const std::optional<bool> flat = spelling(chord.Bass))
+            chord.BassSharp = !*flat;
+    }
+    return ChordToText(chord, inSolfege ? QStringLiteral("Do") : QStringLiteral("C"));
+}

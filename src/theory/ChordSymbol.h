@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <functional>
+#include <optional>
 #include <QtGlobal>
 #include <array>
 
@@ -26,6 +28,14 @@ QString NoteName(int pitchClass, const QString& notation, int spelling);
 // For valid chords only; an invalid one gives an empty text.
 QString ChordToText(const ChordSymbol& chord, const QString& notation);
 void TransposeChord(ChordSymbol& chord, qint16 n);
+
+// Whether a key spells a pitch class with a flat (Db rather than C#); nothing lets each chord
+// keep its own spelling.
+using FlatSpelling = std::function<std::optional<bool>(int pitchClass)>;
+// A chord mark's text moved by n semitones, in its own notation (solfège stays solfège), spelled
+// as the key asks; an optional chord in parentheses moves inside them; a German H bass (G6/H)
+// leaves the chord whole. Text labels and what is no chord stay as written.
+QString TransposedChordText(const QString& text, int n, const FlatSpelling& spelling = {});
 
 // A chord typed in the given notation, in letter names.
 QString ChordToLetters(const QString& text, const QString& notation);

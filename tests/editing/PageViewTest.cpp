@@ -1,4 +1,5 @@
 // How tall a line box of the page is for its text.
+#include "SongTestSupport.h"
 #include "editing/PageView.h"
 
 #include <QFontMetrics>
@@ -82,4 +83,66 @@ TEST(PageView, ALineBoxHoldsAllTheInkOfItsText)
     EXPECT_GT(nepali.Height, latin.Height);
     // Latin text keeps close to the font's own height: the page does not spread out.
     EXPECT_LE(latin.Height, QFontMetrics(lyric, &device).height() + 4);
+}
+
+namespace {
+
+SongLine Marker(quint8 type, const QString& text = QString())
+{
+    SongLine line;
+    line.LineType = type;
+    line.Text = text;
+    return line;
+}
+
+// What the walk shows from a top line, each line as "number:slot:chords-or-not:transpose",
+// given each line takes 100 twips down from 0 and the page ends at bottom.
+QStringList Walk(const Song& song, int topLine, double bottom, int* lastShown = nullptr)
+{
+    PageView::PageWalk walk(song, topLine, bottom);
+    QStringList out;
+    double y = 0;
+    while (const std::optional<PageView::ShownLine> line = walk.Next(y)) {
+        out << QStringLiteral("%1:%2:%3:%4")
+                   .arg(line->Line)
+                   .arg(PageView::SlotName(line->Style))
+                   .arg(line->WithChords ? "chords" : "text")
+                   .arg(line->Transpose);
+        y += 100;
+    }
+    if (lastShown)
+        *lastShown = walk.LastShown();
+    return out;
+}
+
+} // namespace
+
+TEST(PageWalk, LooksTabSectionsTransposeAndTheBottom)
+{
+    Song song;
+    song.Lines = {LyricLine("[C]one"),
+                  Marker(LtStartTab, "Start of Tab"),
+                  LyricLine("e|--0--"),
+                  Marker(LtEndTab, "End of Tab"),
+                  Marker(LtDirective, "{transpose: 2}"),
+                  LyricLine("[G]two"),
+                  Marker(LtComment, "note"),
+                  Marker(LtDirective, "{unknown}"),
+                  LyricLine("[D]three")};
+    int last = 0;
+    EXPECT_EQ(Walk(song, 1, 10000, &last), (QStringList{"1:Lyric:chords:0", "2:Control:text:0", "3:Tablature:text:0",
+                                                        "4:Control:text:0", "5:Control:text:2", "6:Lyric:chords:2",
+                                                        "7:Comment:text:2", "8:Control:text:2", "9:Lyric:chords:2"}));
+    EXPECT_EQ(last, 9);
+    // From line 3: the tab section and the transposition above it still count.
+    EXPECT_EQ(Walk(song, 3, 10000).value(0), "3:Tablature:text:0");
+    EXPECT_EQ(Walk(song, 6, 10000).value(0), "6:Lyric:chords:2");
+    // The page ends after the first line that reaches the bottom.
+    EXPECT_EQ(Walk(song, 1, 250, &last).size(), 3);
+    EXPECT_EQ(last, 3);
+    // An empty song shows nothing and adds no line.
+    Song empty;
+    EXPECT_TRUE(Walk(empty, 1, 10000, &last).isEmpty());
+    EXPECT_EQ(last, 0);
+    EXPECT_TRUE(empty.Lines.isEmpty());
 }

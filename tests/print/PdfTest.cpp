@@ -2,6 +2,8 @@
 // small songs, for bad input, and for the whole corpus.
 
 #include "PrintTestSupport.h"
+#include "song/SongInfo.h"
+#include "theory/ChordSymbol.h"
 #include "print/PdfPrinter.h"
 #include "print/PrintRun.h"
 #include "song/SongFile.h"
@@ -322,8 +324,11 @@ TEST_F(PdfFixture, CorpusSongsPrintWhole)
         }
         const QString text = Squeezed(PdfText(path));
         bool inTab = false;
+        qint16 transpose = 0; // "{transpose: N}" moves the chords after it
         for (const SongLine& line : song.Lines) {
             inTab = line.LineType == LtStartTab ? true : line.LineType == LtEndTab ? false : inTab;
+            if (const std::optional<qint16> n = TransposeDirective(line))
+                transpose = *n;
             if ((line.LineType != LtLyric && line.LineType != LtComment) ||
                 line.Text.trimmed().startsWith(QLatin1Char('#')) || line.Text.contains(QLatin1Char('<')))
                 continue;
@@ -338,7 +343,8 @@ TEST_F(PdfFixture, CorpusSongsPrintWhole)
             if (inTab)
                 continue;
             for (const ChordMark& mark : line.Chords) {
-                const QString shown = Squeezed(ShownChord(mark.Chord, t.Options.Notation));
+                const QString shown =
+                    Squeezed(ShownChord(TransposedChordText(mark.Chord, transpose), t.Options.Notation));
                 bool latinChord = true;
                 for (QChar ch : shown)
                     latinChord = latinChord && ch.unicode() < 0x250;

@@ -72,6 +72,25 @@ TEST_F(DirectivesFixture, InfoLineFollowsTheSubtitleSmaller)
     EXPECT_FALSE(plain[2].contains(sub)) << "no info line without metadata";
 }
 
+// "{transpose: N}" moves the chords after it as they print, their diagrams with them; the
+// song's own chords stay; "{transpose}" goes back.
+TEST_F(DirectivesFixture, TransposeMovesTheChordsAfterIt)
+{
+    const Song song = Read("{title: T}\n[C]one [G]two\n{transpose: 2}\n[C]three [Am7/G]four\n{transpose}\n[C]five");
+    const QStringList m = Build(song);
+    QStringList rows;
+    for (const QString& line : m)
+        if (line.contains("<CR></LF>"))
+            rows << line.section("<CR></LF>", 1).section("<LF", 0, 0).simplified();
+    EXPECT_EQ(rows, (QStringList{"C G", "D Bm7/A", "C"}));
+    QStringList used;
+    for (const ChordSymbol& chord : laid.UsedChords)
+        used << ChordToText(chord, "C");
+    EXPECT_EQ(used, (QStringList{"C", "G", "D", "Bm7/A"}));
+    ASSERT_EQ(song.Lines.size(), 5);
+    EXPECT_EQ(song.Lines[2].Chords.value(0).Chord, "C") << "the song keeps its chords";
+}
+
 TEST_F(DirectivesFixture, CopyrightOnTheLastPageOnly)
 {
     QString text = "{title: Long}\n{copyright: (c) 2001 Writers}\n";

@@ -4,6 +4,8 @@
 
 #include "editing/LineOps.h"
 #include "editing/PageView.h"
+#include "song/SongInfo.h"
+#include "theory/ChordSymbol.h"
 #include "gui/song/ChordLabel.h"
 #include "gui/song/LineBox.h"
 #include "base/Numbers.h"
@@ -309,7 +311,8 @@ double SongWindow::PlaceChordLabels(const PageView::ShownLine& shownLine, int b,
         EnsureLabel(labelsUsed_);
         // Each label knows its mark as the page creates it.
         labelMarks_[labelsUsed_ - 1] = {i, int(&mark - line.Chords.constData()) + 1};
-        const PageView::LabelCaption caption = PageView::CaptionOfMark(mark.Chord, program_.ChordNotation);
+        const PageView::LabelCaption caption =
+            PageView::CaptionOfMark(TransposedChordText(mark.Chord, shownLine.Transpose), program_.ChordNotation);
         PageStyle* style = MutableSlot(caption.IsText ? PageView::SlotComment : PageView::SlotChord);
         program_.Timers.TimerStart(kSetLabelProp, clock);
         const int position = std::clamp<int>(mark.Position, 0, int(line.Text.size()));
