@@ -260,6 +260,18 @@ bool SongLayout::AddDirective(const SongLine& line)
     const MarkupLine comment = StyleRuns(out_.Printed, QStringLiteral("Comment"));
     const DirectiveKind kind = FindDirective(d->Name);
     switch (kind) {
+    // The song's chord diagrams, whole song: the last of these lines decides.
+    case DirectiveKind::NoGrid: out_.Printed.PrintChordsFlag = false; return true;
+    case DirectiveKind::Grid: out_.Printed.PrintChordsFlag = true; return true;
+    case DirectiveKind::Diagrams: {
+        const QString value = d->Value.trimmed().toLower();
+        if (value == QLatin1String("off") || value == QLatin1String("false") || value == QLatin1String("no"))
+            out_.Printed.PrintChordsFlag = false;
+        else if (value.isEmpty() || value == QLatin1String("on") || value == QLatin1String("true") ||
+                 value == QLatin1String("yes"))
+            out_.Printed.PrintChordsFlag = true;
+        return true;
+    }
     case DirectiveKind::CommentItalic: {
         SongLine text;
         text.LineType = LtComment;

@@ -68,6 +68,9 @@ const DirectiveName kNames[] = {
     {K::Duration, "duration", ""},
     {K::Copyright, "copyright", ""},
     {K::Transpose, "transpose", ""},
+    {K::NoGrid, "no_grid", "ng"},
+    {K::Grid, "grid", "g"},
+    {K::Diagrams, "diagrams", ""},
 };
 
 const DirectiveName* EntryOf(DirectiveKind kind)

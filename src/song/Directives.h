@@ -71,6 +71,10 @@ enum class DirectiveKind {
     Copyright,
     // Chords from here on print moved by this many semitones; the file's chords stay.
     Transpose,
+    // The chord diagrams off ("no_grid", "diagrams: off") or on ("grid", "diagrams: on").
+    NoGrid,
+    Grid,
+    Diagrams,
 };
 
 struct DirectiveName {

@@ -1,6 +1,7 @@
 // Songs from other programs: metadata under the subtitle and the copyright on the last page.
 
 #include "PrintTestSupport.h"
+#include "print/DiagramRows.h"
 #include "print/PageBreaker.h"
 #include "print/SongLayout.h"
 #include "song/SongFormat.h"
@@ -89,6 +90,32 @@ TEST_F(DirectivesFixture, TransposeMovesTheChordsAfterIt)
     EXPECT_EQ(used, (QStringList{"C", "G", "D", "Bm7/A"}));
     ASSERT_EQ(song.Lines.size(), 5);
     EXPECT_EQ(song.Lines[2].Chords.value(0).Chord, "C") << "the song keeps its chords";
+}
+
+TEST_F(DirectivesFixture, GridAndDiagramsDirectivesSwitchTheDiagrams)
+{
+    const struct {
+        const char* Lines;
+        bool Diagrams;
+    } cases[] = {
+        {"", true},
+        {"{no_grid}", false},
+        {"{ng}", false},
+        {"{diagrams: off}", false},
+        {"{no_grid}\n{grid}", true},
+        {"{diagrams: off}\n{diagrams: on}", true},
+        {"{diagrams: sometimes}", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Lines);
+        const Song song = Read(QStringLiteral("{title: T}\n%1\n[C]la [G7]li").arg(QString::fromUtf8(c.Lines)));
+        Build(song);
+        EXPECT_EQ(laid.Printed.PrintChordsFlag, c.Diagrams);
+        EXPECT_TRUE(song.PrintChordsFlag) << "the song's own setting stays";
+        ASSERT_EQ(laid.UsedChords.size(), 2);
+        for (const ChordSymbol& chord : laid.UsedChords)
+            EXPECT_EQ(PrintsDiagram(laid.Printed, chord), c.Diagrams);
+    }
 }
 
 TEST_F(DirectivesFixture, CopyrightOnTheLastPageOnly)
