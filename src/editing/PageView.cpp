@@ -3,6 +3,7 @@
 #include "song/SongInfo.h"
 #include "theory/ChordSymbol.h"
 #include "platform/PainterSurface.h"
+#include "song/Directives.h"
 #include "song/Song.h"
 #include "theory/ChordSymbol.h"
 
@@ -100,6 +101,19 @@ LabelCaption CaptionOfMark(const QString& chord, const QString& notation)
     return {ChordToText(symbol, notation), false};
 }
 
+namespace {
+
+// "{start_of_tab: Intro}", kept as written for its label.
+bool KeptTabStart(const SongLine& line)
+{
+    if (line.LineType != LtDirective)
+        return false;
+    const std::optional<DirectiveParts> d = SplitDirective(line.Text);
+    return d && FindDirective(d->Name) == DirectiveKind::StartOfTab;
+}
+
+} // namespace
+
 PageWalk::PageWalk(const Song& song, int topLine, double bottom)
     : song_(song), topLine_(topLine), bottom_(bottom), lastShown_(int(song.Lines.size()))
 {
@@ -129,7 +143,7 @@ std::optional<ShownLine> PageWalk::Next(double y)
             look_.Left = look.Left;
             look_.Style = look.Style;
         }
-        if (kind == LtStartTab)
+        if (kind == LtStartTab || KeptTabStart(song_.Lines[i - 1]))
             tabPending_ = true;
         else if (kind == LtEndTab)
             inTab_ = false;

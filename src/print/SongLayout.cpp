@@ -292,6 +292,7 @@ bool SongLayout::AddDirective(const SongLine& line)
     case DirectiveKind::StartOfPart: AddSectionStart(kind, line, d->Value); return true;
     case DirectiveKind::EndOfVerse:
     case DirectiveKind::EndOfPart: Add(comment + MarkupLine{Run(Kind::EndBlock)} + NewLine()); return true;
+    case DirectiveKind::StartOfTab:
     case DirectiveKind::StartOfGrid:
         inTab_ = true;
         if (!d->Value.isEmpty())

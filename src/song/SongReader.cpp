@@ -212,13 +212,14 @@ private:
         qsizetype end = 0;
         while (end < body.size() && (body[end].isLetterOrNumber() || body[end] == QLatin1Char('_')))
             ++end;
-        const QString name = body.left(end).toLower();
-        if (name == QLatin1String("sog") || name == QLatin1String("start_of_grid"))
-            song_.InTabSection = true;
-        else if (name == QLatin1String("eog") || name == QLatin1String("end_of_grid"))
-            song_.InTabSection = false;
-        else if (name == QLatin1String("ns") || name == QLatin1String("new_song"))
-            afterNewSong_ = true;
+        switch (FindDirective(body.left(end).toLower())) {
+        // A labelled tab section ({start_of_tab: Intro}) is read as tablature all the same.
+        case DirectiveKind::StartOfGrid:
+        case DirectiveKind::StartOfTab: song_.InTabSection = true; break;
+        case DirectiveKind::EndOfGrid: song_.InTabSection = false; break;
+        case DirectiveKind::NewSong: afterNewSong_ = true; break;
+        default: break;
+        }
     }
 
     // False when the line is not taken in: unknown, malformed or invalid.
@@ -256,14 +257,20 @@ private:
         switch (found) {
         case DirectiveKind::StartOfChorus:
         case DirectiveKind::StartOfBridge:
+        case DirectiveKind::StartOfTab:
         case DirectiveKind::ColumnBreak:
             if (!arg.isEmpty())
                 return false;
             break;
         case DirectiveKind::Title:
-        case DirectiveKind::SubTitle:
             if (afterNewSong_)
                 return false;
+            break;
+        // A second subtitle is a line of its own where it stands.
+        case DirectiveKind::SubTitle:
+            if (afterNewSong_ || sawSubTitle_)
+                return false;
+            sawSubTitle_ = true;
             break;
         default: break;
         }
@@ -352,6 +359,7 @@ private:
     ChordTypeTable& modes_;
     Messages& msg_;
     bool afterNewSong_ = false;
+    bool sawSubTitle_ = false;
 };
 
 // Stores a value that must fit; false when it does not.

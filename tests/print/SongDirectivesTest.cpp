@@ -186,6 +186,22 @@ TEST_F(DirectivesFixture, CommentsSectionsGridsAndChorusAgain)
                                            c + "<SOBLK:Again><CR><LF>", c + "<EOBLK><CR><LF>"}));
 }
 
+TEST_F(DirectivesFixture, ALabelledTabAndASecondSubtitleKeepTheirText)
+{
+    const Song song = Read("{title: T}\n{st: One}\n{st: Two}\n{sot: Intro}\ne|--0--|\n{eot}\n[C]after");
+    const QStringList m = Build(song);
+    const QString c = StyleTag(laid.Printed, QStringLiteral("Comment"));
+    const QString tab = StyleTag(laid.Printed, QStringLiteral("Tablature"));
+    const QString sub = StyleTag(laid.Printed, QStringLiteral("SubTitle"));
+    EXPECT_EQ(song.SongSubTitle, "One");
+    EXPECT_TRUE(m.contains(sub + "<C>Two<CR><LF>")) << m.join('\n').toStdString();
+    const qsizetype label = m.indexOf(c + "Intro<CR><LF>");
+    ASSERT_GE(label, 0) << m.join('\n').toStdString();
+    EXPECT_EQ(m.value(label + 1), tab + "e|--0--|<CR><LF> ");
+    ASSERT_EQ(m.filter("after").size(), 1);
+    EXPECT_FALSE(m.filter("after")[0].startsWith(tab)) << "the tab section ends at {eot}";
+}
+
 TEST_F(DirectivesFixture, AChorusAgainTakesTheLabelItIsGiven)
 {
     const QStringList m = Build(Read("{soc}\n[C]la la\n{eoc}\n{chorus: Last time}\n{chorus}\n"));

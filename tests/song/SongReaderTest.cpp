@@ -117,6 +117,23 @@ TEST(SongReader, TitleAndSubtitle)
     }
 }
 
+// What the directive's own form would lose stays a line as written: a second subtitle, a tab
+// section's label (its lines are still tablature).
+TEST(SongReader, SecondSubtitleAndTabLabelStayLines)
+{
+    Read r(QStringLiteral("{st:A}\n{st:B}\n{start_of_tab: Intro}\ne|-[0]-|\n{eot}\n"));
+    EXPECT_EQ(r.S.SongSubTitle, "A");
+    ASSERT_EQ(r.S.Lines.size(), 4);
+    EXPECT_EQ(r.S.Lines[0].LineType, LtDirective);
+    EXPECT_EQ(r.S.Lines[0].Text, "{st:B}");
+    EXPECT_EQ(r.S.Lines[1].LineType, LtDirective);
+    EXPECT_EQ(r.S.Lines[1].Text, "{start_of_tab: Intro}");
+    EXPECT_EQ(r.S.Lines[2].Text, "e|-[0]-|") << "tablature keeps its brackets";
+    EXPECT_TRUE(r.S.Lines[2].Chords.isEmpty());
+    EXPECT_EQ(r.S.Lines[3].LineType, LtEndTab);
+    EXPECT_EQ(r.Written(), "{st:A}\r\n{st:B}\r\n{start_of_tab: Intro}\r\ne|-[0]-|\r\n{end_of_tab}\r\n");
+}
+
 TEST(SongReader, PageSettingNumbersAndFlags)
 {
     const struct {
