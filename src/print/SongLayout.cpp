@@ -289,14 +289,14 @@ bool SongLayout::AddDirective(const SongLine& line)
     case DirectiveKind::StartOfChorus:
     case DirectiveKind::StartOfBridge:
     case DirectiveKind::StartOfVerse:
-    case DirectiveKind::StartOfPart: AddSectionStart(kind, line, d->Value); return true;
+    case DirectiveKind::StartOfPart: AddSectionStart(kind, line, SectionLabel(d->Value)); return true;
     case DirectiveKind::EndOfVerse:
     case DirectiveKind::EndOfPart: Add(comment + MarkupLine{Run(Kind::EndBlock)} + NewLine()); return true;
     case DirectiveKind::StartOfTab:
     case DirectiveKind::StartOfGrid:
         inTab_ = true;
-        if (!d->Value.isEmpty())
-            Add(comment + MarkupLine{Text(d->Value)} + NewLine());
+        if (const QString label = SectionLabel(d->Value); !label.isEmpty())
+            Add(comment + MarkupLine{Text(label)} + NewLine());
         return true;
     case DirectiveKind::EndOfGrid: inTab_ = false; return true;
     case DirectiveKind::Chorus: AddChorusAgain(d->Value); return true;

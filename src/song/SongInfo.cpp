@@ -3,6 +3,7 @@
 #include "song/Directives.h"
 #include "song/Song.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 #include <algorithm>
 
@@ -208,6 +209,15 @@ QString SongInfoLine(const Song& song)
     for (const QStringList& v : values)
         parts += v;
     return parts.join(QStringLiteral(" \u00B7 "));
+}
+
+QString SectionLabel(const QString& value)
+{
+    static const QRegularExpression attributes(QStringLiteral(R"re(^\s*(?:[A-Za-z_][\w-]*\s*=\s*"[^"]*"\s*)+$)re"));
+    if (!attributes.match(value).hasMatch())
+        return value;
+    static const QRegularExpression label(QStringLiteral(R"re((?:^|\s)label\s*=\s*"([^"]*)")re"));
+    return label.match(value).captured(1);
 }
 
 std::optional<qint16> TransposeDirective(const SongLine& line)

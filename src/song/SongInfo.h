@@ -42,6 +42,11 @@ QString SongInfoLine(const Song& song);
 // The size the information line is shown in, for the subtitle's size: smaller, never tiny.
 double InfoLineSize(double subtitleSize);
 
+// The label of a section directive's value: the value as written, or, in the attribute form
+// of ChordPro 6 ({start_of_chorus: label="Refrain"}, {start_of_grid: shape="1+4x2+4"}), its
+// label attribute alone (empty when it has none).
+QString SectionLabel(const QString& value);
+
 // The semitones a "{transpose: N}" line moves the chords after it by as they are shown (0 for
 // "{transpose}"), or nothing when the line is no such directive.
 std::optional<qint16> TransposeDirective(const SongLine& line);

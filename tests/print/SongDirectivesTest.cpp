@@ -202,6 +202,20 @@ TEST_F(DirectivesFixture, ALabelledTabAndASecondSubtitleKeepTheirText)
     EXPECT_FALSE(m.filter("after")[0].startsWith(tab)) << "the tab section ends at {eot}";
 }
 
+// The attribute form of sections: the label attribute is the label, other attributes do not
+// print.
+TEST_F(DirectivesFixture, SectionAttributesGiveTheLabelOnly)
+{
+    const QStringList m = Build(Read("{title: T}\n{soc: label=\"Refrain\"}\n[C]la\n{eoc}\n"
+                                     "{start_of_grid: shape=\"1+4x2+4\"}\n| C . |\n{eog}\n"
+                                     "{start_of_grid: label=\"Intro\" shape=\"1+4x2+4\"}\n| G . |\n{eog}"));
+    const QString c = StyleTag(laid.Printed, QStringLiteral("Comment"));
+    EXPECT_TRUE(m.contains(c + "<SOBLK:Refrain><CR><LF>")) << m.join('\n').toStdString();
+    EXPECT_TRUE(m.contains(c + "Intro<CR><LF>")) << m.join('\n').toStdString();
+    EXPECT_TRUE(m.filter("shape").isEmpty()) << m.join('\n').toStdString();
+    EXPECT_TRUE(m.filter("label").isEmpty()) << m.join('\n').toStdString();
+}
+
 TEST_F(DirectivesFixture, AChorusAgainTakesTheLabelItIsGiven)
 {
     const QStringList m = Build(Read("{soc}\n[C]la la\n{eoc}\n{chorus: Last time}\n{chorus}\n"));
