@@ -5,7 +5,6 @@
 #include "platform/PainterSurface.h"
 #include "song/Directives.h"
 #include "song/Song.h"
-#include "theory/ChordSymbol.h"
 
 #include <QFontMetrics>
 #include <QFontMetricsF>

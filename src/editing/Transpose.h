@@ -2,11 +2,9 @@
 
 #include <QString>
 #include <QtGlobal>
-#include <optional>
 
 class Messages;
 class Song;
-struct SongLine;
 
 // Song-wide changes of chord marks. Text labels ("'Intro", or anything that does not parse
 // as a chord) are never transposed.

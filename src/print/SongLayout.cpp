@@ -10,7 +10,6 @@
 #include "platform/Surface.h"
 #include "print/LineLayout.h"
 #include "song/Directives.h"
-#include "song/SongInfo.h"
 
 #include <algorithm>
 #include <cmath>

@@ -7,7 +7,6 @@
 #include "print/PdfPrinter.h"
 #include "print/PrintRun.h"
 #include "song/SongFile.h"
-#include "theory/ChordSymbol.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -4,7 +4,6 @@
 
 #include "editing/LineOps.h"
 #include "editing/PageView.h"
-#include "song/SongInfo.h"
 #include "theory/ChordSymbol.h"
 #include "gui/song/ChordLabel.h"
 #include "gui/song/LineBox.h"
