@@ -54,14 +54,14 @@ TextFile ReadTextFile(const QString& path)
     return result;
 }
 
-QByteArray TextFileBytes(const QString& text, TextEncoding encoding)
+QByteArray TextFileBytes(const QString& text, TextEncoding encoding, FinalLineEnd ending)
 {
-    if (text.endsWith(kCrLf))
+    if (ending == FinalLineEnd::AsWritten || text.endsWith(kCrLf))
         return EncodeText(text, encoding);
     return EncodeText(text + kCrLf, encoding);
 }
 
-QString WriteTextFile(const QString& path, const QString& text, TextEncoding encoding)
+QString WriteTextFile(const QString& path, const QString& text, TextEncoding encoding, FinalLineEnd ending)
 {
     // Renaming over a FIFO or a device would replace it with a plain file.
     const QFileInfo info(path);
@@ -69,7 +69,7 @@ QString WriteTextFile(const QString& path, const QString& text, TextEncoding enc
         return QStringLiteral("%1 is not a regular file.").arg(path);
     SafeFile file(path);
     if (file.Open()) {
-        file.Device()->write(TextFileBytes(text, encoding));
+        file.Device()->write(TextFileBytes(text, encoding, ending));
         if (file.Commit())
             return QString();
     }

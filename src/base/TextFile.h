@@ -8,6 +8,9 @@
 // Files larger than this are not read at all; no song comes near it.
 constexpr qint64 kMaxTextFileBytes = 8 * 1024 * 1024;
 
+// How a written text ends: with one CR LF added when it has none, or exactly as it stands.
+enum class FinalLineEnd { CrLf, AsWritten };
+
 struct TextFile {
     enum class Failure { None, Folder, NotRegular, TooLarge, Unreadable };
     bool Ok = false; // false: Error says why and Text is empty
@@ -26,7 +29,8 @@ TextFile ReadTextFile(const QString& path);
 // atomically: a failed write leaves the old file whole. A target that is no regular file is
 // refused, never replaced. Returns the reason it failed, or
 // an empty text.
-QString WriteTextFile(const QString& path, const QString& text, TextEncoding encoding);
+QString WriteTextFile(const QString& path, const QString& text, TextEncoding encoding,
+                      FinalLineEnd ending = FinalLineEnd::CrLf);
 
 // The bytes WriteTextFile writes for the text.
-QByteArray TextFileBytes(const QString& text, TextEncoding encoding);
+QByteArray TextFileBytes(const QString& text, TextEncoding encoding, FinalLineEnd ending = FinalLineEnd::CrLf);

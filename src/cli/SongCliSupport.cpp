@@ -50,6 +50,6 @@ bool LoadSongForCli(Song& song, Program& program, const QString& path)
 
 int WriteSongOutput(const Song& song, Program& program, const QString& outPath)
 {
-    const QByteArray bytes = TextFileBytes(WriteSongText(song, program.ChordTypes, WriterSwitches{}), song.Encoding);
+    const QByteArray bytes = SongFileTextOf(song, program.ChordTypes).Bytes();
     return WriteCliOutput(outPath, bytes) ? 0 : 1;
 }

@@ -13,9 +13,10 @@ TextFile ReadTextFile(const QString& path, Messages& messages)
     return result;
 }
 
-bool WriteTextFile(const QString& path, const QString& text, TextEncoding encoding, Messages& messages)
+bool WriteTextFile(const QString& path, const QString& text, TextEncoding encoding, Messages& messages,
+                   FinalLineEnd ending)
 {
-    const QString error = WriteTextFile(path, text, encoding);
+    const QString error = WriteTextFile(path, text, encoding, ending);
     if (!error.isEmpty())
         messages.Show(error, Messages::Buttons::OK, Messages::Icon::Exclamation);
     return error.isEmpty();

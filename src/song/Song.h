@@ -11,6 +11,8 @@
 #include <array>
 #include <memory>
 
+struct SongSource;
+
 // Line kinds. Codes are those the song format and the editor use.
 enum LineKind : quint8 {
     LtChordDef = 1, // only while one text line is read
@@ -86,6 +88,8 @@ public:
 
     // How the file was read, so that saving keeps it.
     TextEncoding Encoding = TextEncoding::Utf8;
+    // The file's lines as read, when saving writes them back (a ChordPro file); else null.
+    std::shared_ptr<const SongSource> Source;
 
     SongLine& LineAt(int lineNo) { return Lines[lineNo - 1]; }
     const SongLine& LineAt(int lineNo) const { return Lines[lineNo - 1]; }

@@ -5,6 +5,7 @@
 #include "platform/SettingValues.h"
 #include "platform/SettingsStore.h"
 #include "platform/TextFileReport.h"
+#include "song/SongSource.h"
 
 #include <QFileInfo>
 
@@ -64,6 +65,7 @@ void ResetToLoadDefaults(Song& song, SettingsStore& settings)
     song.SongTitle.clear();
     song.SongSubTitle.clear();
     song.Lines.clear();
+    song.Source.reset();
 }
 
 void FontsToPublic(const Song& song, std::shared_ptr<TextStyles>& shared)
@@ -101,12 +103,32 @@ void CreateDefaultSongFile(Song& song, const SongIo& io)
 
 namespace {
 
-bool LoadText(Song& song, const QString& text, bool ok, const SongIo& io)
+// A file in ChordPro's own form, or one without the program's settings lines, is saved as
+// it was read, with the user's changes in place.
+bool KeepsItsText(const SongSource& source, const QString& path)
+{
+    static const QStringList kChordProSuffixes = {QStringLiteral("cho"), QStringLiteral("chopro"),
+                                                  QStringLiteral("chordpro"), QStringLiteral("crd"),
+                                                  QStringLiteral("pro")};
+    if (kChordProSuffixes.contains(QFileInfo(path).suffix().toLower()))
+        return true;
+    return std::none_of(source.Lines.cbegin(), source.Lines.cend(),
+                        [](const SourceLine& l) { return l.What == SourceLine::Role::Setting; });
+}
+
+bool LoadText(Song& song, const QString& text, bool ok, const SongIo& io, const QString* path = nullptr)
 {
     // An unreadable file asks no conversion question on top of its message.
     song.LooksLikeSong = !ok || TextLooksLikeSong(text);
     song.SheetText = song.LooksLikeSong ? QString() : text;
-    ReadSongText(song, text, io.ChordTypes, io.Msg);
+    if (path && ok) {
+        auto source = std::make_shared<SongSource>();
+        ReadSongText(song, text, io.ChordTypes, io.Msg, source.get());
+        if (KeepsItsText(*source, *path))
+            song.Source = std::move(source);
+    } else {
+        ReadSongText(song, text, io.ChordTypes, io.Msg);
+    }
     song.Modified = false;
     return ok;
 }
@@ -115,8 +137,12 @@ bool LoadText(Song& song, const QString& text, bool ok, const SongIo& io)
 
 bool LoadFile(Song& song, const QString& path, const SongIo& io)
 {
-    if (!path.isEmpty())
-        return LoadFile(song, ReadTextFile(path, io.Msg), io);
+    if (!path.isEmpty()) {
+        const TextFile file = ReadTextFile(path, io.Msg);
+        ResetToLoadDefaults(song, io.Settings);
+        song.Encoding = file.Encoding;
+        return LoadText(song, file.Text, file.Ok, io, &path);
+    }
     ResetToLoadDefaults(song, io.Settings);
     song.Encoding = TextEncoding::Utf8; // a new song is written as UTF-8
     QString text;
@@ -133,7 +159,21 @@ bool LoadFile(Song& song, const TextFile& file, const SongIo& io)
 {
     ResetToLoadDefaults(song, io.Settings);
     song.Encoding = file.Encoding;
-    return LoadText(song, file.Text, file.Ok, io);
+    const QString noPath;
+    return LoadText(song, file.Text, file.Ok, io, &noPath);
+}
+
+SongFileText SongFileTextOf(const Song& song, const ChordTypeTable& modes, const WriterSwitches& switches)
+{
+    const bool whole = switches.WriteBody && switches.WritePageSetup && !switches.WriteModes;
+    if (whole && song.Source)
+        return {WriteKeptSongText(song), song.Encoding, FinalLineEnd::AsWritten};
+    return {WriteSongText(song, modes, switches), song.Encoding, FinalLineEnd::CrLf};
+}
+
+QByteArray SongFileText::Bytes() const
+{
+    return TextFileBytes(Text, Encoding, Ending);
 }
 
 bool SaveFile(const Song& song, const QString& path, const SongIo& io, const WriterSwitches& switches)
@@ -142,14 +182,14 @@ bool SaveFile(const Song& song, const QString& path, const SongIo& io, const Wri
         io.Msg.Show(QStringLiteral("File Name missing"));
         return false;
     }
-    const QString text = WriteSongText(song, io.ChordTypes, switches);
+    const SongFileText file = SongFileTextOf(song, io.ChordTypes, switches);
     // The page setup written with the song can push a file that opened past the size that
     // opens; such a file would be refused on reading, so it is not written at all.
-    if (TextFileBytes(text, song.Encoding).size() > kMaxTextFileBytes) {
+    if (file.Bytes().size() > kMaxTextFileBytes) {
         io.Msg.Show(SongTooLargeToSaveMessage());
         return false;
     }
-    return WriteTextFile(path, text, song.Encoding, io.Msg);
+    return WriteTextFile(path, file.Text, song.Encoding, io.Msg, file.Ending);
 }
 
 bool SaveSongFileAs(Song& song, const QString& path, const SongIo& io)
@@ -167,6 +207,7 @@ bool SaveDefaultFile(const Song& song, const SongIo& io)
     Song defaults = song;
     // Its own styles: the copy must not write into a collection it shares with the song.
     defaults.Styles = std::make_shared<TextStyles>(*song.Styles);
+    defaults.Source.reset(); // the default song is the program's own file
     ReadSongText(defaults, DefaultSongTemplate(), io.ChordTypes, io.Msg);
     defaults.Encoding = TextEncoding::Utf8;
     return SaveFile(defaults, io.DefaultSongFile, io);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "song/SongFormat.h"
+#include "base/TextFile.h"
 
 #include <QString>
 #include <memory>
@@ -48,6 +49,17 @@ bool TextLooksLikeSong(const QString& text);
 bool LoadFile(Song& song, const QString& path, const SongIo& io);
 // The same for a file already read (ReadTextFile): its failure was reported by the reader.
 bool LoadFile(Song& song, const TextFile& file, const SongIo& io);
+// What saving a song writes: a file read as ChordPro (the song keeps its source) comes back as
+// it was read, line ends and all, with the user's changes in place; any other in the
+// program's own form, every line ending in CR LF.
+struct SongFileText {
+    QString Text;
+    TextEncoding Encoding;
+    FinalLineEnd Ending;
+    QByteArray Bytes() const;
+};
+SongFileText SongFileTextOf(const Song& song, const ChordTypeTable& modes, const WriterSwitches& switches = {});
+
 // Writes the song to path in the song's encoding. False after a message ("File Name
 // missing", or the write failed and the old file is whole).
 bool SaveFile(const Song& song, const QString& path, const SongIo& io, const WriterSwitches& switches = {});

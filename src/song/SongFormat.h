@@ -1,10 +1,15 @@
 #pragma once
 
+#include "song/Directives.h"
 #include "song/Song.h"
 
+#include <QList>
+#include <QPair>
 #include <QString>
+#include <optional>
 
 class Messages;
+struct SongSource;
 
 // Which blocks the writer emits: a song file has body and page setup, the dictionary only
 // its modes and definitions, the text format only the body.
@@ -18,7 +23,9 @@ struct WriterSwitches {
 // ChordDefs (and LastChords), adds new modes to the mode table. Invalid definitions are
 // reported through messages and kept, like every directive line not taken in, as an
 // LtDirective line holding the line as it stood.
-void ReadSongText(Song& song, const QString& text, ChordTypeTable& modeTable, Messages& messages);
+// With a source, it is filled with the text's lines and what each one gave the song.
+void ReadSongText(Song& song, const QString& text, ChordTypeTable& modeTable, Messages& messages,
+                  SongSource* source = nullptr);
 
 // Fingerings written in the keyword form stay lines of the body. After the song's list of
 // fingerings changed, the lines whose fingering is no longer in it (deleted, or edited into
@@ -28,6 +35,21 @@ int DropStaleFingeringLines(Song& song);
 
 // The song as text, every line followed by CR LF.
 QString WriteSongText(const Song& song, const ChordTypeTable& modeTable, const WriterSwitches& switches);
+
+// One line as the program writes it, without its line end; nothing for a kind not written.
+std::optional<QString> SongLineText(const SongLine& line);
+// "{t:text}" and "{st:text}".
+QString TitleLine(DirectiveKind kind, const QString& text);
+// "{chord: G 3 2 0 0 0 3 1}": strings 6 to 1, then the base fret.
+QString ChordDefLine(const ChordDef& def);
+// The page setup and print options as the program writes them, one line each, keyed by what
+// they set ("lmargin", "font:Chord" ...).
+QList<QPair<QString, QString>> PageSetupLines(const Song& song);
+QString FontSettingKey(const QString& styleSource);
+// The style a {font:} argument sets ("Chord" of "Chord,Arial,...").
+QString FontStyleSourceOf(const QString& argument);
+// Not empty once blanks are trimmed.
+bool NotBlank(const QString& s);
 
 // The argument of one {font:} directive, e.g. "Chord,Arial, 8, 255,false,true".
 QString FontToStr(const TextStyle& style);

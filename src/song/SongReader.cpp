@@ -1,6 +1,7 @@
 #include "song/SongFormat.h"
 
 #include "song/Directives.h"
+#include "song/SongSource.h"
 
 #include "platform/Messages.h"
 #include "base/Numbers.h"
@@ -172,8 +173,13 @@ class Reader {
 public:
     Reader(Song& song, ChordTypeTable& modes, Messages& messages) : song_(song), modes_(modes), msg_(messages) {}
 
+    // The directive the last line set in the song (Unknown when it became a line).
+    DirectiveKind Taken() const { return taken_; }
+    const QString& TakenArgument() const { return takenArgument_; }
+
     void ReadLine(const QString& original)
     {
+        taken_ = DirectiveKind::Unknown;
         QString line = original;
         ExpandTabs(line);
         const QString trimmed = TrimBlanks(line);
@@ -274,7 +280,11 @@ private:
             break;
         default: break;
         }
-        return Apply(found, arg);
+        if (!Apply(found, arg))
+            return false;
+        taken_ = found;
+        takenArgument_ = arg;
+        return true;
     }
 
     bool Apply(DirectiveKind d, const QString& arg)
@@ -360,7 +370,38 @@ private:
     Messages& msg_;
     bool afterNewSong_ = false;
     bool sawSubTitle_ = false;
+    DirectiveKind taken_ = DirectiveKind::Unknown;
+    QString takenArgument_;
 };
+
+bool IsSettingDirective(DirectiveKind kind)
+{
+    return kind >= DirectiveKind::LeftMargin && kind <= DirectiveKind::PrintBassNotRoot;
+}
+
+// What one line read gave the song, for saving it back as it stood.
+void NoteSourceLine(SourceLine& line, const Reader& reader, const Song& song, qsizetype linesBefore, int& ownDefs)
+{
+    const DirectiveKind kind = reader.Taken();
+    if (song.Lines.size() > linesBefore) {
+        line.What = SourceLine::Role::Body;
+        line.Index = int(song.Lines.size() - 1);
+    } else if (kind == DirectiveKind::Title) {
+        line.What = SourceLine::Role::Title;
+    } else if (kind == DirectiveKind::SubTitle) {
+        line.What = SourceLine::Role::SubTitle;
+    } else if (kind == DirectiveKind::Define || kind == DirectiveKind::Chord) {
+        line.What = SourceLine::Role::Definition;
+        line.Index = ownDefs++;
+    } else if (kind == DirectiveKind::Font) {
+        line.What = SourceLine::Role::Setting;
+        if (const TextStyle* style = song.Styles->Find(FontStyleSourceOf(reader.TakenArgument())))
+            line.Key = FontSettingKey(style->Source);
+    } else if (IsSettingDirective(kind)) {
+        line.What = SourceLine::Role::Setting;
+        line.Key = NameOf(kind);
+    }
+}
 
 // Stores a value that must fit; false when it does not.
 template <class T>
@@ -404,11 +445,24 @@ SongLine ParseLyricLine(const QString& line)
     return result;
 }
 
+namespace {
+
+// A {font:} argument may start with the style's old number: past it.
+QString FontFields(const QString& text)
+{
+    return QStringLiteral("012345678").contains(FirstField(text)) ? RestField(text) : text;
+}
+
+} // namespace
+
+QString FontStyleSourceOf(const QString& argument)
+{
+    return FirstField(FontFields(argument));
+}
+
 bool FontFromStr(TextStyles& styles, const QString& text, Messages& messages)
 {
-    QString rest = text;
-    if (QStringLiteral("012345678").contains(FirstField(rest)))
-        rest = RestField(rest);
+    QString rest = FontFields(text);
     auto take = [&rest]() {
         const QString field = FirstField(rest);
         rest = RestField(rest);
@@ -510,15 +564,22 @@ int DropStaleFingeringLines(Song& song)
     return dropped;
 }
 
-void ReadSongText(Song& song, const QString& text, ChordTypeTable& modeTable, Messages& messages)
+void ReadSongText(Song& song, const QString& text, ChordTypeTable& modeTable, Messages& messages, SongSource* source)
 {
-    const QStringList lines = SplitLines(text);
+    QList<SourceLine> raw = source ? SplitSourceLines(text) : QList<SourceLine>();
+    const QStringList lines = source ? QStringList() : SplitLines(text);
     song.Lines.clear();
-    song.Lines.reserve(lines.size());
+    song.Lines.reserve(source ? raw.size() : lines.size());
     song.InTabSection = false;
     const qsizetype defsBefore = song.ChordDefs.size();
     const QStringList lastBefore = song.LastChords;
     Reader reader(song, modeTable, messages);
+    int ownDefs = 0;
+    for (SourceLine& line : raw) {
+        const qsizetype linesBefore = song.Lines.size();
+        reader.ReadLine(line.Raw);
+        NoteSourceLine(line, reader, song, linesBefore, ownDefs);
+    }
     for (const QString& line : lines)
         reader.ReadLine(line);
     // Saving writes the definitions it owns before the body and leaves the kept lines where
@@ -530,4 +591,6 @@ void ReadSongText(Song& song, const QString& text, ChordTypeTable& modeTable, Me
         for (qsizetype k = defsBefore; k < song.ChordDefs.size(); ++k)
             song.LastChordsAdd(song.ChordDefs[k].Name);
     }
+    if (source)
+        NoteSource(*source, std::move(raw), song, defsBefore);
 }

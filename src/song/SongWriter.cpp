@@ -4,18 +4,11 @@
 
 #include "base/Numbers.h"
 
+#include <optional>
+
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
-
-// Not empty once blanks are trimmed.
-bool HasText(const QString& s)
-{
-    for (const QChar c : s)
-        if (c != QLatin1Char(' '))
-            return true;
-    return false;
-}
 
 QString YesNo(bool flag)
 {
@@ -27,14 +20,9 @@ QString TrueFalse(bool flag)
     return flag ? QStringLiteral("true") : QStringLiteral("false");
 }
 
-void Directive(QString& out, const QString& name, const QString& argument)
+QString Directive(const QString& name, const QString& argument)
 {
-    out += QLatin1Char('{') + name + QLatin1Char(':') + argument + QLatin1Char('}') + kCrLf;
-}
-
-void Directive(QString& out, DirectiveKind kind, const QString& argument)
-{
-    Directive(out, NameOf(kind), argument);
+    return QLatin1Char('{') + name + QLatin1Char(':') + argument + QLatin1Char('}');
 }
 
 QString ChordDefToStr(const ChordDef& def)
@@ -46,46 +34,80 @@ QString ChordDefToStr(const ChordDef& def)
     return s;
 }
 
-void WritePageSetupBlock(QString& out, const Song& song)
-{
-    Directive(out, DirectiveKind::ChordsSize, StrNumber(song.ChordSize));
-    Directive(out, DirectiveKind::ChordsPosition, StrNumber(song.ChordPosition));
-    Directive(out, DirectiveKind::PrintChords, YesNo(song.PrintChordsFlag));
-    Directive(out, DirectiveKind::PrintMajor, YesNo(song.PrintMajorFlag));
-    Directive(out, DirectiveKind::PrintMinor, YesNo(song.PrintMinorFlag));
-    Directive(out, DirectiveKind::PrintSeventh, YesNo(song.PrintSeventhFlag));
-    Directive(out, DirectiveKind::PrintAccidentals, YesNo(song.PrintAccidentalsFlag));
-    Directive(out, DirectiveKind::PrintBassNotRoot, YesNo(song.PrintBassNotRootFlag));
-    for (const QString& name : StyleNames())
-        if (const TextStyle* style = song.Styles->Find(name))
-            Directive(out, DirectiveKind::Font, FontToStr(*style));
-    Directive(out, DirectiveKind::LeftMargin, StrNumber(song.MarginLeft));
-    Directive(out, DirectiveKind::RightMargin, StrNumber(song.MarginRight));
-    Directive(out, DirectiveKind::TopMargin, StrNumber(song.MarginTop));
-    Directive(out, DirectiveKind::BottomMargin, StrNumber(song.MarginBottom));
-    Directive(out, DirectiveKind::Orientation, StrNumber(song.PrintOrientation));
-}
-
 void WriteLine(QString& out, const SongLine& line)
 {
+    if (const std::optional<QString> text = SongLineText(line))
+        out += *text + kCrLf;
+}
+
+} // namespace
+
+bool NotBlank(const QString& s)
+{
+    for (const QChar c : s)
+        if (c != QLatin1Char(' '))
+            return true;
+    return false;
+}
+
+QList<QPair<QString, QString>> PageSetupLines(const Song& song)
+{
+    QList<QPair<QString, QString>> lines;
+    auto add = [&lines](DirectiveKind kind, const QString& argument) {
+        lines.append({NameOf(kind), Directive(NameOf(kind), argument)});
+    };
+    add(DirectiveKind::ChordsSize, StrNumber(song.ChordSize));
+    add(DirectiveKind::ChordsPosition, StrNumber(song.ChordPosition));
+    add(DirectiveKind::PrintChords, YesNo(song.PrintChordsFlag));
+    add(DirectiveKind::PrintMajor, YesNo(song.PrintMajorFlag));
+    add(DirectiveKind::PrintMinor, YesNo(song.PrintMinorFlag));
+    add(DirectiveKind::PrintSeventh, YesNo(song.PrintSeventhFlag));
+    add(DirectiveKind::PrintAccidentals, YesNo(song.PrintAccidentalsFlag));
+    add(DirectiveKind::PrintBassNotRoot, YesNo(song.PrintBassNotRootFlag));
+    for (const QString& name : StyleNames())
+        if (const TextStyle* style = song.Styles->Find(name))
+            lines.append({FontSettingKey(style->Source), Directive(NameOf(DirectiveKind::Font), FontToStr(*style))});
+    add(DirectiveKind::LeftMargin, StrNumber(song.MarginLeft));
+    add(DirectiveKind::RightMargin, StrNumber(song.MarginRight));
+    add(DirectiveKind::TopMargin, StrNumber(song.MarginTop));
+    add(DirectiveKind::BottomMargin, StrNumber(song.MarginBottom));
+    add(DirectiveKind::Orientation, StrNumber(song.PrintOrientation));
+    return lines;
+}
+
+QString FontSettingKey(const QString& styleSource)
+{
+    return NameOf(DirectiveKind::Font) + QLatin1Char(':') + styleSource;
+}
+
+std::optional<QString> SongLineText(const SongLine& line)
+{
     switch (line.LineType) {
-    case LtLyric: out += LyricLineToString(line); break;
-    case LtDirective: out += line.Text; break;
+    case LtLyric: return LyricLineToString(line);
+    case LtDirective: return line.Text;
     default: {
         // Sections and page flow by the table; other kinds are not written.
         const DirectiveKind kind = DirectiveOfLineType(line.LineType);
         if (kind == DirectiveKind::Unknown)
-            return;
-        out += QLatin1Char('{') + NameOf(kind);
+            return std::nullopt;
+        QString out = QLatin1Char('{') + NameOf(kind);
         if (line.LineType == LtComment || line.LineType == LtStartBlock)
             out += QLatin1Char(':') + line.Text;
-        out += QLatin1Char('}');
+        return out + QLatin1Char('}');
     }
     }
-    out += kCrLf;
 }
 
-} // namespace
+QString TitleLine(DirectiveKind kind, const QString& text)
+{
+    return Directive(ShortNameOf(kind), text);
+}
+
+QString ChordDefLine(const ChordDef& def)
+{
+    return QLatin1Char('{') + NameOf(DirectiveKind::Chord) + QStringLiteral(": ") + ChordDefToStr(def) +
+           QLatin1Char('}');
+}
 
 QString FontToStr(const TextStyle& style)
 {
@@ -136,13 +158,14 @@ QString WriteSongText(const Song& song, const ChordTypeTable& modeTable, const W
     out.reserve(estimate + 1024 + song.ChordDefs.size() * 40);
 
     if (switches.WriteBody) {
-        if (HasText(song.SongTitle))
-            Directive(out, ShortNameOf(DirectiveKind::Title), song.SongTitle);
-        if (HasText(song.SongSubTitle))
-            Directive(out, ShortNameOf(DirectiveKind::SubTitle), song.SongSubTitle);
+        if (NotBlank(song.SongTitle))
+            out += TitleLine(DirectiveKind::Title, song.SongTitle) + kCrLf;
+        if (NotBlank(song.SongSubTitle))
+            out += TitleLine(DirectiveKind::SubTitle, song.SongSubTitle) + kCrLf;
     }
     if (switches.WritePageSetup)
-        WritePageSetupBlock(out, song);
+        for (const auto& [key, line] : PageSetupLines(song))
+            out += line + kCrLf;
     if (switches.WriteModes)
         for (const ChordType& mode : modeTable.Modes)
             out += QLatin1Char('{') + NameOf(DirectiveKind::Mode) + QStringLiteral(": ") + ModeDefToStr(mode) +
@@ -151,8 +174,7 @@ QString WriteSongText(const Song& song, const ChordTypeTable& modeTable, const W
     // (the dictionary file) it is written here, or it would be lost.
     for (const ChordDef& def : song.ChordDefs)
         if (!def.FromLine || !switches.WriteBody)
-            out += QLatin1Char('{') + NameOf(DirectiveKind::Chord) + QStringLiteral(": ") + ChordDefToStr(def) +
-                   QLatin1Char('}') + kCrLf;
+            out += ChordDefLine(def) + kCrLf;
     if (switches.WriteBody)
         for (const SongLine& line : song.Lines)
             WriteLine(out, line);

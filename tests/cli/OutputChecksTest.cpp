@@ -24,6 +24,12 @@ struct Folder {
         qputenv("MELVANO_HOME", Dir.filePath("home").toLocal8Bit());
     }
     QString Path(const QString& name) const { return Dir.filePath(name); }
+    QString ProgramSong() const
+    {
+        const QString path = Path("song.mlv");
+        WriteBytes(path, "{t:Test}\r\n{left_margin: 800}\r\n[C]Hello [G]world\r\n");
+        return path;
+    }
     QString Song() const
     {
         const QString path = Path("song.cho");
@@ -151,8 +157,9 @@ TEST(OutputChecks, FailedWriteKeepsTheOldFileAndSaysWhy)
         QStringList Args;
     } cases[] = {
         {"out.pdf", {"pdf", "-o", f.Path("out.pdf"), song}},
-        // The path every -o of a song command and of play takes.
-        {"out.cho", {"format", song, "-o", f.Path("out.cho")}},
+        // The path every -o of a song command and of play takes; a song in the program's
+        // own form, whose page setup alone is past the one-block limit.
+        {"out.cho", {"format", f.ProgramSong(), "-o", f.Path("out.cho")}},
     };
     for (const auto& c : cases) {
         const QByteArray old = QByteArray("old contents\n");
@@ -164,7 +171,7 @@ TEST(OutputChecks, FailedWriteKeepsTheOldFileAndSaysWhy)
         EXPECT_EQ(ReadBytes(f.Path(c.Name)), old) << c.Name;
     }
     // No temporary file is left beside the targets.
-    EXPECT_EQ(QDir(f.Dir.path()).entryList(QDir::Files).size(), 3);
+    EXPECT_EQ(QDir(f.Dir.path()).entryList(QDir::Files).size(), 4);
 }
 
 TEST(OutputChecks, PdfIntoAFolderThatCannotBeWrittenSaysWhyOnce)

@@ -20,21 +20,6 @@ struct CliFolder {
     QString Path(const QString& name) const { return Dir.filePath(name); }
 };
 
-const QByteArray kPageSetup = "{chords_size: 1}\r\n{chords_position: 1}\r\n{print_chords:yes}\r\n{print_major:yes}\r\n"
-                              "{print_minor:yes}\r\n{print_seventh:yes}\r\n{print_bemol:yes}\r\n"
-                              "{print_bass_not_root:yes}\r\n"
-                              "{font:Title,Comic Sans MS, 20, 0,true,false}\r\n"
-                              "{font:SubTitle,Comic Sans MS, 16, 0,true,false}\r\n"
-                              "{font:Lyric,Comic Sans MS, 10, 0,false,false}\r\n"
-                              "{font:Chord,Arial, 8, 255,false,true}\r\n"
-                              "{font:Comment,Comic Sans MS, 8, 16711680,false,false}\r\n"
-                              "{font:Tablature,Courier New, 10, 65280,false,false}\r\n"
-                              "{font:Header,Comic Sans MS, 10, 0,true,false}\r\n"
-                              "{font:Footer,Comic Sans MS, 10, 0,true,false}\r\n"
-                              "{font:Control,MS Sans Serif, 8, 16711680,false,false}\r\n"
-                              "{left_margin: 800}\r\n{right_margin: 600}\r\n{top_margin: 1000}\r\n"
-                              "{botton_margin: 1000}\r\n{print_orientation: 1}\r\n";
-
 } // namespace
 
 TEST(SongCommands, FormatAndTranspose)
@@ -45,17 +30,15 @@ TEST(SongCommands, FormatAndTranspose)
 
     CliResult formatted = RunCli({"format", song});
     EXPECT_EQ(formatted.ExitCode, 0);
-    EXPECT_EQ(formatted.Out, "{t:Hi}\r\n" + kPageSetup +
-                                 "{define: D x x 0 2 3 2}\r\n[Bb]Hello [G7/B]world ['Intro]\r\n"
-                                 "{key: C}\r\n");
+    // A ChordPro file comes back as it was read.
+    EXPECT_EQ(formatted.Out, "{title: Hi}\n{define: D x x 0 2 3 2}\n[Bb]Hello [G7/B]world ['Intro]\n{key: C}");
     EXPECT_TRUE(formatted.Err.contains("Invalid Define: D x x 0 2 3 2"));
 
     const QString out = f.Path("out.mlv");
     CliResult transposed = RunCli({"transpose", "2", song, "-o", out});
     EXPECT_EQ(transposed.ExitCode, 0);
     EXPECT_TRUE(transposed.Out.isEmpty());
-    EXPECT_TRUE(ReadBytes(out).endsWith("{define: D x x 0 2 3 2}\r\n"
-                                        "[C]Hello [A7/C#]world ['Intro]\r\n{key: D}\r\n"));
+    EXPECT_EQ(ReadBytes(out), "{title: Hi}\n{define: D x x 0 2 3 2}\n[C]Hello [A7/C#]world ['Intro]\n{key: D}");
 
     // Formatting a formatted song changes nothing.
     CliResult again = RunCli({"format", out});
@@ -69,17 +52,17 @@ TEST(SongCommands, TransposeSpellsAsTheKey)
     WriteBytes(keyed, "{title: Flat}\n{key: Db}\n[Db]Up [Gb]and [Ab7/C]down [Bbm]\n");
     const QString up = f.Path("up.cho");
     ASSERT_EQ(RunCli({"transpose", "1", keyed, "-o", up}).ExitCode, 0);
-    EXPECT_TRUE(ReadBytes(up).endsWith("{key: D}\r\n[D]Up [G]and [A7/C#]down [Bm]\r\n"));
+    EXPECT_TRUE(ReadBytes(up).endsWith("{key: D}\n[D]Up [G]and [A7/C#]down [Bm]\n"));
     const CliResult back = RunCli({"transpose", "-1", up});
     EXPECT_EQ(back.ExitCode, 0);
-    EXPECT_TRUE(back.Out.endsWith("{key: Db}\r\n[Db]Up [Gb]and [Ab7/C]down [Bbm]\r\n"));
+    EXPECT_EQ(back.Out, "{title: Flat}\n{key: Db}\n[Db]Up [Gb]and [Ab7/C]down [Bbm]\n");
 
     // Without a key line, --key names the key the song goes to.
     const QString plain = f.Path("plain.cho");
     WriteBytes(plain, "[C]One [F]two [G#dim]three\n");
     const CliResult named = RunCli({"transpose", "1", plain, "--key", "Db"});
     EXPECT_EQ(named.ExitCode, 0) << named.Err.constData();
-    EXPECT_TRUE(named.Out.endsWith("[Db]One [Gb]two [Adim]three\r\n")) << named.Out.constData();
+    EXPECT_EQ(named.Out, "[Db]One [Gb]two [Adim]three\n");
 
     for (const QStringList& bad :
          {QStringList{"transpose", "1", plain, "--key"}, QStringList{"transpose", "1", plain, "--key", "H"},

@@ -246,3 +246,22 @@ TEST(FrameCommands, PageBoxesShowAllOfTheirText)
         EXPECT_LT(labelInk.bottom(), lyricInk.top()) << label->text().toStdString();
     }
 }
+
+// A ChordPro file opened in a window and saved comes back as it went in; a line typed into
+// changes that line alone.
+TEST(FrameCommands, SavingAChordProFileKeepsItsBytes)
+{
+    WindowFixture w;
+    const QString text = QStringLiteral("{title: Kept}\n{artist: Someone}\n\n[C]la\tla\n{x_own: 1}\nlo lo");
+    SongWindow* song = w.Open(text, QStringLiteral("kept.cho"));
+    ASSERT_NE(song, nullptr);
+    const QString path = song->Document().Path();
+    song->FileSave();
+    EXPECT_EQ(ReadBytes(path).toStdString(), text.toStdString());
+
+    song->T(5)->setFocus(Qt::MouseFocusReason);
+    song->T(5)->setCursorPosition(1);
+    QTest::keyClicks(song->T(5), QStringLiteral("x"));
+    song->FileSave();
+    EXPECT_EQ(ReadBytes(path).toStdString(), "{title: Kept}\n{artist: Someone}\n\n[C]la\tla\n{x_own: 1}\nlxo lo");
+}

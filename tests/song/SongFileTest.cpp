@@ -185,14 +185,15 @@ TEST(SongFile, SaveWithoutAFileName)
     EXPECT_EQ(t.Msg.Texts(), QStringList{"File Name missing"});
 }
 
-// A song read from a file just under the size limit grows by its page setup on saving; the
-// file that would no longer open is not written, and the old one stays as it was.
+// A song in the program's own form (it has a settings line) read from a file just under the
+// size limit grows by its page setup on saving; the file that would no longer open is not
+// written, and the old one stays as it was.
 TEST(SongFile, SaveRefusesAFileTooLargeToOpenAgain)
 {
     SongTestIo t;
     const QString path = t.Path("big.mlv");
     const QByteArray line = QByteArray("[C]la la la la la la la la la la la la la la la la ").repeated(20) + "end\r\n";
-    QByteArray original = "{t:Big}\r\n";
+    QByteArray original = "{t:Big}\r\n{left_margin: 800}\r\n";
     while (original.size() + line.size() <= kMaxTextFileBytes - 64)
         original += line;
     original += QByteArray(kMaxTextFileBytes - 16 - original.size(), 'x') + "\r\n";
