@@ -7,7 +7,7 @@
 
 bool PrintsDiagram(const Song& song, const ChordSymbol& c)
 {
-    if (!song.PrintChordsFlag)
+    if (!song.PrintChordsFlag || DiagramHidden(song.ChordDefs, c))
         return false;
     const bool accidental = c.Tone == 1 || c.Tone == 3 || c.Tone == 6 || c.Tone == 8 || c.Tone == 10;
     if ((accidental && song.PrintAccidentalsFlag) || (c.Bass != c.Tone && song.PrintBassNotRootFlag))

@@ -35,9 +35,53 @@ SongLine Marker(quint8 type, const char* caption)
     return l;
 }
 
-// The keyword form: "G base-fret 1 frets 3 2 0 0 0 3 fingers 3 2 0 0 0 4". The base fret
-// is 1 when not given; fingers, keys and the like are read past. Six frets, from the
-// lowest string, each a number or x; nothing otherwise.
+bool IsDefineKeyword(const QString& word)
+{
+    static const QStringList keywords = {
+        QStringLiteral("base-fret"), QStringLiteral("frets"),  QStringLiteral("fingers"),
+        QStringLiteral("keys"),      QStringLiteral("copy"),   QStringLiteral("copyall"),
+        QStringLiteral("display"),   QStringLiteral("format"), QStringLiteral("diagram")};
+    return keywords.contains(word.toLower());
+}
+
+// Past the value of "display" or "format": one word, or a quoted text of several.
+qsizetype SkipQuotedValue(const QStringList& words, qsizetype i)
+{
+    if (i + 1 >= words.size())
+        return i;
+    ++i;
+    if (!words[i].startsWith(QLatin1Char('"')))
+        return i;
+    if (words[i].size() > 1 && words[i].endsWith(QLatin1Char('"')))
+        return i;
+    while (i + 1 < words.size() && !words[i].endsWith(QLatin1Char('"')))
+        ++i;
+    return i;
+}
+
+// Six frets, from the lowest string, each a number or x, after words[i] ("frets"); i ends on
+// the last. False when they are no fingering this program draws.
+bool ReadFrets(const QStringList& words, qsizetype& i, QList<qint16>& frets)
+{
+    while (i + 1 < words.size()) {
+        const QString f = words[i + 1].toLower();
+        bool ok = false;
+        const int v = f.toInt(&ok);
+        if (f == QLatin1String("x") || f == QLatin1String("n") || f == QLatin1String("-1") || f == QLatin1String("-"))
+            frets.append(-1);
+        else if (ok && v >= 0 && v <= 24)
+            frets.append(qint16(v));
+        else
+            break;
+        ++i;
+    }
+    // Letters or more strings than a guitar has.
+    return !(i + 1 < words.size() && frets.size() < 6 && !IsDefineKeyword(words[i + 1]));
+}
+
+// The keyword form: "G base-fret 1 frets 3 2 0 0 0 3 fingers 3 2 0 0 0 4", "Am/C copy Am",
+// "X diagram false". The base fret is 1 when not given; fingers, keys, display and format
+// are read past. Without frets the chord's diagram is found as any other's (or copied).
 std::optional<ChordDef> ParseKeywordDefine(const QStringList& words)
 {
     if (words.size() < 2)
@@ -50,50 +94,45 @@ std::optional<ChordDef> ParseKeywordDefine(const QStringList& words)
     bool sawFrets = false;
     for (qsizetype i = 1; i < words.size(); ++i) {
         const QString w = words[i].toLower();
+        const bool hasValue = i + 1 < words.size();
         if (w == QLatin1String("base-fret")) {
             bool ok = false;
-            base = i + 1 < words.size() ? words[i + 1].toInt(&ok) : 0;
+            base = hasValue ? words[i + 1].toInt(&ok) : 0;
             if (!ok || base < 0 || base > 24)
                 return std::nullopt;
             // Songs from other programs write 0 for the nut, as 1.
             base = std::max(base, 1);
             ++i;
         } else if (w == QLatin1String("frets")) {
-            if (sawFrets)
+            if (sawFrets || !ReadFrets(words, i, frets))
                 return std::nullopt;
             sawFrets = true;
-            while (i + 1 < words.size()) {
-                const QString f = words[i + 1].toLower();
-                bool ok = false;
-                const int v = f.toInt(&ok);
-                if (f == QLatin1String("x") || f == QLatin1String("n") || f == QLatin1String("-1") ||
-                    f == QLatin1String("-"))
-                    frets.append(-1);
-                else if (ok && v >= 0 && v <= 24)
-                    frets.append(qint16(v));
-                else
-                    break;
-                ++i;
+        } else if (w == QLatin1String("copy") || w == QLatin1String("copyall")) {
+            if (!hasValue)
+                return std::nullopt;
+            def.CopyOf = words[++i];
+        } else if (w == QLatin1String("diagram")) {
+            if (hasValue) {
+                const QString v = words[++i].toLower();
+                def.Hidden = v == QLatin1String("false") || v == QLatin1String("off") || v == QLatin1String("0");
             }
-            // Letters or more strings than a guitar has: not a fingering this program draws.
-            if (i + 1 < words.size() && frets.size() < 6) {
-                const QString next = words[i + 1].toLower();
-                if (next != QLatin1String("fingers") && next != QLatin1String("keys") &&
-                    next != QLatin1String("base-fret"))
-                    return std::nullopt;
-            }
-        } else if (w == QLatin1String("fingers") || w == QLatin1String("keys") || w == QLatin1String("copy") ||
-                   w == QLatin1String("display") || w == QLatin1String("format")) {
+        } else if (w == QLatin1String("display") || w == QLatin1String("format")) {
+            i = SkipQuotedValue(words, i);
+        } else if (w == QLatin1String("fingers") || w == QLatin1String("keys")) {
             // Kept in the line, not read: skip its values up to the next keyword.
-            while (i + 1 < words.size() && words[i + 1].toLower() != QLatin1String("frets") &&
-                   words[i + 1].toLower() != QLatin1String("base-fret"))
+            while (i + 1 < words.size() && !IsDefineKeyword(words[i + 1]))
                 ++i;
         } else {
             return std::nullopt;
         }
     }
-    if (!sawFrets || frets.size() != 6)
+    if (sawFrets && frets.size() != 6)
         return std::nullopt;
+    if (!sawFrets) {
+        if (def.CopyOf.isEmpty())
+            def.CopyOf = def.Name;
+        return def;
+    }
     def.BaseFret = qint16(base - 1);
     for (int k = 0; k < 6; ++k)
         def.Frets[6 - k] = frets[k];
@@ -106,8 +145,8 @@ std::optional<ChordDef> ParseDefine(const QString& argument, bool orderNew)
     const QString a = TrimBlanks(argument);
     {
         const QStringList words = Words(a);
-        for (const QString& w : words)
-            if (w.compare(QLatin1String("frets"), Qt::CaseInsensitive) == 0)
+        for (qsizetype k = 1; k < words.size(); ++k)
+            if (IsDefineKeyword(words[k]))
                 return ParseKeywordDefine(words);
     }
     const qsizetype space = a.indexOf(kBlank);

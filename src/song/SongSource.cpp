@@ -221,9 +221,8 @@ private:
 
     bool HasSettingLine(const QString& key) const
     {
-        return std::any_of(source_.Lines.cbegin(), source_.Lines.cend(), [&key](const SourceLine& l) {
-            return l.What == SourceLine::Role::Setting && l.Key == key;
-        });
+        return std::any_of(source_.Lines.cbegin(), source_.Lines.cend(),
+                           [&key](const SourceLine& l) { return l.What == SourceLine::Role::Setting && l.Key == key; });
     }
 
     void WriteSongLinesUpTo(qsizetype limit)
@@ -254,9 +253,7 @@ private:
                 cursor_ = match_[line.Index] + 1;
             }
             break;
-        case SourceLine::Role::Title:
-            WriteTitle(line, DirectiveKind::Title, source_.Title, song_.SongTitle);
-            break;
+        case SourceLine::Role::Title: WriteTitle(line, DirectiveKind::Title, source_.Title, song_.SongTitle); break;
         case SourceLine::Role::SubTitle:
             WriteTitle(line, DirectiveKind::SubTitle, source_.SubTitle, song_.SongSubTitle);
             break;

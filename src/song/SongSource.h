@@ -31,8 +31,8 @@ struct SongSource {
     QList<SongLine> Body;
     QString Title;
     QString SubTitle;
-    QList<ChordDef> Defs; // the fingerings the song owns (not those of kept lines)
-    QList<QPair<QString, QString>> Settings; // key, line as the program writes it
+    QList<ChordDef> Defs;                     // the fingerings the song owns (not those of kept lines)
+    QList<QPair<QString, QString>> Settings;  // key, line as the program writes it
     QString LineEnd = QStringLiteral("\r\n"); // for lines the file did not have
 };
 

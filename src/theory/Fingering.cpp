@@ -415,7 +415,30 @@ QList<qint16> ShapeNotes(const GuitarShape& shape)
     return notes;
 }
 
-DiagramDecision DecideDiagram(const FingeringTables& tables, const ChordSymbol& chord, const QList<ChordDef>& songDefs)
+namespace {
+
+// Copies of copies stop here: "A copy B" with "B copy A" is no fingering at all.
+constexpr int kMaxCopyDepth = 4;
+
+DiagramDecision DecideDiagramAt(const FingeringTables& tables, const ChordSymbol& chord,
+                                const QList<ChordDef>& songDefs, int depth);
+
+// A song's definition that copies another chord: that chord's diagram under this one's name.
+// A copy of itself (a definition without frets) is found as if undefined.
+DiagramDecision CopiedDiagram(const FingeringTables& tables, const ChordSymbol& chord, const ChordDef& def,
+                              const QList<ChordDef>& songDefs, int depth)
+{
+    const bool self = def.CopyOf == def.Name;
+    DiagramDecision d =
+        DecideDiagramAt(tables, ParseChord(def.CopyOf), self ? QList<ChordDef>() : songDefs, self ? depth : depth + 1);
+    if (!self && d.Source == DiagramSource::Dictionary)
+        d.Source = DiagramSource::Song;
+    d.Shape.Name = ChordToText(chord, tables.Notation);
+    return d;
+}
+
+DiagramDecision DecideDiagramAt(const FingeringTables& tables, const ChordSymbol& chord,
+                                const QList<ChordDef>& songDefs, int depth)
 {
     DiagramDecision d;
     if (tables.Piano) {
@@ -461,9 +484,11 @@ DiagramDecision DecideDiagram(const FingeringTables& tables, const ChordSymbol& 
     };
 
     std::optional<ChordDef> def;
-    if ((def = exact(songDefs)) || (def = withBass(songDefs)))
+    if ((def = exact(songDefs)) || (def = withBass(songDefs))) {
+        if (!def->CopyOf.isEmpty())
+            return CopiedDiagram(tables, chord, *def, depth < kMaxCopyDepth ? songDefs : QList<ChordDef>(), depth);
         d.Source = DiagramSource::Song;
-    else if ((def = exact(tables.Dictionary)) || (def = withBass(tables.Dictionary)))
+    } else if ((def = exact(tables.Dictionary)) || (def = withBass(tables.Dictionary)))
         d.Source = DiagramSource::Dictionary;
     if (def) {
         d.Shape = ShapeFromDef(*def, chord, tables.Notation);
@@ -482,6 +507,19 @@ DiagramDecision DecideDiagram(const FingeringTables& tables, const ChordSymbol& 
     d.Source = DiagramSource::NotFound;
     d.Shape = NotFoundShape(chord, tables.Notation);
     return d;
+}
+
+} // namespace
+
+DiagramDecision DecideDiagram(const FingeringTables& tables, const ChordSymbol& chord, const QList<ChordDef>& songDefs)
+{
+    return DecideDiagramAt(tables, chord, songDefs, 0);
+}
+
+bool DiagramHidden(const QList<ChordDef>& songDefs, const ChordSymbol& chord)
+{
+    const ChordDef* def = FindDef(songDefs, ChordToText(chord, QStringLiteral("C")));
+    return def && def->Hidden;
 }
 
 // The keys marked on the keyboard: the bass, then the chord's tones upward from it.

@@ -62,6 +62,8 @@ QList<int> ChordIntervals(const ChordType& type);
 // computed one; or the piano keyboard's voicing.
 DiagramDecision DecideDiagram(const FingeringTables& tables, const ChordSymbol& chord,
                               const QList<ChordDef>& songDefs = {});
+// A song's definition says the chord prints no diagram ("diagram false").
+bool DiagramHidden(const QList<ChordDef>& songDefs, const ChordSymbol& chord);
 // The computed fingering of a chord type, or nothing up to base fret 14.
 std::optional<GuitarShape> FindGuitarShape(const ChordSymbol& chord, const ChordType& type, const QString& notation);
 // The grid of a chord without a fingering.

@@ -3,6 +3,7 @@
 
 #include "PrintTestSupport.h"
 #include "print/ChordDiagram.h"
+#include "print/DiagramRows.h"
 #include "theory/ChordIdentify.h"
 
 #include <gtest/gtest.h>
@@ -92,6 +93,15 @@ TEST_F(DiagramFixture, WhereTheFingeringComesFrom)
 {
     song.ChordDefs = {Def("G", {3, 2, 0, 0, 3, 3}), Def("D", {-1, -1, 0, 2, 3, 2}), Def("E", {0, 2, 2, 1, 0, 0}),
                       Def("E", {-1, -1, 2, 1, 0, 0})};
+    // "copy": another chord's diagram, the song's own first; without frets, as if undefined.
+    auto copy = [](const char* name, const char* of) {
+        ChordDef def;
+        def.Name = QString::fromLatin1(name);
+        def.CopyOf = QString::fromLatin1(of);
+        def.FromLine = true;
+        return def;
+    };
+    song.ChordDefs << copy("Am/E", "Am") << copy("G6", "G") << copy("Bb", "Bb") << copy("G7", "C7") << copy("C7", "G7");
     struct Case {
         const char* Chord;
         DiagramSource Source;
@@ -120,6 +130,11 @@ TEST_F(DiagramFixture, WhereTheFingeringComesFrom)
         {"Xx", DiagramSource::NotFound, 0, "-1 -1 -1 -1 -1 -1", ""},
         {"Cxyz", DiagramSource::NotFound, 0, "-1 -1 -1 -1 -1 -1", ""},
         {"C", DiagramSource::Dictionary, 0, "-1 3 2 0 1 0", "12 16 19 24 28"},
+        {"Am/E", DiagramSource::Song, 0, "-1 0 2 2 1 0", "9 16 21 24 28"},
+        {"G6", DiagramSource::Song, 0, "3 2 0 0 3 3", "7 11 14 19 26 31"},
+        {"Bb", DiagramSource::Dictionary, 0, "-1 1 3 3 3 1", nullptr},
+        // Copies of each other end in a diagram found without the song's definitions.
+        {"G7", DiagramSource::Computed, 0, nullptr, nullptr},
     };
     for (const Case& c : cases) {
         const DiagramDecision d = Decide(c.Chord);
@@ -133,6 +148,18 @@ TEST_F(DiagramFixture, WhereTheFingeringComesFrom)
         }
     }
     EXPECT_EQ(Decide("Cxyz").Shape.Name, "Cxyz (not found)");
+    EXPECT_EQ(Decide("Am/E").Shape.Name, "Am/E");
+}
+
+// "diagram false" leaves the chord out of the diagrams, under any of its spellings.
+TEST_F(DiagramFixture, AHiddenDefinitionPrintsNoDiagram)
+{
+    ChordDef hidden = Def("A#", {-1, 1, 3, 3, 3, 1});
+    hidden.Hidden = true;
+    song.ChordDefs = {hidden};
+    EXPECT_FALSE(PrintsDiagram(song, ParseChord("A#")));
+    EXPECT_FALSE(PrintsDiagram(song, ParseChord("Bb")));
+    EXPECT_TRUE(PrintsDiagram(song, ParseChord("C")));
 }
 
 TEST_F(DiagramFixture, AJobDecidesOnceButASongsOwnFingeringStillWins)

@@ -11,7 +11,7 @@ namespace {
 
 // Reads bytes as the named file and saves the song back over it; returns what was written.
 std::string SavedAgain(SongTestIo& t, const QString& name, const QByteArray& bytes,
-                      const std::function<void(Song&)>& edit = {})
+                       const std::function<void(Song&)>& edit = {})
 {
     const QString path = t.Path(name);
     WriteBytes(path, bytes);
@@ -75,13 +75,15 @@ TEST(KeptSource, EditedFileDiffersOnlyWhereChanged)
          "# keep me\n{title: Old}\n\n[C]one\n[F]two\n{x_custom}\nthree\nfour\n"},
         {"title changed in its own spelling", [](Song& s) { s.SongTitle = QStringLiteral("New"); },
          "# keep me\n{title: New}\n\n[C]one\n[F]two\n{x_custom}\nthree\n"},
-        {"title removed", [](Song& s) { s.SongTitle.clear(); },
-         "# keep me\n\n[C]one\n[F]two\n{x_custom}\nthree\n"},
+        {"title removed", [](Song& s) { s.SongTitle.clear(); }, "# keep me\n\n[C]one\n[F]two\n{x_custom}\nthree\n"},
         {"subtitle added after the title", [](Song& s) { s.SongSubTitle = QStringLiteral("Sub"); },
          "# keep me\n{title: Old}\n{st:Sub}\n\n[C]one\n[F]two\n{x_custom}\nthree\n"},
         {"margin changed: its line only", [](Song& s) { s.MarginLeft = 500; },
          "# keep me\n{title: Old}\n{left_margin: 500}\n\n[C]one\n[F]two\n{x_custom}\nthree\n"},
-        {"fingering added", [](Song& s) { s.ChordDefs.append(ChordDef{QStringLiteral("G"), 0, {0, 3, 0, 0, 0, 2, 3}}); },
+        {"fingering added",
+         [](Song& s) {
+             s.ChordDefs.append(ChordDef{QStringLiteral("G"), 0, {0, 3, 0, 0, 0, 2, 3}});
+         },
          "# keep me\n{title: Old}\n{chord: G 3 2 0 0 0 3 1}\n\n[C]one\n[F]two\n{x_custom}\nthree\n"},
         {"chords moved", [](Song& s) { s.Lines[2].Chords[0].Chord = QStringLiteral("D"); },
          "# keep me\n{title: Old}\n\n[D]one\n[F]two\n{x_custom}\nthree\n"},
@@ -101,8 +103,7 @@ TEST(KeptSource, EditsKeepTheFileEncodingLineEndsAndDefinitions)
               "{t:X}\r\n{define: G 1 3 2 0 0 0 3}\r\n[G]a\r\nb\r\nc");
     EXPECT_EQ(SavedAgain(t, QStringLiteral("b.cho"), crlf, [](Song& s) { s.ChordDefs[0].Frets[1] = 0; }),
               "{t:X}\r\n{chord: G 3 2 0 0 0 0 1}\r\n[G]a\r\nb");
-    EXPECT_EQ(SavedAgain(t, QStringLiteral("c.cho"), crlf, [](Song& s) { s.ChordDefs.clear(); }),
-              "{t:X}\r\n[G]a\r\nb");
+    EXPECT_EQ(SavedAgain(t, QStringLiteral("c.cho"), crlf, [](Song& s) { s.ChordDefs.clear(); }), "{t:X}\r\n[G]a\r\nb");
     // Windows-1252 stays Windows-1252 where the user's new text fits it.
     EXPECT_EQ(SavedAgain(t, QStringLiteral("d.cho"), "{t:Caf\xE9}\n",
                          [](Song& s) { s.Lines.append(LyricLine(QStringLiteral("cr\u00E8me"))); }),

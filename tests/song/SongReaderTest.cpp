@@ -227,6 +227,14 @@ TEST(SongReader, KeywordChordDefinitionsStayAsWritten)
         // Other programs write 0 for the nut and "-" for a string not played.
         {"{define: G base-fret 0 frets 3 2 0 0 0 3}", g},
         {"{define: A base-fret 0 frets - 0 2 2 2 0}", {"A", 0, {0, 0, 2, 2, 2, 0, -1}, true}},
+        // ChordPro's other keywords: copy takes another chord's diagram; display and format
+        // are read past, quoted or not; diagram false hides it; keys alone give no fingering.
+        {"{define: G copy A}", {"G", 0, {}, true, "A"}},
+        {"{define: G copyall A display \"G (A)\" diagram false}", {"G", 0, {}, true, "A", true}},
+        {"{define: G frets 3 2 0 0 0 3 diagram off}", {"G", 0, {0, 3, 0, 0, 0, 2, 3}, true, "", true}},
+        {"{define: G format \"%{root} x\" frets 3 2 0 0 0 3 display G}", g},
+        {"{define: G keys 0 4 7}", {"G", 0, {}, true, "G"}},
+        {"{define: G diagram false}", {"G", 0, {}, true, "G", true}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Input);

@@ -106,9 +106,14 @@ void FingeringListDialog::Edit()
     ChordDef edited = editor.Result();
     // Unchanged, a fingering read from the song's own line keeps that line.
     edited.FromLine = defs_[row].FromLine;
+    edited.CopyOf = defs_[row].CopyOf;
+    edited.Hidden = defs_[row].Hidden;
     if (edited == defs_[row])
         return;
+    // Frets of its own now, in the form the program writes.
     edited.FromLine = false;
+    edited.CopyOf.clear();
+    edited.Hidden = false;
     defs_[row] = edited;
     LoadChords();
     Note();
