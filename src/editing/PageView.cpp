@@ -102,13 +102,28 @@ LabelCaption CaptionOfMark(const QString& chord, const QString& notation)
 
 namespace {
 
-// "{start_of_tab: Intro}", kept as written for its label.
-bool KeptTabStart(const SongLine& line)
+DirectiveKind KeptDirectiveKind(const SongLine& line)
 {
     if (line.LineType != LtDirective)
-        return false;
+        return DirectiveKind::Unknown;
     const std::optional<DirectiveParts> d = SplitDirective(line.Text);
-    return d && FindDirective(d->Name) == DirectiveKind::StartOfTab;
+    return d ? FindDirective(d->Name) : DirectiveKind::Unknown;
+}
+
+// "{start_of_tab: Intro}", kept as written for its label, and the sections whose lines are
+// read as written (a grid, ABC, LilyPond, SVG, a text block) show as tablature does.
+bool KeptTabStart(const SongLine& line)
+{
+    const DirectiveKind kind = KeptDirectiveKind(line);
+    return kind == DirectiveKind::StartOfTab || kind == DirectiveKind::StartOfGrid ||
+           VerbatimSectionEnd(kind) != DirectiveKind::Unknown;
+}
+
+bool KeptTabEnd(const SongLine& line)
+{
+    const DirectiveKind kind = KeptDirectiveKind(line);
+    return kind == DirectiveKind::EndOfGrid || kind == DirectiveKind::EndOfAbc || kind == DirectiveKind::EndOfLy ||
+           kind == DirectiveKind::EndOfSvg || kind == DirectiveKind::EndOfTextblock;
 }
 
 } // namespace
@@ -144,7 +159,7 @@ std::optional<ShownLine> PageWalk::Next(double y)
         }
         if (kind == LtStartTab || KeptTabStart(song_.Lines[i - 1]))
             tabPending_ = true;
-        else if (kind == LtEndTab)
+        else if (kind == LtEndTab || KeptTabEnd(song_.Lines[i - 1]))
             inTab_ = false;
         if (inTab_)
             look_.Style = SlotTablature;

@@ -117,6 +117,10 @@ private:
     LineLayout lines_;
     double fullWidth_ = 0;
     bool inTab_ = false;
+    // An ABC, LilyPond, SVG or text block section: how its lines print, and what ends it.
+    enum class Verbatim { None, Preformatted, Plain, Hidden } verbatim_ = Verbatim::None;
+    DirectiveKind verbatimEnd_ = DirectiveKind::Unknown;
+    bool AddVerbatim(const SongLine& line);
     bool twoColumns_ = false;
     // The last whole chorus, for {chorus} to print again, and the one being read.
     qint16 transpose_ = 0; // set by "{transpose: N}" for the chords after it
@@ -179,8 +183,32 @@ void SongLayout::AddInfoLine(const QString& info)
         Add(style + MarkupLine{Run(Kind::Centre), Text(piece.Text.trimmed())} + NewLine());
 }
 
+// ABC and LilyPond print as written, in the tablature's font; a text block as plain lines; an
+// SVG's source not at all.
+bool SongLayout::AddVerbatim(const SongLine& line)
+{
+    if (verbatim_ == Verbatim::None)
+        return false;
+    if (line.LineType == LtDirective) {
+        const std::optional<DirectiveParts> d = SplitDirective(line.Text);
+        if (d && FindDirective(d->Name) == verbatimEnd_) {
+            verbatim_ = Verbatim::None;
+            return true;
+        }
+    }
+    SongLine plain;
+    plain.Text = line.Text;
+    if (verbatim_ == Verbatim::Preformatted)
+        Add(lines_.Tab(plain, ColumnWidth()));
+    else if (verbatim_ == Verbatim::Plain)
+        AddWrapped(plain, ColumnWidth());
+    return true;
+}
+
 void SongLayout::AddLine(const SongLine& line)
 {
+    if (AddVerbatim(line))
+        return;
     if (line.Text.trimmed().startsWith(QLatin1Char('#')))
         return;
     if (inChorus_ && line.LineType != LtStartChorus)
@@ -298,6 +326,17 @@ bool SongLayout::AddDirective(const SongLine& line)
             Add(comment + MarkupLine{Text(label)} + NewLine());
         return true;
     case DirectiveKind::EndOfGrid: inTab_ = false; return true;
+    case DirectiveKind::StartOfAbc:
+    case DirectiveKind::StartOfLy:
+    case DirectiveKind::StartOfSvg:
+    case DirectiveKind::StartOfTextblock:
+        verbatim_ = kind == DirectiveKind::StartOfSvg         ? Verbatim::Hidden
+                    : kind == DirectiveKind::StartOfTextblock ? Verbatim::Plain
+                                                              : Verbatim::Preformatted;
+        verbatimEnd_ = VerbatimSectionEnd(kind);
+        if (const QString label = SectionLabel(d->Value); !label.isEmpty() && verbatim_ != Verbatim::Hidden)
+            Add(comment + MarkupLine{Text(label)} + NewLine());
+        return true;
     case DirectiveKind::Chorus: AddChorusAgain(d->Value); return true;
     case DirectiveKind::NewSong:
         // Printing cuts the file into its songs; other runs show the break and titles.

@@ -30,6 +30,14 @@ const DirectiveName kNames[] = {
     {K::EndOfTab, "end_of_tab", "eot"},
     {K::StartOfGrid, "start_of_grid", "sog"},
     {K::EndOfGrid, "end_of_grid", "eog"},
+    {K::StartOfAbc, "start_of_abc", ""},
+    {K::EndOfAbc, "end_of_abc", ""},
+    {K::StartOfLy, "start_of_ly", ""},
+    {K::EndOfLy, "end_of_ly", ""},
+    {K::StartOfSvg, "start_of_svg", ""},
+    {K::EndOfSvg, "end_of_svg", ""},
+    {K::StartOfTextblock, "start_of_textblock", ""},
+    {K::EndOfTextblock, "end_of_textblock", ""},
     {K::TwoColumnOn, "two_column_on", "tcon"},
     {K::TwoColumnOff, "two_column_off", "tcoff"},
     {K::NewPage, "new_page", "np"},
@@ -136,4 +144,15 @@ DirectiveKind DirectiveOfLineType(int lineType)
         if (l.LineType == lineType)
             return l.Kind;
     return K::Unknown;
+}
+
+DirectiveKind VerbatimSectionEnd(DirectiveKind start)
+{
+    switch (start) {
+    case K::StartOfAbc: return K::EndOfAbc;
+    case K::StartOfLy: return K::EndOfLy;
+    case K::StartOfSvg: return K::EndOfSvg;
+    case K::StartOfTextblock: return K::EndOfTextblock;
+    default: return K::Unknown;
+    }
 }

@@ -29,6 +29,15 @@ enum class DirectiveKind {
     EndOfTab,
     StartOfGrid,
     EndOfGrid,
+    // Sections whose lines are another notation or plain text, read and kept verbatim.
+    StartOfAbc,
+    EndOfAbc,
+    StartOfLy,
+    EndOfLy,
+    StartOfSvg,
+    EndOfSvg,
+    StartOfTextblock,
+    EndOfTextblock,
     // Page flow.
     TwoColumnOn,
     TwoColumnOff,
@@ -89,6 +98,10 @@ DirectiveKind FindDirective(QStringView name);
 // The long and the short name of a kind (the short one is the long one when there is none).
 QString NameOf(DirectiveKind kind);
 QString ShortNameOf(DirectiveKind kind);
+
+// The directive that ends a verbatim section (ABC, LilyPond, SVG, text block) that this one
+// starts; Unknown for any other.
+DirectiveKind VerbatimSectionEnd(DirectiveKind start);
 
 // The line type a section or flow directive becomes in the song, and back; 0 and Unknown
 // when there is none.

@@ -222,6 +222,10 @@ public:
         QString line = original;
         ExpandTabs(line);
         const QString trimmed = TrimBlanks(line);
+        if (verbatimEnd_ != DirectiveKind::Unknown) {
+            ReadVerbatimLine(line, original);
+            return;
+        }
         if (trimmed.startsWith(QLatin1Char('{'))) {
             if (!ReadDirective(line)) {
                 Append(Marker(LtDirective, ""), original);
@@ -231,7 +235,8 @@ public:
         }
         // A line that holds brackets already is a lyric with bar signs, not a line of
         // bar-separated chords: rewriting it would bracket its lyrics and chords again.
-        if (!song_.InTabSection && trimmed.startsWith(QLatin1Char('|')) && !line.contains(QLatin1Char('[')))
+        if (!song_.InTabSection && trimmed.startsWith(QLatin1Char('|')) && !line.contains(QLatin1Char('[')) &&
+            IsBarNotationLine(trimmed))
             line = BarLineToChords(line);
         if (song_.InTabSection) {
             SongLine l;
@@ -243,6 +248,32 @@ public:
     }
 
 private:
+    // Inside an ABC, LilyPond, SVG or text block section only its end is a directive; every
+    // other line is text as it stands, never chords.
+    void ReadVerbatimLine(const QString& line, const QString& original)
+    {
+        if (DirectiveNameOf(line) == verbatimEnd_) {
+            verbatimEnd_ = DirectiveKind::Unknown;
+            Append(Marker(LtDirective, ""), original);
+            return;
+        }
+        SongLine l;
+        l.Text = line;
+        song_.Lines.append(std::move(l));
+    }
+
+    static DirectiveKind DirectiveNameOf(const QString& line)
+    {
+        const QString trimmed = TrimBlanks(line);
+        if (!trimmed.startsWith(QLatin1Char('{')))
+            return DirectiveKind::Unknown;
+        const QString body = TrimBlanks(trimmed.mid(1));
+        qsizetype end = 0;
+        while (end < body.size() && (body[end].isLetterOrNumber() || body[end] == QLatin1Char('_')))
+            ++end;
+        return FindDirective(body.left(end).toLower());
+    }
+
     void Append(SongLine line, const QString& text)
     {
         line.Text = text;
@@ -253,11 +284,9 @@ private:
     // grid's lines keep their bars as typed, and after a new song its titles are its own.
     void NoteKeptDirective(const QString& line)
     {
-        const QString body = TrimBlanks(line.mid(line.indexOf(QLatin1Char('{')) + 1));
-        qsizetype end = 0;
-        while (end < body.size() && (body[end].isLetterOrNumber() || body[end] == QLatin1Char('_')))
-            ++end;
-        switch (FindDirective(body.left(end).toLower())) {
+        const DirectiveKind kind = DirectiveNameOf(line);
+        verbatimEnd_ = VerbatimSectionEnd(kind);
+        switch (kind) {
         // A labelled tab section ({start_of_tab: Intro}) is read as tablature all the same.
         case DirectiveKind::StartOfGrid:
         case DirectiveKind::StartOfTab: song_.InTabSection = true; break;
@@ -411,6 +440,7 @@ private:
     bool sawSubTitle_ = false;
     DirectiveKind taken_ = DirectiveKind::Unknown;
     QString takenArgument_;
+    DirectiveKind verbatimEnd_ = DirectiveKind::Unknown;
 };
 
 bool IsSettingDirective(DirectiveKind kind)

@@ -4,6 +4,7 @@
 #include "platform/Messages.h"
 #include "theory/ChordSymbol.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace {
@@ -191,3 +192,35 @@ QString BarLineToBrackets(const QString& line, BarTokens tokens)
 }
 
 } // namespace
+
+namespace {
+
+// A beat or repeat mark between bar signs.
+bool IsBarMark(const QString& word)
+{
+    static const QRegularExpression mark(QStringLiteral("^(?:[./%*-]+|x?\\d+x?|\\d+\\.|x)$"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    return mark.match(word).hasMatch();
+}
+
+} // namespace
+
+bool IsBarNotationLine(const QString& line)
+{
+    bool chord = false;
+    QString spaced = line;
+    spaced.replace(QLatin1Char('|'), QLatin1Char(' '));
+    for (QString word : spaced.split(kBlank, Qt::SkipEmptyParts)) {
+        // Repeat signs cling to the bars: "|:", ":|", "::".
+        while (word.startsWith(QLatin1Char(':')))
+            word.remove(0, 1);
+        while (word.endsWith(QLatin1Char(':')))
+            word.chop(1);
+        if (word.isEmpty() || IsBarMark(word))
+            continue;
+        if (!IsWholeChord(word) && WholeSolfegeToLetters(word).isEmpty())
+            return false;
+        chord = true;
+    }
+    return chord;
+}

@@ -2,6 +2,7 @@
 // small songs, for bad input, and for the whole corpus.
 
 #include "PrintTestSupport.h"
+#include "song/Directives.h"
 #include "song/SongInfo.h"
 #include "theory/ChordSymbol.h"
 #include "print/PdfPrinter.h"
@@ -15,6 +16,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <csignal>
+#include <array>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
@@ -322,10 +324,17 @@ TEST_F(PdfFixture, CorpusSongsPrintWhole)
             PrintSong(t.Context(), printer, song);
         }
         const QString text = Squeezed(PdfText(path));
-        bool inTab = false;
+        bool inTab = false, inSvg = false;
         qint16 transpose = 0; // "{transpose: N}" moves the chords after it
         for (const SongLine& line : song.Lines) {
             inTab = line.LineType == LtStartTab ? true : line.LineType == LtEndTab ? false : inTab;
+            // An SVG section's source does not print.
+            if (const auto d = SplitDirective(line.Text); d && line.LineType == LtDirective) {
+                const DirectiveKind kind = FindDirective(d->Name);
+                inSvg = kind == DirectiveKind::StartOfSvg ? true : kind == DirectiveKind::EndOfSvg ? false : inSvg;
+            }
+            if (inSvg)
+                continue;
             if (const std::optional<qint16> n = TransposeDirective(line))
                 transpose = *n;
             if ((line.LineType != LtLyric && line.LineType != LtComment) ||
@@ -374,26 +383,42 @@ QList<QImage> PdfImages(const QString& pdf)
 // Blocks of 3 by 3 pixels whose averages are more than a tenth apart in a channel, and blocks
 // with ink on the reference. The averages forgive edges smoothed another way (a CFF font drawn
 // by its own rasteriser where Qt's writer converted it), never a glyph or line out of place.
+// The colour sums of the block at (x, y).
+std::array<int, 3> BlockSums(const QImage& image, int x, int y, int block)
+{
+    std::array<int, 3> sums{0, 0, 0};
+    for (int dy = 0; dy < block; ++dy)
+        for (int dx = 0; dx < block; ++dx) {
+            const QRgb p = image.pixel(x + dx, y + dy);
+            sums[0] += qRed(p), sums[1] += qGreen(p), sums[2] += qBlue(p);
+        }
+    return sums;
+}
+
+// Blocks of a that differ from the reference's, and the reference's inked blocks. Hinting
+// may snap a line's glyphs a pixel up or down where the font program differs (a subset
+// against the whole font): a block that matches the reference one pixel above or below is
+// the same.
 std::pair<int, int> Differences(const QImage& a, const QImage& reference)
 {
     constexpr int kBlock = 3;
+    auto differs = [](const std::array<int, 3>& p, const std::array<int, 3>& q) {
+        for (int c = 0; c < 3; ++c)
+            if (std::abs(p[c] - q[c]) > 25 * kBlock * kBlock)
+                return true;
+        return false;
+    };
     int differ = 0, ink = 0;
-    for (int y = 0; y + kBlock <= a.height() && y + kBlock <= reference.height(); y += kBlock)
-        for (int x = 0; x + kBlock <= a.width() && x + kBlock <= reference.width(); x += kBlock) {
-            int sa[3] = {0, 0, 0}, sb[3] = {0, 0, 0};
-            for (int dy = 0; dy < kBlock; ++dy)
-                for (int dx = 0; dx < kBlock; ++dx) {
-                    const QRgb p = a.pixel(x + dx, y + dy), q = reference.pixel(x + dx, y + dy);
-                    sa[0] += qRed(p), sa[1] += qGreen(p), sa[2] += qBlue(p);
-                    sb[0] += qRed(q), sb[1] += qGreen(q), sb[2] += qBlue(q);
-                }
-            bool differs = false, inked = false;
-            for (int c = 0; c < 3; ++c) {
-                differs = differs || std::abs(sa[c] - sb[c]) > 25 * kBlock * kBlock;
-                inked = inked || sb[c] < 250 * kBlock * kBlock;
-            }
-            differ += differs;
-            ink += inked;
+    const int height = std::min(a.height(), reference.height()), width = std::min(a.width(), reference.width());
+    for (int y = 0; y + kBlock <= height; y += kBlock)
+        for (int x = 0; x + kBlock <= width; x += kBlock) {
+            const std::array<int, 3> sa = BlockSums(a, x, y, kBlock), sb = BlockSums(reference, x, y, kBlock);
+            bool moved = differs(sa, sb);
+            for (int shift : {-1, 1})
+                if (moved && y + shift >= 0 && y + shift + kBlock <= height)
+                    moved = differs(sa, BlockSums(reference, x, y + shift, kBlock));
+            differ += moved;
+            ink += sb[0] < 250 * kBlock * kBlock || sb[1] < 250 * kBlock * kBlock || sb[2] < 250 * kBlock * kBlock;
         }
     return {differ, ink};
 }

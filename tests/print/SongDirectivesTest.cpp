@@ -202,6 +202,27 @@ TEST_F(DirectivesFixture, ALabelledTabAndASecondSubtitleKeepTheirText)
     EXPECT_FALSE(m.filter("after")[0].startsWith(tab)) << "the tab section ends at {eot}";
 }
 
+// ABC and LilyPond print as written in the tablature's font, a text block as plain lines, an
+// SVG's source not at all.
+TEST_F(DirectivesFixture, VerbatimSectionsPrintAsWritten)
+{
+    const QStringList m = Build(Read("{title: T}\n{start_of_abc: label=\"Tune\"}\nX:1\n|: \"G\"G2 :|\n{end_of_abc}\n"
+                                     "{start_of_ly}\n{ c d e }\n{end_of_ly}\n"
+                                     "{start_of_svg}\n<svg width=\"10\"/>\n{end_of_svg}\n"
+                                     "{start_of_textblock}\nPlain [words]\n{end_of_textblock}\n[C]after"));
+    const QString c = StyleTag(laid.Printed, QStringLiteral("Comment"));
+    const QString tab = StyleTag(laid.Printed, QStringLiteral("Tablature"));
+    const QString text = m.join('\n');
+    EXPECT_TRUE(m.contains(c + "Tune<CR><LF>")) << text.toStdString();
+    for (const char* line : {"X:1", "|: \"G\"G2 :|", "{ c d e }"})
+        EXPECT_TRUE(m.contains(tab + QString::fromUtf8(line) + "<CR><LF> ")) << line << "\n" << text.toStdString();
+    EXPECT_FALSE(text.contains("svg")) << text.toStdString();
+    ASSERT_EQ(m.filter("Plain [words]").size(), 1) << text.toStdString();
+    EXPECT_FALSE(m.filter("Plain")[0].startsWith(tab));
+    ASSERT_EQ(m.filter("after").size(), 1);
+    EXPECT_FALSE(m.filter("after")[0].startsWith(tab)) << "the sections end";
+}
+
 // The attribute form of sections: the label attribute is the label, other attributes do not
 // print.
 TEST_F(DirectivesFixture, SectionAttributesGiveTheLabelOnly)

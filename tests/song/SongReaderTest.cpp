@@ -522,4 +522,31 @@ TEST(SongReader, BarLinesBecomeChordsOutsideTabSections)
     ASSERT_EQ(lyric.S.Lines.size(), 1);
     EXPECT_EQ(lyric.S.Lines[0].Text, "||:  Bereite uns das Mahl :||");
     EXPECT_EQ(Marks(lyric.S.Lines[0]), "G@4 D/F#@13 Bm@17 A@21");
+    // Lyrics and marks that start with a bar sign stay lyrics.
+    Read words("||: Many a chilled heart, O my God,\n|2x|\n| Solo | Am |");
+    ASSERT_EQ(words.S.Lines.size(), 3);
+    for (const SongLine& line : words.S.Lines)
+        EXPECT_TRUE(line.Chords.isEmpty()) << line.Text.toStdString();
+    EXPECT_EQ(words.S.Lines[0].Text, "||: Many a chilled heart, O my God,");
+}
+
+// ABC, LilyPond, SVG and text block sections: every line up to the section's own end is text
+// as it stands, never chords or directives.
+TEST(SongReader, VerbatimSectionsKeepTheirLines)
+{
+    for (const char* section : {"abc", "ly", "svg", "textblock"}) {
+        SCOPED_TRACE(section);
+        const QString s = QString::fromLatin1(section);
+        Read r("{start_of_" + s + "}\n|: \"G\"G2 [CE] :|\n{ c d e }\n{end_of_tab}\n{end_of_" + s + "}\n| C | G |\n");
+        ASSERT_EQ(r.S.Lines.size(), 6);
+        EXPECT_EQ(r.S.Lines[0].LineType, LtDirective);
+        for (int i : {1, 2, 3}) {
+            EXPECT_EQ(r.S.Lines[i].LineType, LtLyric) << i;
+            EXPECT_TRUE(r.S.Lines[i].Chords.isEmpty()) << i;
+        }
+        EXPECT_EQ(r.S.Lines[1].Text, "|: \"G\"G2 [CE] :|");
+        EXPECT_EQ(r.S.Lines[2].Text, "{ c d e }");
+        EXPECT_EQ(r.S.Lines[4].LineType, LtDirective);
+        EXPECT_EQ(Marks(r.S.Lines[5]), "'|@0 C@1 '|@2 G@3 '|@4") << "after the section, bars again";
+    }
 }

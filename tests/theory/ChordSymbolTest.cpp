@@ -342,6 +342,32 @@ TEST(BarLineToChords, BracketsTokensAndBars)
     }
 }
 
+// Only chords, beat marks and repeat marks between the bars, and one chord at least.
+TEST(BarLineToChords, WhichLinesAreBarNotation)
+{
+    const struct {
+        const char* Line;
+        bool Bars;
+    } cases[] = {
+        {"|C  G7| Am |", true},
+        {"| G . . . | C . / . |", true},
+        {"|: Am | % | F | G :|", true},
+        {"||: C | G :|| x2", true},
+        {"| 1. C | 2. G |", true},
+        {"|Do Sol7| Re |", true},
+        {"| C - - - | Dm7b5 |", true},
+        {"||: Many a chilled heart, O my God,", false},
+        {"|2x|", false},
+        {"| . . |", false},
+        {"||", false},
+        {"| Solo | Am |", false},
+        {"|: \"F\"F2   .F.F  F2 |", false},
+        {"| Gods | C |", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsBarNotationLine(QString::fromUtf8(c.Line)), c.Bars) << c.Line;
+}
+
 TEST(TextLabels, RuleAndShownText)
 {
     struct Case {
