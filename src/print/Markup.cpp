@@ -74,6 +74,7 @@ QString Argument(const MarkupRun& run)
     case Kind::FontColor:
     case Kind::FontSize: return NumberText(run.Value);
     case Kind::LineFeed: return run.Closing || run.Value == 1.0 ? QString() : NumberText(run.Value);
+    case Kind::Centre: return run.Value == 0 ? QString() : NumberText(run.Value);
     default: return QString();
     }
 }
@@ -159,6 +160,7 @@ MarkupLine ParseMarkupLine(const QString& text, bool* wellFormed)
         case Kind::FontName: run.Text = arg; break;
         case Kind::StartBlock:
         case Kind::Box: run.Text = UnescapeMarkupText(arg); break;
+        case Kind::Centre:
         case Kind::FontColor:
         case Kind::FontSize: run.Value = ReadNumber(arg); break;
         case Kind::LineFeed: run.Value = closing ? 0 : arg.isEmpty() ? 1.0 : ReadNumber(arg); break;

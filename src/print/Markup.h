@@ -16,7 +16,7 @@ struct MarkupRun {
         Italic,         // Closing: off
         Subscript,      // Closing: back to the line
         Superscript,    // Closing: back to the line
-        Centre,         // the rest of the line is centred in its column
+        Centre,         // the rest of the line is centred in its column; Value 1: set flush right
         CarriageReturn, // back to the column's left edge
         LineFeed,       // down by Value text lines; Closing: back up by the last line feed
         NewPage,

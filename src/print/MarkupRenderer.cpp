@@ -42,7 +42,7 @@ MarkupRenderer::LineEnd MarkupRenderer::RenderLine(Surface& target, Surface& mea
     columnX_ = firstColumn_ ? ml : Whole(ml + (target.ScaleWidth() - ml - mr) / 2.0);
     target.SetCurrentX(columnX_);
     measure.SetCurrentX(columnX_);
-    centre_ = false;
+    align_ = Align::Left;
     requests_ = {};
     for (Surface* s : {&target, &measure}) {
         s->SetFontBold(false);
@@ -57,21 +57,24 @@ MarkupRenderer::LineEnd MarkupRenderer::RenderLine(Surface& target, Surface& mea
             text += run.Text;
             continue;
         }
-        if (centre_) {
-            const double c = columnX_ + (measure.ScaleWidth() - mr - columnX_) / 2.0;
-            target.SetCurrentX(c - measure.TextWidth(text) / 2.0);
-        }
+        if (align_ != Align::Left)
+            target.SetCurrentX(AlignedX(measure.ScaleWidth(), mr, measure.TextWidth(text)));
         target.Print(text, false);
         text.clear();
         ApplyRun(target, measure, run);
     }
-    if (centre_) {
-        const double c = columnX_ + (target.ScaleWidth() - mr - columnX_) / 2.0;
-        target.SetCurrentX(c - target.TextWidth(text) / 2.0);
-    }
+    if (align_ != Align::Left)
+        target.SetCurrentX(AlignedX(target.ScaleWidth(), mr, target.TextWidth(text)));
     target.Print(text, false);
     maxLineHeight_ = std::max(maxLineHeight_, Whole(measure.CurrentY() - y0));
     return requests_;
+}
+
+double MarkupRenderer::AlignedX(double pageWidth, double rightMargin, double width) const
+{
+    if (align_ == Align::Right)
+        return pageWidth - rightMargin - width;
+    return columnX_ + (pageWidth - rightMargin - columnX_) / 2.0 - width / 2.0;
 }
 
 void MarkupRenderer::ApplyRun(Surface& target, Surface& measure, const MarkupRun& run)
@@ -112,7 +115,7 @@ void MarkupRenderer::ApplyRun(Surface& target, Surface& measure, const MarkupRun
     case Kind::Superscript: ShiftScript(target, run); break;
     case Kind::NewPage: requests_.NewPage = true; break;
     case Kind::ColumnBreak: requests_.ColumnBreak = true; break;
-    case Kind::Centre: centre_ = true; break;
+    case Kind::Centre: align_ = run.Value == 1 ? Align::Right : Align::Centre; break;
     case Kind::TwoColumnOn:
         columnTop_ = Whole(target.CurrentY());
         twoColumns_ = true;

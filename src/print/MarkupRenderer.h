@@ -76,7 +76,9 @@ private:
     int rightmostX_ = 0;
     int maxLineHeight_ = 0;
     // Within a line.
-    bool centre_ = false;
+    enum class Align { Left, Centre, Right } align_ = Align::Left;
+    // Where text of this width starts in the column, as the line's alignment places it.
+    double AlignedX(double pageWidth, double rightMargin, double width) const;
     LineEnd requests_;
     int lastLineFeed_ = 0;
     int scriptShift_ = 0;

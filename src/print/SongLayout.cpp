@@ -107,6 +107,10 @@ private:
     void AddChorusAgain(const QString& label);
     void AddWrapped(const SongLine& line, double width);
     void AddCentred(const QString& style, const QString& text);
+    // The run that places the titles: centred unless "{titles: left|right}" says otherwise.
+    MarkupLine TitleAlignment() const;
+    // -1 left, 0 centred, 1 flush right.
+    int titlesAlign_ = 0;
     void AddInfoLine(const QString& info);
     double ColumnWidth() const { return twoColumns_ ? fullWidth_ / 2 - 200 : fullWidth_; }
     void Add(const MarkupLine& line) { out_.Lines << line; }
@@ -141,6 +145,13 @@ SongLayout::SongLayout(const PrintContext& context, Surface& measure, const Song
     const Song& printed = out_.Printed;
     fullWidth_ = measure.ScaleWidth() - printed.MarginLeft - printed.MarginRight;
 
+    for (const SongLine& line : song.Lines)
+        if (line.LineType == LtDirective)
+            if (const std::optional<DirectiveParts> d = SplitDirective(line.Text);
+                d && FindDirective(d->Name) == DirectiveKind::Titles) {
+                const QString v = d->Value.trimmed().toLower();
+                titlesAlign_ = v == QLatin1String("left") ? -1 : v == QLatin1String("right") ? 1 : 0;
+            }
     out_.Title = song.SongTitle;
     AddCentred(QStringLiteral("Title"), out_.Title);
     out_.SubTitle = song.SongSubTitle;
@@ -162,8 +173,17 @@ void SongLayout::AddCentred(const QString& style, const QString& text)
     const QList<SongLine> pieces = lines_.Wrap(whole, fullWidth_, style);
     for (const SongLine& piece : pieces) {
         const QString shown = pieces.size() > 1 ? piece.Text.trimmed() : piece.Text;
-        Add(StyleRuns(out_.Printed, style) + MarkupLine{Run(Kind::Centre), Text(shown)} + NewLine());
+        Add(StyleRuns(out_.Printed, style) + TitleAlignment() + MarkupLine{Text(shown)} + NewLine());
     }
+}
+
+MarkupLine SongLayout::TitleAlignment() const
+{
+    if (titlesAlign_ < 0)
+        return {};
+    MarkupRun run = Run(Kind::Centre);
+    run.Value = titlesAlign_;
+    return {run};
 }
 
 // Artist, key, capo, tempo ...: in the subtitle's style, smaller.
@@ -180,7 +200,7 @@ void SongLayout::AddInfoLine(const QString& info)
         if (run.Type == Kind::FontSize)
             run.Value = std::round(InfoLineSize(run.Value));
     for (const SongLine& piece : pieces)
-        Add(style + MarkupLine{Run(Kind::Centre), Text(piece.Text.trimmed())} + NewLine());
+        Add(style + TitleAlignment() + MarkupLine{Text(piece.Text.trimmed())} + NewLine());
 }
 
 // ABC and LilyPond print as written, in the tablature's font; a text block as plain lines; an
@@ -326,6 +346,17 @@ bool SongLayout::AddDirective(const SongLine& line)
             Add(comment + MarkupLine{Text(label)} + NewLine());
         return true;
     case DirectiveKind::EndOfGrid: inTab_ = false; return true;
+    // Two columns are what the page has: more print as two, one turns them off.
+    case DirectiveKind::Columns: {
+        bool ok = false;
+        const int n = d->Value.trimmed().toInt(&ok);
+        if (!ok || n < 1 || (n >= 2) == twoColumns_)
+            return true;
+        SongLine flow;
+        flow.LineType = n >= 2 ? LtTwoColumnOn : LtTwoColumnOff;
+        AddLineAsShown(flow);
+        return true;
+    }
     case DirectiveKind::StartOfAbc:
     case DirectiveKind::StartOfLy:
     case DirectiveKind::StartOfSvg:

@@ -78,6 +78,11 @@ enum class DirectiveKind {
     Time,
     Duration,
     Copyright,
+    Tag,
+    // How the titles stand: "left", "center" or "right".
+    Titles,
+    // The number of columns the song prints in.
+    Columns,
     // Chords from here on print moved by this many semitones; the file's chords stay.
     Transpose,
     // The chord diagrams off ("no_grid", "diagrams: off") or on ("grid", "diagrams: on").

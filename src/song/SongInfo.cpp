@@ -163,7 +163,7 @@ bool PlainNumberIn(const QString& value, int low, int high)
 QString SongInfoLine(const Song& song)
 {
     QStringList values[std::size(kInfoFields)];
-    QStringList metaOthers;
+    QStringList metaOthers, tags;
     for (const SongLine& line : song.Lines) {
         if (line.LineType != LtDirective)
             continue;
@@ -177,10 +177,30 @@ QString SongInfoLine(const Song& song)
             const qsizetype blank = v.indexOf(QLatin1Char(' '));
             if (blank < 0)
                 continue;
-            kind = FindDirective(v.left(blank).toLower());
+            const QString name = v.left(blank).toLower();
+            kind = FindDirective(name);
             d->Value = v.mid(blank + 1).trimmed();
             if (d->Value.isEmpty())
                 continue;
+            if (name == QLatin1String("tags") || name == QLatin1String("tag")) {
+                kind = DirectiveKind::Tag;
+            } else if (kind == DirectiveKind::Unknown || kind == DirectiveKind::Title ||
+                       kind == DirectiveKind::SubTitle) {
+                // Any other field by its own name: "Arranger: Someone".
+                if (kind == DirectiveKind::Unknown && !name.startsWith(QLatin1Char('_')) &&
+                    !name.startsWith(QLatin1String("sort"))) {
+                    const QString shown = name.left(1).toUpper() + name.mid(1) + QStringLiteral(": ") + d->Value;
+                    if (!metaOthers.contains(shown))
+                        metaOthers.append(shown);
+                }
+                continue;
+            }
+        }
+        if (kind == DirectiveKind::Tag) {
+            for (const QString& tag : d->Value.split(QLatin1Char(','), Qt::SkipEmptyParts))
+                if (const QString shown = QLatin1Char('#') + tag.trimmed(); shown.size() > 1 && !tags.contains(shown))
+                    tags.append(shown);
+            continue;
         }
         for (size_t k = 0; k < std::size(kInfoFields); ++k) {
             if (kind != kInfoFields[k].Kind)
@@ -208,6 +228,9 @@ QString SongInfoLine(const Song& song)
     QStringList parts;
     for (const QStringList& v : values)
         parts += v;
+    parts += metaOthers;
+    if (!tags.isEmpty())
+        parts += tags.join(QLatin1Char(' '));
     return parts.join(QStringLiteral(" \u00B7 "));
 }
 

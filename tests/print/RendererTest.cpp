@@ -111,6 +111,13 @@ TEST_F(RendererFixture, CentringUsesTheColumn)
     EXPECT_EQ(printer.TextOps(QStringLiteral("Right")).value(0).X1, centre - 250);
 }
 
+TEST_F(RendererFixture, FlushRightEndsAtTheRightMargin)
+{
+    Render({QStringLiteral("<FS:10><C:1>Title")});
+    const auto op = printer.TextOps(QStringLiteral("Title")).value(0);
+    EXPECT_EQ(op.X1, kWidth - 600 - 500);
+}
+
 TEST_F(RendererFixture, ColoursOnPaperAndInThePreview)
 {
     struct Case {

@@ -92,6 +92,10 @@ TEST(SongInfo, InfoLineGathersTheMetadataInItsOwnOrder)
         {"{capo: 0}\n{artist:}\n{copyright: 2020 Me}", ""},
         {"{artist: Same}\n{artist: Same}\n{artist: Other}", "Same \u00B7 Other"},
         {"[C]no metadata here", ""},
+        // Other fields by their name, then the tags; sort keys and the program's own are not shown.
+        {"{meta: arranger Jo}\n{tag: Folk}\n{meta: tags Irish, Waltz}\n{artist: A}\n{meta: sorttitle X}\n"
+         "{meta: _private 1}\n{tag: Folk}",
+         "A \u00B7 Arranger: Jo \u00B7 #Folk #Irish #Waltz"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Text);
