@@ -40,8 +40,8 @@ const QRegularExpression& ChordPattern()
 // marks, "no chord".
 bool IsFillerWord(const QString& word)
 {
-    static const QRegularExpression re(
-        QStringLiteral(R"(^(?:[|:]+|/+|%|-+|\.+|\*+|~|[xX]|\(?[xX]\s?\d+\)?|\(?\d+[xX]\)?|N\.?C\.?|n\.c\.|\(|\))$)"));
+    static const QRegularExpression re(QStringLiteral(
+        R"(^(?:[|:]+|/+|%|-+|\.+|\*+|~|[xX]|\(?[xX]\s?\d{1,2}\)?|\(?\d{1,2}[xX]\)?|N\.?C\.?|n\.c\.|\(|\))$)"));
     return re.match(word).hasMatch();
 }
 
@@ -78,16 +78,40 @@ QString Unparenthesised(const QString& word)
     return word;
 }
 
+// A guitar fingering as chord tables write it: "x02010", "320003".
+bool IsFingeringWord(const QString& word)
+{
+    static const QRegularExpression re(QStringLiteral(R"(^[xX0-9]{6}$)"));
+    return re.match(word).hasMatch();
+}
+
+// Written like a chord that does not parse: "A7-9/unk", "Esus4add".
+bool IsChordLikeWord(const QString& word)
+{
+    static const QRegularExpression re(QStringLiteral(R"(^[A-G](?:#|b)?(?:[0-9/+\-(]|m|M|s|a|d)\S*$)"));
+    return re.match(word).hasMatch();
+}
+
+// Chords and the marks between them. One or two words that are no chord ("A7-9/unk") keep
+// it a chord line when the chords are most of its words; they print as text. A chord name
+// beside its fingering ("Am7   x02010") is a chord table: text.
 bool IsChordLine(const std::vector<Token>& tokens)
 {
-    bool anyChord = false;
+    int chords = 0, others = 0;
+    bool othersChordLike = true;
     for (const Token& t : tokens) {
-        if (IsChordWord(t.Text) || IsChordWord(Unparenthesised(t.Text)))
-            anyChord = true;
-        else if (!IsFillerWord(t.Text))
+        if (IsChordWord(t.Text) || IsChordWord(Unparenthesised(t.Text))) {
+            ++chords;
+        } else if (IsFingeringWord(t.Text)) {
             return false;
+        } else if (!IsFillerWord(t.Text)) {
+            ++others;
+            othersChordLike = othersChordLike && IsChordLikeWord(t.Text);
+        }
     }
-    return anyChord;
+    if (chords == 0 || others > 2)
+        return false;
+    return others == 0 || chords > others * 2 || (othersChordLike && chords >= others);
 }
 
 enum class Section { None, Chorus, Bridge, Block };

@@ -83,6 +83,15 @@ TEST(SheetToSong, LineKinds)
         {"[Tablature, then chords]", SheetLine::Metadata},
         {"[ch]Am[/ch]   [ch]G[/ch]", SheetLine::Chords},
         {"E ----2-13|----------|---13=14---|", SheetLine::Tab},
+        // A word or two that are no chord among many chords; a chord table; a lyric or two.
+        {"C   G   A7-9/unk   D", SheetLine::Chords},
+        {"Esus4   Esus4add   E", SheetLine::Chords},
+        {"G   D   Em   C   (repeat)", SheetLine::Chords},
+        {"Am7   x02010", SheetLine::Lyric},
+        {"G     320003", SheetLine::Lyric},
+        {"A Bad Day", SheetLine::Lyric},
+        {"Em is what I play", SheetLine::Lyric},
+        {"G D Em C repeat it", SheetLine::Lyric},
     };
     for (const auto& c : cases)
         EXPECT_EQ(int(ClassifyLine(QString::fromUtf8(c.Line))), int(c.Kind)) << c.Line;

@@ -231,13 +231,14 @@ TEST_F(DirectivesFixture, TitlesAlignAndColumnsSwitch)
         const char* Run;
     } cases[] = {{"left", ""}, {"right", "<C:1>"}, {"center", "<C>"}, {"", "<C>"}};
     for (const auto& c : cases) {
-        const QStringList m = Build(Read(QStringLiteral("{title: Song}\n{artist: Me}\n{titles: %1}\nla")
-                                             .arg(QString::fromLatin1(c.Titles))));
+        const QStringList m = Build(
+            Read(QStringLiteral("{title: Song}\n{artist: Me}\n{titles: %1}\nla").arg(QString::fromLatin1(c.Titles))));
         const QString title = StyleTag(laid.Printed, QStringLiteral("Title"));
         EXPECT_TRUE(m.contains(title + QString::fromLatin1(c.Run) + "Song<CR><LF>")) << m.join('\n').toStdString();
         EXPECT_EQ(m.filter(QString::fromLatin1(c.Run) + "Me<CR><LF>").size(), 1) << m.join('\n').toStdString();
     }
-    const QStringList m = Build(Read("{title: T}\n{columns: 2}\none\n{column_break}\ntwo\n{col: 3}\n{columns: 1}\nend"));
+    const QStringList m =
+        Build(Read("{title: T}\n{columns: 2}\none\n{column_break}\ntwo\n{col: 3}\n{columns: 1}\nend"));
     const QString text = m.join('\n');
     EXPECT_EQ(text.count("<TCOn>"), 1) << text.toStdString();
     EXPECT_EQ(text.count("<TCOff>"), 1) << text.toStdString();
