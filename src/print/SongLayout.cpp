@@ -104,6 +104,7 @@ private:
     // Directive lines kept as written that print; false for the others.
     bool AddDirective(const SongLine& line);
     void AddSectionStart(DirectiveKind kind, const SongLine& line, const QString& label);
+    static SongLine InstrumentFree(DirectiveKind kind, const QString& value);
     void AddChorusAgain(const QString& label);
     void AddWrapped(const SongLine& line, double width);
     void AddCentred(const QString& style, const QString& text);
@@ -304,6 +305,12 @@ bool SongLayout::AddDirective(const SongLine& line)
     const std::optional<DirectiveParts> d = SplitDirective(line.Text);
     if (!d)
         return false;
+    if (const InstrumentDirective i = SplitInstrument(d->Name); !i.Instrument.isEmpty()) {
+        // Another instrument's directive is kept and not printed; this one's prints as its base.
+        if (InstrumentMatches(i.Instrument, ctx_.Options.Piano()))
+            AddLine(InstrumentFree(FindDirective(i.Name), d->Value));
+        return true;
+    }
     const MarkupLine comment = StyleRuns(out_.Printed, QStringLiteral("Comment"));
     const DirectiveKind kind = FindDirective(d->Name);
     switch (kind) {
@@ -379,6 +386,22 @@ bool SongLayout::AddDirective(const SongLine& line)
         return true;
     default: return false;
     }
+}
+
+// The line a directive without its instrument would have been read as.
+SongLine SongLayout::InstrumentFree(DirectiveKind kind, const QString& value)
+{
+    SongLine line;
+    line.Text = value;
+    if (kind == DirectiveKind::Comment)
+        line.LineType = LtComment;
+    else if (const int type = LineTypeOf(kind); type != 0 && value.isEmpty())
+        line.LineType = quint8(type);
+    else {
+        line.LineType = LtDirective;
+        line.Text = QLatin1Char('{') + NameOf(kind) + QStringLiteral(": ") + value + QLatin1Char('}');
+    }
+    return line;
 }
 
 // Labelled sections print their label as the chorus does; a verse without one prints as plain

@@ -159,3 +159,18 @@ DirectiveKind VerbatimSectionEnd(DirectiveKind start)
     default: return K::Unknown;
     }
 }
+
+InstrumentDirective SplitInstrument(const QString& name)
+{
+    const qsizetype dash = name.lastIndexOf(QLatin1Char('-'));
+    if (dash <= 0 || dash + 1 >= name.size() || FindDirective(name.left(dash)) == K::Unknown)
+        return {};
+    return {name.mid(dash + 1).toLower(), name.left(dash)};
+}
+
+bool InstrumentMatches(const QString& instrument, bool piano)
+{
+    if (piano)
+        return instrument == QLatin1String("keyboard") || instrument == QLatin1String("piano");
+    return instrument == QLatin1String("guitar");
+}

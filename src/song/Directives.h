@@ -104,6 +104,17 @@ DirectiveKind FindDirective(QStringView name);
 QString NameOf(DirectiveKind kind);
 QString ShortNameOf(DirectiveKind kind);
 
+// "c-guitar", "define-ukulele", "textsize-keyboard": a directive meant for one instrument.
+// The instrument's name, and the directive without it; an empty instrument for any other.
+struct InstrumentDirective {
+    QString Instrument;
+    QString Name;
+};
+InstrumentDirective SplitInstrument(const QString& name);
+// Whether a directive for this instrument applies to the one printing (guitar, or keyboard
+// and piano for the piano).
+bool InstrumentMatches(const QString& instrument, bool piano);
+
 // The directive that ends a verbatim section (ABC, LilyPond, SVG, text block) that this one
 // starts; Unknown for any other.
 DirectiveKind VerbatimSectionEnd(DirectiveKind start);

@@ -320,7 +320,14 @@ private:
                     colon = blank;
             }
         }
-        const QString name = (colon < 0 ? text : TrimBlanks(text.left(colon))).toLower();
+        QString name = (colon < 0 ? text : TrimBlanks(text.left(colon))).toLower();
+        // Guitar fingerings are this program's: "{define-guitar: ...}" is a definition. The line
+        // stays as written (the keyword form) or its fingering is saved in the program's form.
+        if (const InstrumentDirective i = SplitInstrument(name); i.Instrument == QLatin1String("guitar")) {
+            const DirectiveKind base = FindDirective(i.Name);
+            if (base == DirectiveKind::Define || base == DirectiveKind::Chord)
+                name = i.Name;
+        }
         const QString arg = colon < 0 ? QString() : TrimBlanks(text.mid(colon + 1));
         const DirectiveKind found = FindDirective(name);
         if (found == DirectiveKind::Unknown)

@@ -247,6 +247,28 @@ TEST_F(DirectivesFixture, TitlesAlignAndColumnsSwitch)
     EXPECT_GT(text.indexOf("<TCOff>"), text.indexOf("two"));
 }
 
+// A directive meant for one instrument prints only for it; the others are kept, not printed.
+TEST_F(DirectivesFixture, InstrumentDirectivesApplyToTheirInstrument)
+{
+    const QString song = "{title: T}\n{c-guitar: Guitar note}\n{c-keyboard: Keys note}\n{ci-ukulele: Uke note}\n"
+                         "{comment_box-piano: Boxed}\n[C]la";
+    const struct {
+        const char* Instrument;
+        QStringList Shown, Hidden;
+    } cases[] = {
+        {"Guitar", {"Guitar note"}, {"Keys note", "Uke note", "Boxed"}},
+        {"Piano", {"Keys note", "<BOX:Boxed>"}, {"Guitar note", "Uke note"}},
+    };
+    for (const auto& c : cases) {
+        t.Options.Instrument = QString::fromLatin1(c.Instrument);
+        const QString text = Build(Read(song)).join('\n');
+        for (const QString& s : c.Shown)
+            EXPECT_TRUE(text.contains(s)) << c.Instrument << ": " << s.toStdString() << "\n" << text.toStdString();
+        for (const QString& s : c.Hidden)
+            EXPECT_FALSE(text.contains(s)) << c.Instrument << ": " << s.toStdString();
+    }
+}
+
 // The attribute form of sections: the label attribute is the label, other attributes do not
 // print.
 TEST_F(DirectivesFixture, SectionAttributesGiveTheLabelOnly)

@@ -234,6 +234,7 @@ TEST(SongReader, KeywordChordDefinitionsStayAsWritten)
         {"{define: G frets 3 2 0 0 0 3 diagram off}", {"G", 0, {0, 3, 0, 0, 0, 2, 3}, true, "", true}},
         {"{define: G format \"%{root} x\" frets 3 2 0 0 0 3 display G}", g},
         {"{define: G keys 0 4 7}", {"G", 0, {}, true, "G"}},
+        {"{define-guitar: G base-fret 1 frets 3 2 0 0 0 3}", g},
         {"{define: G diagram false}", {"G", 0, {}, true, "G", true}},
     };
     for (const auto& c : cases) {
