@@ -11,6 +11,8 @@
 #include "print/LineLayout.h"
 #include "song/Directives.h"
 
+#include <QColor>
+#include <QFileInfo>
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -105,6 +107,10 @@ private:
     bool AddDirective(const SongLine& line);
     void AddSectionStart(DirectiveKind kind, const SongLine& line, const QString& label);
     static SongLine InstrumentFree(DirectiveKind kind, const QString& value);
+    // "{textfont: ...}", "{chordsize: 80%}", "{commentcolour: red}": the style changes for the
+    // lines after it; without a value it is the song's own again.
+    void ApplyStyleSetting(const StyleSetting& setting, const QString& value);
+    std::optional<TextStyles> songStyles_; // the song's own, once a directive changed a copy
     void AddChorusAgain(const QString& label);
     void AddWrapped(const SongLine& line, double width);
     void AddCentred(const QString& style, const QString& text);
@@ -146,13 +152,18 @@ SongLayout::SongLayout(const PrintContext& context, Surface& measure, const Song
     const Song& printed = out_.Printed;
     fullWidth_ = measure.ScaleWidth() - printed.MarginLeft - printed.MarginRight;
 
-    for (const SongLine& line : song.Lines)
-        if (line.LineType == LtDirective)
-            if (const std::optional<DirectiveParts> d = SplitDirective(line.Text);
-                d && FindDirective(d->Name) == DirectiveKind::Titles) {
-                const QString v = d->Value.trimmed().toLower();
-                titlesAlign_ = v == QLatin1String("left") ? -1 : v == QLatin1String("right") ? 1 : 0;
-            }
+    // The titles print first: how they look is read from wherever the song says it.
+    for (const SongLine& line : song.Lines) {
+        const std::optional<DirectiveParts> d =
+            line.LineType == LtDirective ? SplitDirective(line.Text) : std::optional<DirectiveParts>();
+        const DirectiveKind kind = d ? FindDirective(d->Name) : DirectiveKind::Unknown;
+        if (kind == DirectiveKind::Titles) {
+            const QString v = d->Value.trimmed().toLower();
+            titlesAlign_ = v == QLatin1String("left") ? -1 : v == QLatin1String("right") ? 1 : 0;
+        }
+        if (const std::optional<StyleSetting> s = StyleSettingOf(kind); s && s->Style == QLatin1String("Title"))
+            ApplyStyleSetting(*s, d->Value);
+    }
     out_.Title = song.SongTitle;
     AddCentred(QStringLiteral("Title"), out_.Title);
     out_.SubTitle = song.SongSubTitle;
@@ -311,8 +322,13 @@ bool SongLayout::AddDirective(const SongLine& line)
             AddLine(InstrumentFree(FindDirective(i.Name), d->Value));
         return true;
     }
-    const MarkupLine comment = StyleRuns(out_.Printed, QStringLiteral("Comment"));
     const DirectiveKind kind = FindDirective(d->Name);
+    if (const std::optional<StyleSetting> s = StyleSettingOf(kind)) {
+        if (s->Style != QLatin1String("Title"))
+            ApplyStyleSetting(*s, d->Value);
+        return true;
+    }
+    const MarkupLine comment = StyleRuns(out_.Printed, QStringLiteral("Comment"));
     switch (kind) {
     // The song's chord diagrams, whole song: the last of these lines decides.
     case DirectiveKind::NoGrid: out_.Printed.PrintChordsFlag = false; return true;
@@ -385,6 +401,42 @@ bool SongLayout::AddDirective(const SongLine& line)
         AddCentred(kind == DirectiveKind::Title ? QStringLiteral("Title") : QStringLiteral("SubTitle"), d->Value);
         return true;
     default: return false;
+    }
+}
+
+void SongLayout::ApplyStyleSetting(const StyleSetting& setting, const QString& value)
+{
+    // The song's styles may be shared with its window: the print works on its own copy.
+    if (!songStyles_) {
+        songStyles_ = *out_.Printed.Styles;
+        out_.Printed.Styles = std::make_shared<TextStyles>(*songStyles_);
+    }
+    TextStyle* style = out_.Printed.Styles->Find(setting.Style);
+    const TextStyle* own = songStyles_->Find(setting.Style);
+    if (!style || !own)
+        return;
+    const QString v = value.trimmed();
+    switch (setting.What) {
+    case StyleSetting::Part::Font:
+        // A font file's path names its family by the file's name.
+        style->Name = v.isEmpty() ? own->Name : v.contains(QLatin1Char('/')) ? QFileInfo(v).completeBaseName() : v;
+        break;
+    case StyleSetting::Part::Size: {
+        bool ok = false;
+        const double n = (v.endsWith(QLatin1Char('%')) ? v.chopped(1) : v).toDouble(&ok);
+        const double size = v.isEmpty()                    ? own->Size
+                            : !ok                          ? style->Size
+                            : v.endsWith(QLatin1Char('%')) ? own->Size * n / 100
+                                                           : n;
+        style->Size = qint16(std::clamp(std::lround(size), 1L, 200L));
+        break;
+    }
+    case StyleSetting::Part::Colour: {
+        const QColor c = QColor::fromString(v);
+        style->Color = v.isEmpty() || !c.isValid() ? (v.isEmpty() ? own->Color : style->Color)
+                                                   : quint32(c.red() | c.green() << 8 | c.blue() << 16);
+        break;
+    }
     }
 }
 

@@ -66,6 +66,21 @@ const DirectiveName kNames[] = {
     {K::Meta, "meta", ""},
     {K::Tag, "tag", ""},
     {K::Titles, "titles", ""},
+    {K::TextFont, "textfont", ""},
+    {K::TextSize, "textsize", ""},
+    {K::TextColour, "textcolour", "textcolor"},
+    {K::ChordFont, "chordfont", ""},
+    {K::ChordSize, "chordsize", ""},
+    {K::ChordColour, "chordcolour", "chordcolor"},
+    {K::TitleFont, "titlefont", ""},
+    {K::TitleSize, "titlesize", ""},
+    {K::TitleColour, "titlecolour", "titlecolor"},
+    {K::CommentFont, "commentfont", ""},
+    {K::CommentSize, "commentsize", ""},
+    {K::CommentColour, "commentcolour", "commentcolor"},
+    {K::TabFont, "tabfont", ""},
+    {K::TabSize, "tabsize", ""},
+    {K::TabColour, "tabcolour", "tabcolor"},
     {K::Columns, "columns", "col"},
     {K::Artist, "artist", ""},
     {K::Composer, "composer", ""},
@@ -173,4 +188,23 @@ bool InstrumentMatches(const QString& instrument, bool piano)
     if (piano)
         return instrument == QLatin1String("keyboard") || instrument == QLatin1String("piano");
     return instrument == QLatin1String("guitar");
+}
+
+std::optional<StyleSetting> StyleSettingOf(DirectiveKind kind)
+{
+    struct Row {
+        DirectiveKind Font;
+        const char* Style;
+    };
+    static const Row rows[] = {{K::TextFont, "Lyric"},
+                               {K::ChordFont, "Chord"},
+                               {K::TitleFont, "Title"},
+                               {K::CommentFont, "Comment"},
+                               {K::TabFont, "Tablature"}};
+    for (const Row& r : rows) {
+        const int offset = int(kind) - int(r.Font);
+        if (offset >= 0 && offset < 3)
+            return StyleSetting{QString::fromLatin1(r.Style), StyleSetting::Part(offset)};
+    }
+    return std::nullopt;
 }

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringView>
+#include <optional>
 
 // Every directive the program knows, by what it does. The reader, the writer, the layout and
 // the song's information line all look names up here, so a new directive is added once.
@@ -79,6 +80,22 @@ enum class DirectiveKind {
     Duration,
     Copyright,
     Tag,
+    // A style's font, size or colour from here on; without a value, back to the song's own.
+    TextFont,
+    TextSize,
+    TextColour,
+    ChordFont,
+    ChordSize,
+    ChordColour,
+    TitleFont,
+    TitleSize,
+    TitleColour,
+    CommentFont,
+    CommentSize,
+    CommentColour,
+    TabFont,
+    TabSize,
+    TabColour,
     // How the titles stand: "left", "center" or "right".
     Titles,
     // The number of columns the song prints in.
@@ -103,6 +120,15 @@ DirectiveKind FindDirective(QStringView name);
 // The long and the short name of a kind (the short one is the long one when there is none).
 QString NameOf(DirectiveKind kind);
 QString ShortNameOf(DirectiveKind kind);
+
+// What a style directive sets: the style's name ("Lyric" for text, "Tablature" for tab) and
+// which of its font, size and colour. Empty for other directives.
+struct StyleSetting {
+    enum class Part { Font, Size, Colour };
+    QString Style;
+    Part What = Part::Font;
+};
+std::optional<StyleSetting> StyleSettingOf(DirectiveKind kind);
 
 // "c-guitar", "define-ukulele", "textsize-keyboard": a directive meant for one instrument.
 // The instrument's name, and the directive without it; an empty instrument for any other.

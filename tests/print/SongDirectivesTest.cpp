@@ -269,6 +269,36 @@ TEST_F(DirectivesFixture, InstrumentDirectivesApplyToTheirInstrument)
     }
 }
 
+// Style directives change the lines after them until a directive without a value; the song's
+// own styles stay as they were.
+TEST_F(DirectivesFixture, StyleDirectivesApplyFromWhereTheyStand)
+{
+    const Song song = Read("{title: T}\n{titlecolour: #00ff00}\nbefore\n{textsize: 20}\n{textfont: DejaVu Serif}\n"
+                           "{chordcolour: blue}\n[C]during\n{textsize: 50%}\nhalf\n{textsize}\n{textfont}\n"
+                           "{chordcolor}\n[G]after\n{commentsize: 30}\n{c: Note}");
+    const TextStyles before = *song.Styles;
+    const QString text = Build(song).join('\n');
+    const TextStyle& lyric = *before.Find(QStringLiteral("Lyric"));
+    auto lineOf = [&](const char* word) {
+        const QStringList lines = text.split('\n');
+        for (const QString& l : lines)
+            if (l.contains(QString::fromLatin1(word)))
+                return l;
+        return QString();
+    };
+    const QString own = QStringLiteral("<FN:%1><FC:%2><FS:%3>").arg(lyric.Name).arg(lyric.Color).arg(lyric.Size);
+    EXPECT_TRUE(lineOf("before").contains(own)) << text.toStdString();
+    EXPECT_TRUE(lineOf("during").contains("<FN:DejaVu Serif><FC:0><FS:20>")) << text.toStdString();
+    EXPECT_TRUE(lineOf("during").contains("<FC:16711680><FS:8>")) << "blue chords: " << text.toStdString();
+    EXPECT_TRUE(lineOf("half").contains(QStringLiteral("<FS:%1>").arg(std::lround(lyric.Size / 2.0))))
+        << text.toStdString();
+    EXPECT_TRUE(lineOf("after").contains(own)) << text.toStdString();
+    EXPECT_FALSE(lineOf("after").contains("<FC:16711680>")) << text.toStdString();
+    EXPECT_TRUE(lineOf("Note").contains("<FS:30>")) << text.toStdString();
+    EXPECT_TRUE(lineOf("T<CR>").contains(QStringLiteral("<FC:%1>").arg(0xff00))) << "the title, printed first";
+    EXPECT_EQ(*song.Styles, before);
+}
+
 // The attribute form of sections: the label attribute is the label, other attributes do not
 // print.
 TEST_F(DirectivesFixture, SectionAttributesGiveTheLabelOnly)
