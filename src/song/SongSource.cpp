@@ -1,8 +1,11 @@
 #include "song/SongSource.h"
 
 #include "song/SongFormat.h"
+#include "base/TextLines.h"
+#include "theory/SheetConversion.h"
 
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 #include <vector>
 
@@ -246,6 +249,11 @@ private:
         case SourceLine::Role::Body:
             // New and changed lines stand where the lines they replace stood.
             if (match_[line.Index] < 0) {
+                if (const std::optional<QString> bars = ChangedBarLine(line)) {
+                    out_.append({*bars, line.End});
+                    ++cursor_;
+                    break;
+                }
                 WriteSongLinesUpTo(nextMatch_[line.Index]);
             } else {
                 WriteSongLinesUpTo(match_[line.Index]);
@@ -274,6 +282,42 @@ private:
             break;
         case SourceLine::Role::Kept: Kept(line); break;
         }
+    }
+
+    // A line of bar notation whose chords alone changed (transposed) stays bar notation: the
+    // one line that replaces it has the same marks at the same places.
+    std::optional<QString> ChangedBarLine(const SourceLine& line) const
+    {
+        const int j = line.Index;
+        const bool alone = (j == 0 || match_[j - 1] >= 0) && (j + 1 == match_.size() || match_[j + 1] >= 0);
+        QString expanded = line.Raw;
+        ExpandTabs(expanded);
+        if (!alone || nextMatch_[j] - cursor_ != 1 || !IsBarNotationLine(TrimBlanks(expanded)))
+            return std::nullopt;
+        const SongLine& before = source_.Body[j];
+        const SongLine& after = song_.Lines[cursor_];
+        if (after.LineType != before.LineType || after.Text != before.Text ||
+            after.Chords.size() != before.Chords.size())
+            return std::nullopt;
+        QStringList chords; // the new name of each word between the bars, in order
+        for (qsizetype k = 0; k < before.Chords.size(); ++k) {
+            if (after.Chords[k].Position != before.Chords[k].Position)
+                return std::nullopt;
+            if (before.Chords[k].Chord != QLatin1String("'|"))
+                chords << (before.Chords[k].Chord == after.Chords[k].Chord ? QString() : after.Chords[k].Chord);
+        }
+        // The words of the line as written, each replaced by its new name where it changed.
+        static const QRegularExpression word(QStringLiteral("[^|\\s]+"));
+        QString raw = line.Raw;
+        QList<QRegularExpressionMatch> words;
+        for (auto it = word.globalMatch(raw); it.hasNext();)
+            words << it.next();
+        if (words.size() != chords.size())
+            return std::nullopt;
+        for (qsizetype k = words.size() - 1; k >= 0; --k)
+            if (!chords[k].isEmpty())
+                raw.replace(words[k].capturedStart(), words[k].capturedLength(), chords[k]);
+        return raw;
     }
 
     // Every line but the last ends; the last ends as the file's last line did.

@@ -94,6 +94,32 @@ TEST(KeptSource, EditedFileDiffersOnlyWhereChanged)
     }
 }
 
+// Transposed, a line of bar notation stays bar notation; a line whose words changed too is
+// written in brackets.
+TEST(KeptSource, TransposedBarNotationKeepsItsForm)
+{
+    const QByteArray song = "{title: B}\n||: G . . | Em7\t/ | C :||\nla\n";
+    auto transpose = [](Song& s) {
+        for (SongLine& line : s.Lines)
+            for (ChordMark& mark : line.Chords)
+                if (mark.Chord == QLatin1String("G"))
+                    mark.Chord = QStringLiteral("A");
+                else if (mark.Chord == QLatin1String("Em7"))
+                    mark.Chord = QStringLiteral("F#m7");
+                else if (mark.Chord == QLatin1String("C"))
+                    mark.Chord = QStringLiteral("D");
+    };
+    SongTestIo t;
+    EXPECT_EQ(SavedAgain(t, QStringLiteral("bars.cho"), song, transpose),
+              "{title: B}\n||: A . . | F#m7\t/ | D :||\nla\n");
+    const std::string added = SavedAgain(t, QStringLiteral("added.cho"), song, [](Song& s) {
+        s.Lines[0].Chords.append(ChordMark{QStringLiteral("D"), 9});
+    });
+    EXPECT_EQ(added.rfind("{title: B}\n['|]", 0), 0u) << added;
+    EXPECT_NE(added.find("[D]"), std::string::npos) << added;
+    EXPECT_EQ(added.substr(added.size() - 4), "\nla\n") << added;
+}
+
 TEST(KeptSource, EditsKeepTheFileEncodingLineEndsAndDefinitions)
 {
     SongTestIo t;
