@@ -351,7 +351,8 @@ private:
         case DirectiveKind::SubTitle:
             if (afterNewSong_ || sawSubTitle_)
                 return false;
-            sawSubTitle_ = true;
+            // An empty one is not written back, so it does not make the next one a line.
+            sawSubTitle_ = !arg.isEmpty();
             break;
         default: break;
         }

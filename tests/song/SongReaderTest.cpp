@@ -132,6 +132,10 @@ TEST(SongReader, SecondSubtitleAndTabLabelStayLines)
     EXPECT_TRUE(r.S.Lines[2].Chords.isEmpty());
     EXPECT_EQ(r.S.Lines[3].LineType, LtEndTab);
     EXPECT_EQ(r.Written(), "{st:A}\r\n{st:B}\r\n{start_of_tab: Intro}\r\ne|-[0]-|\r\n{end_of_tab}\r\n");
+    // An empty subtitle is written nowhere: the one after it is the subtitle, and reads back so.
+    Read empty(QStringLiteral("{st:}\n{st:B}\nla"));
+    EXPECT_EQ(empty.S.SongSubTitle, "B");
+    EXPECT_EQ(empty.Written(), "{st:B}\r\nla\r\n");
 }
 
 TEST(SongReader, PageSettingNumbersAndFlags)
