@@ -6,22 +6,30 @@ namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 }
 
-QStringList SplitLines(const QString& text)
+QList<LineSpan> LineSpans(const QString& text)
 {
-    QStringList lines;
+    QList<LineSpan> spans;
     qsizetype start = 0;
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
         const QChar c = text[i];
         if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
             continue;
-        lines.append(text.mid(start, i - start));
-        if (c == QLatin1Char('\r') && i + 1 < n && text[i + 1] == QLatin1Char('\n'))
-            ++i;
+        const bool pair = c == QLatin1Char('\r') && i + 1 < n && text[i + 1] == QLatin1Char('\n');
+        spans.append({start, i - start, pair ? 2 : 1});
+        i += pair ? 1 : 0;
         start = i + 1;
     }
     if (start < n)
-        lines.append(text.mid(start));
+        spans.append({start, n - start, 0});
+    return spans;
+}
+
+QStringList SplitLines(const QString& text)
+{
+    QStringList lines;
+    for (const LineSpan& s : LineSpans(text))
+        lines.append(text.mid(s.Start, s.Length));
     return lines;
 }
 

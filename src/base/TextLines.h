@@ -5,6 +5,14 @@
 
 // Lines end at CR, LF or CR LF; text after the last line end is a line only when not empty.
 QStringList SplitLines(const QString& text);
+// Where each of those lines stands, and how long the line end after it is (0 for a last line
+// without one).
+struct LineSpan {
+    qsizetype Start = 0;
+    qsizetype Length = 0;
+    qsizetype EndLength = 0;
+};
+QList<LineSpan> LineSpans(const QString& text);
 // TABs become blanks up to the next stop; stops every 8 columns.
 void ExpandTabs(QString& line);
 // Blanks are spaces only, as everywhere in the song text.

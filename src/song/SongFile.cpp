@@ -133,16 +133,20 @@ bool LoadText(Song& song, const QString& text, bool ok, const SongIo& io, const 
     return ok;
 }
 
+// A file already read, from path (empty when not known).
+bool LoadReadFile(Song& song, const TextFile& file, const SongIo& io, const QString& path)
+{
+    ResetToLoadDefaults(song, io.Settings);
+    song.Encoding = file.Encoding;
+    return LoadText(song, file.Text, file.Ok, io, &path);
+}
+
 } // namespace
 
 bool LoadFile(Song& song, const QString& path, const SongIo& io)
 {
-    if (!path.isEmpty()) {
-        const TextFile file = ReadTextFile(path, io.Msg);
-        ResetToLoadDefaults(song, io.Settings);
-        song.Encoding = file.Encoding;
-        return LoadText(song, file.Text, file.Ok, io, &path);
-    }
+    if (!path.isEmpty())
+        return LoadReadFile(song, ReadTextFile(path, io.Msg), io, path);
     ResetToLoadDefaults(song, io.Settings);
     song.Encoding = TextEncoding::Utf8; // a new song is written as UTF-8
     QString text;
@@ -157,10 +161,7 @@ bool LoadFile(Song& song, const QString& path, const SongIo& io)
 
 bool LoadFile(Song& song, const TextFile& file, const SongIo& io)
 {
-    ResetToLoadDefaults(song, io.Settings);
-    song.Encoding = file.Encoding;
-    const QString noPath;
-    return LoadText(song, file.Text, file.Ok, io, &noPath);
+    return LoadReadFile(song, file, io, QString());
 }
 
 SongFileText SongFileTextOf(const Song& song, const ChordTypeTable& modes, const WriterSwitches& switches)

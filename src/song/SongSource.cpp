@@ -12,24 +12,11 @@
 QList<SourceLine> SplitSourceLines(const QString& text)
 {
     QList<SourceLine> lines;
-    qsizetype start = 0;
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text[i];
-        if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
-            continue;
+    for (const LineSpan& s : LineSpans(text)) {
         SourceLine line;
-        line.Raw = text.mid(start, i - start);
-        const bool pair = c == QLatin1Char('\r') && i + 1 < n && text[i + 1] == QLatin1Char('\n');
-        line.End = text.mid(i, pair ? 2 : 1);
+        line.Raw = text.mid(s.Start, s.Length);
+        line.End = text.mid(s.Start + s.Length, s.EndLength);
         lines.append(std::move(line));
-        i += pair ? 1 : 0;
-        start = i + 1;
-    }
-    if (start < n) {
-        SourceLine last;
-        last.Raw = text.mid(start);
-        lines.append(std::move(last));
     }
     return lines;
 }
