@@ -13,6 +13,7 @@ QString AlbumEntry::ListText() const
     case State::Missing: return name + QStringLiteral("  (missing)");
     case State::Folder: return name + QStringLiteral("  (a folder)");
     case State::Album: return name + QStringLiteral("  (this album)");
+    case State::NotAFile: return name + QStringLiteral("  (not a file)");
     }
     return name;
 }
@@ -28,14 +29,22 @@ AlbumEntry ResolveAlbumEntry(const QString& stored, const QString& albumFile)
     if (QDir::isRelativePath(path) && !albumFile.isEmpty())
         path = QFileInfo(albumFile).absoluteDir().filePath(path);
     e.Path = QDir::cleanPath(path);
-    const QFileInfo info(e.Path);
-    if (info.isDir())
-        e.Status = AlbumEntry::State::Folder;
-    else if (!info.exists())
-        e.Status = AlbumEntry::State::Missing;
-    else if (!albumFile.isEmpty() && info.canonicalFilePath() == QFileInfo(albumFile).canonicalFilePath())
-        e.Status = AlbumEntry::State::Album;
+    e.Status = AlbumEntryState(e.Path, albumFile);
     return e;
+}
+
+AlbumEntry::State AlbumEntryState(const QString& path, const QString& albumFile)
+{
+    const QFileInfo info(path);
+    if (info.isDir())
+        return AlbumEntry::State::Folder;
+    if (!info.exists())
+        return AlbumEntry::State::Missing;
+    if (!info.isFile())
+        return AlbumEntry::State::NotAFile;
+    if (!albumFile.isEmpty() && info.canonicalFilePath() == QFileInfo(albumFile).canonicalFilePath())
+        return AlbumEntry::State::Album;
+    return AlbumEntry::State::Song;
 }
 
 QString EntryProblem(const AlbumEntry& e)
@@ -45,6 +54,7 @@ QString EntryProblem(const AlbumEntry& e)
     case AlbumEntry::State::Missing: return e.Stored + QStringLiteral(" file not found");
     case AlbumEntry::State::Folder: return e.Stored + QStringLiteral(" is a folder, not a song file");
     case AlbumEntry::State::Album: return e.Stored + QStringLiteral(" is the album itself, not a song file");
+    case AlbumEntry::State::NotAFile: return e.Stored + QStringLiteral(" is not a regular file");
     }
     return {};
 }

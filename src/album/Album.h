@@ -8,7 +8,7 @@
 
 // One line of an album: the path as the file holds it, and where it leads.
 struct AlbumEntry {
-    enum class State { Song, Missing, Folder, Album };
+    enum class State { Song, Missing, Folder, Album, NotAFile };
 
     QString Stored; // the line as read or the path as chosen; written back unchanged
     QString Path;   // the file it names, relative lines taken from the album's folder
@@ -57,5 +57,7 @@ private:
 
 // Where a stored path leads for an album in albumFile's folder, and what is there.
 AlbumEntry ResolveAlbumEntry(const QString& stored, const QString& albumFile);
+// What is at path now, without opening it: a FIFO or a device is never read.
+AlbumEntry::State AlbumEntryState(const QString& path, const QString& albumFile);
 // The message for an entry that cannot be printed: path + " file not found", and the like.
 QString EntryProblem(const AlbumEntry& entry);

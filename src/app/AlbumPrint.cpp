@@ -16,18 +16,11 @@ bool LoadAlbumSong(Program& p, const AlbumEntry& entry, Song& song)
 {
     if (entry.Stored.trimmed().isEmpty())
         return false;
-    // Look again: the file may have gone since the album was opened, and reading a missing
-    // song would create it empty.
+    // Look again: the file may have gone since the album was opened, reading a missing song
+    // would create it empty, and reading a FIFO would wait for ever.
     AlbumEntry checked = entry;
-    const QFileInfo info(entry.Path);
-    if (entry.Status != AlbumEntry::State::Album) {
-        if (info.isDir())
-            checked.Status = AlbumEntry::State::Folder;
-        else if (!info.exists())
-            checked.Status = AlbumEntry::State::Missing;
-        else
-            checked.Status = AlbumEntry::State::Song;
-    }
+    if (entry.Status != AlbumEntry::State::Album)
+        checked.Status = AlbumEntryState(entry.Path, QString());
     if (!checked.Printable()) {
         p.Msg().Show(EntryProblem(checked));
         return false;

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -251,3 +252,18 @@ TEST(AlbumFile, TwoThousandSongsRoundTrip)
 }
 
 } // namespace
+
+TEST(AlbumList, AFifoOrADeviceIsNoSongAndIsNeverOpened)
+{
+    AlbumFolder f;
+    const QString fifo = f.Dir.filePath(QStringLiteral("fifo.cho"));
+    ASSERT_EQ(::mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+    Album a;
+    a.AddAll({fifo, QStringLiteral("/dev/null")});
+    for (const AlbumEntry& e : std::as_const(a.Songs)) {
+        EXPECT_EQ(e.Status, AlbumEntry::State::NotAFile) << qPrintable(e.Path);
+        EXPECT_FALSE(e.Printable());
+    }
+    EXPECT_EQ(a.Songs[0].ListText(), QStringLiteral("fifo.cho  (not a file)"));
+    EXPECT_EQ(EntryProblem(a.Songs[1]), QStringLiteral("/dev/null is not a regular file"));
+}
