@@ -2,8 +2,14 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QDir>
+#include <QTemporaryFile>
 #include <cerrno>
 #include <cstring>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 QString NotRegularFileProblem(const QString& path)
 {
@@ -12,6 +18,24 @@ QString NotRegularFileProblem(const QString& path)
         return QStringLiteral("%1 is a folder, not a file.").arg(path);
     if (info.exists() && !info.isFile())
         return QStringLiteral("%1 is not a regular file.").arg(path);
+    return QString();
+}
+
+bool SameFile(const QString& a, const QString& b)
+{
+    struct stat sa {
+    }, sb{};
+    if (::stat(QFile::encodeName(a).constData(), &sa) != 0 || ::stat(QFile::encodeName(b).constData(), &sb) != 0)
+        return false;
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+QString OutputIsInputProblem(const QString& out, const QStringList& inputs)
+{
+    for (const QString& in : inputs)
+        if (!in.isEmpty() && SameFile(out, in))
+            return QStringLiteral("%1 is also an input; choose another output file.")
+                .arg(QDir::toNativeSeparators(out));
     return QString();
 }
 
@@ -114,5 +138,90 @@ QString WriteFileBytes(const QString& path, const QByteArray& bytes)
     file.Device()->write(bytes);
     if (!file.Commit())
         return file.Error();
+    return QString();
+}
+
+namespace {
+
+QString SystemReason(int error, int* systemError)
+{
+    if (systemError)
+        *systemError = error;
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+bool WriteAll(int fd, const QByteArray& bytes)
+{
+    qint64 done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = EIO;
+            return false;
+        }
+        done += n;
+    }
+    return true;
+}
+
+bool ReadsBackAs(int fd, const QByteArray& bytes)
+{
+    QByteArray back(bytes.size() + 1, '\0');
+    qint64 done = 0;
+    for (;;) {
+        const ssize_t n = ::pread(fd, back.data() + done, size_t(back.size() - done), off_t(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0 || done + n == back.size()) {
+            done += n;
+            break;
+        }
+        done += n;
+    }
+    if (done != bytes.size() || std::memcmp(back.constData(), bytes.constData(), size_t(bytes.size())) != 0) {
+        errno = EIO;
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QString ReplaceFileChecked(const QString& path, const QByteArray& bytes, int* systemError)
+{
+    if (systemError)
+        *systemError = 0;
+    const QFileInfo target(path);
+    if (target.isDir())
+        return SystemReason(EISDIR, systemError);
+    if (!QDir().mkpath(target.absolutePath())) {
+        const QFileInfo folder(target.absolutePath());
+        return SystemReason(folder.exists() && !folder.isDir() ? ENOTDIR : EACCES, systemError);
+    }
+    QTemporaryFile temp(path + QStringLiteral(".XXXXXX"));
+    if (!temp.open())
+        return SystemReason(errno ? errno : EACCES, systemError);
+    const int fd = int(temp.handle());
+    struct stat old {};
+    if (::stat(QFile::encodeName(path).constData(), &old) == 0)
+        (void)::fchmod(fd, old.st_mode & 07777); // keep who may read it
+    errno = 0;
+    if (!WriteAll(fd, bytes) || ::fsync(fd) != 0 || !ReadsBackAs(fd, bytes))
+        return SystemReason(errno ? errno : EIO, systemError);
+    temp.close();
+    if (::rename(QFile::encodeName(temp.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
+        return SystemReason(errno, systemError);
+    temp.setAutoRemove(false);
+    // The rename itself reaches the disk with the folder.
+    const int folder = ::open(QFile::encodeName(target.absolutePath()).constData(), O_RDONLY | O_DIRECTORY);
+    if (folder >= 0) {
+        (void)::fsync(folder);
+        ::close(folder);
+    }
     return QString();
 }

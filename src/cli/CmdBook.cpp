@@ -3,6 +3,7 @@
 #include "album/AlbumFile.h"
 #include "cli/CliContext.h"
 #include "cli/PrintCliSupport.h"
+#include "cli/SongCliSupport.h"
 #include "cli/SongbookCommand.h"
 #include "platform/Messages.h"
 #include "print/PdfPrinter.h"
@@ -76,12 +77,19 @@ int RunBook(const QStringList& args)
         return PrintCli::UsageError(kUsage, QStringLiteral("No album file"));
     if (out.isEmpty())
         return PrintCli::UsageError(kUsage, QStringLiteral("No output file (-o BOOK.pdf)"));
+    if (RefuseOutputIsInput(out, {albumPath}))
+        return 2;
     Album album;
     const AlbumReadResult read = ReadAlbumFile(albumPath, album);
     if (!read.Ok) {
         std::fprintf(stderr, "%s\n", qPrintable(read.Error));
         return 1;
     }
+    QStringList songs;
+    for (const AlbumEntry& e : std::as_const(album.Songs))
+        songs << e.Path;
+    if (RefuseOutputIsInput(out, songs))
+        return 2;
     PrintCli::LoadDictionary(p);
     // Each unprintable entry is reported once, as the book leaves it out.
     return WriteSongbookCommand(p, album.Songs, book, out);

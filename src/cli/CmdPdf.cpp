@@ -3,6 +3,7 @@
 #include "cli/CliContext.h"
 #include "cli/PrintCliSupport.h"
 #include "cli/SongbookCommand.h"
+#include "cli/SongCliSupport.h"
 #include "print/PdfPrinter.h"
 #include "print/PrintRun.h"
 #include "app/AlbumPrint.h"
@@ -60,6 +61,8 @@ int RunPdf(const QStringList& args)
         return PrintCli::UsageError(kUsage, QStringLiteral("No song to print"));
     if (!book.Title.isEmpty() && !contents)
         return PrintCli::UsageError(kUsage, QStringLiteral("--title belongs to a book: add --contents"));
+    if (RefuseOutputIsInput(out, songs))
+        return 2;
 
     if (contents) {
         book.PageSize = pageSize;

@@ -3,6 +3,7 @@
 
 #include "cli/CliContext.h"
 #include "cli/PrintCliSupport.h"
+#include "cli/SongCliSupport.h"
 #include "midi/MidiPlayer.h"
 #include "midi/Synthesizer.h"
 #include "song/Song.h"
@@ -75,7 +76,7 @@ std::optional<PlayArgs> ParseArgs(const QStringList& args)
 int RunPlay(const QStringList& args)
 {
     const std::optional<PlayArgs> a = ParseArgs(args);
-    if (!a)
+    if (!a || RefuseOutputIsInput(a->OutPath, {a->SongPath}))
         return 2;
     CliContext ctx;
     Program& p = ctx.Prog();

@@ -22,7 +22,18 @@ std::optional<SongCommandArgs> ParseSongCommandArgs(const QStringList& args, int
         std::fprintf(stderr, "Usage: %s\n", usage);
         return std::nullopt;
     }
-    return parsed;
+    if (!RefuseOutputIsInput(parsed.OutPath, {parsed.Positional.last()}))
+        return parsed;
+    return std::nullopt;
+}
+
+bool RefuseOutputIsInput(const QString& out, const QStringList& inputs)
+{
+    const QString problem = OutputIsInputProblem(out, inputs);
+    if (problem.isEmpty())
+        return false;
+    std::fprintf(stderr, "%s\n", qPrintable(problem));
+    return true;
 }
 
 bool CheckInputFile(const QString& path)

@@ -14,8 +14,12 @@ struct SongCommandArgs {
     QString OutPath;
 };
 
-// Nothing (after a usage message) when the arguments do not fit.
+// Nothing (after a usage message) when the arguments do not fit, or when -o names the
+// song itself.
 std::optional<SongCommandArgs> ParseSongCommandArgs(const QStringList& args, int positional, const char* usage);
+
+// True after a message when the output is one of the inputs (exit status 2).
+bool RefuseOutputIsInput(const QString& out, const QStringList& inputs);
 
 // False after a message when the file is missing, a folder, or cannot be read.
 bool CheckInputFile(const QString& path);

@@ -187,3 +187,64 @@ TEST(OutputChecks, PdfIntoAFolderThatCannotBeWrittenSaysWhyOnce)
     EXPECT_FALSE(r.Err.contains("QPainter")) << r.Err.constData();
     EXPECT_EQ(ReadBytes(song), QByteArray("{title: Test}\n[C]Hello [G]world\n"));
 }
+
+// Writing the output over an input would replace the song or album with what was made of it.
+TEST(OutputChecks, OutputThatIsAnInputIsRefused)
+{
+    Folder f;
+    const QString song = f.Song();
+    const QString sheet = f.Path("sheet.txt");
+    WriteBytes(sheet, "C G\nHello world\n");
+    const QString album = f.Path("set.abm");
+    WriteBytes(album, "song.cho\n");
+    const QString link = f.Path("link.cho");
+    ASSERT_TRUE(QFile::link(song, link));
+    const QString hardLink = f.Path("hard.cho");
+    ASSERT_EQ(::link(song.toLocal8Bit().constData(), hardLink.toLocal8Bit().constData()), 0);
+    const struct {
+        QString Out;
+        QStringList Args;
+    } cases[] = {
+        {song, {"format", song, "-o", song}},
+        {song, {"transpose", "2", song, "-o", song}},
+        {song, {"letters", song, "-o", song}},
+        {sheet, {"convert", sheet, "-o", sheet}},
+        {song, {"pdf", "-o", song, song}},
+        {link, {"pdf", "-o", link, f.Path("./song.cho")}},
+        {hardLink, {"pdf", "--contents", "-o", hardLink, song}},
+        {album, {"book", album, "-o", album}},
+        {song, {"book", album, "-o", song}},
+        {song, {"play", "C", "--song", song, "-o", song}},
+    };
+    const QByteArray songBytes = ReadBytes(song), sheetBytes = ReadBytes(sheet), albumBytes = ReadBytes(album);
+    for (const auto& c : cases) {
+        const CliResult r = RunCli(c.Args);
+        const std::string what = c.Args.join(' ').toStdString();
+        EXPECT_EQ(r.ExitCode, 2) << what;
+        EXPECT_TRUE(r.Err.contains((c.Out + " is also an input; choose another output file.\n").toLocal8Bit()))
+            << what << ": " << r.Err.constData();
+        EXPECT_EQ(ReadBytes(song), songBytes) << what;
+        EXPECT_EQ(ReadBytes(sheet), sheetBytes) << what;
+        EXPECT_EQ(ReadBytes(album), albumBytes) << what;
+    }
+    // Another file of the same name elsewhere is no input.
+    QDir().mkdir(f.Path("out"));
+    EXPECT_EQ(RunCli({"format", song, "-o", f.Path("out/song.cho")}).ExitCode, 0);
+}
+
+TEST(OutputChecks, AlbumListingAFifoPrintsTheRestAndNamesIt)
+{
+    Folder f;
+    f.Song();
+    const QString fifo = f.Path("fifo.cho");
+    ASSERT_EQ(::mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+    const QString album = f.Path("set.abm");
+    WriteBytes(album, "fifo.cho\nsong.cho\n");
+    // A reader that opened the FIFO would wait for a writer that never comes.
+    const CliResult r =
+        RunCliThroughShell(QStringLiteral("exec timeout 20 \"$@\""), {"book", album, "-o", f.Path("book.pdf")});
+    EXPECT_NE(r.ExitCode, 124) << "the book waited on the FIFO";
+    EXPECT_TRUE(r.Err.contains("fifo.cho is not a regular file")) << r.Err.constData();
+    EXPECT_TRUE(QFileInfo(f.Path("book.pdf")).size() > 0);
+    EXPECT_EQ(FileType(fifo), mode_t(S_IFIFO));
+}

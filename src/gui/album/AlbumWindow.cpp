@@ -1,6 +1,7 @@
 #include "gui/album/AlbumWindow.h"
 
 #include "album/AlbumFile.h"
+#include "base/SafeFile.h"
 #include "app/AlbumPrint.h"
 #include "app/FileCommands.h"
 #include "app/Program.h"
@@ -308,8 +309,17 @@ QString AlbumWindow::ProposedPdfName(const QString& suffix) const
 QString AlbumWindow::AskPdf(const QString& title, const QString& suffix)
 {
     const QString folder = album_.FileName.isEmpty() ? QDir::currentPath() : QFileInfo(album_.FileName).absolutePath();
-    return dialogs_.ShowSave(title, ProposedPdfName(suffix), folder, QStringLiteral("PDF Files (*.pdf)"),
-                             QStringLiteral("pdf"));
+    const QString path = dialogs_.ShowSave(title, ProposedPdfName(suffix), folder, QStringLiteral("PDF Files (*.pdf)"),
+                                           QStringLiteral("pdf"));
+    // The album and its songs are read while the PDF is written.
+    QStringList inputs{album_.FileName};
+    for (const AlbumEntry& e : std::as_const(album_.Songs))
+        inputs << e.Path;
+    if (const QString problem = OutputIsInputProblem(path, inputs); !problem.isEmpty()) {
+        program_.Msg().Show(problem, Messages::Buttons::OK, Messages::Icon::Exclamation, MessageTitle());
+        return QString();
+    }
+    return path;
 }
 
 bool AlbumWindow::ExportPdf()

@@ -1,6 +1,7 @@
 #include "platform/TimerCounters.h"
 #include "gui/song/SongWindow.h"
 
+#include "base/SafeFile.h"
 #include "song/SongFormat.h"
 #include "gui/dictionary/DictionaryCommands.h"
 
@@ -367,6 +368,11 @@ bool SongWindow::PrintToPdf(const QString& path)
 {
     CopyTitleBoxesToSong();
     const QString cannot = QStringLiteral("The file ") + path + QStringLiteral(" cannot be written.");
+    if (const QString problem = OutputIsInputProblem(path, {document_.HasFile() ? document_.Path() : QString()});
+        !problem.isEmpty()) {
+        program_.Msg().Show(problem, Messages::Buttons::OK, Messages::Icon::Exclamation);
+        return false;
+    }
     PdfPrinter pdf(path, SystemPageSize(), song_.PrintOrientation);
     // Try the file first; the writer would only complain on the console.
     if (const QString problem = pdf.CheckTarget(); !problem.isEmpty()) {
