@@ -1,11 +1,9 @@
 #pragma once
 
 #include <QList>
+#include <QMap>
 #include <QPair>
 #include <QString>
-#include <memory>
-
-class QSettings;
 
 // The per-user store of text values by section and key, under the application name
 // "MelvanoManager".
@@ -23,7 +21,9 @@ public:
     virtual QString TakeSaveProblem() { return QString(); }
 };
 
-// QSettings in INI form: $XDG_CONFIG_HOME/MelvanoManager/MelvanoManager.ini.
+// An INI file: $XDG_CONFIG_HOME/MelvanoManager/MelvanoManager.ini. Every save writes the
+// whole file beside the old one, checks it and renames it over, so a full disk or a killed
+// program leaves the old file whole.
 class IniSettingsStore : public SettingsStore {
 public:
     // An explicit file is for tests; empty means the user's file.
@@ -36,21 +36,25 @@ public:
     QList<QPair<QString, QString>> Section(const QString& section) override;
     QString TakeSaveProblem() override;
 
-    QString FileName() const;
+    QString FileName() const { return fileName_; }
     // Set when the file could not be read as settings; the user is told once at start-up.
     QString Problem() const { return problem_; }
 
 private:
-    void Open();
-    std::unique_ptr<QSettings> Make() const;
+    // The values in the file now; false when it is there and is no settings file.
+    bool ReadFile(QMap<QString, QString>& values) const;
 
     QString fileName_;
-    std::unique_ptr<QSettings> settings_;
+    QMap<QString, QString> values_; // by "section/key"
     QString problem_;
     QString saveProblem_;
-    // Values whose write failed, by key path, for the next attempt.
-    QList<QPair<QString, QString>> unsaved_;
+    // Values whose write failed, for the next attempt.
+    QMap<QString, QString> unsaved_;
 };
+
+// The text of an INI file holding the values (by "section/key") as QSettings writes it, so
+// that QSettings and older files read the same.
+QByteArray IniFileText(const QMap<QString, QString>& values);
 
 // Keeps everything in memory; for tests and the command line's clean runs.
 class MemorySettingsStore : public SettingsStore {
