@@ -529,3 +529,16 @@ TEST(PrintPreview, TheChorusLabelOptionPrintsAndPreviewsTheLabelOnly)
     song->Action(QStringLiteral("mnuTOptions"))->trigger();
     EXPECT_TRUE(ran);
 }
+
+TEST(PrintPreview, ExportOntoTheSongsOwnFileIsRefused)
+{
+    WindowFixture w;
+    SongWindow* song = w.Open(QStringLiteral("{t:Mine}\r\n[C]Hello\r\n"), QStringLiteral("mine.cho"));
+    ASSERT_NE(song, nullptr);
+    const QString path = w.T.Path(QStringLiteral("mine.cho"));
+    const QByteArray before = ReadBytes(path);
+    EXPECT_FALSE(song->PrintToPdf(path));
+    EXPECT_EQ(ReadBytes(path), before);
+    ASSERT_EQ(w.T.Msg.Texts().size(), 1);
+    EXPECT_EQ(w.T.Msg.Texts()[0], path + QStringLiteral(" is also an input; choose another output file."));
+}
