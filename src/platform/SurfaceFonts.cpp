@@ -119,9 +119,11 @@ std::pair<double, double> SurfaceFonts::TextInk(const QString& text)
         }
         return {fm.ascent() + top, fm.ascent() + bottom};
     }
-    // The text's own glyphs relative to the baseline.
+    // The text's own glyphs relative to the baseline. Text without a box of its own (marks
+    // with nothing to sit on) gets a rectangle far off the page: only the glyphs count then.
     const QRectF ink = fm.tightBoundingRect(text);
-    double top = ink.top(), bottom = ink.bottom();
+    bool any = ink.width() > 0 && ink.height() > 0 && std::abs(ink.top()) < fm.height() * 100;
+    double top = any ? ink.top() : 0, bottom = any ? ink.bottom() : 0;
     // Beyond Latin, marks set by the shaper in fallback fonts (Myanmar, Devanagari) can
     // reach past that box: the shaped glyphs are measured one by one.
     {
@@ -139,10 +141,13 @@ std::pair<double, double> SurfaceFonts::TextInk(const QString& text)
                 const QRectF r = raw.boundingRect(glyphs[i]).translated(at[i]);
                 if (r.isEmpty())
                     continue;
-                top = std::min(top, r.top() - baseline);
-                bottom = std::max(bottom, r.bottom() - baseline);
+                top = any ? std::min(top, r.top() - baseline) : r.top() - baseline;
+                bottom = any ? std::max(bottom, r.bottom() - baseline) : r.bottom() - baseline;
+                any = true;
             }
         }
     }
+    if (!any)
+        return {fm.ascent(), fm.ascent()};
     return {fm.ascent() + top, fm.ascent() + bottom};
 }

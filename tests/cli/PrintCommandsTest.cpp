@@ -2,6 +2,8 @@
 
 #include "TestSupport.h"
 
+#include <QRegularExpression>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -121,6 +123,27 @@ TEST_F(CliFixture, ChordsKeepClearOfTheTextUnderThem)
             EXPECT_GT(step, 0.75) << c.Text;
         else
             EXPECT_EQ(step, 0.75) << c.Text;
+    }
+}
+
+// Marks with nothing to sit on have no box of their own; the line is as tall as any other.
+TEST_F(CliFixture, ALineOfCombiningMarksOnlyIsOneLineHigh)
+{
+    const char* lines[] = {"\xcc\x81", "\xcc\x81\xcc\x88 \xcc\x81", "[C]\xcc\x81"};
+    for (const char* mark : lines) {
+        const QString song = Song("marks.cho", QByteArray("{title: T}\n") + mark + "\nHello\n");
+        const CliResult r = RunCli({"markup", song});
+        ASSERT_EQ(r.ExitCode, 0) << r.Err.toStdString();
+        const QString line = QString::fromUtf8(r.Out).split('\n').value(2);
+        for (qsizetype at = line.indexOf(QLatin1String("<LF:")); at >= 0;
+             at = line.indexOf(QLatin1String("<LF:"), at + 1)) {
+            const double feed = line.mid(at + 4, line.indexOf('>', at) - at - 4).toDouble();
+            EXPECT_LE(feed, 1.5) << mark << ": " << line.toStdString();
+        }
+        const QString pdf = dir.filePath("marks.pdf");
+        ASSERT_EQ(RunCli({"pdf", "-o", pdf, song}).ExitCode, 0);
+        if (HaveTools({QStringLiteral("pdfinfo")}))
+            EXPECT_TRUE(RunTool("pdfinfo", {pdf}).contains(QRegularExpression("Pages: +1\\n"))) << mark;
     }
 }
 
