@@ -14,11 +14,12 @@ int RunTranspose(const QStringList& args)
     QString targetKey;
     const qsizetype keyAt = rest.indexOf(QStringLiteral("--key"));
     if (keyAt >= 0) {
-        if (keyAt + 1 >= rest.size() || !ParseKey(rest[keyAt + 1])) {
+        const std::optional<QString> typed = keyAt + 1 < rest.size() ? TypedKey(rest[keyAt + 1]) : std::nullopt;
+        if (!typed) {
             std::fprintf(stderr, "--key needs a key such as G, Bb or F#m.\nUsage: %s\n", usage);
             return 2;
         }
-        targetKey = rest[keyAt + 1];
+        targetKey = *typed;
         rest.remove(keyAt, 2);
     }
     const auto parsed = ParseSongCommandArgs(rest, 2, usage);

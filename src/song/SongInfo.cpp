@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -66,6 +67,23 @@ QString MusicalKey::Name() const
 {
     const QString root = QLatin1String(UsesFlats() ? kFlatNames[Tonic] : kSharpNames[Tonic]);
     return Minor ? root + MinorSuffix : root;
+}
+
+std::optional<QString> TypedKey(const QString& text)
+{
+    QString t = text.trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+    t[0] = t[0].toUpper();
+    // A major key is written by its letter alone.
+    for (const char* major : {"major", "maj"})
+        if (t.endsWith(QLatin1String(major), Qt::CaseInsensitive) && t.size() > qsizetype(std::strlen(major))) {
+            t = t.left(t.size() - qsizetype(std::strlen(major))).trimmed();
+            break;
+        }
+    if (!ParseKey(t))
+        return std::nullopt;
+    return t;
 }
 
 std::optional<MusicalKey> ParseKey(const QString& text)

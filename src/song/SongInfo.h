@@ -25,6 +25,9 @@ struct MusicalKey {
 };
 
 std::optional<MusicalKey> ParseKey(const QString& text);
+// A key as a musician types it on the command line ("gm", "bb", "g minor", "G major") in the
+// spelling ParseKey reads ("Gm", "Bb", "G minor", "G"); nothing when it is no key.
+std::optional<QString> TypedKey(const QString& text);
 
 // A directive line taken apart: "{name: value}", "{name value}". The name is lower case;
 // nothing when the line is not a directive.

@@ -48,6 +48,23 @@ TEST(SongInfo, KeysAreReadAndNamed)
     }
 }
 
+TEST(SongInfo, KeysAsMusiciansTypeThem)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"gm", "Gm"},           {"bb", "Bb"},           {"f#m", "F#m"},
+        {"g minor", "G minor"}, {"G minor", "G minor"}, {"g", "G"},
+        {"G major", "G"},       {"ebmaj", "Eb"},        {"C", "C"},
+        {"h", nullptr},         {"lively", nullptr},    {"", nullptr},
+        {"major", nullptr},     {"g7", nullptr},
+    };
+    for (const auto& [typed, key] : cases) {
+        const std::optional<QString> got = TypedKey(QString::fromUtf8(typed));
+        EXPECT_EQ(got.has_value(), key != nullptr) << typed;
+        if (got && key)
+            EXPECT_EQ(*got, QString::fromUtf8(key)) << typed;
+    }
+}
+
 TEST(SongInfo, DirectivesAreTakenApart)
 {
     struct Case {
