@@ -31,6 +31,30 @@ PageBreaker::PageBreaker(const PrintContext& context, const SongMarkup& markup)
 {
 }
 
+PageBreaker::PageBreaker(const PrintContext& context, const SongMarkup& markup, SongLayoutStream& lines)
+    : PageBreaker(context, markup)
+{
+    stream_ = &lines;
+}
+
+const MarkupLine* PageBreaker::LineAt(qsizetype i)
+{
+    if (!stream_)
+        return i >= 0 && i < markup_.Lines.size() ? &markup_.Lines[i] : nullptr;
+    while (windowStart_ + qsizetype(window_.size()) <= i) {
+        MarkupLine line;
+        if (!stream_->Next(line))
+            return nullptr;
+        window_.push_back(std::move(line));
+    }
+    // Lines before the one asked are done with; the page breaker never goes back further.
+    while (windowStart_ < i - 1 && !window_.empty()) {
+        window_.pop_front();
+        ++windowStart_;
+    }
+    return i >= windowStart_ ? &window_[size_t(i - windowStart_)] : nullptr;
+}
+
 void PageBreaker::Start(Surface& target, Surface& measure)
 {
     renderer_.Restart();
@@ -47,11 +71,10 @@ bool PageBreaker::PageIsFull(Surface& measure, const MarkupRenderer::LineEnd& en
 
 // A section's bar and label go with its first line: when the label would fill the page, the
 // page ends before it (unless nothing stands on it yet).
-bool PageBreaker::LabelWouldStandAlone(qsizetype i, Surface& measure) const
+bool PageBreaker::LabelWouldStandAlone(qsizetype i, Surface& measure)
 {
     const int tallest = renderer_.MaxLineHeight();
-    return i + 1 < markup_.Lines.size() && OpensSection(markup_.Lines[i]) &&
-           measure.CurrentY() > renderer_.ColumnTop() + tallest &&
+    return LineAt(i + 1) && OpensSection(*LineAt(i)) && measure.CurrentY() > renderer_.ColumnTop() + tallest &&
            measure.CurrentY() + tallest >= measure.ScaleHeight() - markup_.Printed.MarginBottom - tallest;
 }
 
@@ -63,10 +86,10 @@ void PageBreaker::EndPageText(Surface& target)
 bool PageBreaker::Run(Surface& target, Surface& measure, const std::function<bool(bool onLastLine)>& nextPage)
 {
     MarkupRenderer::LineEnd end;
-    for (qsizetype i = 0; i < markup_.Lines.size(); ++i) {
+    for (qsizetype i = 0; LineAt(i); ++i) {
         const bool labelAlone = LabelWouldStandAlone(i, measure);
         if (!labelAlone)
-            end = renderer_.RenderLine(target, measure, markup_.Lines[i]);
+            end = renderer_.RenderLine(target, measure, *LineAt(i));
         else
             --i; // rendered again on the next page
         if (!labelAlone && !PageIsFull(measure, end))
@@ -79,7 +102,7 @@ bool PageBreaker::Run(Surface& target, Surface& measure, const std::function<boo
             if (diagrams_)
                 rows_.Draw(target, measure, renderer_.RightmostX(), bottomY_);
             renderer_.DrawFooter(target, measure, false);
-            if (!nextPage(i == markup_.Lines.size() - 1))
+            if (!nextPage(!LineAt(i + 1)))
                 return false;
             renderer_.DrawHeader(target, measure);
             bottomY_ = renderer_.ColumnTop();
@@ -153,7 +176,7 @@ bool PageBreaker::RenderPreviewPage(Surface& picture, PrinterSurface& printer, i
     return last;
 }
 
-void PrintSongPages(const PrintContext& context, PrinterSurface& printer, const Song& song)
+void PrintSongPages(const PrintContext& context, PrinterSurface& printer, const Song& song, qsizetype streamFromLines)
 {
     PrintContext ctx = context;
     ctx.Options.FontScaleMul = 1;
@@ -163,6 +186,14 @@ void PrintSongPages(const PrintContext& context, PrinterSurface& printer, const 
     for (qsizetype i = 0; i < songs.size(); ++i) {
         if (i > 0)
             printer.NewPage();
+        if (songs[i].Lines.size() >= streamFromLines) {
+            // Laid out twice, once for the chords its diagrams show from the first page on and
+            // once as it prints, rather than held whole.
+            const SongMarkup head = LayOutSong(ctx, printer, songs[i], false);
+            SongLayoutStream lines(ctx, printer, songs[i]);
+            PageBreaker(ctx, head, lines).PrintPages(printer);
+            continue;
+        }
         const SongMarkup markup = LayOutSong(ctx, printer, songs[i]);
         PageBreaker(ctx, markup).PrintPages(printer);
     }

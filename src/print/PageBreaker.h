@@ -2,8 +2,10 @@
 
 #include "print/DiagramRows.h"
 #include "print/MarkupRenderer.h"
+#include "print/SongLayout.h"
 #include "print/SongMarkup.h"
 
+#include <deque>
 #include <functional>
 
 class PrinterSurface;
@@ -16,6 +18,8 @@ class Surface;
 class PageBreaker {
 public:
     PageBreaker(const PrintContext& context, const SongMarkup& markup);
+    // The lines come from the stream, the rest from the markup (laid out without lines).
+    PageBreaker(const PrintContext& context, const SongMarkup& markup, SongLayoutStream& lines);
 
     // Every page of the song on the printer, from its current page on.
     void PrintPages(PrinterSurface& printer);
@@ -33,7 +37,10 @@ private:
     // stop there. True when the markup ran out (the last page's diagrams and footer drawn).
     bool Run(Surface& target, Surface& measure, const std::function<bool(bool onLastLine)>& nextPage);
     bool PageIsFull(Surface& measure, const MarkupRenderer::LineEnd& end) const;
-    bool LabelWouldStandAlone(qsizetype i, Surface& measure) const;
+    bool LabelWouldStandAlone(qsizetype i, Surface& measure);
+    // Line i of the markup, nothing past the end. From a stream, only lines from the one asked
+    // before on can be asked.
+    const MarkupLine* LineAt(qsizetype i);
     void EndPageText(Surface& target);
     // The page of the diagrams left over: header, diagrams, the last footer.
     void DrawDiagramPage(Surface& target, Surface& measure);
@@ -44,8 +51,13 @@ private:
     MarkupRenderer renderer_;
     DiagramRows rows_;
     int bottomY_ = 0; // the bottom of the text on the page, for the diagrams below it
+    SongLayoutStream* stream_ = nullptr;
+    std::deque<MarkupLine> window_; // the stream's lines from windowStart_ on
+    qsizetype windowStart_ = 0;
 };
 
 // Prints a song as its print command does: each song of a file of several from a new page,
 // with its own titles, pages and diagrams, on the printer from its current page on.
-void PrintSongPages(const PrintContext& context, PrinterSurface& printer, const Song& song);
+// A song of streamFromLines lines or more is laid out as it prints, in flat memory.
+void PrintSongPages(const PrintContext& context, PrinterSurface& printer, const Song& song,
+                    qsizetype streamFromLines = 2000);

@@ -97,8 +97,17 @@ private:
 // One song laid out: the state of the walk through its lines.
 class SongLayout {
 public:
-    SongLayout(const PrintContext& context, Surface& measure, const Song& song);
-    SongMarkup Take() { return std::move(out_); }
+    SongLayout(const PrintContext& context, Surface& measure, const Song& song, bool keepLines);
+    // Lays out the next line of the song (or the song's end); false once all are done.
+    bool Step();
+    SongMarkup Take()
+    {
+        while (Step()) {
+        }
+        return std::move(out_);
+    }
+    // The lines laid out and not taken yet.
+    QList<MarkupLine>& Pending() { return out_.Lines; }
 
 private:
     void AddLine(const SongLine& line);
@@ -120,7 +129,11 @@ private:
     int titlesAlign_ = 0;
     void AddInfoLine(const QString& info);
     double ColumnWidth() const { return twoColumns_ ? fullWidth_ / 2 - 200 : fullWidth_; }
-    void Add(const MarkupLine& line) { out_.Lines << line; }
+    void Add(const MarkupLine& line)
+    {
+        if (keepLines_)
+            out_.Lines << line;
+    }
 
     const PrintContext& ctx_;
     Surface& measure_;
@@ -138,10 +151,15 @@ private:
     QList<SongLine> lastChorus_, chorus_;
     bool inChorus_ = false;
     bool replaying_ = false; // a {chorus} inside the chorus it repeats prints its label only
+    bool keepLines_ = true;
+    QList<SongLine> source_;
+    qsizetype next_ = 0;
+    bool ended_ = false;
 };
 
-SongLayout::SongLayout(const PrintContext& context, Surface& measure, const Song& song)
-    : ctx_(context), measure_(measure), lines_(context, out_.Printed, measure, out_.UsedChords)
+SongLayout::SongLayout(const PrintContext& context, Surface& measure, const Song& song, bool keepLines)
+    : ctx_(context), measure_(measure), lines_(context, out_.Printed, measure, out_.UsedChords), keepLines_(keepLines),
+      source_(song.Lines)
 {
     out_.Printed = song;
     const QStringList reduced = FitToPaper(out_.Printed, measure.ScaleWidth(), measure.ScaleHeight());
@@ -170,10 +188,20 @@ SongLayout::SongLayout(const PrintContext& context, Surface& measure, const Song
     AddCentred(QStringLiteral("SubTitle"), out_.SubTitle);
     AddInfoLine(SongInfoLine(song));
     out_.Copyright = SongCopyright(song);
-    for (const SongLine& line : song.Lines)
-        AddLine(line);
+}
+
+bool SongLayout::Step()
+{
+    if (next_ < source_.size()) {
+        AddLine(source_[next_++]);
+        return true;
+    }
+    if (ended_)
+        return false;
     // Closes a bar left open at the end of the song.
-    Add(StyleRuns(printed, QStringLiteral("Comment")) + MarkupLine{Run(Kind::EndBlock)});
+    Add(StyleRuns(out_.Printed, QStringLiteral("Comment")) + MarkupLine{Run(Kind::EndBlock)});
+    ended_ = true;
+    return true;
 }
 
 // Title and subtitle, centred; one wider than the column goes on in a line more.
@@ -495,8 +523,46 @@ void SongLayout::AddChorusAgain(const QString& label)
 
 } // namespace
 
-SongMarkup LayOutSong(const PrintContext& context, Surface& measure, const Song& song)
+SongMarkup LayOutSong(const PrintContext& context, Surface& measure, const Song& song, bool withLines)
 {
     KeepFont keep(measure);
-    return SongLayout(context, measure, song).Take();
+    return SongLayout(context, measure, song, withLines).Take();
+}
+
+struct SongLayoutStream::Impl {
+    static PrintContext Quiet(PrintContext context)
+    {
+        context.Options.ReportReductions = false;
+        return context;
+    }
+    Impl(const PrintContext& context, Surface& measure, const Song& song)
+        : Context(Quiet(context)), Measure(measure), Layout(Context, measure, song, true)
+    {
+    }
+    PrintContext Context; // the layout keeps a reference
+    Surface& Measure;
+    SongLayout Layout;
+};
+
+SongLayoutStream::SongLayoutStream(const PrintContext& context, Surface& measure, const Song& song)
+{
+    KeepFont keep(measure);
+    impl_ = std::make_unique<Impl>(context, measure, song);
+}
+
+SongLayoutStream::~SongLayoutStream() = default;
+
+bool SongLayoutStream::Next(MarkupLine& line)
+{
+    QList<MarkupLine>& pending = impl_->Layout.Pending();
+    if (pending.isEmpty()) {
+        // The printer draws between the steps: its font stays as the drawing left it.
+        KeepFont keep(impl_->Measure);
+        while (pending.isEmpty() && impl_->Layout.Step()) {
+        }
+    }
+    if (pending.isEmpty())
+        return false;
+    line = pending.takeFirst();
+    return true;
 }

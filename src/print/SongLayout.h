@@ -2,6 +2,8 @@
 
 #include "print/SongMarkup.h"
 
+#include <memory>
+
 class Surface;
 
 // Lays a song out as page markup for the paper of the measuring surface (the printer, so that
@@ -12,4 +14,22 @@ class Surface;
 //
 // The markup is a list of typed runs per output line (print/Markup.h): the song's text is never
 // read again for instructions, so a "<" in a lyric prints as itself.
-SongMarkup LayOutSong(const PrintContext& context, Surface& measure, const Song& song);
+//
+// Without its lines, the markup holds all the rest (the chords used, the song as printed) for
+// a SongLayoutStream to go with.
+SongMarkup LayOutSong(const PrintContext& context, Surface& measure, const Song& song, bool withLines = true);
+
+// The same lines a line at a time, as they are asked for, so that a song of any length prints
+// in flat memory. Reductions to fit the paper are not reported again. The song must outlive
+// the stream.
+class SongLayoutStream {
+public:
+    SongLayoutStream(const PrintContext& context, Surface& measure, const Song& song);
+    ~SongLayoutStream();
+    // The next line; false after the last.
+    bool Next(MarkupLine& line);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};

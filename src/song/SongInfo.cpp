@@ -297,6 +297,15 @@ QString SongCopyright(const Song& song)
 
 QList<Song> SplitAtNewSong(const Song& song)
 {
+    // One song shares its lines rather than copy them.
+    const bool several = std::any_of(song.Lines.cbegin(), song.Lines.cend(), [](const SongLine& line) {
+        if (line.LineType != LtDirective)
+            return false;
+        const std::optional<DirectiveParts> d = SplitDirective(line.Text);
+        return d && FindDirective(d->Name) == DirectiveKind::NewSong;
+    });
+    if (!several)
+        return {song};
     QList<Song> songs;
     Song part = song;
     part.Lines.clear();

@@ -181,3 +181,55 @@ TEST_F(PageEdgesFixture, AbsurdSettingsStillPrintAReadablePage)
 }
 
 } // namespace
+
+// A long song is laid out as it prints, a line at a time; the pages must be those of the
+// song laid out whole.
+TEST_F(PageEdgesFixture, ASongLaidOutAsItPrintsGivesTheSamePages)
+{
+    QList<QString> lines;
+    for (int k = 0; k < 12; ++k) {
+        lines << QStringLiteral("{c:Verse %1}").arg(k)
+              << QStringLiteral("[C]Hello [G]there, [Am]my [F]friend %1").arg(k)
+              << QStringLiteral("A line without chords, long enough to wrap when the column is narrow and the "
+                                "words keep on coming across the page")
+              << QStringLiteral("{soc}") << QStringLiteral("[D]Chorus [A7]line") << QStringLiteral("{eoc}")
+              << QStringLiteral("{chorus}") << QStringLiteral("{sot}") << QStringLiteral("e|---0---2---|")
+              << QStringLiteral("{eot}") << QStringLiteral("[Bm7]") << QStringLiteral("{textsize: 14}")
+              << QStringLiteral("[E]Bigger [B]text") << QStringLiteral("{textsize}");
+        if (k == 5)
+            lines << QStringLiteral("{new_page}") << QStringLiteral("{columns: 2}");
+        if (k == 8)
+            lines << QStringLiteral("{column_break}") << QStringLiteral("{nogrid}");
+    }
+    Song song = Plain({});
+    for (const QString& line : lines)
+        song.Lines.append(MakeSong({line}).Lines);
+    const auto describe = [](const RecordingSurface& s) {
+        QStringList out;
+        for (const Op& op : s.Ops())
+            out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9 %10")
+                       .arg(int(op.Kind))
+                       .arg(op.Page)
+                       .arg(op.X1)
+                       .arg(op.Y1)
+                       .arg(op.X2)
+                       .arg(op.Y2)
+                       .arg(op.FontName)
+                       .arg(op.FontSize)
+                       .arg(op.Bold * 2 + op.Italic)
+                       .arg(op.Text);
+        return out;
+    };
+    for (const bool lyricsOnly : {false, true}) {
+        SCOPED_TRACE(lyricsOnly ? "lyrics only" : "chords and lyrics");
+        t.Options.LyricsOnly = lyricsOnly;
+        RecordingSurface whole{kWidth, kHeight}, streamed{kWidth, kHeight};
+        PrintSongPages(t.Context(), whole, song, song.Lines.size() + 1);
+        PrintSongPages(t.Context(), streamed, song, 0);
+        const QStringList a = describe(whole), b = describe(streamed);
+        ASSERT_GE(whole.Ops().back().Page, 3) << "the song spans pages";
+        ASSERT_EQ(a.size(), b.size());
+        for (qsizetype i = 0; i < a.size(); ++i)
+            ASSERT_EQ(a[i], b[i]) << "operation " << i;
+    }
+}
