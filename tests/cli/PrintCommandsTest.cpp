@@ -142,8 +142,9 @@ TEST_F(CliFixture, ALineOfCombiningMarksOnlyIsOneLineHigh)
         }
         const QString pdf = dir.filePath("marks.pdf");
         ASSERT_EQ(RunCli({"pdf", "-o", pdf, song}).ExitCode, 0);
-        if (HaveTools({QStringLiteral("pdfinfo")}))
+        if (HaveTools({QStringLiteral("pdfinfo")})) {
             EXPECT_TRUE(RunTool("pdfinfo", {pdf}).contains(QRegularExpression("Pages: +1\\n"))) << mark;
+        }
     }
 }
 
