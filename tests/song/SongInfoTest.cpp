@@ -60,8 +60,9 @@ TEST(SongInfo, KeysAsMusiciansTypeThem)
     for (const auto& [typed, key] : cases) {
         const std::optional<QString> got = TypedKey(QString::fromUtf8(typed));
         EXPECT_EQ(got.has_value(), key != nullptr) << typed;
-        if (got && key)
+        if (got && key) {
             EXPECT_EQ(*got, QString::fromUtf8(key)) << typed;
+        }
     }
 }
 
