@@ -12,6 +12,7 @@ namespace SheetToSong {
 namespace {
 
 const QChar kBlank = QLatin1Char(' ');
+const QChar kIdeographicSpace = QChar(0x3000);
 
 QString ExpandTabStops(const QString& line)
 {
@@ -45,10 +46,32 @@ bool IsFillerWord(const QString& word)
     return re.match(word).hasMatch();
 }
 
+// Columns a character takes in a sheet's monospaced text: two for East Asian wide
+// characters, none for combining marks.
+int DisplayWidth(char32_t c)
+{
+    if (c < 0x300) // no marks and nothing wide before the combining diacritics
+        return 1;
+    const auto category = QChar::category(c);
+    if (category == QChar::Mark_NonSpacing || category == QChar::Mark_Enclosing)
+        return 0;
+    const bool wide = (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF && c != 0x303F) ||
+                      (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) ||
+                      (c >= 0xFF00 && c <= 0xFF60) || (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x1F300 && c <= 0x1F64F) ||
+                      (c >= 0x20000 && c <= 0x3FFFD);
+    return wide ? 2 : 1;
+}
+
 struct Token {
-    qsizetype Column;
+    qsizetype Column; // display column
     QString Text;
 };
+
+// Sheets typed with an East Asian keyboard space their chords with ideographic spaces.
+bool IsSeparator(QChar c)
+{
+    return c == kBlank || c == kIdeographicSpace;
+}
 
 // The words of a line with their columns; bar signs glued to a chord ("|Am", "G|") are words
 // of their own, so that the chord keeps its own column.
@@ -56,17 +79,28 @@ std::vector<Token> Tokens(const QString& line)
 {
     std::vector<Token> tokens;
     auto isBar = [](QChar c) { return c == QLatin1Char('|') || c == QLatin1Char(':'); };
-    qsizetype i = 0;
+    qsizetype i = 0, column = 0;
+    // Past one character, counting the columns it takes.
+    auto step = [&] {
+        char32_t c = line[i].unicode();
+        qsizetype units = 1;
+        if (line[i].isHighSurrogate() && i + 1 < line.size() && line[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(line[i], line[i + 1]);
+            units = 2;
+        }
+        column += DisplayWidth(c);
+        i += units;
+    };
     while (i < line.size()) {
-        if (line[i] == kBlank) {
-            ++i;
+        if (IsSeparator(line[i])) {
+            step();
             continue;
         }
-        const qsizetype start = i;
+        const qsizetype start = i, startColumn = column;
         const bool bar = isBar(line[i]);
-        while (i < line.size() && line[i] != kBlank && isBar(line[i]) == bar)
-            ++i;
-        tokens.push_back({start, line.mid(start, i - start)});
+        while (i < line.size() && !IsSeparator(line[i]) && isBar(line[i]) == bar)
+            step();
+        tokens.push_back({startColumn, line.mid(start, i - start)});
     }
     return tokens;
 }
@@ -122,13 +156,90 @@ struct Heading {
     qsizetype RestColumn = -1; // where chords written after "Intro:" start, or -1
 };
 
+// The blanks "\s" stands for in the patterns here.
+bool IsPatternSpace(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\v') ||
+           c == QLatin1Char('\f') || c == QLatin1Char('\r');
+}
+
+// Where the repeat marks and cue numbers that end a heading start ("Intro (2x)", "Chorus 2
+// *4a"): the longest end of the text made of marks "*4a", "x2", "2x", "(3 x)" and the blanks
+// before each; the text's size when it ends in none. The text is read once from its end,
+// following every way the characters read so far can be split into marks, so that a long
+// run of blanks is not tried again from each of its starts.
+qsizetype MarkersStart(const QString& text)
+{
+    const auto space = IsPatternSpace;
+    auto digit = [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); };
+    auto word = [&](QChar c) {
+        return digit(c) || c == QLatin1Char('_') || (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
+               (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
+    };
+    auto times = [](QChar c) { return c == QLatin1Char('x') || c == QLatin1Char('X'); };
+    // Where a reading from the end can stand, as bits. A mark read backwards is "[\w-]+" then
+    // "*", or ")"?, digits, blanks, "x", blanks, digits, "("?.
+    enum : unsigned {
+        Start = 1,        // nothing read
+        Between = 2,      // a whole mark read, and maybe the blanks before it
+        CueWord = 4,      // the letters of a cue "*4a"
+        CountAfter = 8,   // the digits after the "x" of "(2x3)", or a ")"
+        BlankAfter = 16,  // the blanks between those digits and the "x"
+        BlankBefore = 32, // the "x", and the blanks before it
+        CountBefore = 64, // the digits before those blanks
+    };
+    unsigned at = Start;
+    qsizetype start = text.size();
+    for (qsizetype i = text.size(); i-- > 0 && at != 0;) {
+        const QChar c = text[i];
+        unsigned next = 0;
+        // A new mark may end here, where nothing or a whole mark was read.
+        if (at & (Start | Between)) {
+            if (word(c) || c == QLatin1Char('-'))
+                next |= CueWord;
+            if (c == QLatin1Char(')'))
+                next |= CountAfter;
+        }
+        if (at & (Start | Between | CountAfter)) {
+            if (digit(c))
+                next |= CountAfter;
+            if (space(c))
+                next |= BlankAfter;
+            if (times(c))
+                next |= BlankBefore;
+        }
+        if ((at & Between) && space(c))
+            next |= Between;
+        if ((at & CueWord) && (word(c) || c == QLatin1Char('-')))
+            next |= CueWord;
+        if ((at & CueWord) && c == QLatin1Char('*'))
+            next |= Between;
+        if ((at & BlankAfter) && space(c))
+            next |= BlankAfter;
+        if ((at & BlankAfter) && times(c))
+            next |= BlankBefore;
+        if ((at & BlankBefore) && space(c))
+            next |= BlankBefore;
+        if ((at & (BlankBefore | CountBefore)) && digit(c))
+            next |= CountBefore;
+        if ((at & (BlankBefore | CountBefore)) && c == QLatin1Char('('))
+            next |= Between;
+        // The digits and blanks before the "x" may be none: the mark is whole already.
+        if (next & (BlankBefore | CountBefore))
+            next |= Between;
+        at = next;
+        if (at & Between)
+            start = i;
+    }
+    return start;
+}
+
 std::optional<Heading> ReadHeading(const QString& line)
 {
     static const QRegularExpression word(
         QStringLiteral(
             R"(^(pre[- ]?chorus|post[- ]?chorus|chorus|refrain|verse|bridge|intro|outro|interlude|instrumental|solo|coda|tag|ending|end|hook|break|breakdown|riff|vamp|turnaround|middle ?8|middle eight|prelude|reprise)(?:\s+[\w#.]{1,4})?$)"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
-    static const QRegularExpression markers(QStringLiteral(R"((?:\s*(?:\*[\w-]+|\(?\d*\s*[xX]\s*\d*\)?))+$)"));
     static const QString openers = QStringLiteral("[({-=*#<");
     static const QString closers = QStringLiteral("])}-=*#>:");
 
@@ -143,18 +254,25 @@ std::optional<Heading> ReadHeading(const QString& line)
         head = line.left(colon).trimmed();
         restColumn = colon + 1;
     }
-    // The label without its decoration: "[Verse 2]", "(Verse)", "-- Chorus --", "INTRO:".
-    QString inner = head;
-    while (!inner.isEmpty() && (openers.contains(inner.front()) || inner.front() == kBlank))
-        inner.remove(0, 1);
-    while (!inner.isEmpty() && (closers.contains(inner.back()) || inner.back() == kBlank) &&
-           (inner.back() != QLatin1Char(')') || inner.count(QLatin1Char(')')) > inner.count(QLatin1Char('('))))
-        inner.chop(1);
-    if (inner.isEmpty())
+    // The label without its decoration: "[Verse 2]", "(Verse)", "-- Chorus --", "INTRO:". A
+    // ")" closing a "(" of the label stays.
+    qsizetype from = 0, to = head.size();
+    while (from < to && (openers.contains(head[from]) || head[from] == kBlank))
+        ++from;
+    const QStringView kept = QStringView(head).mid(from, to - from);
+    const qsizetype opened = kept.count(QLatin1Char('('));
+    qsizetype closed = kept.count(QLatin1Char(')'));
+    while (from < to && (closers.contains(head[to - 1]) || head[to - 1] == kBlank) &&
+           (head[to - 1] != QLatin1Char(')') || closed > opened)) {
+        if (head[to - 1] == QLatin1Char(')'))
+            --closed;
+        --to;
+    }
+    if (from == to)
         return std::nullopt;
+    const QString inner = head.mid(from, to - from);
     // Repeat marks and cue numbers after the name: "Intro (2x)", "Chorus 2 *4a".
-    QString bare = inner;
-    bare.remove(markers);
+    const QString bare = inner.left(MarkersStart(inner));
     const auto m = word.match(bare.trimmed());
     if (!m.hasMatch())
         return std::nullopt;
@@ -169,21 +287,39 @@ std::optional<Heading> ReadHeading(const QString& line)
     return h;
 }
 
-// A metadata line as the directive it becomes, or nothing.
+// The text of a line that is a note in brackets alone, "[Tablature, then chords]": not blank,
+// and at most one bracket of its own.
+std::optional<QString> BracketedNote(const QString& line)
+{
+    qsizetype from = 0, to = line.size();
+    while (from < to && IsPatternSpace(line[from]))
+        ++from;
+    while (to > from && IsPatternSpace(line[to - 1]))
+        --to;
+    if (to - from < 2 || line[from] != QLatin1Char('[') || line[to - 1] != QLatin1Char(']'))
+        return std::nullopt;
+    const QStringView text = QStringView(line).mid(from + 1, to - from - 2);
+    const qsizetype brackets = text.count(QLatin1Char('[')) + text.count(QLatin1Char(']'));
+    if (brackets > 1 || (brackets == 0 && std::all_of(text.begin(), text.end(), IsPatternSpace)))
+        return std::nullopt;
+    return text.toString();
+}
+
+// A metadata line as the directive it becomes, or nothing. A value runs to its last
+// non-blank greedily: a lazy one would look for the line's end after each character.
 std::optional<QString> ReadMetadata(const QString& line)
 {
-    static const QRegularExpression crdField(QStringLiteral(R"(^\s*--\s*(title|subtitle)\s*:\s*(.+?)\s*$)"),
+    static const QRegularExpression crdField(QStringLiteral(R"(^\s*--\s*(title|subtitle)\s*:\s*(.*\S|\s)\s*$)"),
                                              QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression crdDirective(
         QStringLiteral(
             R"(^\s*--\s*(start of chorus|end of chorus|start of tab|end of tab|start of bridge|end of bridge|new page|column break|chorus)\s*$)"),
         QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression crdComment(QStringLiteral(R"(^\s*--\s+(\S.*?)\s*$)"));
+    static const QRegularExpression crdComment(QStringLiteral(R"(^\s*--\s+(\S(?:.*\S)?)\s*$)"));
     static const QRegularExpression field(
         QStringLiteral(
-            R"(^\s*(title|subtitle|artist|composer|lyricist|album|year|key|capo|tempo|time|duration|copyright)\s*:\s*(\S.*?)\s*$)"),
+            R"(^\s*(title|subtitle|artist|composer|lyricist|album|year|key|capo|tempo|time|duration|copyright)\s*:\s*(\S(?:.*\S)?)\s*$)"),
         QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression note(QStringLiteral(R"(^\s*\[([^\[\]]*\S[^\[\]]*)\]\s*$)"));
     static const QRegularExpression capo(QStringLiteral(R"(^\s*capo\s+(\d+)(?:st|nd|rd|th)?(?:\s+fret)?\s*$)"),
                                          QRegularExpression::CaseInsensitiveOption);
 
@@ -201,8 +337,8 @@ std::optional<QString> ReadMetadata(const QString& line)
     if (auto m = capo.match(line); m.hasMatch())
         return QStringLiteral("{capo: %1}").arg(m.captured(1));
     // A note in brackets would be read as a chord: it becomes a comment.
-    if (auto m = note.match(line); m.hasMatch())
-        return QStringLiteral("{c: %1}").arg(m.captured(1));
+    if (const std::optional<QString> text = BracketedNote(line))
+        return QStringLiteral("{c: %1}").arg(*text);
     return std::nullopt;
 }
 
@@ -248,58 +384,66 @@ qsizetype LeadingBlanks(const QString& s)
     return k;
 }
 
-// Columns a character takes in a sheet's monospaced text: two for East Asian wide
-// characters, none for combining marks.
-int DisplayWidth(char32_t c)
-{
-    const auto category = QChar::category(c);
-    if (category == QChar::Mark_NonSpacing || category == QChar::Mark_Enclosing)
-        return 0;
-    const bool wide = (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF && c != 0x303F) ||
-                      (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) ||
-                      (c >= 0xFF00 && c <= 0xFF60) || (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x1F300 && c <= 0x1F64F) ||
-                      (c >= 0x20000 && c <= 0x3FFFD);
-    return wide ? 2 : 1;
-}
+// Walks a lyric by display columns, from its start to its end. The columns asked for never
+// go back, so that a line of many chords is walked once.
+class ColumnCursor {
+public:
+    explicit ColumnCursor(QString& lyric) : lyric_(lyric) {}
 
-// The character index at which a display column starts, lengthening the lyric with blanks
-// when it ends before the column.
-qsizetype IndexOfColumn(QString& lyric, qsizetype column)
-{
-    qsizetype width = 0, i = 0;
-    while (i < lyric.size() && width < column) {
-        char32_t c = lyric[i].unicode();
-        qsizetype units = 1;
-        if (lyric[i].isHighSurrogate() && i + 1 < lyric.size() && lyric[i + 1].isLowSurrogate()) {
-            c = QChar::surrogateToUcs4(lyric[i], lyric[i + 1]);
-            units = 2;
+    // The character index at which a display column starts, lengthening the lyric with
+    // blanks when it ends before the column.
+    qsizetype IndexOf(qsizetype column)
+    {
+        while (i_ < lyric_.size() && width_ < column) {
+            char32_t c = lyric_[i_].unicode();
+            qsizetype units = 1;
+            if (lyric_[i_].isHighSurrogate() && i_ + 1 < lyric_.size() && lyric_[i_ + 1].isLowSurrogate()) {
+                c = QChar::surrogateToUcs4(lyric_[i_], lyric_[i_ + 1]);
+                units = 2;
+            }
+            width_ += DisplayWidth(c);
+            i_ += units;
         }
-        width += DisplayWidth(c);
-        i += units;
+        // Marks that belong to the character before stay with it.
+        while (i_ < lyric_.size() && DisplayWidth(lyric_[i_].unicode()) == 0)
+            ++i_;
+        if (width_ < column) {
+            lyric_ += QString(column - width_, kBlank);
+            width_ = column;
+            i_ = lyric_.size();
+        }
+        return i_;
     }
-    // Marks that belong to the character before stay with it.
-    while (i < lyric.size() && DisplayWidth(lyric[i].unicode()) == 0)
-        ++i;
-    if (width < column) {
-        lyric += QString(column - width, kBlank);
-        i = lyric.size();
-    }
-    return i;
-}
+
+private:
+    QString& lyric_;
+    qsizetype i_ = 0;
+    qsizetype width_ = 0; // of the characters before i_
+};
 
 // The chords inserted into the lyric at their columns; a lyric shorter than its chords is
 // lengthened with blanks. An indent the two lines share is dropped.
-QString MergeAtColumns(std::vector<Token> chords, QString lyric)
+QString MergeAtColumns(const std::vector<Token>& chords, QString lyric)
 {
     const qsizetype indent =
         std::min(lyric.isEmpty() ? chords.front().Column : LeadingBlanks(lyric), chords.front().Column);
     lyric.remove(0, indent);
+    ColumnCursor cursor(lyric);
     std::vector<qsizetype> at;
+    at.reserve(chords.size());
     for (const Token& t : chords)
-        at.push_back(IndexOfColumn(lyric, t.Column - indent));
-    for (size_t k = chords.size(); k-- > 0;)
-        lyric.insert(at[k], ChordLabel(chords[k].Text));
-    return TrimBlanksRight(lyric);
+        at.push_back(cursor.IndexOf(t.Column - indent));
+    // Built front to back: inserting each chord into the lyric would move its tail every time.
+    QString merged;
+    merged.reserve(lyric.size() + qsizetype(chords.size()) * 6);
+    qsizetype from = 0;
+    for (size_t k = 0; k < chords.size(); ++k) {
+        merged += QStringView(lyric).mid(from, at[k] - from);
+        merged += ChordLabel(chords[k].Text);
+        from = at[k];
+    }
+    merged += QStringView(lyric).mid(from);
+    return TrimBlanksRight(merged);
 }
 
 QString Collapsed(const QString& s)
@@ -501,10 +645,17 @@ void SheetWriter::MetadataLine(const QString& line)
     afterHeading_ = true;
 }
 
+// A word that names a section when it stands alone, and is sung when chords stand over it.
+bool IsSungUnderChords(const QString& line)
+{
+    return line.trimmed().compare(QLatin1String("end"), Qt::CaseInsensitive) == 0;
+}
+
 qsizetype SheetWriter::ChordLine(qsizetype i)
 {
     const std::vector<Token> chords = Tokens(lines_[i]);
-    if (i + 1 < lines_.size() && ClassifyLine(lines_[i + 1]) == SheetLine::Lyric) {
+    if (i + 1 < lines_.size() &&
+        (ClassifyLine(lines_[i + 1]) == SheetLine::Lyric || IsSungUnderChords(lines_[i + 1]))) {
         EmitChords(chords, lines_[i + 1], true);
         return i + 1;
     }

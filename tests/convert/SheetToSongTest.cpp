@@ -92,9 +92,18 @@ TEST(SheetToSong, LineKinds)
         {"A Bad Day", SheetLine::Lyric},
         {"Em is what I play", SheetLine::Lyric},
         {"G D Em C repeat it", SheetLine::Lyric},
+        // Chords spaced with ideographic spaces, as East Asian keyboards type them.
+        {"C\u3000G\u3000Am", SheetLine::Chords},
+        {"\u3000\u3000Am\u3000\u3000F\u3000|\u3000G7", SheetLine::Chords},
+        {"End", SheetLine::Heading},
     };
     for (const auto& c : cases)
         EXPECT_EQ(int(ClassifyLine(QString::fromUtf8(c.Line))), int(c.Kind)) << c.Line;
+
+    // A long run of blanks inside a value leaves it the value it is when the run is short.
+    const QString blanks(100000, QLatin1Char(' '));
+    for (const QString& field : {QStringLiteral("title: a%1b"), QStringLiteral("-- title: a%1b")})
+        EXPECT_EQ(int(ClassifyLine(field.arg(blanks))), int(SheetLine::Metadata)) << field.toStdString();
 }
 
 // Sheets converted by hand, chord by chord, from the column each chord stands at.
@@ -120,6 +129,9 @@ TEST(SheetToSong, HandConvertedSheets)
         {"a shared indent is dropped, lyric lengthened for late chords", "     G     C\n    go now\n",
          "g[G]o now [C]\n"},
         {"solfège chords are stored in letters", "Do      Sol7\ncanta la voz\n", "[C]canta la[G7] voz\n"},
+        {"\"end\" under chords is sung, not a heading", "D       G\nuntil the\nC\nend\n", "[D]until th[G]e\n[C]end\n"},
+        {"an ideographic space takes two columns, as the characters under it", "Am\u3000\u3000\u3000G\n日本語の歌詞\n",
+         "[Am]日本語の[G]歌詞\n"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Convert(c.Sheet).SongText, c.Song) << c.Name;
