@@ -31,7 +31,9 @@ bool LoadAlbumSong(Program& p, const AlbumEntry& entry, Song& song)
         p.Msg().Show(entry.Stored + QStringLiteral(" is not a song file: it holds no text"));
         return false;
     }
-    return LoadFile(song, file, p.Io());
+    SongIo io = p.Io();
+    io.ForSaving = false;
+    return LoadFile(song, file, io);
 }
 
 AlbumPrintResult PrintAlbumSongs(Program& p, PrinterSurface& printer, const QList<AlbumEntry>& songs,

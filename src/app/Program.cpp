@@ -1,10 +1,13 @@
 #include "app/Program.h"
 
+#include "app/StartUp.h"
+
 #include "midi/MidiPlayer.h"
 #include "platform/Messages.h"
 #include "platform/SettingsStore.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 Program::Program(const Services& services)
     : services_(services),
@@ -46,6 +49,13 @@ SongIo Program::Io()
 bool Program::LoadGlobalDictionary()
 {
     DictionaryLoaded = LoadDictionary(GlobalDictionary, DictionaryFile(), Io());
+    // The user's file could not be read: the shipped chords serve this run, and the file is
+    // never written over. A dictionary already in memory stays.
+    if (!DictionaryLoaded && GlobalDictionary.ChordDefs.isEmpty() && ChordTypes.Count() == 0) {
+        const QFileInfo shipped(QDir(StartUp::InstalledDataFolder()).filePath(QStringLiteral("Chords.dat")));
+        if (shipped.isFile() && shipped.canonicalFilePath() != QFileInfo(DictionaryFile()).canonicalFilePath())
+            LoadDictionary(GlobalDictionary, shipped.filePath(), Io());
+    }
     return DictionaryLoaded;
 }
 

@@ -23,7 +23,9 @@ bool LoadSong(Program& p, const QString& path, Song& song)
         p.Msg().Show(path + QStringLiteral(" file not found"));
         return false;
     }
-    return LoadFile(song, path, p.Io());
+    SongIo io = p.Io();
+    io.ForSaving = false;
+    return LoadFile(song, path, io);
 }
 
 void LoadDictionary(Program& p)

@@ -179,14 +179,16 @@ std::optional<ShownLine> PageWalk::Next(double y)
 
 void CollectShownChords(Song& song, const QList<ShownLine>& shown, const QString& notation)
 {
+    QStringList names;
     for (const ShownLine& line : shown) {
         if (!line.WithChords)
             continue;
         const QList<ChordMark>& marks = std::as_const(song.Lines)[line.Line - 1].Chords;
         for (const ChordMark& mark : marks)
             if (!CaptionOfMark(mark.Chord, notation).IsText)
-                song.LastChordsAdd(mark.Chord);
+                names.append(mark.Chord);
     }
+    song.LastChordsAdd(names);
 }
 
 } // namespace PageView

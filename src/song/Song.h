@@ -97,6 +97,8 @@ public:
     void SetChordText(int lineNo, int markNo, const QString& text);
     void RemoveChord(int lineNo, int markNo);
     void LastChordsAdd(const QString& name);
+    // The same for each name in turn, in one pass however long the lists.
+    void LastChordsAdd(const QStringList& names);
 
     int ChordDefDim() const { return int(ChordDefs.size()); }
     void ChordDefInit() { ChordDefs.clear(); }

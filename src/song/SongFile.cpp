@@ -121,7 +121,7 @@ bool LoadText(Song& song, const QString& text, bool ok, const SongIo& io, const 
     // An unreadable file asks no conversion question on top of its message.
     song.LooksLikeSong = !ok || TextLooksLikeSong(text);
     song.SheetText = song.LooksLikeSong ? QString() : text;
-    if (path && ok) {
+    if (path && ok && io.ForSaving) {
         auto source = std::make_shared<SongSource>();
         ReadSongText(song, text, io.ChordTypes, io.Msg, source.get());
         if (KeepsItsText(*source, *path))
@@ -214,9 +214,47 @@ bool SaveDefaultFile(const Song& song, const SongIo& io)
     return SaveFile(defaults, io.DefaultSongFile, io);
 }
 
+namespace {
+
+// A dictionary is lines of directives. A control character other than a tab or a line end
+// means some other file (an image, a program, random bytes), and so does text without a
+// single directive; an empty file is an empty dictionary.
+bool IsDictionaryText(const QString& text)
+{
+    bool lineStart = true, anyText = false, anyDirective = false;
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
+            lineStart = true;
+        } else if (c.unicode() < 0x20 && c != QLatin1Char('\t')) {
+            return false;
+        } else if (c != QLatin1Char(' ') && c != QLatin1Char('\t')) {
+            anyText = true;
+            anyDirective = anyDirective || (lineStart && c == QLatin1Char('{'));
+            lineStart = false;
+        }
+    }
+    return !anyText || anyDirective;
+}
+
+} // namespace
+
+QString NotADictionaryMessage(const QString& path)
+{
+    return path + QStringLiteral(" is not a chord dictionary file.");
+}
+
 bool LoadDictionary(Song& dictionary, const QString& path, const SongIo& io)
 {
-    return LoadFile(dictionary, path, io);
+    // Checked before anything is replaced: a file that is no dictionary leaves the one in
+    // memory, and its modes, as they were.
+    const TextFile file = ReadTextFile(path, io.Msg);
+    if (!file.Ok)
+        return false;
+    if (!IsDictionaryText(file.Text)) {
+        io.Msg.Show(NotADictionaryMessage(path), Messages::Buttons::OK, Messages::Icon::Exclamation);
+        return false;
+    }
+    return LoadReadFile(dictionary, file, io, path);
 }
 
 bool SaveDictionary(const Song& dictionary, const QString& path, const SongIo& io)

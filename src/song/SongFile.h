@@ -18,6 +18,8 @@ struct SongIo {
     SettingsStore& Settings;
     ChordTypeTable& ChordTypes;
     QString DefaultSongFile;
+    // Whether a file read keeps its source for saving it back as it was; a print never saves.
+    bool ForSaving = true;
 };
 
 // The template body of the default song "Default.mlv".
@@ -71,6 +73,9 @@ bool SaveSongFileAs(Song& song, const QString& path, const SongIo& io);
 bool SaveDefaultFile(const Song& song, const SongIo& io);
 
 // The global dictionary file ("Chords.dat") into a song (its definitions) and the mode
-// table (its modes), and back (modes then definitions, no body, no page setup).
+// table (its modes), and back (modes then definitions, no body, no page setup). A file that
+// cannot be read, or is no dictionary, is reported and changes neither: false.
 bool LoadDictionary(Song& dictionary, const QString& path, const SongIo& io);
+// What is shown for a file that holds no dictionary (random bytes, an image, plain text).
+QString NotADictionaryMessage(const QString& path);
 bool SaveDictionary(const Song& dictionary, const QString& path, const SongIo& io);

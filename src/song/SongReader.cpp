@@ -11,6 +11,7 @@
 #include "theory/SheetConversion.h"
 
 #include <QHash>
+#include <QSet>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -419,8 +420,8 @@ private:
             msg_.Show(QStringLiteral("Invalid Define: ") + arg);
             return false;
         }
+        // The names go to LastChords once the whole text is read.
         song_.ChordDefs.append(*def);
-        song_.LastChordsAdd(def->Name);
         // The keyword form stays a line as written; the fingering is read from it.
         return !def->FromLine;
     }
@@ -433,11 +434,19 @@ private:
             return false;
         }
         // The table keeps one mode per name: the first definition wins, the line stays.
-        if (!modes_.ModeNameFree(def->Names[0]))
+        // A dictionary holds thousands: the names taken are looked up, not searched for.
+        if (!modeNames_) {
+            modeNames_.emplace();
+            for (const ChordType& mode : std::as_const(modes_.Modes))
+                modeNames_->insert(mode.Name.toCaseFolded());
+        }
+        const QString key = def->Names[0].toCaseFolded();
+        if (modeNames_->contains(key))
             return false;
-        modes_.AddMode(def->Names[0], def->Description, def->Intervals);
+        modeNames_->insert(key);
+        ChordType& mode = modes_.AddMode(def->Names[0], def->Description, def->Intervals);
         for (qsizetype k = 1; k < def->Names.size(); ++k)
-            modes_.AddModeSynonym(def->Names[k], def->Names[0]);
+            mode.AddSynonym(def->Names[k]);
         return true;
     }
 
@@ -449,6 +458,8 @@ private:
     DirectiveKind taken_ = DirectiveKind::Unknown;
     QString takenArgument_;
     DirectiveKind verbatimEnd_ = DirectiveKind::Unknown;
+    // The case-folded names of the table's modes, gathered at the first {mode:}.
+    std::optional<QSet<QString>> modeNames_;
 };
 
 bool IsSettingDirective(DirectiveKind kind)
@@ -644,12 +655,12 @@ int DropStaleFingeringLines(Song& song)
 void ReadSongText(Song& song, const QString& text, ChordTypeTable& modeTable, Messages& messages, SongSource* source)
 {
     QList<SourceLine> raw = source ? SplitSourceLines(text) : QList<SourceLine>();
-    const QStringList lines = source ? QStringList() : SplitLines(text);
+    // Taken from the text one at a time: a long song is not held twice while it is read.
+    const QList<LineSpan> spans = source ? QList<LineSpan>() : LineSpans(text);
     song.Lines.clear();
-    song.Lines.reserve(source ? raw.size() : lines.size());
+    song.Lines.reserve(source ? raw.size() : spans.size());
     song.InTabSection = false;
     const qsizetype defsBefore = song.ChordDefs.size();
-    const QStringList lastBefore = song.LastChords;
     Reader reader(song, modeTable, messages);
     int ownDefs = 0;
     for (SourceLine& line : raw) {
@@ -657,17 +668,18 @@ void ReadSongText(Song& song, const QString& text, ChordTypeTable& modeTable, Me
         reader.ReadLine(line.Raw);
         NoteSourceLine(line, reader, song, linesBefore, ownDefs);
     }
-    for (const QString& line : lines)
-        reader.ReadLine(line);
+    for (const LineSpan& span : spans)
+        reader.ReadLine(text.mid(span.Start, span.Length));
     // Saving writes the definitions it owns before the body and leaves the kept lines where
     // they stand; ordering them so now makes a saved song read back the same.
     const auto first = song.ChordDefs.begin() + defsBefore;
-    if (std::any_of(first, song.ChordDefs.end(), [](const ChordDef& d) { return d.FromLine; })) {
+    if (std::any_of(first, song.ChordDefs.end(), [](const ChordDef& d) { return d.FromLine; }))
         std::stable_partition(first, song.ChordDefs.end(), [](const ChordDef& d) { return !d.FromLine; });
-        song.LastChords = lastBefore;
-        for (qsizetype k = defsBefore; k < song.ChordDefs.size(); ++k)
-            song.LastChordsAdd(song.ChordDefs[k].Name);
-    }
+    QStringList names;
+    names.reserve(song.ChordDefs.size() - defsBefore);
+    for (qsizetype k = defsBefore; k < song.ChordDefs.size(); ++k)
+        names.append(song.ChordDefs[k].Name);
+    song.LastChordsAdd(names);
     if (source)
         NoteSource(*source, std::move(raw), song, defsBefore);
 }

@@ -32,11 +32,13 @@ bool ChordType::Answers(const QString& name) const
     return false;
 }
 
-void ChordTypeTable::AddMode(const QString& name, const QString& description, const std::array<qint16, 8>& intervals)
+ChordType& ChordTypeTable::AddMode(const QString& name, const QString& description,
+                                   const std::array<qint16, 8>& intervals)
 {
     ChordType m;
     m.Create(name, description, intervals);
-    Modes.append(m);
+    Modes.append(std::move(m));
+    return Modes.last();
 }
 
 void ChordTypeTable::AddModeSynonym(const QString& synonym, const QString& name)

@@ -42,7 +42,8 @@ class ChordTypeTable {
 public:
     QList<ChordType> Modes;
 
-    void AddMode(const QString& name, const QString& description, const std::array<qint16, 8>& intervals);
+    // The mode appended, for its synonyms.
+    ChordType& AddMode(const QString& name, const QString& description, const std::array<qint16, 8>& intervals);
     void AddModeSynonym(const QString& synonym, const QString& name);
     bool ModeNameFree(const QString& name) const;
     ChordType* Find(const QString& name);

@@ -2,9 +2,11 @@
 // written at exit, never written when it could not be read.
 #include "TestProgram.h"
 
+#include "app/StartUp.h"
 #include "song/SongFile.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
@@ -59,4 +61,30 @@ TEST(GlobalDictionary, AnUnreadDictionaryIsNeverOverwritten)
     EXPECT_FALSE(t.P->LoadGlobalDictionary());
     EXPECT_FALSE(t.P->SaveGlobalDictionary());
     EXPECT_TRUE(QFileInfo(t.P->DictionaryFile()).isDir());
+}
+
+TEST(GlobalDictionary, AFileThatIsNoDictionaryLeavesTheShippedOneInMemory)
+{
+    TestProgram t;
+    const QByteArray noise("\x93\x07\xfe\x1b{chord\x00\xc3\x28\x80 junk \x9d\x02", 20);
+    WriteBytes(t.P->DictionaryFile(), noise);
+    EXPECT_FALSE(t.P->LoadGlobalDictionary());
+    EXPECT_EQ(t.Msg.Texts(), QStringList{NotADictionaryMessage(t.P->DictionaryFile())});
+
+    // The chords of the shipped file serve this run; the user's file is never written over.
+    TestProgram shipped;
+    const QString copy = shipped.Path("shipped.dat");
+    ASSERT_TRUE(QFile::copy(QDir(StartUp::InstalledDataFolder()).filePath("Chords.dat"), copy));
+    Song expected;
+    ASSERT_TRUE(LoadDictionary(expected, copy, shipped.P->Io()));
+    EXPECT_EQ(t.P->GlobalDictionary.ChordDefs, expected.ChordDefs);
+    EXPECT_EQ(t.P->ChordTypes.Modes, shipped.P->ChordTypes.Modes);
+    EXPECT_FALSE(t.P->SaveGlobalDictionary());
+    EXPECT_EQ(ReadBytes(t.P->DictionaryFile()), noise);
+
+    // Read again, it leaves the dictionary in memory as it is.
+    t.P->GlobalDictionary.ChordDefs.removeLast();
+    const QList<ChordDef> held = t.P->GlobalDictionary.ChordDefs;
+    EXPECT_FALSE(t.P->LoadGlobalDictionary());
+    EXPECT_EQ(t.P->GlobalDictionary.ChordDefs, held);
 }

@@ -77,6 +77,53 @@ TEST(DictionaryFile, KeywordFingeringsSurviveASave)
     EXPECT_EQ(again.ChordDefs.size(), 3);
 }
 
+// Bytes that are no dictionary are reported, naming the file, and the dictionary and modes
+// in memory stay as they were; an empty file is an empty dictionary.
+TEST(DictionaryFile, AFileThatIsNoDictionaryChangesNothing)
+{
+    QByteArray noise;
+    quint32 seed = 12345;
+    for (int k = 0; k < 2048; ++k) {
+        seed = seed * 1103515245u + 12345u;
+        noise.append(char(seed >> 24));
+    }
+    const struct {
+        const char* Name;
+        QByteArray Bytes;
+        bool Dictionary;
+    } cases[] = {
+        {"random bytes", noise, false},
+        {"a picture's header", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), false},
+        {"text without a directive", "Remember to tune down\r\nbefore the gig\r\n", false},
+        {"a control character among directives", "{chord: C -1 3 2 0 1 0 1}\r\n\x01\r\n", false},
+        {"an empty file", "", true},
+        {"directives, blank lines and a tab", "\r\n\t{chord: D -1 -1 0 2 3 2 1}\r\n", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        SongTestIo t;
+        const QString path = t.Path("Chords.dat");
+        WriteBytes(path, c.Bytes);
+        Song dictionary;
+        dictionary.ChordDefs = {ChordDef{"G", 0, {0, 3, 0, 0, 0, 2, 3}}};
+        t.ChordTypes.AddMode("maj", "major triad", {0, 4, 7, -1, -1, -1, -1, -1});
+        const ChordTypeTable modesBefore = t.ChordTypes;
+
+        EXPECT_EQ(LoadDictionary(dictionary, path, t.Io()), c.Dictionary);
+        if (c.Dictionary) {
+            EXPECT_TRUE(t.Msg.Texts().isEmpty()) << t.Msg.Texts().join('\n').toStdString();
+            continue;
+        }
+        EXPECT_EQ(t.Msg.Texts(), QStringList{NotADictionaryMessage(path)});
+        EXPECT_TRUE(t.Msg.Texts()[0].contains(path));
+        ASSERT_EQ(dictionary.ChordDefs.size(), 1);
+        EXPECT_EQ(dictionary.ChordDefs[0].Name, "G");
+        EXPECT_TRUE(dictionary.Lines.isEmpty());
+        EXPECT_EQ(t.ChordTypes.Modes, modesBefore.Modes);
+        EXPECT_EQ(ReadBytes(path), c.Bytes);
+    }
+}
+
 TEST(DictionaryFile, ChordTypesComeFirstInOrderAndNamesAreUnambiguous)
 {
     Shipped s;

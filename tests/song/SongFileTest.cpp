@@ -304,6 +304,31 @@ TEST(SongModel, ChordDefinitionListAndLastChords)
     EXPECT_TRUE(last.Modified);
 }
 
+// Many names at once (a song's definitions as it is read) leave the list as adding them one
+// at a time does, the list's own repeats included.
+TEST(SongModel, LastChordsTakeManyNamesAsOneAtATime)
+{
+    const struct {
+        QStringList Before;
+        QStringList Added;
+    } cases[] = {
+        {{}, {"Am", "C", "am", "Am"}},
+        {{"G", "D"}, {"D", "E", "G", "D"}},
+        {{"G", "G", "D", "G"}, {"G", "E"}},
+        {{"G", "G", "D", "G"}, {"G", "G", "G", "G", "G"}},
+        {{"A", "B"}, {}},
+    };
+    for (const auto& c : cases) {
+        Song oneByOne, atOnce;
+        oneByOne.LastChords = atOnce.LastChords = c.Before;
+        for (const QString& name : c.Added)
+            oneByOne.LastChordsAdd(name);
+        atOnce.LastChordsAdd(c.Added);
+        EXPECT_EQ(atOnce.LastChords, oneByOne.LastChords)
+            << c.Before.join(' ').toStdString() << " + " << c.Added.join(' ').toStdString();
+    }
+}
+
 TEST(SongFile, WindowsTextThatWouldReadAsUtf8IsSavedAsUtf8)
 {
     SongTestIo t;

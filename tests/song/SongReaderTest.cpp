@@ -429,6 +429,14 @@ TEST(SongReader, DuplicateModeNameIsIgnoredSilentlyAndKeptAsLine)
     EXPECT_TRUE(r.Msg.Texts().isEmpty());
     ASSERT_EQ(r.S.Lines.size(), 1);
     EXPECT_EQ(r.S.Lines[0].Text, "{mode: \"MAJ\" \"other\" 1 4 5}");
+
+    // A song read later finds the names the table holds already, whatever their case.
+    r.Modes.Modes[0].Name = "Maj";
+    Song later;
+    ReadSongText(later, "{mode: \"maj\" \"again\" 1 3 5}\n{mode: \"sus\" \"new\" 1 4 5}", r.Modes, r.Msg);
+    ASSERT_EQ(r.Modes.Count(), 2);
+    EXPECT_EQ(r.Modes.Modes[1].Name, "sus");
+    EXPECT_EQ(later.Lines.size(), 1);
 }
 
 TEST(SongReader, FontDirectives)
