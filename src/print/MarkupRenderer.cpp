@@ -253,6 +253,22 @@ void MarkupRenderer::StartSecondColumn(Surface& target, Surface& measure)
 // Title and subtitle, shortened with an ellipsis to end clear of the page number.
 QString MarkupRenderer::FooterNames(Surface& target, double room) const
 {
+    const auto& f = footerNames_;
+    if (f && f->Target == &target && f->Room == room && f->Font == target.FontName() && f->Size == target.FontSize() &&
+        f->Bold == target.FontBold() && f->Italic == target.FontItalic())
+        return f->Names;
+    footerNames_ = FittedFooterNames{&target,
+                                     room,
+                                     target.FontName(),
+                                     target.FontSize(),
+                                     target.FontBold(),
+                                     target.FontItalic(),
+                                     FitFooterNames(target, room)};
+    return footerNames_->Names;
+}
+
+QString MarkupRenderer::FitFooterNames(Surface& target, double room) const
+{
     const QString& title = markup_.Title;
     const QString& subTitle = markup_.SubTitle;
     QString names = title.trimmed().isEmpty() || subTitle.trimmed().isEmpty()

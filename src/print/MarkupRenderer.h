@@ -59,6 +59,7 @@ private:
     void CloseBar(Surface& target);
     void SetTargetFont(Surface& target, const QString& styleName) const;
     QString FooterNames(Surface& target, double room) const;
+    QString FitFooterNames(Surface& target, double room) const;
     int FooterPage(Surface& target, Surface& measure) const;
 
     PrintOptions options_;
@@ -66,6 +67,16 @@ private:
     const SongMarkup& markup_;
     bool printing_ = false;
     std::optional<int> pageNumber_;
+    // The footer's names are the same on every page: fitted once for a surface, room and font.
+    struct FittedFooterNames {
+        const Surface* Target;
+        double Room;
+        QString Font;
+        double Size;
+        bool Bold, Italic;
+        QString Names;
+    };
+    mutable std::optional<FittedFooterNames> footerNames_;
 
     // Where the page stands.
     int columnX_ = 0;
