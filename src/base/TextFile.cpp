@@ -43,7 +43,16 @@ TextFile ReadTextFile(const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         return Failed(TextFile::Failure::Unreadable,
                       QStringLiteral("The file %1 cannot be read: %2").arg(path, file.errorString()));
-    const QByteArray bytes = file.read(kMaxTextFileBytes + 1);
+    // Read to the end in pieces: asking for the largest size at once allocates it for every
+    // file, and a file that grew since it was measured is still read whole.
+    QByteArray bytes;
+    bytes.reserve(qMin(info.size(), kMaxTextFileBytes) + 1);
+    while (bytes.size() <= kMaxTextFileBytes) {
+        const QByteArray piece = file.read(qMin<qint64>(1 << 20, kMaxTextFileBytes + 1 - bytes.size()));
+        if (piece.isEmpty())
+            break;
+        bytes += piece;
+    }
     if (bytes.size() > kMaxTextFileBytes)
         return Failed(TextFile::Failure::TooLarge, tooLarge);
     DecodedText decoded = DecodeText(bytes);
