@@ -65,7 +65,10 @@ bool FitsWindows1252(const QString& text)
 
 QByteArray EncodeText(const QString& text, TextEncoding encoding)
 {
-    const bool bom = encoding == TextEncoding::Utf8Bom || encoding == TextEncoding::Windows1252Bom;
+    // A text that begins with U+FEFF would lose it to the reader, which takes it for a mark:
+    // it gets a mark of its own before it.
+    const bool bom =
+        encoding == TextEncoding::Utf8Bom || encoding == TextEncoding::Windows1252Bom || text.startsWith(QChar(0xFEFF));
     if ((encoding == TextEncoding::Windows1252 || encoding == TextEncoding::Windows1252Bom) && FitsWindows1252(text)) {
         QByteArray bytes(text.size(), Qt::Uninitialized);
         for (qsizetype i = 0; i < text.size(); ++i)

@@ -174,7 +174,11 @@ QByteArray TrueTypeSubset(const FontTableSource& tables, std::vector<quint32> gl
         const qsizetype metric =
             g < longMetrics ? qsizetype(g) * 4 : qsizetype(longMetrics) * 4 + (qsizetype(g) - longMetrics) * 2;
         const int size = g < longMetrics ? 4 : 2;
-        newHmtx.append(keep[g] && metric + size <= hmtx.size() ? hmtx.mid(metric, size) : QByteArray(size, '\0'));
+        // The last advance listed is also that of every glyph after it (a monospaced font
+        // lists one or a few), used or not itself.
+        const bool shared = g + 1 == longMetrics && kept > longMetrics;
+        newHmtx.append((keep[g] || shared) && metric + size <= hmtx.size() ? hmtx.mid(metric, size)
+                                                                           : QByteArray(size, '\0'));
         if (!keep[g])
             continue;
         newGlyf.append(glyphData(g));

@@ -1,70 +1,27 @@
-// Any bytes read as a song, transposed, laid out and printed page by page on a recording
-// printer, with the shipped chord dictionary so that diagrams are drawn too.
-// Byte 0 picks the shift, byte 1 the print options; the rest is the song text.
-#include "base/TextCodec.h"
+// Any bytes read as a song, transposed and printed as the print command prints it (one job,
+// every page on a recording printer), with the shipped chord dictionary so that diagrams are
+// drawn too. Byte 0 picks the shift, byte 1 the print options; the rest is the song text.
+#include "FuzzSupport.h"
+
 #include "editing/Transpose.h"
-#include "platform/Messages.h"
 #include "platform/RecordingSurface.h"
-#include "print/PageBreaker.h"
 #include "print/PrintOptions.h"
+#include "print/PrintRun.h"
 #include "print/SongLayout.h"
-#include "song/Song.h"
-#include "song/SongFormat.h"
-#include "theory/ChordType.h"
+#include "song/SongInfo.h"
 
-#include <QFile>
-#include <cstdio>
-#include <cstdlib>
-
-namespace {
-
-struct Dictionary {
-    ChordTypeTable Types;
-    Song Fingerings;
-};
-
-// Read once: every input starts from the same tables.
-const Dictionary& Shipped()
-{
-    static const Dictionary* dict = [] {
-        auto* d = new Dictionary;
-        QFile file(QStringLiteral(MELVANO_FUZZ_CHORDS));
-        if (!file.open(QIODevice::ReadOnly)) {
-            std::fprintf(stderr, "cannot read the chord dictionary %s\n", MELVANO_FUZZ_CHORDS);
-            std::abort();
-        }
-        RecordingMessages msg;
-        ReadSongText(d->Fingerings, DecodeText(file.readAll()).Text, d->Types, msg);
-        if (d->Fingerings.ChordDefs.isEmpty()) {
-            std::fprintf(stderr, "the chord dictionary has no fingerings\n");
-            std::abort();
-        }
-        return d;
-    }();
-    return *dict;
-}
-
-void Check(bool ok, const char* what)
-{
-    if (!ok) {
-        std::fprintf(stderr, "print run broken: %s\n", what);
-        std::abort();
-    }
-}
-
-} // namespace
+using fuzz::Check;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 2)
         return 0;
-    const Dictionary& dict = Shipped();
+    const fuzz::Dictionary& dict = fuzz::Shipped();
     const qint16 shift = qint16(data[0] % 25) - 12;
     const uint8_t flags = data[1];
-    const DecodedText decoded =
-        DecodeText(QByteArray::fromRawData(reinterpret_cast<const char*>(data + 2), qsizetype(size - 2)));
+    const DecodedText decoded = DecodeText(fuzz::Bytes(data + 2, size - 2));
 
-    // The song may add modes; keep the shared table untouched.
+    // The song may add modes; the shared table stays as it was.
     ChordTypeTable types = dict.Types;
     RecordingMessages msg;
     Song song;
@@ -81,16 +38,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         ctx.Options.Notation = QStringLiteral("Do");
     ctx.Options.Diagram = DiagramSizesFor((flags >> 5) % 3, ctx.Options.Piano());
 
-    RecordingSurface measure;
-    LayOutSong(ctx, measure, song);
+    // The preview lays a file of several songs out as one; the printer lays out each song of
+    // it on its own (below), so for a single song this would be the same work again.
+    if (SplitAtNewSong(song).size() > 1) {
+        RecordingSurface measure;
+        LayOutSong(ctx, measure, song);
+    }
 
     RecordingSurface printer;
-    printer.SetOrientation(song.PrintOrientation);
-    PrintSongPages(ctx, printer, song);
+    PrintRun job(ctx, printer);
+    job.AddSong(song);
     const int pages = printer.Page();
     Check(pages >= 1, "no page");
     for (const RecordingSurface::Op& op : printer.Ops())
         Check(op.Page >= 1 && op.Page <= pages, "drawing on a page that was never started");
-    printer.EndDoc();
+    job.Finish();
     return 0;
 }

@@ -187,6 +187,26 @@ TEST(FontSubset, KeepsTheGlyphsUsedAndTheirComponents)
     }
 }
 
+// A monospaced font lists few advances: the glyphs after them take the last one's, which
+// the subset must keep even when that glyph itself is not used.
+TEST(FontSubset, GlyphsPastTheFontsAdvancesKeepTheirAdvance)
+{
+    const QRawFont font = RawFont(QStringLiteral("DejaVu Sans Mono"));
+    const quint32 advances = BigEndian16(font.fontTable("hhea"), 34);
+    if (font.fontTable("glyf").isEmpty() || advances == 0 || advances > 16)
+        GTEST_SKIP() << "DejaVu Sans Mono (a TrueType font with a few advances for all glyphs) is not installed";
+    const quint32 a = GlyphOf(font, QLatin1Char('A'));
+    ASSERT_GT(a, advances) << "'A' takes the advance of the last listed glyph";
+
+    const QByteArray subset = TrueTypeSubset([&font](const char* tag) { return font.fontTable(tag); }, {a});
+    QRawFont loaded(subset, 100);
+    ASSERT_TRUE(loaded.isValid());
+    const QList<QPointF> want = font.advancesForGlyphIndexes(QList<quint32>{a}, QRawFont::UseDesignMetrics);
+    ASSERT_GT(want.value(0).x(), 0);
+    EXPECT_EQ(loaded.advancesForGlyphIndexes(QList<quint32>{a}, QRawFont::UseDesignMetrics), want);
+    EXPECT_EQ(loaded.pathForGlyph(a).boundingRect(), font.pathForGlyph(a).boundingRect());
+}
+
 // Fonts without TrueType outlines (CFF, Type 1) go in as TrueType outlines made from Qt's.
 TEST(FontSubset, OtherFontsBecomeTrueTypeOutlines)
 {

@@ -170,6 +170,19 @@ TEST(TextFile, ByteOrderMarkIsNotPartOfTheText)
               QByteArray("\xEF\xBB\xBF") + QString::fromUtf16(u"caf\u00e9 \u304b").toUtf8());
 }
 
+// A text that begins with U+FEFF (an album's first line once the blank lines before it are
+// gone) would read back without it, the reader taking it for a byte-order mark.
+TEST(TextFile, TextBeginningWithTheMarkCharacterReadsBackWhole)
+{
+    const QString text = QString(QChar(0xFEFF)) + QStringLiteral(" b.cho\r\n");
+    for (TextEncoding e :
+         {TextEncoding::Utf8, TextEncoding::Utf8Bom, TextEncoding::Windows1252, TextEncoding::Windows1252Bom})
+        EXPECT_EQ(DecodeText(EncodeText(text, e)).Text, text) << int(e);
+    // Elsewhere the character is text like any other, and no mark is added.
+    EXPECT_EQ(EncodeText(QStringLiteral("a\r\n") + text, TextEncoding::Utf8),
+              (QStringLiteral("a\r\n") + text).toUtf8());
+}
+
 TEST(TextFile, Windows1252KeepsItsUndefinedBytes)
 {
     const DecodedText d = DecodeText(QByteArray("\x81\x8D\x8F\x90\x9D\x80\xE9", 7));
