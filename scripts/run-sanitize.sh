@@ -26,7 +26,7 @@ export XDG_CONFIG_HOME="$tmp/config" XDG_DATA_HOME="$tmp/data" MELVANO_HOME="$tm
 mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$MELVANO_HOME"
 
 # The window tests, the fuzzers and the package check are not built here.
-ctest --test-dir "$build" --output-on-failure -j "$jobs" -E 'gui\.|_NOT_BUILT|song_fuzz|print_fuzz|packaging\.'
+ctest --test-dir "$build" --output-on-failure -j "$jobs" -E 'gui\.|_NOT_BUILT|_fuzz$|packaging\.'
 
 corpora=(tests/data/corpus/cho)
 [ -d ../shared/corpus/cho ] && corpora+=(../shared/corpus/cho)
