@@ -26,8 +26,10 @@ AlbumEntry ResolveAlbumEntry(const QString& stored, const QString& albumFile)
     // An album written on Windows may name its songs with backslashes.
     if (!QFileInfo::exists(path) && path.contains(QLatin1Char('\\')) && !path.contains(QLatin1Char('/')))
         path.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    if (QDir::isRelativePath(path) && !albumFile.isEmpty())
-        path = QFileInfo(albumFile).absoluteDir().filePath(path);
+    // Not QDir::isRelativePath: a line starting with ':' is a file name here, never one of
+    // Qt's embedded resources.
+    if (!path.startsWith(QLatin1Char('/')) && !albumFile.isEmpty())
+        path = QFileInfo(albumFile).absolutePath() + QLatin1Char('/') + path;
     e.Path = QDir::cleanPath(path);
     e.Status = AlbumEntryState(e.Path, albumFile);
     return e;

@@ -267,3 +267,13 @@ TEST(AlbumList, AFifoOrADeviceIsNoSongAndIsNeverOpened)
     EXPECT_EQ(a.Songs[0].ListText(), QStringLiteral("fifo.cho  (not a file)"));
     EXPECT_EQ(EntryProblem(a.Songs[1]), QStringLiteral("/dev/null is not a regular file"));
 }
+
+TEST(AlbumList, ALineStartingWithAColonIsAFileBesideTheAlbum)
+{
+    AlbumFolder f;
+    const QString song = f.Dir.path() + QStringLiteral("/:odd.mlv");
+    WriteBytes(song, "{t:odd}\r\n");
+    const AlbumEntry e = ResolveAlbumEntry(QStringLiteral(":odd.mlv"), f.Dir.filePath(QStringLiteral("set.abm")));
+    EXPECT_EQ(e.Path, song);
+    EXPECT_EQ(e.Status, AlbumEntry::State::Song);
+}
