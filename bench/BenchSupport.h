@@ -4,11 +4,15 @@
 // the benchmarks on the offscreen platform.
 
 #include "app/Program.h"
+#include "app/ProgramPrint.h"
 #include "app/StartUp.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "platform/MidiOutput.h"
 #include "platform/SettingsStore.h"
+#include "print/PdfPrinter.h"
+#include "print/PrintRun.h"
+#include "song/Song.h"
 
 #include <QGuiApplication>
 #include <QTemporaryDir>
@@ -29,6 +33,16 @@ struct BenchProgram {
         StartUp::ReadStartUpSettings(P);
     }
 };
+
+// The song printed into a PDF as the print command does; the pages printed.
+inline int PrintSongToPdf(BenchProgram& bench, const Song& song, const QString& out)
+{
+    PdfPrinter printer(out, QPageSize(QPageSize::A4));
+    PrintRun job(PrintContextFor(bench.P), printer);
+    job.AddSong(song);
+    job.Finish();
+    return printer.PagesPrinted();
+}
 
 // Fonts need a GUI application, never a display.
 inline int RunBenchmarksOffscreen(int argc, char** argv)

@@ -131,13 +131,8 @@ void BM_PrintSongWithLongTitle(benchmark::State& state)
     }
     const QString out = bench.Folder.filePath(QStringLiteral("title.pdf"));
     int pages = 0;
-    for (auto _ : state) {
-        PdfPrinter printer(out, QPageSize(QPageSize::A4));
-        PrintRun job(PrintContextFor(bench.P), printer);
-        job.AddSong(song);
-        job.Finish();
-        pages = printer.PagesPrinted();
-    }
+    for (auto _ : state)
+        pages = PrintSongToPdf(bench, song, out);
     state.SetComplexityN(chars);
     state.counters["title_chars"] = double(song.SongTitle.size());
     state.counters["pages"] = pages;

@@ -78,13 +78,8 @@ void PrintSongWithLine(benchmark::State& state, const QByteArray& line)
         return;
     const QString out = bench.Folder.filePath(QStringLiteral("long.pdf"));
     int pages = 0;
-    for (auto _ : state) {
-        PdfPrinter printer(out, QPageSize(QPageSize::A4));
-        PrintRun job(PrintContextFor(bench.P), printer);
-        job.AddSong(song);
-        job.Finish();
-        pages = printer.PagesPrinted();
-    }
+    for (auto _ : state)
+        pages = PrintSongToPdf(bench, song, out);
     state.counters["line_chars"] = double(line.size());
     state.counters["pages"] = pages;
 }

@@ -18,6 +18,11 @@ QString AlbumEntry::ListText() const
     return name;
 }
 
+bool IsRelativeAlbumLine(const QString& path)
+{
+    return !path.trimmed().startsWith(QLatin1Char('/'));
+}
+
 AlbumEntry ResolveAlbumEntry(const QString& stored, const QString& albumFile)
 {
     AlbumEntry e;
@@ -26,9 +31,7 @@ AlbumEntry ResolveAlbumEntry(const QString& stored, const QString& albumFile)
     // An album written on Windows may name its songs with backslashes.
     if (!QFileInfo::exists(path) && path.contains(QLatin1Char('\\')) && !path.contains(QLatin1Char('/')))
         path.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    // Not QDir::isRelativePath: a line starting with ':' is a file name here, never one of
-    // Qt's embedded resources.
-    if (!path.startsWith(QLatin1Char('/')) && !albumFile.isEmpty())
+    if (IsRelativeAlbumLine(path) && !albumFile.isEmpty())
         path = QFileInfo(albumFile).absolutePath() + QLatin1Char('/') + path;
     e.Path = QDir::cleanPath(path);
     e.Status = AlbumEntryState(e.Path, albumFile);

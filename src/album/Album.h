@@ -55,6 +55,9 @@ private:
     bool Valid(int k) const { return k >= 0 && k < Count(); }
 };
 
+// A line of an album names a file beside the album unless it starts with '/' (a line
+// starting with ':' too: never one of Qt's embedded resources).
+bool IsRelativeAlbumLine(const QString& path);
 // Where a stored path leads for an album in albumFile's folder, and what is there.
 AlbumEntry ResolveAlbumEntry(const QString& stored, const QString& albumFile);
 // What is at path now, without opening it: a FIFO or a device is never read.

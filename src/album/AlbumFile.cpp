@@ -92,7 +92,7 @@ QString WriteAlbumFile(Album& album, const QString& path)
     // becoming the full path it led to.
     if (QFileInfo(path).absolutePath() != QFileInfo(album.FileName).absolutePath()) {
         for (AlbumEntry& e : written.Songs)
-            if (!e.Stored.trimmed().startsWith(QLatin1Char('/'))) // ":x" too: never a Qt resource
+            if (IsRelativeAlbumLine(e.Stored))
                 e.Stored = e.Path;
     }
     const QString error = WriteTextFile(path, AlbumFileText(written), written.Encoding);

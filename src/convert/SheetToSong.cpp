@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace SheetToSong {
@@ -46,6 +47,14 @@ bool IsFillerWord(const QString& word)
     return re.match(word).hasMatch();
 }
 
+// The character at i and the UTF-16 units it takes (two for a surrogate pair).
+std::pair<char32_t, qsizetype> CodePointAt(const QString& text, qsizetype i)
+{
+    if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+        return {QChar::surrogateToUcs4(text[i], text[i + 1]), 2};
+    return {text[i].unicode(), 1};
+}
+
 // Columns a character takes in a sheet's monospaced text: two for East Asian wide
 // characters, none for combining marks.
 int DisplayWidth(char32_t c)
@@ -82,12 +91,7 @@ std::vector<Token> Tokens(const QString& line)
     qsizetype i = 0, column = 0;
     // Past one character, counting the columns it takes.
     auto step = [&] {
-        char32_t c = line[i].unicode();
-        qsizetype units = 1;
-        if (line[i].isHighSurrogate() && i + 1 < line.size() && line[i + 1].isLowSurrogate()) {
-            c = QChar::surrogateToUcs4(line[i], line[i + 1]);
-            units = 2;
-        }
+        const auto [c, units] = CodePointAt(line, i);
         column += DisplayWidth(c);
         i += units;
     };
@@ -395,12 +399,7 @@ public:
     qsizetype IndexOf(qsizetype column)
     {
         while (i_ < lyric_.size() && width_ < column) {
-            char32_t c = lyric_[i_].unicode();
-            qsizetype units = 1;
-            if (lyric_[i_].isHighSurrogate() && i_ + 1 < lyric_.size() && lyric_[i_ + 1].isLowSurrogate()) {
-                c = QChar::surrogateToUcs4(lyric_[i_], lyric_[i_ + 1]);
-                units = 2;
-            }
+            const auto [c, units] = CodePointAt(lyric_, i_);
             width_ += DisplayWidth(c);
             i_ += units;
         }
