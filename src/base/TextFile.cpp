@@ -43,16 +43,25 @@ TextFile ReadTextFile(const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         return Failed(TextFile::Failure::Unreadable,
                       QStringLiteral("The file %1 cannot be read: %2").arg(path, file.errorString()));
-    // Read to the end in pieces: asking for the largest size at once allocates it for every
-    // file, and a file that grew since it was measured is still read whole.
-    QByteArray bytes;
-    bytes.reserve(qMin(info.size(), kMaxTextFileBytes) + 1);
-    while (bytes.size() <= kMaxTextFileBytes) {
-        const QByteArray piece = file.read(qMin<qint64>(1 << 20, kMaxTextFileBytes + 1 - bytes.size()));
-        if (piece.isEmpty())
+    // Read into a buffer of the measured size, grown only if the file grew since: asking
+    // QIODevice for a large piece allocates the whole piece for every small file.
+    QByteArray bytes(qMin(info.size(), kMaxTextFileBytes) + 1, Qt::Uninitialized);
+    qsizetype used = 0;
+    for (;;) {
+        if (used == bytes.size()) {
+            if (used > kMaxTextFileBytes)
+                break;
+            bytes.resize(qMin(used * 2, kMaxTextFileBytes + 1));
+        }
+        const qint64 n = file.read(bytes.data() + used, bytes.size() - used);
+        if (n < 0)
+            return Failed(TextFile::Failure::Unreadable,
+                          QStringLiteral("The file %1 cannot be read: %2").arg(path, file.errorString()));
+        if (n == 0)
             break;
-        bytes += piece;
+        used += qsizetype(n);
     }
+    bytes.truncate(used);
     if (bytes.size() > kMaxTextFileBytes)
         return Failed(TextFile::Failure::TooLarge, tooLarge);
     DecodedText decoded = DecodeText(bytes);

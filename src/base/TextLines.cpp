@@ -6,22 +6,32 @@ namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 }
 
+bool LineSpanCursor::Next(LineSpan& span)
+{
+    const qsizetype n = text_.size();
+    if (start_ >= n)
+        return false;
+    for (qsizetype i = start_; i < n; ++i) {
+        const QChar c = text_[i];
+        if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
+            continue;
+        const bool pair = c == QLatin1Char('\r') && i + 1 < n && text_[i + 1] == QLatin1Char('\n');
+        span = {start_, i - start_, pair ? 2 : 1};
+        start_ = i + span.EndLength;
+        return true;
+    }
+    span = {start_, n - start_, 0};
+    start_ = n;
+    return true;
+}
+
 QList<LineSpan> LineSpans(const QString& text)
 {
     QList<LineSpan> spans;
-    qsizetype start = 0;
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text[i];
-        if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
-            continue;
-        const bool pair = c == QLatin1Char('\r') && i + 1 < n && text[i + 1] == QLatin1Char('\n');
-        spans.append({start, i - start, pair ? 2 : 1});
-        i += pair ? 1 : 0;
-        start = i + 1;
-    }
-    if (start < n)
-        spans.append({start, n - start, 0});
+    spans.reserve(text.count(QLatin1Char('\n')) + 1);
+    LineSpanCursor lines(text);
+    for (LineSpan span; lines.Next(span);)
+        spans.append(span);
     return spans;
 }
 

@@ -13,6 +13,17 @@ struct LineSpan {
     qsizetype EndLength = 0;
 };
 QList<LineSpan> LineSpans(const QString& text);
+// The same lines one at a time, from the start: nothing is held for a long text.
+class LineSpanCursor {
+public:
+    explicit LineSpanCursor(const QString& text) : text_(text) {}
+    // The next line; false after the last.
+    bool Next(LineSpan& span);
+
+private:
+    const QString& text_;
+    qsizetype start_ = 0;
+};
 // TABs become blanks up to the next stop; stops every 8 columns.
 void ExpandTabs(QString& line);
 // Blanks are spaces only, as everywhere in the song text.

@@ -167,8 +167,9 @@ QByteArray TrueTypeSubset(const FontTableSource& tables, std::vector<quint32> gl
         --last;
     const quint32 kept = last + 1;
     const quint32 longMetrics = std::min(std::max<quint32>(BigEndian16(hhea, 34), 1), kept);
-    QByteArray newGlyf, newLoca, newHmtx;
+    QByteArray newGlyf, newLoca;
     newLoca.reserve(qsizetype(kept + 1) * 4);
+    QByteArray newHmtx(qsizetype(longMetrics) * 4 + qsizetype(kept - longMetrics) * 2, '\0');
     for (quint32 g = 0; g < kept; ++g) {
         Append32(newLoca, quint32(newGlyf.size()));
         const qsizetype metric =
@@ -177,11 +178,13 @@ QByteArray TrueTypeSubset(const FontTableSource& tables, std::vector<quint32> gl
         // The last advance listed is also that of every glyph after it (a monospaced font
         // lists one or a few), used or not itself.
         const bool shared = g + 1 == longMetrics && kept > longMetrics;
-        newHmtx.append((keep[g] || shared) && metric + size <= hmtx.size() ? hmtx.mid(metric, size)
-                                                                           : QByteArray(size, '\0'));
+        if ((keep[g] || shared) && metric + size <= hmtx.size())
+            std::memcpy(newHmtx.data() + metric, hmtx.constData() + metric, size_t(size));
         if (!keep[g])
             continue;
-        newGlyf.append(glyphData(g));
+        const qsizetype from = offset(g), to = offset(g + 1);
+        if (to > from && from >= 0 && to <= glyf.size())
+            newGlyf.append(glyf.constData() + from, to - from);
         while (newGlyf.size() % 4)
             newGlyf.append('\0');
     }

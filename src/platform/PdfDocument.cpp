@@ -2,7 +2,9 @@
 
 #include "platform/FontSubset.h"
 
+#include <QCache>
 #include <QIODevice>
+#include <QMutex>
 #include <QPainterPath>
 #include <algorithm>
 #include <cmath>
@@ -24,15 +26,49 @@ QByteArray SfntTable(const QByteArray& font, const char* tag)
     return {};
 }
 
+// One zlib stream a thread, reset for each PDF stream: setting one up allocates a quarter of
+// a megabyte, and a document packs a stream for every page and font.
+class Deflater {
+public:
+    ~Deflater()
+    {
+        if (ready_)
+            deflateEnd(&z_);
+    }
+    QByteArray Pack(const QByteArray& data, int level)
+    {
+        if (ready_ && level == level_) {
+            deflateReset(&z_);
+        } else {
+            if (ready_)
+                deflateEnd(&z_);
+            z_ = {};
+            ready_ = deflateInit(&z_, level) == Z_OK;
+            level_ = level;
+            if (!ready_)
+                return {};
+        }
+        QByteArray out(qsizetype(deflateBound(&z_, uLong(data.size()))), Qt::Uninitialized);
+        z_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
+        z_.avail_in = uInt(data.size());
+        z_.next_out = reinterpret_cast<Bytef*>(out.data());
+        z_.avail_out = uInt(out.size());
+        if (deflate(&z_, Z_FINISH) != Z_STREAM_END)
+            return {};
+        out.resize(qsizetype(z_.total_out));
+        return out;
+    }
+
+private:
+    z_stream z_{};
+    int level_ = 0;
+    bool ready_ = false;
+};
+
 QByteArray Deflate(const QByteArray& data, int level)
 {
-    uLongf size = compressBound(uLong(data.size()));
-    QByteArray out(qsizetype(size), Qt::Uninitialized);
-    if (compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(data.constData()),
-                  uLong(data.size()), level) != Z_OK)
-        return {};
-    out.resize(qsizetype(size));
-    return out;
+    thread_local Deflater deflater;
+    return deflater.Pack(data, level);
 }
 
 void AppendHex(QByteArray& out, quint32 value, int bytes)
@@ -158,9 +194,34 @@ QByteArray ToUnicodeCMap(const std::vector<std::pair<quint32, QString>>& codes, 
     return out;
 }
 
+namespace {
+
+// The outline tables of the faces printed lately, shared by the documents of a run: Qt copies
+// a whole table each time it is asked for one, and a large font's outlines run to megabytes.
+QByteArray CachedFontTable(const QRawFont& raw, const QByteArray& face, const char* tag)
+{
+    if (qstrcmp(tag, "glyf") != 0 && qstrcmp(tag, "loca") != 0 && qstrcmp(tag, "hmtx") != 0)
+        return raw.fontTable(tag);
+    static QMutex lock;
+    static QCache<QByteArray, QByteArray> tables(64 * 1024); // kilobytes
+    const QByteArray key = face + '|' + tag;
+    {
+        const QMutexLocker locked(&lock);
+        if (const QByteArray* known = tables.object(key))
+            return *known;
+    }
+    QByteArray table = raw.fontTable(tag);
+    const QMutexLocker locked(&lock);
+    tables.insert(key, new QByteArray(table), qMax<qsizetype>(1, table.size() / 1024));
+    return table;
+}
+
+} // namespace
+
 class PdfDocument::Face {
 public:
     QRawFont Raw;
+    QByteArray FileKey; // names the font file's face: its tables are the same wherever it prints
     QByteArray Name;
     bool TrueType = false; // TrueType outlines of its own; else they are made from Qt's
     bool SynthBold = false, SynthItalic = false;
@@ -301,15 +362,17 @@ PdfDocument::Face* PdfDocument::FaceFor(const QRawFont& font)
     // FreeType's faces: Qt makes a bold or an italic the family lacks.
     const bool synthBold = font.weight() >= QFont::Bold && !boldFace && !os2.isEmpty() && BigEndian16(os2, 4) < 600;
     const bool synthItalic = font.style() != QFont::StyleNormal && !italicFace && !head.isEmpty();
-    QByteArray key = font.familyName().toUtf8() + '|' + font.styleName().toUtf8() + '|' +
-                     QByteArray::number(font.weight()) + '|' + QByteArray::number(int(font.style())) + '|' +
-                     QByteArray::number(int(synthBold)) + QByteArray::number(int(synthItalic)) + '|' + head.left(54);
+    const QByteArray fileKey = font.familyName().toUtf8() + '|' + font.styleName().toUtf8() + '|' + head.left(54);
+    const QByteArray key = fileKey + '|' + QByteArray::number(font.weight()) + '|' +
+                           QByteArray::number(int(font.style())) + '|' + QByteArray::number(int(synthBold)) +
+                           QByteArray::number(int(synthItalic));
     if (Face* known = byKey_.value(key)) {
         byRawFont_.insert(font, known);
         return known;
     }
     auto face = std::make_unique<Face>();
     face->Raw = font;
+    face->FileKey = fileKey;
     face->SynthBold = synthBold;
     face->SynthItalic = synthItalic;
     QString name = font.familyName();
@@ -317,12 +380,14 @@ PdfDocument::Face* PdfDocument::FaceFor(const QRawFont& font)
     if (!style.isEmpty() && style.compare(QLatin1String("Regular"), Qt::CaseInsensitive) != 0)
         name += QLatin1Char('-') + style;
     const QByteArray hhea = font.fontTable("hhea");
-    face->TrueType = !font.fontTable("glyf").isEmpty() && !font.fontTable("loca").isEmpty() && head.size() >= 54 &&
-                     hhea.size() >= 36;
+    // Version 1.0 of maxp goes with TrueType outlines (0.5 with CFF); asking for the outline
+    // tables themselves would copy them. A font whose glyf is missing after all gets its
+    // program made from outlines when it is written.
+    face->TrueType = BigEndian32(font.fontTable("maxp"), 0) == 0x00010000 && head.size() >= 54 && hhea.size() >= 36;
     face->Name = SubsetTag(int(faces_.size())) + '+' + PdfName(name);
     if (face->TrueType) {
         face->UnitsPerEm = BigEndian16(head, 18) ? BigEndian16(head, 18) : 1000;
-        face->Hmtx = font.fontTable("hmtx");
+        face->Hmtx = CachedFontTable(font, fileKey, "hmtx");
         face->LongMetrics = BigEndian16(hhea, 34);
         face->TrueType = face->LongMetrics > 0 && face->Hmtx.size() >= qsizetype(face->LongMetrics) * 4;
     }
@@ -406,7 +471,7 @@ void PdfDocument::WriteFont(Face& face)
     const QRawFont raw = face.Raw;
     QByteArray program;
     if (face.TrueType)
-        program = TrueTypeSubset([&raw](const char* tag) { return raw.fontTable(tag); }, glyphs);
+        program = TrueTypeSubset([&](const char* tag) { return CachedFontTable(raw, face.FileKey, tag); }, glyphs);
     if (program.isEmpty()) // no TrueType outlines, or damaged ones
         program = TrueTypeFromOutlines(raw, glyphs);
 

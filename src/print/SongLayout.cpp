@@ -152,7 +152,7 @@ private:
     bool inChorus_ = false;
     bool replaying_ = false; // a {chorus} inside the chorus it repeats prints its label only
     bool keepLines_ = true;
-    QList<SongLine> source_;
+    const QList<SongLine> source_; // shares the song's lines: read only, never copied
     qsizetype next_ = 0;
     bool ended_ = false;
 };

@@ -504,32 +504,55 @@ bool FitNumber(const QString& field, T& out)
 
 } // namespace
 
+namespace {
+
+// The same chord name as a string already made: a song names a few chords thousands of times,
+// and each mark then shares one string. Bounded, for a text that names many.
+QString SharedChordName(QStringView name)
+{
+    thread_local QSet<QString> names;
+    const auto known = names.constFind(name.toString());
+    if (known != names.cend())
+        return *known;
+    if (names.size() >= 4096)
+        names.clear();
+    return *names.insert(name.toString());
+}
+
+} // namespace
+
 SongLine ParseLyricLine(const QString& line)
 {
     SongLine result;
+    const qsizetype marks = line.count(QLatin1Char('['));
+    if (marks == 0) {
+        result.Text = line;
+        return result;
+    }
+    result.Chords.reserve(marks);
     result.Text.reserve(line.size());
-    QString chord;
-    bool inChord = false;
+    qsizetype chordStart = -1;
     int p = 0;
-    for (const QChar c : line) {
-        if (!inChord) {
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const QChar c = line[i];
+        if (chordStart < 0) {
             if (c == QLatin1Char('[')) {
-                inChord = true;
-                chord.clear();
+                chordStart = i + 1;
             } else {
                 result.Text.append(c);
                 ++p;
             }
         } else if (c == QLatin1Char(']')) {
             // Positions are 16-bit; chords beyond that stand at the last position.
-            result.Chords.append(ChordMark{chord, ClampToInt16(p)});
-            inChord = false;
-        } else {
-            chord.append(c);
+            result.Chords.append(
+                ChordMark{SharedChordName(QStringView(line).sliced(chordStart, i - chordStart)), ClampToInt16(p)});
+            chordStart = -1;
         }
     }
-    if (inChord) // an unclosed "[" keeps its text
-        result.Text += QLatin1Char('[') + chord;
+    if (chordStart >= 0) // an unclosed "[" keeps its text
+        result.Text += QStringView(line).sliced(chordStart - 1);
+    result.Text.squeeze();
+    result.Chords.squeeze();
     return result;
 }
 
@@ -655,10 +678,8 @@ int DropStaleFingeringLines(Song& song)
 void ReadSongText(Song& song, const QString& text, ChordTypeTable& modeTable, Messages& messages, SongSource* source)
 {
     QList<SourceLine> raw = source ? SplitSourceLines(text) : QList<SourceLine>();
-    // Taken from the text one at a time: a long song is not held twice while it is read.
-    const QList<LineSpan> spans = source ? QList<LineSpan>() : LineSpans(text);
     song.Lines.clear();
-    song.Lines.reserve(source ? raw.size() : spans.size());
+    song.Lines.reserve(source ? raw.size() : text.count(QLatin1Char('\n')) + 1);
     song.InTabSection = false;
     const qsizetype defsBefore = song.ChordDefs.size();
     Reader reader(song, modeTable, messages);
@@ -668,8 +689,12 @@ void ReadSongText(Song& song, const QString& text, ChordTypeTable& modeTable, Me
         reader.ReadLine(line.Raw);
         NoteSourceLine(line, reader, song, linesBefore, ownDefs);
     }
-    for (const LineSpan& span : spans)
-        reader.ReadLine(text.mid(span.Start, span.Length));
+    // Taken from the text one at a time: a long song is not held twice while it is read.
+    if (!source) {
+        LineSpanCursor lines(text);
+        for (LineSpan span; lines.Next(span);)
+            reader.ReadLine(text.mid(span.Start, span.Length));
+    }
     // Saving writes the definitions it owns before the body and leaves the kept lines where
     // they stand; ordering them so now makes a saved song read back the same.
     const auto first = song.ChordDefs.begin() + defsBefore;

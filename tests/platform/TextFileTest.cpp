@@ -51,6 +51,21 @@ TEST(TextFile, LargeFilesAreReadWholeUpToTheLimit)
     EXPECT_TRUE(msg.All().isEmpty());
 }
 
+// Files of the system report no size and still hold text: the reader grows its buffer.
+TEST(TextFile, FileLargerThanItsMeasuredSizeIsReadWhole)
+{
+    RecordingMessages msg;
+    const QString path = QStringLiteral("/proc/self/status");
+    if (!QFileInfo(path).isFile() || QFileInfo(path).size() != 0)
+        GTEST_SKIP() << "no file that reports a size of 0";
+    const TextFile f = ReadTextFile(path, msg);
+    ASSERT_TRUE(f.Ok);
+    EXPECT_TRUE(f.Text.startsWith(QStringLiteral("Name:")));
+    EXPECT_TRUE(f.Text.contains(QStringLiteral("\nPid:")));
+    EXPECT_TRUE(f.Text.endsWith(QLatin1Char('\n'))); // the tail is not lost
+    EXPECT_TRUE(msg.All().isEmpty());
+}
+
 TEST(TextFile, TooLargeIsRefusedAndNothingIsCreated)
 {
     QTemporaryDir dir;
