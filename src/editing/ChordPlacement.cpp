@@ -117,22 +117,22 @@ QRect PopupPlacement(int mouseX, int mouseY, int labelCount, const QRect& screen
 const QList<DirectiveItem>& DirectiveItems()
 {
     static const QList<DirectiveItem> items = {
-        {QStringLiteral("mnuIComment"), QStringLiteral("&Comment"), LtComment, QStringLiteral("(comment)")},
+        {QStringLiteral("mnuIComment"), QStringLiteral("&Comment"), LtComment, QString()}, // "(comment)" is a hint
         {QStringLiteral("mnuISOC"), QStringLiteral("St&art of Chorus"), LtStartChorus,
          QStringLiteral("Start of Chorus")},
         {QStringLiteral("mnuIEOC"), QStringLiteral("&End of Chorus"), LtEndChorus, QStringLiteral("End of Chorus")},
-        {QStringLiteral("mnuISOT"), QStringLiteral("Start of Tablature"), LtStartTab, QStringLiteral("Start of Tab")},
-        {QStringLiteral("mnuIEOT"), QStringLiteral("End of Tablature"), LtEndTab, QStringLiteral("End of Tab")},
-        {QStringLiteral("mnuISOB"), QStringLiteral("Start of Bridge"), LtStartBridge,
+        {QStringLiteral("mnuISOT"), QStringLiteral("&Start of Tablature"), LtStartTab, QStringLiteral("Start of Tab")},
+        {QStringLiteral("mnuIEOT"), QStringLiteral("En&d of Tablature"), LtEndTab, QStringLiteral("End of Tab")},
+        {QStringLiteral("mnuISOB"), QStringLiteral("Start of &Bridge"), LtStartBridge,
          QStringLiteral("Start of Bridge")},
-        {QStringLiteral("mnuIEOB"), QStringLiteral("End of Bridge"), LtEndBridge, QStringLiteral("End of Bridge")},
-        {QStringLiteral("mnuISOBlk"), QStringLiteral("Start of Block (custom)"), LtStartBlock,
+        {QStringLiteral("mnuIEOB"), QStringLiteral("End of Br&idge"), LtEndBridge, QStringLiteral("End of Bridge")},
+        {QStringLiteral("mnuISOBlk"), QStringLiteral("Start of Bl&ock (custom)"), LtStartBlock,
          QStringLiteral("(block name)")},
-        {QStringLiteral("mnuIEOBlk"), QStringLiteral("End of Block"), LtEndBlock, QStringLiteral("End of Block")},
-        {QStringLiteral("mnuITCOn"), QStringLiteral("Two Column On"), LtTwoColumnOn, QStringLiteral("Two Column On")},
-        {QStringLiteral("mnuITCOff"), QStringLiteral("Two Column Off"), LtTwoColumnOff,
+        {QStringLiteral("mnuIEOBlk"), QStringLiteral("End of B&lock"), LtEndBlock, QStringLiteral("End of Block")},
+        {QStringLiteral("mnuITCOn"), QStringLiteral("T&wo Column On"), LtTwoColumnOn, QStringLiteral("Two Column On")},
+        {QStringLiteral("mnuITCOff"), QStringLiteral("Two Column O&ff"), LtTwoColumnOff,
          QStringLiteral("Two Column Off")},
-        {QStringLiteral("mnuIColumnBreak"), QStringLiteral("Column Break"), LtColumnBreak,
+        {QStringLiteral("mnuIColumnBreak"), QStringLiteral("Col&umn Break"), LtColumnBreak,
          QStringLiteral("Column Break")},
         {QStringLiteral("mnuINewPage"), QStringLiteral("&New Page"), LtNewPage, QStringLiteral("New Page")},
     };

@@ -156,7 +156,14 @@ bool LoadFile(Song& song, const QString& path, const SongIo& io)
         CreateDefaultSongFile(song, io);
         text = DefaultSongTemplate();
     }
-    return LoadText(song, text, true, io);
+    const bool read = LoadText(song, text, true, io);
+    // The template's "(title)" and "(subtitle)" stand for text to come: the window shows them
+    // as hints in the empty boxes, and they are never saved or printed.
+    if (song.SongTitle == QLatin1String("(title)"))
+        song.SongTitle.clear();
+    if (song.SongSubTitle == QLatin1String("(subtitle)"))
+        song.SongSubTitle.clear();
+    return read;
 }
 
 bool LoadFile(Song& song, const TextFile& file, const SongIo& io)

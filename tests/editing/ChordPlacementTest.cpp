@@ -163,9 +163,10 @@ TEST(InsertDirective, TheMenuLines)
     QStringList captions;
     for (const DirectiveItem& item : items)
         captions << item.Caption;
-    EXPECT_EQ(captions, QStringList({"&Comment", "St&art of Chorus", "&End of Chorus", "Start of Tablature",
-                                     "End of Tablature", "Start of Bridge", "End of Bridge", "Start of Block (custom)",
-                                     "End of Block", "Two Column On", "Two Column Off", "Column Break", "&New Page"}));
+    EXPECT_EQ(captions,
+              QStringList({"&Comment", "St&art of Chorus", "&End of Chorus", "&Start of Tablature", "En&d of Tablature",
+                           "Start of &Bridge", "End of Br&idge", "Start of Bl&ock (custom)", "End of B&lock",
+                           "T&wo Column On", "Two Column O&ff", "Col&umn Break", "&New Page"}));
     EXPECT_EQ(items[12].LineType, LtNewPage);
     EXPECT_EQ(items[12].Text, "New Page");
 
@@ -176,7 +177,7 @@ TEST(InsertDirective, TheMenuLines)
     ASSERT_EQ(song.Lines.size(), 4);
     EXPECT_EQ(song.Lines[0], Lyric("Start of Chorus", {}, LtStartChorus));
     EXPECT_EQ(song.Lines[1].Text, "one");
-    EXPECT_EQ(song.Lines[2], Lyric("(comment)", {}, LtComment));
+    EXPECT_EQ(song.Lines[2], Lyric("", {}, LtComment));
     EXPECT_EQ(song.Lines[3].Text, "two");
     EXPECT_TRUE(song.Modified);
 }

@@ -481,7 +481,7 @@ TEST(ChordPlacement, TheInsertMenuPutsDirectiveLinesAboveAndUndoTakesThemBack)
         types << line.LineType;
     // The box keeps its place, so each line goes above the one inserted before it.
     EXPECT_EQ(types, (QList<int>{LtLyric, LtComment, LtNewPage, LtStartChorus, LtLyric}));
-    EXPECT_EQ(song->Model().Lines[1].Text, QStringLiteral("(comment)"));
+    EXPECT_EQ(song->Model().Lines[1].Text, QString());
     for (int k = 0; k < 3; ++k)
         song->Action(QStringLiteral("mnuEUndo"))->trigger();
     EXPECT_EQ(Lines(song), (QStringList{"one", "two"}));
@@ -551,4 +551,44 @@ TEST(ChordPlacement, ReplaceActsOnTheSongActiveWhenPressed)
     EXPECT_EQ(Lines(second), QStringList{QStringLiteral("[Em]two")});
     EXPECT_TRUE(second->UndoEnabled());
     EXPECT_FALSE(first->Model().Modified);
+}
+
+TEST(ChordPlacement, AltWithALetterNeverTypes)
+{
+    WindowFixture w;
+    SongWindow* song = w.Open(QStringLiteral("{t:Song}\none\n"));
+    ASSERT_NE(song, nullptr);
+    PageBox* box = Caret(song, 1, 3);
+    QTest::keyClick(box, Qt::Key_Q, Qt::AltModifier);
+    QTest::keyClick(box, Qt::Key_J, Qt::AltModifier);
+    QTest::keyClicks(box, QStringLiteral("x"));
+    // AltGr and Ctrl+Alt type characters on many keyboards.
+    QTest::keyClick(box, Qt::Key_Q, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_EQ(Lines(song), (QStringList{"onexq"}));
+    song->tTitle()->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(song->tTitle(), Qt::Key_C, Qt::AltModifier);
+    EXPECT_EQ(song->tTitle()->text(), QStringLiteral("Song"));
+    // Any text box of the program, a dialog's too.
+    QLineEdit other;
+    QTest::keyClick(&other, Qt::Key_C, Qt::AltModifier);
+    QTest::keyClicks(&other, QStringLiteral("ok"));
+    EXPECT_EQ(other.text(), QStringLiteral("ok"));
+}
+
+TEST(ChordPlacement, AnInsertedCommentIsEmptyWithAHintThatTypingReplaces)
+{
+    WindowFixture w;
+    SongWindow* song = w.Open(QStringLiteral("{t:Song}\none\n"));
+    ASSERT_NE(song, nullptr);
+    Caret(song, 1, 0);
+    song->Action(QStringLiteral("mnuIComment"))->trigger();
+    auto* box = qobject_cast<PageBox*>(QApplication::focusWidget());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text(), QString());
+    EXPECT_EQ(box->placeholderText(), QStringLiteral("(comment)"));
+    QTest::keyClicks(box, QStringLiteral("Verse 1"));
+    EXPECT_EQ(song->Model().Lines[0].LineType, LtComment);
+    EXPECT_EQ(song->Model().Lines[0].Text, QStringLiteral("Verse 1"));
+    // A lyric line shows no hint.
+    EXPECT_EQ(song->T(2)->placeholderText(), QString());
 }

@@ -103,10 +103,10 @@ TEST(DictionaryWindows, ToolsMenusListTheDictionaries)
         if (m->objectName() == QLatin1String("mnuTools"))
             songTools = m;
     ASSERT_NE(songTools, nullptr);
-    EXPECT_EQ(Captions(songTools->actions()),
-              QStringList({"&Song Custom Chord& Dictionary ...", "&Global Chord Dictionary ...",
-                           "Chord &Types Dictionary ...", "Guitar &Chord Search ...", "&Piano Chord Search ...",
-                           "&Options ..."}));
+    EXPECT_EQ(
+        Captions(songTools->actions()),
+        QStringList({"&Song Custom Chord Dictionary ...", "&Global Chord Dictionary ...", "Chord &Types Dictionary ...",
+                     "Guitar &Chord Search ...", "&Piano Chord Search ...", "&Options ..."}));
     // With one, it opens the chord window over it and puts nothing into the song.
     bool ran = false;
     WhenModal<ChordDialog>([](ChordDialog* chord) { chord->reject(); }, &ran);

@@ -250,7 +250,8 @@ TEST(MainWindow, SaveAndSaveAsWriteTheSongAndNameTheWindow)
     const QString path = w.T.Path(QStringLiteral("mine.mlv"));
     w.Dialog->Answers << path;
     song->Action(QStringLiteral("mnuFSave"))->trigger();
-    EXPECT_EQ(w.Dialog->Proposed, QStringList{QString()});
+    // A new song is offered its title as the file name.
+    EXPECT_EQ(w.Dialog->Proposed, QStringList{QStringLiteral("My Song.mlv")});
     EXPECT_EQ(song->Caption(), path);
     EXPECT_FALSE(song->Model().Modified);
     const QString saved = QString::fromUtf8(ReadBytes(path));
@@ -268,10 +269,19 @@ TEST(MainWindow, SaveAndSaveAsWriteTheSongAndNameTheWindow)
     const QString other = w.T.Path(QStringLiteral("other.mlv"));
     w.Dialog->Answers << other;
     song->Action(QStringLiteral("mnuFSaveAs"))->trigger();
-    EXPECT_EQ(w.Dialog->Proposed.last(), path);
+    EXPECT_EQ(w.Dialog->Proposed.last(), QStringLiteral("mine.mlv"));
+    EXPECT_EQ(w.Dialog->Folders.last(), QFileInfo(path).path());
     EXPECT_EQ(song->Caption(), other);
     EXPECT_EQ(VisibleRecent(w.Main->RecentActions()).value(0), other);
     EXPECT_EQ(ReadBytes(other), ReadBytes(path));
+    // The next new song is offered the folder the last one went to, and a name a file can
+    // have whatever its title holds.
+    SongWindow* next = w.Main->NewSongWindow();
+    next->tTitle()->setText(QStringLiteral("..AC/DC: Back? <In> Black*"));
+    next->Action(QStringLiteral("mnuFSave"))->trigger();
+    EXPECT_EQ(w.Dialog->Proposed.last(), QStringLiteral("AC DC Back In Black.mlv"));
+    EXPECT_EQ(w.Dialog->Folders.last(), QFileInfo(other).path());
+    next->Model().Modified = false;
 }
 
 TEST(MainWindow, ExitAsksEveryWindowAndStopsAtCancel)

@@ -1,4 +1,5 @@
 // The main window's menus, toolbar, song commands, help and keys.
+#include "MenuLetters.h"
 #include "WindowFixture.h"
 
 #include "gui/main/AboutDialog.h"
@@ -7,6 +8,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QHash>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -60,7 +62,7 @@ TEST(MainWindow, TheMenuBarShowsTheMenusOfTheActiveWindow)
                               "Save &As...",
                               "P&rinter Setup ...",
                               "Pa&ge Setup ...",
-                              "Prin&tPreview",
+                              "Print Pre&view",
                               "&Print",
                               "Export P&DF ...",
                               "&Undo",
@@ -69,9 +71,9 @@ TEST(MainWindow, TheMenuBarShowsTheMenusOfTheActiveWindow)
                               "&Copy",
                               "&Paste",
                               "D&elete",
-                              "Delete Line",
-                              "&Replace Chords ...",
-                              "&Transpose ...",
+                              "Delete &Line",
+                              "Replace C&hords ...",
+                              "Tr&anspose ...",
                               "C&hord",
                               "St&art of Chorus",
                               "&New Page",
@@ -79,7 +81,7 @@ TEST(MainWindow, TheMenuBarShowsTheMenusOfTheActiveWindow)
                               "&Cascade",
                               "&Tile",
                               "&Arrange Icons",
-                              "&Song Custom Chord& Dictionary ...",
+                              "&Song Custom Chord Dictionary ...",
                               "&Options ..."})
         EXPECT_TRUE(entries.contains(QString::fromLatin1(entry))) << entry;
     song->Model().Modified = false;
@@ -232,4 +234,24 @@ TEST(MainWindow, TheUsualKeysOpenCreateAndPrint)
     EXPECT_TRUE(QFileInfo::exists(pdf));
     QTest::keyClick(other->T(1), Qt::Key_N, Qt::ControlModifier);
     EXPECT_EQ(w.Main->SongWindows().size(), 3);
+}
+
+namespace {
+
+QStringList MenuBarFaults(const MainWindow& main)
+{
+    QMenu bar;
+    for (QAction* action : main.menuBar()->actions())
+        bar.addAction(action);
+    return MenuLetterFaults(&bar, QStringLiteral("menu bar"));
+}
+
+} // namespace
+
+TEST(MainWindow, EveryMenuEntryHasALetterOfItsOwn)
+{
+    WindowFixture w;
+    EXPECT_EQ(MenuBarFaults(*w.Main), QStringList());
+    w.Main->NewSongWindow();
+    EXPECT_EQ(MenuBarFaults(*w.Main), QStringList());
 }

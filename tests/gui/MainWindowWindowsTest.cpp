@@ -17,7 +17,11 @@ TEST(MainWindow, WindowNumbersAreReusedAndTheSongButtonsFollow)
     // The first new song creates the default song file and says so once.
     EXPECT_TRUE(QFile::exists(w.T.Path(QStringLiteral("Default.mlv"))));
     EXPECT_EQ(w.T.Msg.Texts().size(), 1);
-    EXPECT_EQ(first->tTitle()->text(), QStringLiteral("(title)"));
+    // The title boxes are empty and say what goes in them.
+    EXPECT_EQ(first->tTitle()->text(), QString());
+    EXPECT_EQ(first->tTitle()->placeholderText(), QStringLiteral("(title)"));
+    EXPECT_EQ(first->tSubTitle()->text(), QString());
+    EXPECT_EQ(first->tSubTitle()->placeholderText(), QStringLiteral("(subtitle)"));
     // A new window takes the focus in its first line.
     EXPECT_EQ(QApplication::focusWidget(), first->T(1));
     EXPECT_TRUE(first->State().LyricFocus);

@@ -1,3 +1,4 @@
+#include "MenuLetters.h"
 #include "TestProgram.h"
 
 #include "gui/notepad/NotepadDialog.h"
@@ -5,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTimer>
@@ -69,7 +71,7 @@ TEST(NotepadDialog, ShowsTheTextInAFixedPitchFontWithTheButtonsAndMenus)
                                 "D&elete",
                                 "&Filter",
                                 "Indent &Right",
-                                "Indet &Left",
+                                "I&ndent Left",
                                 "&LF to CRLF",
                                 "&Do to C",
                                 "C&onvert 2 Crd Lines to 1 Melvo Line",
@@ -78,12 +80,12 @@ TEST(NotepadDialog, ShowsTheTextInAFixedPitchFontWithTheButtonsAndMenus)
                                 "&SubTitle Directive",
                                 "&Comment Directive",
                                 "Comment &Italic Directive",
-                                "Start of Tablature Directive",
-                                "End of Tablature Directive",
+                                "Start of Ta&blature Directive",
+                                "En&d of Tablature Directive",
                                 "St&art of Chorus Directive",
                                 "&End of Chorus Directive",
-                                "Start of Bridge Directive",
-                                "End of Bridge Directive",
+                                "Start of B&ridge Directive",
+                                "End of Brid&ge Directive",
                                 "&New Page"}) {
         bool found = false;
         for (QAction* a : pad.findChildren<QAction*>())
@@ -91,6 +93,12 @@ TEST(NotepadDialog, ShowsTheTextInAFixedPitchFontWithTheButtonsAndMenus)
         EXPECT_TRUE(found) << caption;
     }
     EXPECT_FALSE(pad.Action(QStringLiteral("mnuEUndo"))->isEnabled());
+    const QMenuBar* bar = pad.findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr);
+    QMenu menus;
+    for (QAction* menu : bar->actions())
+        menus.addAction(menu);
+    EXPECT_EQ(MenuLetterFaults(&menus, QStringLiteral("notepad")), QStringList());
 }
 
 TEST(NotepadDialog, ButtonsRunTheirCommandOnTheSelection)

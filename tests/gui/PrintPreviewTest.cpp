@@ -109,7 +109,11 @@ TEST(PageSetupDialog, MarginBoxesCheckWhatIsTypedAndApplyRefusesInvalidValues)
         box->setText(QString::fromLatin1(c.Typed));
         dialog.MarginBox(3)->setFocus(); // leaves the box
         EXPECT_EQ(box->text(), QString::fromLatin1(c.Shown)) << c.Typed;
-        EXPECT_EQ(t.Msg.Texts(), c.Invalid ? QStringList{QStringLiteral("Invalid Value")} : QStringList()) << c.Typed;
+        EXPECT_EQ(t.Msg.Texts(), c.Invalid ? QStringList{QStringLiteral("Invalid Value: the top margin must be from "
+                                                                        "0.26 to 2.77 inches (or the same in mm or "
+                                                                        "cm, as \"20 mm\").")}
+                                           : QStringList())
+            << c.Typed;
     }
 
     // An invalid margin: Apply says so again, puts the focus there and applies nothing.
@@ -117,7 +121,8 @@ TEST(PageSetupDialog, MarginBoxesCheckWhatIsTypedAndApplyRefusesInvalidValues)
     t.Msg.Clear();
     dialog.ApplyButton()->click();
     EXPECT_TRUE(applied.isEmpty());
-    EXPECT_TRUE(t.Msg.Texts().contains(QStringLiteral("Invalid Value")));
+    ASSERT_FALSE(t.Msg.Texts().isEmpty());
+    EXPECT_TRUE(t.Msg.Texts().last().startsWith(QStringLiteral("Invalid Value: the right margin ")));
     EXPECT_TRUE(dialog.MarginBox(1)->hasFocus());
     dialog.OkButton()->click();
     EXPECT_TRUE(dialog.isVisible()) << "OK does not close over an invalid margin";
@@ -248,7 +253,10 @@ TEST(PrintPreview, PagingZoomAndTheKeyboard)
     EXPECT_EQ(preview->Area()->pos(), QPoint(0, 0));
     QTest::keyClick(preview, Qt::Key_Home);
     EXPECT_EQ(preview->Page(), 1);
-    preview->close();
+    // Escape closes it.
+    const QPointer<PrintPreviewWindow> open = preview;
+    QTest::keyClick(preview, Qt::Key_Escape);
+    EXPECT_TRUE(!open || !open->isVisible());
 }
 
 TEST(SongPreview, FullScreenViewShowsTheMarkupAsOneScrolledText)

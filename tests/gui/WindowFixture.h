@@ -61,6 +61,7 @@ class ScriptedDialog : public CommonDialog {
 public:
     QStringList Answers;
     QStringList Proposed; // the names the save dialogs proposed
+    QStringList Folders;  // and where they started
     int Opens = 0;
     QStringList OpenFolders; // where the open dialogs started
     QStringList OpenFilters;
@@ -78,9 +79,11 @@ public:
         ++Opens;
         return Answers.isEmpty() ? QStringList() : Answers.takeFirst().split(QLatin1Char('\n'));
     }
-    QString ShowSave(const QString&, const QString& proposed, const QString&, const QString&, const QString&) override
+    QString ShowSave(const QString&, const QString& proposed, const QString& folder, const QString&,
+                     const QString&) override
     {
         Proposed << proposed;
+        Folders << folder;
         return Answers.isEmpty() ? QString() : Answers.takeFirst();
     }
 };

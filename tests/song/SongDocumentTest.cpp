@@ -15,7 +15,7 @@ TEST(SongDocument, ANewSongHasNoFileUntilSavedAs)
     EXPECT_FALSE(doc.HasFile());
     EXPECT_EQ(doc.Name(3), "Untitled:3");
     EXPECT_FALSE(doc.Modified());
-    EXPECT_EQ(doc.Model().SongTitle, "(title)");
+    EXPECT_EQ(doc.Model().SongTitle, "");
 
     doc.Model().SongTitle = "Mine";
     doc.SetModified(true);

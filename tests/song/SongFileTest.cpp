@@ -17,8 +17,9 @@ TEST(SongFile, FirstUseCreatesTheDefaultSongOnce)
     EXPECT_EQ(t.Msg.Texts(), QStringList{"Default.mlv file created.\r\n"
                                          "Page setup will be saved in each Song File.\r\n"
                                          "For New Song, Default.mlv setup will be used."});
-    EXPECT_EQ(song.SongTitle, "(title)");
-    EXPECT_EQ(song.SongSubTitle, "(subtitle)");
+    // The template's placeholders are hints of the window, not the song's text.
+    EXPECT_EQ(song.SongTitle, "");
+    EXPECT_EQ(song.SongSubTitle, "");
     ASSERT_EQ(song.Lines.size(), 1);
     EXPECT_EQ(song.Lines[0].Text, "Write your lyrics here");
     EXPECT_TRUE(song.LooksLikeSong);
@@ -42,7 +43,8 @@ TEST(SongFile, ADefaultSongThatCannotBeWrittenIsNotReportedAsCreated)
     EXPECT_TRUE(LoadFile(song, QString(), t.Io()));
     ASSERT_EQ(t.Msg.Texts().size(), 1);
     EXPECT_FALSE(t.Msg.Texts()[0].contains("created"));
-    EXPECT_EQ(song.SongTitle, "(title)");
+    EXPECT_EQ(song.SongTitle, "");
+    EXPECT_EQ(song.Lines.size(), 1);
 }
 
 TEST(SongFile, LoadDefaultsComeFromTheSettings)

@@ -2,15 +2,54 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QScreen>
+#include <QTreeView>
+
+namespace {
+
+// Qt's own dialog (no desktop dialog is at hand under every window manager) opens small, with
+// the file names cut: it gets room for them, in the details view.
+void MakeRoomy(QFileDialog& dialog)
+{
+    dialog.setViewMode(QFileDialog::Detail);
+    QSize size(820, 500);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableSize() * 0.9);
+    dialog.resize(size);
+    if (auto* view = dialog.findChild<QTreeView*>()) {
+        view->header()->setStretchLastSection(false);
+        view->header()->resizeSection(0, size.width() / 2);
+    }
+}
+
+QString OpenOne(QWidget* parent, const QString& title, const QString& folder, const QString& filter,
+                QFileDialog::FileMode mode, QStringList* many)
+{
+    QFileDialog dialog(parent, title, folder, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(mode);
+    MakeRoomy(dialog);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    if (many)
+        *many = dialog.selectedFiles();
+    return dialog.selectedFiles().constFirst();
+}
+
+} // namespace
 
 QString QtCommonDialog::ShowOpen(const QString& title, const QString& folder, const QString& filter)
 {
-    return QFileDialog::getOpenFileName(parent_, title, folder, filter);
+    return OpenOne(parent_, title, folder, filter, QFileDialog::ExistingFile, nullptr);
 }
 
 QStringList QtCommonDialog::ShowOpenMany(const QString& title, const QString& folder, const QString& filter)
 {
-    return QFileDialog::getOpenFileNames(parent_, title, folder, filter);
+    QStringList files;
+    OpenOne(parent_, title, folder, filter, QFileDialog::ExistingFiles, &files);
+    return files;
 }
 
 QString QtCommonDialog::ShowSave(const QString& title, const QString& proposed, const QString& folder,
@@ -23,6 +62,7 @@ QString QtCommonDialog::ShowSave(const QString& title, const QString& proposed, 
         dialog.setDefaultSuffix(defaultSuffix);
     if (!proposed.isEmpty())
         dialog.selectFile(QDir(folder).filePath(proposed));
+    MakeRoomy(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     return dialog.selectedFiles().constFirst();

@@ -13,7 +13,7 @@ MainActions::MainActions(QObject* parent) : QObject(parent)
     SaveAs = Add(QStringLiteral("mnuFSaveAs"), QStringLiteral("Save &As..."), {});
     PrinterSetup = Add(QStringLiteral("mnuFPrinterSetup"), QStringLiteral("P&rinter Setup ..."), {});
     PageSetup = Add(QStringLiteral("mnuFPageSetup"), QStringLiteral("Pa&ge Setup ..."), {});
-    PrintPreview = Add(QStringLiteral("mnuFPrintPreview"), QStringLiteral("Prin&tPreview"), {});
+    PrintPreview = Add(QStringLiteral("mnuFPrintPreview"), QStringLiteral("Print Pre&view"), {});
     Print = Add(QStringLiteral("mnuFPrint"), QStringLiteral("&Print"), QKeySequence::Print);
     ExportPdf = Add(QStringLiteral("mnuFExportPdf"), QStringLiteral("Export P&DF ..."), {});
     Exit = Add(QStringLiteral("mnuFExit"), QStringLiteral("E&xit"), {});

@@ -6,6 +6,7 @@
 #include "app/Program.h"
 #include "gui/album/AlbumCommands.h"
 #include "gui/common/Icons.h"
+#include "gui/common/AltKeysNeverType.h"
 #include "gui/common/ModalFocusReturn.h"
 #include "gui/common/QtCommonDialog.h"
 #include "gui/common/SystemPrinter.h"
@@ -45,6 +46,7 @@ MainWindow::MainWindow(Program& program, QWidget* parent)
     CreateToolbar();
     CreateStatusBar();
     connect(new ModalFocusReturn(this), &ModalFocusReturn::Returned, this, &MainWindow::FocusAfterDialog);
+    new AltKeysNeverType(this);
 }
 
 void MainWindow::FocusAfterDialog(QWidget* before)

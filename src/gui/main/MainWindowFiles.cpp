@@ -121,8 +121,14 @@ QString MainWindow::OpenDialogFolder() const
 
 QString MainWindow::AskSaveFileName(const QString& proposed)
 {
-    return dialog_->ShowSave(QStringLiteral("Save As"), proposed, program_.ProgramFolder, FileCommands::SongFilter(),
-                             QStringLiteral("TXT"));
+    // Where the user keeps songs: the active song's folder, the last one opened, a recent file's.
+    const QFileInfo given(proposed);
+    const QString folder = given.isAbsolute() ? given.path() : OpenDialogFolder();
+    const QString path = dialog_->ShowSave(QStringLiteral("Save As"), given.isAbsolute() ? given.fileName() : proposed,
+                                           folder, FileCommands::SongFilter(), QStringLiteral("TXT"));
+    if (!path.isEmpty())
+        lastOpened_ = path; // the next dialog opens where this song went
+    return path;
 }
 
 bool MainWindow::IsRecentFile(const QString& path) const

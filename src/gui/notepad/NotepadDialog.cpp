@@ -207,7 +207,7 @@ void NotepadDialog::BuildMenus(QMenuBar* bar)
                               [this] { Run([this](auto& s) { NotepadCommands::Filter(s, program_.Msg()); }); }));
     edit->addAction(AddAction(QStringLiteral("mnuEIndentR"), QStringLiteral("Indent &Right"),
                               [this] { Run([](auto& s) { NotepadCommands::IndentRight(s); }); }));
-    edit->addAction(AddAction(QStringLiteral("mnuEIndentL"), QStringLiteral("Indet &Left"),
+    edit->addAction(AddAction(QStringLiteral("mnuEIndentL"), QStringLiteral("I&ndent Left"),
                               [this] { Run([](auto& s) { NotepadCommands::IndentLeft(s); }); }));
     edit->addAction(AddAction(QStringLiteral("mnuELfToCrLf"), QStringLiteral("&LF to CRLF"),
                               [this] { Run([](auto& s) { NotepadCommands::LfToCrLf(s); }); }));
@@ -238,12 +238,12 @@ void NotepadDialog::BuildMenus(QMenuBar* bar)
         {"mnuDSubTitle", "&SubTitle Directive", D::SubTitle},
         {"mnuDComment", "&Comment Directive", D::Comment},
         {"mnuDCommentItalic", "Comment &Italic Directive", D::CommentItalic},
-        {"mnuDSOT", "Start of Tablature Directive", D::StartOfTab},
-        {"mnuDEOT", "End of Tablature Directive", D::EndOfTab},
+        {"mnuDSOT", "Start of Ta&blature Directive", D::StartOfTab},
+        {"mnuDEOT", "En&d of Tablature Directive", D::EndOfTab},
         {"mnuDSOC", "St&art of Chorus Directive", D::StartOfChorus},
         {"mnuDEOC", "&End of Chorus Directive", D::EndOfChorus},
-        {"mnuDSOB", "Start of Bridge Directive", D::StartOfBridge},
-        {"mnuDEOB", "End of Bridge Directive", D::EndOfBridge},
+        {"mnuDSOB", "Start of B&ridge Directive", D::StartOfBridge},
+        {"mnuDEOB", "End of Brid&ge Directive", D::EndOfBridge},
     };
     for (const auto& e : entries)
         dirs->addAction(AddAction(QString::fromLatin1(e.name), QString::fromLatin1(e.caption), directive(e.kind)));

@@ -202,8 +202,8 @@ QWidget* OptionsDialog::ChordsTab()
                                   QStringLiteral("oChordSize"), 0, chordSize_, page),
                       0, 0);
     layout->addWidget(OptionFrame(QStringLiteral("Chord Map Position"),
-                                  {QStringLiteral("Rigth "), QStringLiteral("Botton")},
-                                  QStringLiteral("oChordPosition"), 0, chordPosition_, page),
+                                  {QStringLiteral("Right"), QStringLiteral("Bottom")}, QStringLiteral("oChordPosition"),
+                                  0, chordPosition_, page),
                       1, 0);
     layout->addWidget(filterFrame, 0, 1, 2, 1);
     Check(chordSize_, values_.ChordSize);
@@ -258,7 +258,7 @@ QWidget* OptionsDialog::MidiTab()
         grid->addWidget(patch, 0, 0, 1, 2);
         grid->addWidget(new QLabel(QStringLiteral("Sustain:"), frame), 1, 0);
         grid->addWidget(sustain, 1, 1);
-        grid->addWidget(new QLabel(QStringLiteral("Arpegio Delay"), frame), 2, 0);
+        grid->addWidget(new QLabel(QStringLiteral("Arpeggio Delay"), frame), 2, 0);
         grid->addWidget(delay, 2, 1);
         grid->addWidget(test, 3, 1, Qt::AlignRight);
         return frame;

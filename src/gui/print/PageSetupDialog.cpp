@@ -13,6 +13,8 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
 
 PageSetupDialog::PageSetupDialog(const PageSetupValues& initial, Messages& msg, QWidget* parent)
     : QDialog(parent), msg_(msg)
@@ -26,7 +28,7 @@ PageSetupDialog::PageSetupDialog(const PageSetupValues& initial, Messages& msg, 
 
     auto* marginsFrame = new QGroupBox(QStringLiteral("Margins"), page);
     auto* grid = new QGridLayout(marginsFrame);
-    const char* labels[4] = {"Left:", "Right:", "Top:", "Botton:"};
+    const char* labels[4] = {"Left:", "Right:", "Top:", "Bottom:"};
     const qint16 values[4] = {initial.MarginLeft, initial.MarginRight, initial.MarginTop, initial.MarginBottom};
     for (int k = 0; k < 4; ++k) {
         margins_[k] = new QLineEdit(marginsFrame);
@@ -101,6 +103,16 @@ TypedMargin PageSetupDialog::Margin(int k) const
     return ReadTypedMargin(margins_[k]->text());
 }
 
+QString PageSetupDialog::InvalidMarginText(int k)
+{
+    static const char* names[4] = {"left", "right", "top", "bottom"};
+    // The bounds as typed values that are accepted: rounded inward.
+    const double low = std::ceil(kMinMarginTwips / 14.4) / 100, high = std::floor(kMaxMarginTwips / 14.4) / 100;
+    return QStringLiteral("Invalid Value: the %1 margin must be from %2 to %3 inches (or the same in mm or cm, as "
+                          "\"20 mm\").")
+        .arg(QLatin1String(names[std::clamp(k, 0, 3)]), QString::number(low, 'f', 2), QString::number(high, 'f', 2));
+}
+
 void PageSetupDialog::MarginLeft(int k)
 {
     // The message box takes the focus, and the box would report its leaving once more.
@@ -111,7 +123,7 @@ void PageSetupDialog::MarginLeft(int k)
     if (m.Valid)
         ShowMargin(k, m.Twips);
     else
-        msg_.Show(QStringLiteral("Invalid Value"), Messages::Buttons::OK);
+        msg_.Show(InvalidMarginText(k), Messages::Buttons::OK);
     checking_ = false;
 }
 
@@ -132,7 +144,7 @@ bool PageSetupDialog::Apply()
         const TypedMargin m = Margin(k);
         if (!m.Valid) {
             checking_ = true;
-            msg_.Show(QStringLiteral("Invalid Value"), Messages::Buttons::OK);
+            msg_.Show(InvalidMarginText(k), Messages::Buttons::OK);
             checking_ = false;
             margins_[k]->setFocus();
             margins_[k]->selectAll();

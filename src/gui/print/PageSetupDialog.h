@@ -22,7 +22,7 @@ public:
     // Called by "Apply" and "OK" with the values shown.
     std::function<void(const PageSetupValues&)> OnApply;
 
-    // Checks every margin box; on the first invalid one says "Invalid Value", puts the focus
+    // Checks every margin box; on the first invalid one says "Invalid Value" naming it, puts the focus
     // there and returns false. Otherwise hands the values to OnApply.
     bool Apply();
     PageSetupValues Values() const;
@@ -39,6 +39,8 @@ public:
 private:
     // Leaving a margin box: rewrite it in inches, or say the value is invalid.
     void MarginLeft(int k);
+    // "Invalid Value", naming the margin and what it takes.
+    static QString InvalidMarginText(int k);
     // The twips a box stands for: exact while it shows the text it was given, so that
     // "0.56 inch." stays 800 twips and "20 mm" stays 1134, and not the rounded inches.
     TypedMargin Margin(int k) const;

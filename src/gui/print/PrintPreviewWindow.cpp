@@ -189,6 +189,8 @@ QHBoxLayout* PrintPreviewWindow::BuildButtonBar()
         auto* shortcut = new QShortcut(QKeySequence(k.Key), this);
         connect(shortcut, &QShortcut::activated, this, k.Command);
     }
+    // Escape leaves the preview, as it leaves a dialog.
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, &QWidget::close);
 
     return bar;
 }

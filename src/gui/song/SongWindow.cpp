@@ -53,6 +53,8 @@ void SongWindow::CreateElements()
     tTitle_->setObjectName(QStringLiteral("tTitle"));
     tSubTitle_ = new PageBox(this, 0, this);
     tSubTitle_->setObjectName(QStringLiteral("tSubTitle"));
+    tTitle_->setPlaceholderText(QStringLiteral("(title)"));
+    tSubTitle_->setPlaceholderText(QStringLiteral("(subtitle)"));
     for (PageBox* box : {tTitle_, tSubTitle_}) {
         connect(box, &QLineEdit::textChanged, this, [this, box](const QString& text) {
             if (!loading_)
@@ -170,7 +172,7 @@ void SongWindow::CreateMenus()
         &QAction::triggered, this, &SongWindow::EditPaste);
     connect(AddAction(edit, QStringLiteral("mnuEDelete"), QStringLiteral("D&elete"), QKeySequence(Qt::Key_Delete)),
             &QAction::triggered, this, &SongWindow::EditDelete);
-    connect(AddAction(edit, QStringLiteral("mnuEDeleteLine"), QStringLiteral("Delete Line"),
+    connect(AddAction(edit, QStringLiteral("mnuEDeleteLine"), QStringLiteral("Delete &Line"),
                       QKeySequence(QStringLiteral("Ctrl+Y"))),
             &QAction::triggered, this, &SongWindow::EditDeleteLine);
     QMenu* insert = CreateChordMenus(edit);
@@ -194,7 +196,7 @@ void SongWindow::CreateMenus()
 
     // The song's own fingerings come first in Tools; the rest is the host's.
     QMenu* tools = shared(QStringLiteral("&Tools"), QStringLiteral("mnuTools"));
-    auto* songChords = new QAction(QStringLiteral("&Song Custom Chord& Dictionary ..."), tools);
+    auto* songChords = new QAction(QStringLiteral("&Song Custom Chord Dictionary ..."), tools);
     songChords->setObjectName(QStringLiteral("mnuTSongChords"));
     tools->insertAction(tools->actions().value(0), songChords);
     connect(songChords, &QAction::triggered, this, [this] {
@@ -305,8 +307,22 @@ bool SongWindow::SaveSongFile()
 {
     QString path = document_.Path();
     if (!document_.HasFile())
-        path = owner_ ? owner_->AskSaveFileName(QString()) : QString();
+        path = owner_ ? owner_->AskSaveFileName(ProposedSongName()) : QString();
     return !path.isEmpty() && SaveSongFileAs(path);
+}
+
+QString SongWindow::ProposedSongName() const
+{
+    if (document_.HasFile())
+        return document_.Path();
+    // The title, without the characters file systems refuse or that would make it a path.
+    QString name;
+    for (const QChar c : song_.SongTitle.trimmed())
+        name += (c.unicode() < 32 || QStringLiteral("/\\:*?\"<>|").contains(c)) ? QLatin1Char(' ') : c;
+    name = name.simplified().left(120);
+    while (name.startsWith(QLatin1Char('.')))
+        name.remove(0, 1);
+    return (name.isEmpty() ? QStringLiteral("Untitled") : name) + QStringLiteral(".mlv");
 }
 
 bool SongWindow::SaveSongFileAs(const QString& path)
@@ -324,8 +340,7 @@ void SongWindow::FileSaveAs()
     CopyTitleBoxesToSong();
     if (!owner_)
         return;
-    const QString proposed = document_.HasFile() ? document_.Path() : QStringLiteral("Untitled.mlv");
-    const QString path = owner_->AskSaveFileName(proposed);
+    const QString path = owner_->AskSaveFileName(ProposedSongName());
     if (!path.isEmpty() && SaveSongFileAs(path))
         owner_->NoteRecentFile(path);
 }

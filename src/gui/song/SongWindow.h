@@ -72,7 +72,7 @@ public:
     void FilePrint();
     void FileExportPdf();
     bool PrintToPdf(const QString& path);
-    // "Pa&ge Setup ..." and "Prin&tPreview" (SongWindowPrint.cpp).
+    // "Pa&ge Setup ..." and "Print Pre&view" (SongWindowPrint.cpp).
     void FilePageSetup();
     void FilePrintPreview();
     // The song as one continuous scrolled text ("Full Screen View").
@@ -130,7 +130,7 @@ public:
     void EditRedo();
     bool RedoEnabled() const;
     const UndoHistory& History() const { return history_; }
-    // "&Transpose ...": the dialog, then every chord shifted; "&Replace Chords ...": the
+    // "Tr&anspose ...": the dialog, then every chord shifted; "Replace C&hords ...": the
     // dialog that does not block, acting on the active song window.
     void EditTranspose();
     void Transpose(int n, const QString& targetKey = QString());
@@ -246,6 +246,8 @@ private:
     void CopyTitleBoxesToSong();
     void ToggleToolbarOnLoad();
     QString ProposedPdfName() const;
+    // The file name Save As offers: the song's own, else its title with ".mlv".
+    QString ProposedSongName() const;
     PageBox* ActiveTitleBox() const;
     void TitleCut(PageBox* box, bool toClipboard);
     // The Edit menu's redo, replace and transpose; returns the Insert menu.

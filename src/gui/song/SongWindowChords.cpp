@@ -38,9 +38,9 @@ QMenu* SongWindow::CreateChordMenus(QMenu* edit)
     edit->insertAction(actions.size() > 1 ? actions[1] : nullptr, redoAction_);
     connect(redoAction_, &QAction::triggered, this, &SongWindow::EditRedo);
     edit->addSeparator();
-    connect(AddAction(edit, QStringLiteral("mnuEReplaceChords"), QStringLiteral("&Replace Chords ...")),
+    connect(AddAction(edit, QStringLiteral("mnuEReplaceChords"), QStringLiteral("Replace C&hords ...")),
             &QAction::triggered, this, &SongWindow::EditReplaceChords);
-    connect(AddAction(edit, QStringLiteral("mnuETranspose"), QStringLiteral("&Transpose ...")), &QAction::triggered,
+    connect(AddAction(edit, QStringLiteral("mnuETranspose"), QStringLiteral("Tr&anspose ...")), &QAction::triggered,
             this, &SongWindow::EditTranspose);
 
     auto* insert = new QMenu(QStringLiteral("&Insert"));

@@ -364,6 +364,10 @@ void SongWindow::PaintTextLine(const PageView::ShownLine& shownLine, int b, doub
         box->setText(line.Text);
         box->setCursorPosition(0);
     }
+    // An empty comment says what it is for, in grey; the hint is no part of the text.
+    const QString hint = line.LineType == LtComment ? QStringLiteral("(comment)") : QString();
+    if (box->placeholderText() != hint)
+        box->setPlaceholderText(hint);
     if (box->isHidden())
         box->show();
     program_.Timers.TimerStop(kSetText, clock);

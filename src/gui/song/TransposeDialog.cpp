@@ -17,8 +17,8 @@ TransposeDialog::TransposeDialog(QWidget* parent) : QDialog(parent)
     bold.setBold(true);
     warning->setFont(bold);
     auto* text = new QLabel(QStringLiteral(
-        "Transpose only modify the chords between parentesis ([]) or vertical bars (|). Chords in comments, "
-        "define directives or tab areas are not considered."));
+        "Transpose changes only the chords in square brackets ([]) or between vertical bars (|). Chords in "
+        "comments, define directives and tab sections are left as they are."));
     text->setObjectName(QStringLiteral("Label1"));
     text->setWordWrap(true);
     text->setMinimumWidth(320);
