@@ -2,6 +2,7 @@
 
 #include "theory/ChordType.h"
 
+#include <QHash>
 #include <algorithm>
 
 namespace {
@@ -25,6 +26,34 @@ QString KindOrMajor(const ChordSymbol& chord)
     return chord.Kind.isEmpty() ? QStringLiteral("maj") : chord.Kind;
 }
 
+// What a definition's name says, read once: a dictionary of hundreds of names is searched
+// for every chord it does not hold under the name asked for.
+struct NamedChord {
+    bool Valid = false;
+    int Tone = 0, Bass = 0;
+    QString Kind;
+};
+
+NamedChord ChordNamed(const QString& name)
+{
+    thread_local QHash<QString, NamedChord> known;
+    const auto it = known.constFind(name);
+    if (it != known.cend())
+        return *it;
+    if (known.size() >= 16384)
+        known.clear();
+    const ChordSymbol c = ParseChord(name);
+    const NamedChord named{c.IsValid(), c.Tone, c.Bass, c.Kind};
+    known.insert(name, named);
+    return named;
+}
+
+bool NamesChord(const QString& name, const ChordSymbol& wanted)
+{
+    const NamedChord c = ChordNamed(name);
+    return c.Valid && c.Tone == wanted.Tone && c.Bass == wanted.Bass && c.Kind == wanted.Kind;
+}
+
 // The definition named exactly so; else one that names the same chord in the other
 // spelling (Db for C#, A#m/C# for Bbm/Db): the dictionary holds one spelling per root. A chord
 // defined twice takes its last definition, as a later line overrides an earlier one.
@@ -36,11 +65,9 @@ const ChordDef* FindDef(const QList<ChordDef>& defs, const QString& name)
     const ChordSymbol wanted = ParseChord(name);
     if (!wanted.IsValid())
         return nullptr;
-    for (auto d = defs.crbegin(); d != defs.crend(); ++d) {
-        const ChordSymbol c = ParseChord(d->Name);
-        if (c.IsValid() && c.Tone == wanted.Tone && c.Bass == wanted.Bass && c.Kind == wanted.Kind)
+    for (auto d = defs.crbegin(); d != defs.crend(); ++d)
+        if (NamesChord(d->Name, wanted))
             return &*d;
-    }
     return nullptr;
 }
 
@@ -156,10 +183,7 @@ std::optional<ChordDef> WithBassBelow(const ChordDef& plain, const ChordSymbol& 
 
 bool SameChord(const ChordDef& d, const ChordSymbol& wanted, const QString& name)
 {
-    if (d.Name == name)
-        return true;
-    const ChordSymbol c = ParseChord(d.Name);
-    return c.IsValid() && c.Tone == wanted.Tone && c.Bass == wanted.Bass && c.Kind == wanted.Kind;
+    return d.Name == name || NamesChord(d.Name, wanted);
 }
 
 // The first fingering of the chord without its bass that can sound the bass lowest.
