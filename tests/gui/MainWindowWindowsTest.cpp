@@ -5,6 +5,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
 #include <QPointer>
 #include <QToolBar>
 
@@ -138,4 +141,49 @@ TEST(MainWindow, NewWindowsOpenInsideTheFrame)
     sub->showNormal();
     QApplication::processEvents();
     EXPECT_TRUE(inside.contains(sub->geometry()));
+}
+
+TEST(MainWindow, TheWindowMenuListsTheSongsAndCtrlTabCyclesThem)
+{
+    WindowFixture w;
+    SongWindow* first = w.Main->NewSongWindow();
+    SongWindow* second = w.Main->NewSongWindow();
+    SongWindow* third = w.Main->NewSongWindow();
+    for (SongWindow* song : {first, second, third})
+        w.Main->SubWindowOf(song)->showMaximized();
+    w.Main->SubWindowOf(second)->setFocus();
+    w.Main->Area()->setActiveSubWindow(w.Main->SubWindowOf(second));
+    WindowFixture::Settle();
+    ASSERT_EQ(w.Main->ActiveForm(), second);
+
+    QMenu* menu = nullptr;
+    for (QMenu* m : second->Menus())
+        if (m->objectName() == QLatin1String("mnuWindow"))
+            menu = m;
+    ASSERT_NE(menu, nullptr);
+    const auto listed = [&] {
+        emit menu->aboutToShow();
+        QStringList entries;
+        for (QAction* a : menu->actions())
+            if (a->isCheckable())
+                entries << (a->isChecked() ? QStringLiteral("* ") : QString()) + a->text();
+        return entries;
+    };
+    EXPECT_EQ(listed(), (QStringList{"&1 Untitled:1", "* &2 Untitled:2", "&3 Untitled:3"}));
+    // Shown again, the list is not doubled.
+    EXPECT_EQ(listed().size(), 3);
+    // Choosing an entry brings that song to the front.
+    for (QAction* a : menu->actions())
+        if (a->text() == QLatin1String("&3 Untitled:3"))
+            a->trigger();
+    EXPECT_EQ(w.Main->ActiveForm(), third);
+
+    // Ctrl+Tab from a line goes on to the next song, round to the first; Ctrl+Shift+Tab back.
+    third->T(1)->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(w.Main->ActiveForm(), first);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(w.Main->ActiveForm(), third);
+    // The line typed nothing.
+    EXPECT_EQ(third->Model().Lines[0].Text, QStringLiteral("Write your lyrics here"));
 }

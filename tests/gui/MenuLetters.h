@@ -37,4 +37,3 @@ inline QStringList MenuLetterFaults(const QMenu* menu, const QString& where)
     }
     return faults;
 }
-

@@ -36,6 +36,12 @@ MainActions::MainActions(QObject* parent) : QObject(parent)
     Cascade = Add(QStringLiteral("mnuWCascade"), QStringLiteral("&Cascade"), {});
     Tile = Add(QStringLiteral("mnuWTile"), QStringLiteral("&Tile"), {});
     ArrangeIcons = Add(QStringLiteral("mnuWArrange"), QStringLiteral("&Arrange Icons"), {});
+    NextWindow = Add(QStringLiteral("mnuWNext"), QStringLiteral("&Next Window"), QKeySequence(Qt::CTRL | Qt::Key_Tab));
+    PreviousWindow = Add(QStringLiteral("mnuWPrevious"), QStringLiteral("&Previous Window"),
+                         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab));
+    // X11 sends Shift+Tab as Backtab; other systems as Tab.
+    PreviousWindow->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab)});
     GlobalChords = Add(QStringLiteral("mnuTGlobalChords"), QStringLiteral("Global &Chords Dictionary ..."), {});
     ChordTypesDictionary = Add(QStringLiteral("mnuTChordTypes"), QStringLiteral("Chord &Types Dictionary ..."), {});
     GuitarSearch = Add(QStringLiteral("mnuTGuitarSearch"), QStringLiteral("&Guitar Chord Search ..."), {});
@@ -83,7 +89,7 @@ QList<QAction*> MainActions::SongMenuEntries(const QString& menuName) const
     if (menuName == QLatin1String("mnuView"))
         return {Toolbar, TextFormat};
     if (menuName == QLatin1String("mnuWindow"))
-        return {Cascade, Tile, ArrangeIcons};
+        return {Cascade, Tile, ArrangeIcons, nullptr, NextWindow, PreviousWindow};
     return MainMenuEntries(menuName);
 }
 

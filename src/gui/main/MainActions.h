@@ -36,6 +36,8 @@ public:
     QAction* Cascade;
     QAction* Tile;
     QAction* ArrangeIcons;
+    QAction* NextWindow;     // Ctrl+Tab
+    QAction* PreviousWindow; // Ctrl+Shift+Tab
     QAction* GlobalChords;
     QAction* ChordTypesDictionary;
     QAction* GuitarSearch;

@@ -56,6 +56,8 @@ public:
     void Cascade();
     void Tile();
     void ArrangeIcons();
+    // The Window menu's list of the open songs, numbered, the active one checked.
+    void FillWindowMenu(QMenu* menu) override;
 
     // The file commands (MainWindowFiles.cpp).
     SongWindow* OpenSongFile(const QString& path);

@@ -12,6 +12,7 @@
 #include "platform/Messages.h"
 
 #include <QAction>
+#include <QMdiArea>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
@@ -105,6 +106,8 @@ void MainWindow::ConnectActions()
     connect(a.Cascade, &QAction::triggered, this, &MainWindow::Cascade);
     connect(a.Tile, &QAction::triggered, this, &MainWindow::Tile);
     connect(a.ArrangeIcons, &QAction::triggered, this, &MainWindow::ArrangeIcons);
+    connect(a.NextWindow, &QAction::triggered, area_, &QMdiArea::activateNextSubWindow);
+    connect(a.PreviousWindow, &QAction::triggered, area_, &QMdiArea::activatePreviousSubWindow);
     connect(a.HelpTopics, &QAction::triggered, this, &MainWindow::HelpTopics);
     connect(a.WebSite, &QAction::triggered, this, &MainWindow::ProductWebSite);
     connect(a.Olga, &QAction::triggered, this, &MainWindow::OlgaWebSite);

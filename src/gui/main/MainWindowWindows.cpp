@@ -7,7 +7,9 @@
 #include <QAction>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QStyle>
 
 SongWindow* MainWindow::CreateSongWindow(int number)
@@ -192,4 +194,44 @@ void MainWindow::ArrangeIcons()
             x += size.width();
         }
     });
+}
+
+void MainWindow::FillWindowMenu(QMenu* menu)
+{
+    const QString listed = QStringLiteral("windowListEntry");
+    for (QAction* old : menu->actions())
+        if (old->property(qPrintable(listed)).toBool()) {
+            menu->removeAction(old);
+            old->deleteLater();
+        }
+    const QList<QMdiSubWindow*> windows = area_->subWindowList(QMdiArea::CreationOrder);
+    if (windows.isEmpty())
+        return;
+    auto* separator = menu->addSeparator();
+    separator->setProperty(qPrintable(listed), true);
+    QMdiSubWindow* active = area_->activeSubWindow();
+    int k = 0;
+    for (QMdiSubWindow* sub : windows) {
+        auto* song = qobject_cast<SongWindow*>(sub->widget());
+        if (!song)
+            continue;
+        ++k;
+        // The first nine are reached by their digit, as in other programs of many windows.
+        QString caption = song->Caption();
+        caption.replace(QLatin1Char('&'), QLatin1String("&&"));
+        const QString text =
+            k <= 9 ? QStringLiteral("&%1 %2").arg(k).arg(caption) : QStringLiteral("%1 %2").arg(k).arg(caption);
+        QAction* entry = menu->addAction(text);
+        entry->setProperty(qPrintable(listed), true);
+        entry->setCheckable(true);
+        entry->setChecked(sub == active);
+        const QPointer<QMdiSubWindow> target = sub;
+        connect(entry, &QAction::triggered, this, [this, target] {
+            if (!target)
+                return;
+            if (target->isMinimized())
+                target->showNormal();
+            area_->setActiveSubWindow(target);
+        });
+    }
 }

@@ -209,14 +209,14 @@ void SongWindow::CreateMenus()
         }
     });
 
-    menus_ = {fileMenu_,
-              shared(QStringLiteral("&Album"), QStringLiteral("mnuAlbum")),
-              edit,
-              insert,
-              shared(QStringLiteral("&View"), QStringLiteral("mnuView")),
-              tools,
-              shared(QStringLiteral("&Window"), QStringLiteral("mnuWindow")),
-              shared(QStringLiteral("&Help"), QStringLiteral("mnuHelp"))};
+    QMenu* windowMenu = shared(QStringLiteral("&Window"), QStringLiteral("mnuWindow"));
+    connect(windowMenu, &QMenu::aboutToShow, this, [this, windowMenu] {
+        if (owner_)
+            owner_->FillWindowMenu(windowMenu);
+    });
+    menus_ = {fileMenu_,  shared(QStringLiteral("&Album"), QStringLiteral("mnuAlbum")), edit,
+              insert,     shared(QStringLiteral("&View"), QStringLiteral("mnuView")),   tools,
+              windowMenu, shared(QStringLiteral("&Help"), QStringLiteral("mnuHelp"))};
 }
 
 void SongWindow::KeepALine()

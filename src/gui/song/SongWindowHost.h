@@ -4,6 +4,7 @@
 #include <QString>
 
 class QAction;
+class QMenu;
 class SongWindow;
 class SystemPrinter;
 
@@ -38,4 +39,6 @@ public:
 
     // The window has closed; it is deleted later.
     virtual void SongWindowClosed(SongWindow* song) = 0;
+    // The Window menu is about to show: its list of windows brought up to date.
+    virtual void FillWindowMenu(QMenu* /*menu*/) {}
 };
