@@ -219,6 +219,40 @@ TEST(DictionaryWindows, FretboardClicksSetSoundAndNameTheFingering)
     EXPECT_EQ(defs[1].Frets[5], 3); // Cancel left it alone
 }
 
+// The shape clicked is stored under the name Find Chord gives it, and the line under the
+// board shows what Close stores at every click.
+TEST(DictionaryWindows, FindChordNamesTheEntryAndTheLineFollowsTheClicks)
+{
+    DictionaryFixture f;
+    FingeringEditor editor(*f.T.P, NewFingering());
+    editor.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
+    Fretboard* board = editor.Board();
+    // x 0 2 2 2 0 from all open strings.
+    QTest::mouseClick(board, Qt::LeftButton, {}, board->CellCentre(6, 1));
+    EXPECT_EQ(editor.Summary()->text(), "Fret: 0   String1 .. String6: 0  0  0  0  0 -1 ");
+    for (int s = 2; s <= 4; ++s)
+        QTest::mouseClick(board, Qt::LeftButton, {}, board->CellCentre(s, 3));
+    EXPECT_EQ(editor.Summary()->text(), "Fret: 0   String1 .. String6: 0  2  2  2  0 -1 ");
+    EXPECT_EQ(editor.LiveName()->text(), "Amaj");
+    QTest::mouseClick(editor.FindButton(), Qt::LeftButton);
+    EXPECT_EQ(f.T.Msg.Texts(), QStringList({"Amaj"}));
+    EXPECT_TRUE(editor.ToneLabel(5)->Chosen());
+    EXPECT_FALSE(editor.ToneLabel(0)->Chosen());
+    EXPECT_FALSE(editor.BassCheck()->isChecked());
+    const ChordDef stored = editor.Result();
+    EXPECT_EQ(stored.Name, "A");
+    EXPECT_EQ(QList<qint16>(stored.Frets.begin() + 1, stored.Frets.end()), QList<qint16>({0, 2, 2, 2, 0, -1}));
+
+    // x 0 2 2 1 0 is found as A minor, and stored as Am.
+    QTest::mouseClick(board, Qt::LeftButton, {}, board->CellCentre(2, 2));
+    f.T.Msg.Clear();
+    QTest::mouseClick(editor.FindButton(), Qt::LeftButton);
+    EXPECT_EQ(f.T.Msg.Texts(), QStringList({"Am"}));
+    EXPECT_EQ(editor.TypeEdit()->text(), "m");
+    EXPECT_EQ(editor.Result().Name, "Am");
+}
+
 TEST(DictionaryWindows, EditorBuildsTheNameAsTheChordWindowDoes)
 {
     DictionaryFixture f;

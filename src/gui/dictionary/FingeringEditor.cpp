@@ -281,6 +281,8 @@ void FingeringEditor::Paint()
     if (tMode_->text() != c.ChordKind)
         tMode_->setText(c.ChordKind);
     board_->SetFrets(state_.Frets);
+    // The line under the board is what Close would store.
+    tDefine_->setText(FingeringSummary(FingeringResult(state_)));
     const QString name = NameFingeredChord(program_.ChordTypes, program_.ChordNotation, state_.Frets, state_.BaseFret);
     lName_->setText(name.isEmpty() ? QStringLiteral("Chord not found") : name);
     tMode_->setFocus();
@@ -303,7 +305,17 @@ void FingeringEditor::FretClicked(int string, int column)
 void FingeringEditor::FindChord()
 {
     const QString name = FindFingeredChord(program_.ChordTypes, program_.ChordNotation, state_.Frets, state_.BaseFret);
-    program_.Msg().Show(name.isEmpty() ? QStringLiteral("Chord Not Found") : name);
+    if (name.isEmpty()) {
+        program_.Msg().Show(QStringLiteral("Chord Not Found"));
+        return;
+    }
+    // The name found becomes the entry's, so that Close stores the shape under it.
+    ChordWindowState found = state_.Chord;
+    if (ReadTypedChord(name, found, program_.ChordNotation)) {
+        state_.Chord = found;
+        Paint();
+    }
+    program_.Msg().Show(name);
 }
 
 void FingeringEditor::Play()
