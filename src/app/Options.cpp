@@ -119,8 +119,9 @@ OptionsApplied ApplyOptions(Program& p, Song& song, const OptionsValues& v)
     song.PrintAccidentalsFlag = v.PrintAccidentals;
     song.PrintBassNotRootFlag = v.PrintBassNotRoot;
 
-    // 7. New songs inherit the page setup.
-    done.DefaultSaved = SaveDefaultFile(song, p.Io());
+    // 7. New songs inherit the song's setup when the user asks for it.
+    if (v.UseForNewSongs)
+        done.DefaultSaved = SaveDefaultFile(song, p.Io());
     done.SettingsSaved = p.ReportSettingsProblem();
     return done;
 }

@@ -28,6 +28,9 @@ struct OptionsValues {
     bool PrintChords = true, PrintMajor = true, PrintMinor = true, PrintSeventh = true, PrintAccidentals = true,
          PrintBassNotRoot = true;
     TextStyles Fonts; // copies; the song's styles change only on Apply
+    // The song's part also becomes the template of new songs ("Default.mlv"). Always so when
+    // the song is the default song itself; for an open song only when the user asks.
+    bool UseForNewSongs = false;
 };
 
 // The sliders' ranges.

@@ -144,6 +144,15 @@ TEST(Options, TheSongsPartChangesOnlyOnApplyAndReachesTheDefaultSong)
     v.PrintSeventh = false;
     EXPECT_EQ((*song.Styles)["Lyric"].Name, QStringLiteral("Arial")) << "only the copies were edited";
 
+    // Applied to the song alone, new songs stay as they were.
+    Song before;
+    ASSERT_TRUE(LoadFile(before, QString(), t.P->Io()));
+    const QByteArray defaultFile = ReadBytes(t.P->DefaultSongFile());
+    EXPECT_FALSE(ApplyOptions(*t.P, song, v).DefaultSaved);
+    EXPECT_EQ(ReadBytes(t.P->DefaultSongFile()), defaultFile);
+    EXPECT_EQ(song.ChordSize, 2);
+
+    v.UseForNewSongs = true;
     const OptionsApplied done = ApplyOptions(*t.P, song, v);
     EXPECT_TRUE(done.DefaultSaved);
     EXPECT_EQ((*song.Styles)["Lyric"].Name, QStringLiteral("Courier New"));

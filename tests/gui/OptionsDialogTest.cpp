@@ -83,6 +83,38 @@ TEST(OptionsDialog, OkChangesTheNotationTheStatusBarAndTheSongsDiagrams)
     EXPECT_EQ(*song->Model().Styles, before);
 }
 
+// Apply with a song open changes that song; new songs change only when the box says so.
+TEST(OptionsDialog, ApplyOnASongLeavesNewSongsAloneUnlessAsked)
+{
+    WindowFixture w;
+    SongWindow* song = w.Open(QStringLiteral("{t:Margins}\n{left_margin: 2000}\n[C]one\n"));
+    ASSERT_NE(song, nullptr);
+    Song fresh;
+    ASSERT_TRUE(LoadFile(fresh, QString(), w.T.P->Io())); // makes the default song file
+    const QByteArray before = ReadBytes(w.T.P->DefaultSongFile());
+    QAction* options = song->Action(QStringLiteral("mnuTOptions"));
+    WithOptions(options, [](OptionsDialog& d) {
+        EXPECT_TRUE(d.UseForNewSongsBox()->isVisibleTo(&d));
+        EXPECT_FALSE(d.UseForNewSongsBox()->isChecked());
+        d.InstrumentGroup()->button(2)->setChecked(true);
+        d.ChordSize()->button(2)->setChecked(true);
+        d.Button(QStringLiteral("cmdApply"))->click();
+        d.Button(QStringLiteral("cmdOK"))->click();
+    });
+    EXPECT_EQ(w.T.P->Instrument, QStringLiteral("Piano"));
+    EXPECT_EQ(song->Model().ChordSize, 2);
+    EXPECT_EQ(ReadBytes(w.T.P->DefaultSongFile()), before);
+
+    WithOptions(options, [](OptionsDialog& d) {
+        d.UseForNewSongsBox()->setChecked(true);
+        d.Button(QStringLiteral("cmdOK"))->click();
+    });
+    Song next;
+    ASSERT_TRUE(LoadFile(next, QString(), w.T.P->Io()));
+    EXPECT_EQ(next.ChordSize, 2);
+    EXPECT_EQ(next.MarginLeft, 2000);
+}
+
 TEST(OptionsDialog, WithoutASongWindowItAppliesToTheDefaultSong)
 {
     WindowFixture w;

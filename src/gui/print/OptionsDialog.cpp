@@ -82,6 +82,12 @@ OptionsDialog::OptionsDialog(Program& program, Song& song, bool defaultSong, QWi
     songNote_->setText(QStringLiteral("No song is open: the fonts and the chord diagram settings apply to "
                                       "the default song \"Default.mlv\", which new songs start from."));
     songNote_->setVisible(defaultSong);
+    // An open song's settings reach new songs only when asked: one song's margins would
+    // otherwise follow every song written after it.
+    useForNew_ = new QCheckBox(QStringLiteral("&Use this song's fonts, diagrams and page setup for new songs"), this);
+    useForNew_->setObjectName(QStringLiteral("chkUseForNewSongs"));
+    useForNew_->setChecked(defaultSong);
+    useForNew_->setVisible(!defaultSong);
 
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setObjectName(QStringLiteral("cmdOK"));
@@ -98,6 +104,7 @@ OptionsDialog::OptionsDialog(Program& program, Song& song, bool defaultSong, QWi
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tabs_);
     layout->addWidget(songNote_);
+    layout->addWidget(useForNew_);
     layout->addLayout(buttons);
 
     connect(ok, &QPushButton::clicked, this, [this] {
@@ -331,6 +338,7 @@ void OptionsDialog::ChangeColor()
 OptionsValues OptionsDialog::Values() const
 {
     OptionsValues v = values_;
+    v.UseForNewSongs = useForNew_->isChecked();
     v.Notation = noteStyle_->checkedId() == 2 ? QStringLiteral("Do") : QStringLiteral("C");
     v.Instrument = instrument_->checkedId() == 2 ? QStringLiteral("Piano") : QStringLiteral("Guitar");
     v.LyricsOnly = output_->checkedId() == 1;

@@ -50,6 +50,7 @@ public:
     QLabel* FontName() const { return fontName_; }
     QLabel* Sample() const { return sample_; }
     QLabel* SongNote() const { return songNote_; }
+    QCheckBox* UseForNewSongsBox() const { return useForNew_; }
     QComboBox* MidiDevices() const { return midiDevs_; }
     QComboBox* Patch(bool piano) const { return piano ? pianoPatch_ : guitarPatch_; }
     QSlider* Sustain(bool piano) const { return piano ? pianoSustain_ : guitarSustain_; }
@@ -80,6 +81,7 @@ private:
     QLabel* fontName_;
     QLabel* sample_;
     QLabel* songNote_;
+    QCheckBox* useForNew_ = nullptr;
     QComboBox* midiDevs_;
     QComboBox* guitarPatch_;
     QComboBox* pianoPatch_;
