@@ -206,7 +206,9 @@ TEST(ChordPlacement, ThePopupOffersTheRecentChordsToArrowsAndEnter)
     SongWindow* song = w.Open(QStringLiteral("{t:Song}\n[C]one [G]two\nthree\n"));
     ASSERT_NE(song, nullptr);
     Caret(song, 2, 2);
-    QTest::mouseClick(song->T(2), Qt::RightButton, {}, QPoint(5, 5));
+    // The right button puts the caret where it clicks: here where it stands.
+    const QPoint atCaret = song->T(2)->CaretRect().center();
+    QTest::mouseClick(song->T(2), Qt::RightButton, {}, atCaret);
     RecentChordsPopup* popup = song->Popup();
     ASSERT_NE(popup, nullptr);
     ASSERT_TRUE(popup->isVisible());
@@ -219,12 +221,12 @@ TEST(ChordPlacement, ThePopupOffersTheRecentChordsToArrowsAndEnter)
     EXPECT_FALSE(popup->isVisible());
     EXPECT_EQ(Lines(song), (QStringList{QStringLiteral("[C]one [G]two"), QStringLiteral("th[C]ree")}));
     // The chord chosen is now the newest.
-    QTest::mouseClick(song->T(2), Qt::RightButton, {}, QPoint(5, 5));
+    QTest::mouseClick(song->T(2), Qt::RightButton, {}, atCaret);
     EXPECT_EQ(popup->Label(1)->text(), QStringLiteral("C"));
     // Escape closes it and nothing is inserted; a click on a label inserts that chord.
     QTest::keyClick(popup, Qt::Key_Escape);
     EXPECT_FALSE(popup->isVisible());
-    QTest::mouseClick(song->T(2), Qt::RightButton, {}, QPoint(5, 5));
+    QTest::mouseClick(song->T(2), Qt::RightButton, {}, atCaret);
     QTest::mouseClick(popup->Label(2), Qt::LeftButton);
     EXPECT_EQ(Lines(song), (QStringList{QStringLiteral("[C]one [G]two"), QStringLiteral("th[C][G]ree")}));
     // The popup fits on the screen wherever it opens.
@@ -243,7 +245,7 @@ TEST(ChordPlacement, ThePopupWithSolfegeShowsAndInsertsLetters)
     SongWindow* song = w.Open(QStringLiteral("{t:Song}\n[Am]one\ntwo\n"));
     ASSERT_NE(song, nullptr);
     Caret(song, 2, 0);
-    QTest::mouseClick(song->T(2), Qt::RightButton, {}, QPoint(5, 5));
+    QTest::mouseClick(song->T(2), Qt::RightButton, {}, song->T(2)->CaretRect().center());
     ASSERT_EQ(song->Popup()->LabelCount(), 1);
     EXPECT_EQ(song->Popup()->Label(1)->text(), QStringLiteral("Lam"));
     QTest::keyClick(song->Popup(), Qt::Key_Return);
@@ -591,4 +593,76 @@ TEST(ChordPlacement, AnInsertedCommentIsEmptyWithAHintThatTypingReplaces)
     EXPECT_EQ(song->Model().Lines[0].Text, QStringLiteral("Verse 1"));
     // A lyric line shows no hint.
     EXPECT_EQ(song->T(2)->placeholderText(), QString());
+}
+
+TEST(ChordPlacement, TheChordAtTheCaretIsEditedMovedAndDeletedByKeys)
+{
+    WindowFixture w;
+    SongWindow* song = w.Open(QStringLiteral("{t:Song}\n[C]one [G]two\nx[Am]\n"));
+    ASSERT_NE(song, nullptr);
+    // Ctrl+K on a syllable with a chord edits that chord.
+    PageBox* box = Caret(song, 1, 4);
+    bool ran = false;
+    QString shown;
+    WhenModal<ChordDialog>(
+        [&](ChordDialog* d) {
+            shown = d->NameEdit()->text();
+            TypeChord(d, QStringLiteral("D"));
+        },
+        &ran);
+    QTest::keyClick(box, Qt::Key_K, Qt::ControlModifier);
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(shown, QStringLiteral("G"));
+    EXPECT_EQ(Lines(song)[0], QStringLiteral("[C]one [D]two"));
+
+    // Alt+Right and Alt+Left move it a character; the caret goes with it.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == song->T(1); }, 2000));
+    box = Caret(song, 1, 4);
+    QTest::keyClick(box, Qt::Key_Right, Qt::AltModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right, Qt::AltModifier);
+    EXPECT_EQ(Lines(song)[0], QStringLiteral("[C]one tw[D]o"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left, Qt::AltModifier);
+    EXPECT_EQ(Lines(song)[0], QStringLiteral("[C]one t[D]wo"));
+    EXPECT_EQ(song->T(1)->cursorPosition(), 5);
+    // Past the end of a lyric the line gets only the blank the chord needs.
+    box = Caret(song, 2, 1);
+    QTest::keyClick(box, Qt::Key_Right, Qt::AltModifier);
+    EXPECT_EQ(Lines(song)[1], QStringLiteral("x [Am]"));
+    // Ctrl+Shift+K deletes it; where no chord stands nothing changes.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(Lines(song)[1], QStringLiteral("x "));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(Lines(song), (QStringList{"[C]one t[D]wo", "x "}));
+    // Each is one step of Undo.
+    song->Action(QStringLiteral("mnuEUndo"))->trigger();
+    EXPECT_EQ(Lines(song)[1], QStringLiteral("x [Am]"));
+}
+
+TEST(ChordPlacement, TheRecentChordsOpenAtTheCaretFromTheKeyboardAndWhereTheMouseClicks)
+{
+    WindowFixture w;
+    SongWindow* song = w.Open(QStringLiteral("{t:Song}\n[C]one [G]two\nthree four\n"));
+    ASSERT_NE(song, nullptr);
+    for (const auto& [key, mods] : {std::pair{Qt::Key_F10, Qt::KeyboardModifiers(Qt::ShiftModifier)},
+                                    std::pair{Qt::Key_Menu, Qt::KeyboardModifiers()}}) {
+        PageBox* box = Caret(song, 2, 6);
+        QTest::keyClick(box, key, mods);
+        RecentChordsPopup* popup = song->Popup();
+        ASSERT_NE(popup, nullptr);
+        ASSERT_TRUE(popup->isVisible()) << key;
+        // Beside the caret, not wherever the mouse happens to be.
+        const QPoint caret = box->mapToGlobal(box->CaretRect().bottomLeft());
+        EXPECT_LT((popup->geometry().topLeft() - caret).manhattanLength(), 60) << key;
+        QTest::keyClick(popup, Qt::Key_Escape);
+    }
+    // The right button inserts at the character it clicks, wherever the caret stood.
+    PageBox* box = Caret(song, 2, 6);
+    box->setCursorPosition(2);
+    const QPoint atTwo = box->CaretRect().center();
+    box->setCursorPosition(8);
+    QTest::mouseClick(box, Qt::RightButton, {}, atTwo);
+    RecentChordsPopup* popup = song->Popup();
+    ASSERT_TRUE(popup->isVisible());
+    QTest::keyClick(popup, Qt::Key_Return);
+    EXPECT_EQ(Lines(song)[1], QStringLiteral("th[G]ree four"));
 }

@@ -88,6 +88,15 @@ int PageBox::ScrollNow()
 
 void PageBox::keyPressEvent(QKeyEvent* event)
 {
+    // The menu key and Shift+F10 offer the recent chords at the caret, as the right button
+    // does under the mouse.
+    const bool menuKey =
+        event->key() == Qt::Key_Menu || (event->key() == Qt::Key_F10 && (event->modifiers() & Qt::ShiftModifier));
+    if (menuKey && index_ > 0) {
+        event->accept();
+        owner_->ChordPopup(index_, mapToGlobal(cursorRect().bottomLeft()));
+        return;
+    }
     if (owner_->BoxKey(this, event)) {
         event->accept();
         return;
@@ -100,10 +109,24 @@ void PageBox::mousePressEvent(QMouseEvent* event)
     // The right button on a line offers the chords used last.
     if (event->button() == Qt::RightButton && index_ > 0) {
         event->accept();
+        // The chord goes where the user clicked, not where the caret stood.
+        setCursorPosition(cursorPositionAt(event->position().toPoint()));
         owner_->ChordPopup(index_, event->globalPosition().toPoint());
         return;
     }
     QLineEdit::mousePressEvent(event);
+}
+
+void PageBox::contextMenuEvent(QContextMenuEvent* event)
+{
+    // A line's menu is the recent chords, opened by the right button or the keyboard above.
+    if (index_ > 0) {
+        event->accept();
+        if (event->reason() == QContextMenuEvent::Keyboard)
+            owner_->ChordPopup(index_, mapToGlobal(cursorRect().bottomLeft()));
+        return;
+    }
+    QLineEdit::contextMenuEvent(event);
 }
 
 void PageBox::focusInEvent(QFocusEvent* event)

@@ -20,6 +20,8 @@ public:
     // How many pixels the text stood scrolled to the left at the last paint: a line longer
     // than its box scrolls to keep the caret in sight, and its chords must follow.
     int ShownScroll() const { return shownScroll_; }
+    // Where the caret is drawn, in the box's pixels.
+    QRect CaretRect() const { return cursorRect(); }
 
 protected:
     bool event(QEvent* event) override;
@@ -27,6 +29,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     int ScrollNow();

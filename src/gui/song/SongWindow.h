@@ -140,6 +140,11 @@ public:
     // The Insert menu: "C&hord" opens the chord window; the directive lines go above the
     // current line.
     void InsertChordCommand();
+    // The first chord standing at the caret of the current line (from 1); 0 when none.
+    int ChordAtCaret() const;
+    // Edit › Delete Chord at Caret (Ctrl+Shift+K), Move Chord Left / Right (Alt+Left / Right).
+    void DeleteChordAtCaret();
+    void MoveChordAtCaret(int step);
     void InsertChord(const QString& text);
     void InsertDirective(const ChordPlacement::DirectiveItem& item);
     // The popup of a right click in line box b, at the mouse (global pixels).

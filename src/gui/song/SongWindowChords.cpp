@@ -42,6 +42,16 @@ QMenu* SongWindow::CreateChordMenus(QMenu* edit)
             &QAction::triggered, this, &SongWindow::EditReplaceChords);
     connect(AddAction(edit, QStringLiteral("mnuETranspose"), QStringLiteral("Tr&anspose ...")), &QAction::triggered,
             this, &SongWindow::EditTranspose);
+    edit->addSeparator();
+    connect(AddAction(edit, QStringLiteral("mnuEDeleteChord"), QStringLiteral("Delete Chor&d at Caret"),
+                      QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_K)),
+            &QAction::triggered, this, &SongWindow::DeleteChordAtCaret);
+    connect(AddAction(edit, QStringLiteral("mnuEChordLeft"), QStringLiteral("Move Chord Le&ft"),
+                      QKeySequence(Qt::ALT | Qt::Key_Left)),
+            &QAction::triggered, this, [this] { MoveChordAtCaret(-1); });
+    connect(AddAction(edit, QStringLiteral("mnuEChordRight"), QStringLiteral("Move Chord Ri&ght"),
+                      QKeySequence(Qt::ALT | Qt::Key_Right)),
+            &QAction::triggered, this, [this] { MoveChordAtCaret(1); });
 
     auto* insert = new QMenu(QStringLiteral("&Insert"));
     insert->setObjectName(QStringLiteral("mnuInsert"));
@@ -172,6 +182,11 @@ void SongWindow::InsertChordCommand()
         return;
     const int b = state_.CurrentBox;
     const int caret = Caret(b);
+    // A chord already on this syllable is edited rather than another stacked on it.
+    if (const int m = ChordAtCaret()) {
+        EditChordOfLabel(BoxLine(b), m);
+        return;
+    }
     ChordDialog dialog(program_, song_.ChordDefs, this);
     dialog.Init(QString());
     const ChordDialog::Outcome outcome = dialog.Run();
@@ -179,6 +194,56 @@ void SongWindow::InsertChordCommand()
     ReturnFromDialog(b, caret);
     if (outcome == ChordDialog::Chosen)
         InsertChord(dialog.Text());
+}
+
+int SongWindow::ChordAtCaret() const
+{
+    if (!state_.LyricFocus)
+        return 0;
+    const int n = BoxLine(state_.CurrentBox);
+    if (n == 0)
+        return 0;
+    const int caret = Caret(state_.CurrentBox);
+    const QList<ChordMark>& marks = song_.Lines[n - 1].Chords;
+    for (int m = 1; m <= marks.size(); ++m)
+        if (marks[m - 1].Position == caret)
+            return m;
+    return 0;
+}
+
+void SongWindow::DeleteChordAtCaret()
+{
+    const int m = ChordAtCaret();
+    if (m == 0) {
+        QApplication::beep();
+        return;
+    }
+    const int b = state_.CurrentBox;
+    const int caret = Caret(b);
+    TakeUndoSnapshot();
+    song_.RemoveChord(BoxLine(b), m);
+    MarkModified();
+    PaintPage();
+    FocusBox(b, caret);
+}
+
+void SongWindow::MoveChordAtCaret(int step)
+{
+    const int m = ChordAtCaret();
+    const int b = state_.CurrentBox;
+    const int n = BoxLine(b);
+    const int to = m ? song_.Lines[n - 1].Chords[m - 1].Position + step : -1;
+    if (to < 0 || to > 32767) {
+        QApplication::beep();
+        return;
+    }
+    TakeUndoSnapshot();
+    // Past the end of the lyric the line gets the one blank the chord needs.
+    ChordPlacement::DropChord(song_, n, m, to);
+    MarkModified();
+    PaintPage();
+    // The caret goes with the chord, so that the same key moves it on.
+    FocusBox(b, to);
 }
 
 void SongWindow::InsertChord(const QString& text)
