@@ -67,9 +67,22 @@ int DropChord(Song& song, int n, int m, int j)
 {
     SongLine& line = song.LineAt(n);
     j = std::clamp(j, 0, 32767);
+    const int from = line.Chords[m - 1].Position;
     line.Chords[m - 1].Position = qint16(j);
     if (line.Text.size() < j)
         line.Text += QString(j - line.Text.size(), QLatin1Char(' '));
+    // A chord that stood on blanks past the lyric takes them along when it moves back:
+    // the line keeps only the blanks some chord still needs.
+    qsizetype lyricEnd = line.Text.size();
+    while (lyricEnd > 0 && line.Text[lyricEnd - 1] == QLatin1Char(' '))
+        --lyricEnd;
+    if (from > lyricEnd) {
+        qsizetype keep = lyricEnd;
+        for (const ChordMark& mark : std::as_const(line.Chords))
+            keep = std::max<qsizetype>(keep, mark.Position);
+        if (line.Text.size() > keep)
+            line.Text.truncate(keep);
+    }
     song.Modified = true;
     return SortMarks(line.Chords, m - 1) + 1;
 }

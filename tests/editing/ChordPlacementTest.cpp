@@ -83,9 +83,18 @@ TEST(DropChord, LengthensWithTheBlanksItNeedsAndKeepsOrder)
     EXPECT_EQ(DropChord(song, 1, 3, 1), 2);
     EXPECT_EQ(Positions(song.Lines[0]), QList<qint16>({0, 1, 8}));
     EXPECT_EQ(song.Lines[0].Chords[1].Chord, "G");
-    // Moving back in leaves the text as long as it is.
-    EXPECT_EQ(song.Lines[0].Text.size(), 14);
+    // Moving back in takes the blanks it needed along.
+    EXPECT_EQ(song.Lines[0].Text, "0123456789");
     EXPECT_TRUE(song.Modified);
+    // Blanks another chord still stands on stay, up to it; blanks typed after the lyric
+    // stay when the chord moved stood within the lyric.
+    song.Lines = {Lyric("ab", {{"C", 0}, {"G", 4}, {"D", 6}})};
+    song.Lines[0].Text = "ab    ";
+    DropChord(song, 1, 3, 1);
+    EXPECT_EQ(song.Lines[0].Text, "ab  ");
+    song.Lines = {Lyric("ab  ", {{"C", 0}})};
+    DropChord(song, 1, 1, 1);
+    EXPECT_EQ(song.Lines[0].Text, "ab  ");
 }
 
 TEST(DropChord, TwoThousandChordsOnOneLine)

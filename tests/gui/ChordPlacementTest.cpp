@@ -281,13 +281,14 @@ TEST(ChordPlacement, LabelsDragToOtherSyllablesAndPastTheEnd)
     EXPECT_GT(far, 11);
     EXPECT_EQ(line.Text.size(), far);
     EXPECT_EQ(line.Text.left(11), QStringLiteral("Hello there"));
-    // Far off to the left: the start of the line.
+    // Far off to the left: the start of the line, and the blanks it had needed go.
     Drag(Label(song, 2), -20000);
     EXPECT_EQ(song->Model().Lines[0].Chords[0], (ChordMark{QStringLiteral("G"), 0}));
+    EXPECT_EQ(song->Model().Lines[0].Text, QStringLiteral("Hello there"));
     // Far off to the right (now the C): the blanks stop at a hundred.
     Drag(Label(song, 2), 20000);
-    EXPECT_EQ(song->Model().Lines[0].Chords[1].Position, far + 100);
-    EXPECT_EQ(song->Model().Lines[0].Text.size(), far + 100);
+    EXPECT_EQ(song->Model().Lines[0].Chords[1].Position, 11 + 100);
+    EXPECT_EQ(song->Model().Lines[0].Text.size(), 11 + 100);
 
     // Each drag is one step back.
     song->Action(QStringLiteral("mnuEUndo"))->trigger();

@@ -187,3 +187,52 @@ TEST(MainWindow, TheWindowMenuListsTheSongsAndCtrlTabCyclesThem)
     // The line typed nothing.
     EXPECT_EQ(third->Model().Lines[0].Text, QStringLiteral("Write your lyrics here"));
 }
+
+TEST(MainWindow, TheFirstNewTakesTheUntouchedStartUpSong)
+{
+    {
+        WindowFixture w;
+        w.Main->Load(QString());
+        ASSERT_EQ(w.Main->SongWindows().size(), 1);
+        SongWindow* first = w.Main->SongWindows().first();
+        EXPECT_EQ(w.Main->NewSongWindow(), first);
+        EXPECT_EQ(Captions(*w.Main), QStringList{QStringLiteral("Untitled:1")});
+        // Only the first time: the next New is a window of its own.
+        w.Main->NewSongWindow();
+        EXPECT_EQ(Captions(*w.Main), (QStringList{QStringLiteral("Untitled:1"), QStringLiteral("Untitled:2")}));
+    }
+    // A start-up song the user has typed in stays as it is.
+    WindowFixture w;
+    w.Main->Load(QString());
+    SongWindow* first = w.Main->SongWindows().first();
+    first->T(1)->setFocus();
+    QTest::keyClicks(first->T(1), QStringLiteral("la"));
+    ASSERT_TRUE(first->Model().Modified);
+    EXPECT_NE(w.Main->NewSongWindow(), first);
+    EXPECT_EQ(w.Main->SongWindows().size(), 2);
+    first->Model().Modified = false;
+    w.Main->ActiveForm()->Model().Modified = false;
+}
+
+TEST(MainWindow, UndoBackToTheSavedSongClearsItsMark)
+{
+    WindowFixture w;
+    SongWindow* song = w.Open(QStringLiteral("{t:Song}\none\n"));
+    ASSERT_NE(song, nullptr);
+    song->T(1)->setFocus();
+    song->T(1)->setCursorPosition(3);
+    QTest::keyClicks(song->T(1), QStringLiteral(" two"));
+    EXPECT_TRUE(song->isWindowModified());
+    song->Action(QStringLiteral("mnuEUndo"))->trigger();
+    EXPECT_FALSE(song->isWindowModified());
+    EXPECT_FALSE(song->Model().Modified);
+    song->Action(QStringLiteral("mnuERedo"))->trigger();
+    EXPECT_TRUE(song->isWindowModified());
+    // Saved with the change, the saved text is the new mark.
+    song->Action(QStringLiteral("mnuFSave"))->trigger();
+    EXPECT_FALSE(song->isWindowModified());
+    song->Action(QStringLiteral("mnuEUndo"))->trigger();
+    EXPECT_TRUE(song->isWindowModified());
+    song->Action(QStringLiteral("mnuERedo"))->trigger();
+    EXPECT_FALSE(song->isWindowModified());
+}

@@ -136,6 +136,8 @@ void MainWindow::Load(const QString& firstFile)
     }
     SubWindowOf(song)->showMaximized();
     song->ResizePage();
+    if (!song->Document().HasFile())
+        startUpSong_ = song;
     program_.LoadGlobalDictionary();
     RefreshRecentFileMenus();
     QApplication::restoreOverrideCursor();

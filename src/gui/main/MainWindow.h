@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QMainWindow>
+#include <QPointer>
 #include <QUrl>
 #include <functional>
 #include <memory>
@@ -154,4 +155,6 @@ private:
     SongWindow* shownMenusOf_ = nullptr;
     bool exiting_ = false;
     QString lastOpened_;
+    // The new song shown at start-up, until it is changed or another window opens.
+    QPointer<SongWindow> startUpSong_;
 };

@@ -30,6 +30,17 @@ SongWindow* MainWindow::CreateSongWindow(int number)
 
 SongWindow* MainWindow::NewSongWindow()
 {
+    // The song the program started with, still untouched, is the new song: New does not
+    // leave an empty "Untitled:1" behind it.
+    if (SongWindow* first = startUpSong_) {
+        startUpSong_ = nullptr;
+        if (SongWindows() == QList<SongWindow*>{first} && !first->Document().HasFile() &&
+            !first->Document().Modified() && !first->History().CanUndo()) {
+            area_->setActiveSubWindow(SubWindowOf(first));
+            first->FocusFirstLine();
+            return first;
+        }
+    }
     const int number = slots_.FindFreeWindowSlot();
     SongWindow* song = CreateSongWindow(number);
     song->LoadHandler();

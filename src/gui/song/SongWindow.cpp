@@ -267,6 +267,7 @@ bool SongWindow::LoadHandler(const QString& path)
     history_.Clear();
     RefreshUndoActions();
     document_.SetModified(false);
+    NoteSavedPoint();
     RefreshTitle();
     state_.CollectChords = true;
     focusFirstLine_ = true;
@@ -330,6 +331,8 @@ bool SongWindow::SaveSongFileAs(const QString& path)
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const bool saved = document_.SaveAs(path, program_.Io());
     QApplication::restoreOverrideCursor();
+    if (saved)
+        NoteSavedPoint();
     // A failed write keeps the window as it was: its file, its caption, its changes.
     RefreshTitle();
     return saved;

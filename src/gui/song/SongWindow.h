@@ -142,6 +142,8 @@ public:
     void InsertChordCommand();
     // The first chord standing at the caret of the current line (from 1); 0 when none.
     int ChordAtCaret() const;
+    // The caret to the start of the first line shown.
+    void FocusFirstLine();
     // Edit › Delete Chord at Caret (Ctrl+Shift+K), Move Chord Left / Right (Alt+Left / Right).
     void DeleteChordAtCaret();
     void MoveChordAtCaret(int step);
@@ -273,6 +275,9 @@ private:
     Song& song_ = document_.Model();
     EditorState state_;
     UndoHistory history_;
+    // What saving wrote last, or what was read: Undo back to it leaves the song unchanged.
+    QString savedText_;
+    void NoteSavedPoint();
     int windowNumber_ = 0;
     bool painting_ = false;
     int paintCount_ = 0;

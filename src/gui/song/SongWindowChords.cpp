@@ -1,6 +1,7 @@
 // Chords on the page of a song window: the chord window, the recent-chords popup, the chord
 // labels that drag, play and edit, the Insert menu, transpose, replace and the undo history.
 #include "gui/song/SongWindow.h"
+#include "song/SongFile.h"
 
 #include "app/Program.h"
 #include "editing/ChordPlacement.h"
@@ -97,9 +98,18 @@ void SongWindow::Restore(const SongSnapshot& s)
     song_.SongTitle = s.Title;
     song_.SongSubTitle = s.SubTitle;
     loading_ = wasLoading;
+    // Back where the file stands (what saving would write is what was read or last saved),
+    // the song is unchanged again, as in a text editor.
+    document_.SetModified(savedText_.isNull() || SongFileTextOf(song_, program_.ChordTypes).Text != savedText_);
+    setWindowModified(document_.Modified());
     RefreshUndoActions();
     PaintPage();
     FocusBox(state_.CurrentBox, s.Caret);
+}
+
+void SongWindow::NoteSavedPoint()
+{
+    savedText_ = SongFileTextOf(song_, program_.ChordTypes).Text;
 }
 
 void SongWindow::RefreshUndoActions()

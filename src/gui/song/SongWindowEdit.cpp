@@ -64,6 +64,13 @@ void SongWindow::ShowLine(PageBox* box, int caret)
     box->setCursorPosition(caret);
 }
 
+void SongWindow::FocusFirstLine()
+{
+    state_.CurrentBox = 1;
+    state_.LyricFocus = true;
+    FocusBox(1, 0);
+}
+
 void SongWindow::FocusBox(int b, int caret)
 {
     PageBox* box = T(b);
