@@ -3,6 +3,7 @@
 #include "theory/ChordIdentify.h"
 #include "theory/Fingering.h"
 
+#include <QHash>
 #include <algorithm>
 
 namespace {
@@ -58,6 +59,39 @@ QString FingeringLine(const ChordDef& def, const QString& notation)
 {
     const ChordSymbol chord = ParseChord(def.Name);
     return chord.IsValid() ? ChordToText(chord, notation) : def.Name;
+}
+
+QString FingeringFrets(const ChordDef& def)
+{
+    QStringList frets;
+    for (int s = 6; s >= 1; --s)
+        frets << (def.Frets[s] < 0 ? QStringLiteral("x") : QString::number(def.Frets[s]));
+    const QString shape = frets.join(QLatin1Char(' '));
+    return def.BaseFret > 1 ? QStringLiteral("fret %1: %2").arg(def.BaseFret).arg(shape) : shape;
+}
+
+QStringList FingeringLines(const QList<ChordDef>& defs, const QString& notation)
+{
+    QStringList lines;
+    lines.reserve(defs.size());
+    QHash<QString, int> named;
+    for (const ChordDef& def : defs) {
+        lines << FingeringLine(def, notation);
+        ++named[lines.last()];
+    }
+    // Shapes of one name are told apart by their frets.
+    for (qsizetype k = 0; k < lines.size(); ++k)
+        if (named.value(lines[k]) > 1)
+            lines[k] += QStringLiteral("   (") + FingeringFrets(defs[k]) + QLatin1Char(')');
+    return lines;
+}
+
+int FindSameFingering(const QList<ChordDef>& defs, const ChordDef& def)
+{
+    for (int k = 0; k < defs.size(); ++k)
+        if (defs[k].Name == def.Name && defs[k].BaseFret == def.BaseFret && defs[k].Frets == def.Frets)
+            return k;
+    return -1;
 }
 
 int InsertFingering(QList<ChordDef>& defs, int selected, const ChordDef& def)

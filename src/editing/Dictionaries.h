@@ -25,6 +25,13 @@ int SelectionAfterDelete(int removed, int countBefore);
 // return the row selected afterwards. A new entry goes after the selected one, first when
 // nothing is selected.
 QString FingeringLine(const ChordDef& def, const QString& notation);
+// The frets of a fingering as chord books write them, lowest string first ("x 0 2 2 1 0"),
+// after the base fret when there is one ("fret 5: 1 3 3 2 1 1").
+QString FingeringFrets(const ChordDef& def);
+// The list's lines: the names, with the frets after those that name more than one shape.
+QStringList FingeringLines(const QList<ChordDef>& defs, const QString& notation);
+// The entry with the same name and the same frets; -1 when there is none.
+int FindSameFingering(const QList<ChordDef>& defs, const ChordDef& def);
 int InsertFingering(QList<ChordDef>& defs, int selected, const ChordDef& def);
 int DeleteFingering(QList<ChordDef>& defs, int selected);
 // What Insert hands the editor: C with every string open.

@@ -120,11 +120,17 @@ TEST(DictionaryWindows, GlobalFingeringsReachTheDiskWhenTheListCloses)
     DictionaryFixture f;
     bool ran = false;
     WhenModal<FingeringListDialog>(
-        [](FingeringListDialog* list) {
+        [&](FingeringListDialog* list) {
             EXPECT_EQ(list->windowTitle(), "Global Guitar Chord Dictionary");
             EXPECT_EQ(Items(list->List()), QStringList({"Am", "G"}));
             EXPECT_EQ(list->List()->currentRow(), 0);
+            // Delete asks first; No keeps the line.
+            f.T.Msg.ScriptAnswer(Messages::Answer::No);
+            QTest::mouseClick(list->findChild<QPushButton*>("bDelete"), Qt::LeftButton);
+            EXPECT_EQ(Items(list->List()), QStringList({"Am", "G"}));
+            EXPECT_EQ(f.T.Msg.Texts().value(0), "Delete Am (0 1 2 2 0 x)?");
             // Deleting the first keeps the row: G is selected.
+            f.T.Msg.ScriptAnswer(Messages::Answer::Yes);
             QTest::mouseClick(list->findChild<QPushButton*>("bDelete"), Qt::LeftButton);
             EXPECT_EQ(Items(list->List()), QStringList({"G"}));
             EXPECT_EQ(list->List()->currentRow(), 0);
@@ -148,8 +154,10 @@ TEST(DictionaryWindows, AnUnwritableDictionaryIsReportedAndKeptInMemory)
     ASSERT_TRUE(QDir(f.T.Folder.path()).mkdir(QStringLiteral("Chords.dat")));
     bool ran = false;
     WhenModal<FingeringListDialog>(
-        [](FingeringListDialog* list) {
+        [&](FingeringListDialog* list) {
+            f.T.Msg.ScriptAnswer(Messages::Answer::Yes);
             list->Delete();
+            f.T.Msg.Clear();
             QTest::mouseClick(list->findChild<QPushButton*>("bClose"), Qt::LeftButton);
         },
         &ran);
@@ -251,6 +259,29 @@ TEST(DictionaryWindows, FindChordNamesTheEntryAndTheLineFollowsTheClicks)
     EXPECT_EQ(f.T.Msg.Texts(), QStringList({"Am"}));
     EXPECT_EQ(editor.TypeEdit()->text(), "m");
     EXPECT_EQ(editor.Result().Name, "Am");
+}
+
+TEST(DictionaryWindows, AddingAShapeTheListHoldsAsksFirst)
+{
+    DictionaryFixture f;
+    QList<ChordDef>& defs = f.T.P->GlobalDictionary.ChordDefs;
+    FingeringListDialog list(*f.T.P, defs, nullptr, "Global Guitar Chord Dictionary");
+    // Close at once: the editor hands back a new entry, open C, which the list lacks.
+    list.RunEditor = [](FingeringEditor&) { return int(QDialog::Accepted); };
+    list.List()->setCurrentRow(1);
+    list.Insert();
+    EXPECT_EQ(defs.size(), 3);
+    EXPECT_TRUE(f.T.Msg.Texts().isEmpty());
+    // Open C again: the list says so and adds it only on Yes.
+    f.T.Msg.ScriptAnswer(Messages::Answer::No);
+    list.Insert();
+    EXPECT_EQ(defs.size(), 3);
+    ASSERT_EQ(f.T.Msg.Texts().size(), 1);
+    EXPECT_EQ(f.T.Msg.Texts()[0], "The list already holds C with these frets (0 0 0 0 0 0). Add it again?");
+    f.T.Msg.ScriptAnswer(Messages::Answer::Yes);
+    list.Insert();
+    EXPECT_EQ(defs.size(), 4);
+    EXPECT_EQ(Items(list.List()), QStringList({"Am", "G", "C   (0 0 0 0 0 0)", "C   (0 0 0 0 0 0)"}));
 }
 
 TEST(DictionaryWindows, EditorBuildsTheNameAsTheChordWindowDoes)
@@ -408,11 +439,12 @@ TEST(DictionaryWindows, SongFingeringsMarkTheSongChanged)
     ASSERT_FALSE(song->Model().Modified);
     bool ran = false;
     WhenModal<FingeringListDialog>(
-        [](FingeringListDialog* list) {
+        [&](FingeringListDialog* list) {
             EXPECT_EQ(list->windowTitle(), "Song Custom Guitar Chord Dictionary");
             list->RunEditor = [](FingeringEditor&) { return int(QDialog::Accepted); };
             list->Insert();
             // Deleting the only line leaves the list empty.
+            f.T.Msg.ScriptAnswer(Messages::Answer::Yes);
             list->Delete();
             EXPECT_EQ(list->List()->count(), 0);
             EXPECT_EQ(list->List()->currentRow(), -1);
@@ -438,9 +470,10 @@ TEST(DictionaryWindows, AFingeringDeletedFromTheSongsListStaysDeletedAfterSaving
     ASSERT_EQ(song->Model().ChordDefs.size(), 2);
     bool ran = false;
     WhenModal<FingeringListDialog>(
-        [](FingeringListDialog* list) {
+        [&](FingeringListDialog* list) {
             EXPECT_EQ(Items(list->List()), QStringList({"G", "A"}));
             list->List()->setCurrentRow(0);
+            f.T.Msg.ScriptAnswer(Messages::Answer::Yes);
             list->Delete();
             QTest::mouseClick(list->findChild<QPushButton*>("bClose"), Qt::LeftButton);
         },

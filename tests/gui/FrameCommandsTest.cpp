@@ -88,7 +88,11 @@ TEST(FrameCommands, EveryNewWindowListsTheStoredRecentFiles)
     WindowFixture::Settle();
     SongWindow* first = w.Main->ActiveForm();
     ASSERT_NE(first, nullptr);
+    // The first New takes the untouched start-up song; the second makes a window.
     QTest::keyClick(first->T(1), Qt::Key_N, Qt::ControlModifier);
+    WindowFixture::Settle();
+    EXPECT_EQ(w.Main->ActiveForm(), first);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::ControlModifier);
     WindowFixture::Settle();
     SongWindow* fresh = w.Main->ActiveForm();
     ASSERT_NE(fresh, first);

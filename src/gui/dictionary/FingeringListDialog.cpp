@@ -65,10 +65,7 @@ FingeringListDialog::FingeringListDialog(Program& program, QList<ChordDef>& defs
 void FingeringListDialog::LoadChords()
 {
     const int selected = lista_->currentRow();
-    QStringList lines;
-    lines.reserve(defs_.size());
-    for (const ChordDef& def : defs_)
-        lines << FingeringLine(def, program_.ChordNotation);
+    const QStringList lines = FingeringLines(defs_, program_.ChordNotation);
     lista_->clear();
     lista_->addItems(lines);
     if (lista_->count() > 0 && selected >= 0)
@@ -88,7 +85,17 @@ void FingeringListDialog::Insert()
     const int result = RunEditor ? RunEditor(editor) : editor.exec();
     if (result != QDialog::Accepted)
         return;
-    const int row = InsertFingering(defs_, lista_->currentRow(), editor.Result());
+    const ChordDef added = editor.Result();
+    if (const int same = FindSameFingering(defs_, added); same >= 0) {
+        const QString text = QStringLiteral("The list already holds %1 with these frets (%2). Add it again?")
+                                 .arg(FingeringLine(added, program_.ChordNotation), FingeringFrets(added));
+        if (program_.Msg().Show(text, Messages::Buttons::YesNo, Messages::Icon::Question, windowTitle(),
+                                Messages::Answer::No) != Messages::Answer::Yes) {
+            lista_->setCurrentRow(same);
+            return;
+        }
+    }
+    const int row = InsertFingering(defs_, lista_->currentRow(), added);
     LoadChords();
     lista_->setCurrentRow(row);
     Note();
@@ -123,6 +130,11 @@ void FingeringListDialog::Delete()
 {
     const int row = lista_->currentRow();
     if (row < 0 || row >= defs_.size())
+        return;
+    const QString text = QStringLiteral("Delete %1 (%2)?")
+                             .arg(FingeringLine(defs_[row], program_.ChordNotation), FingeringFrets(defs_[row]));
+    if (program_.Msg().Show(text, Messages::Buttons::YesNo, Messages::Icon::Question, windowTitle(),
+                            Messages::Answer::No) != Messages::Answer::Yes)
         return;
     const int next = DeleteFingering(defs_, row);
     LoadChords();
