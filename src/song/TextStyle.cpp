@@ -56,10 +56,14 @@ const TextStyle& TextStyles::operator[](const QString& source) const
 const QList<StyleDefault>& StyleDefaults()
 {
     static const QList<StyleDefault> defaults{
-        {"Title", "Comic Sans MS", 20, true, false, 0},          {"SubTitle", "Comic Sans MS", 16, true, false, 0},
-        {"Lyric", "Comic Sans MS", 10, false, false, 0},         {"Chord", "Arial", 8, false, true, 255},
-        {"Comment", "Comic Sans MS", 8, false, false, 16711680}, {"Tablature", "Courier New", 10, false, false, 65280},
-        {"Header", "Comic Sans MS", 10, true, false, 0},         {"Footer", "Comic Sans MS", 10, true, false, 0},
+        {"Title", "Comic Sans MS", 20, true, false, 0},
+        {"SubTitle", "Comic Sans MS", 16, true, false, 0},
+        {"Lyric", "Comic Sans MS", 10, false, false, 0},
+        {"Chord", "Arial", 8, false, true, 255},
+        {"Comment", "Comic Sans MS", 8, false, false, 16711680},
+        {"Tablature", "Courier New", 10, false, false, 25600}, // dark green: reads on screen and paper
+        {"Header", "Comic Sans MS", 10, true, false, 0},
+        {"Footer", "Comic Sans MS", 10, true, false, 0},
         {"Control", "MS Sans Serif", 8, false, false, 16711680},
     };
     return defaults;

@@ -56,7 +56,7 @@ TEST(SongWriter, WholeSongWithEveryBlock)
                              "{font:Lyric,Comic Sans MS, 10, 0,false,false}\r\n"
                              "{font:Chord,Arial, 8, 255,false,true}\r\n"
                              "{font:Comment,Comic Sans MS, 8, 16711680,false,false}\r\n"
-                             "{font:Tablature,Courier New, 10, 65280,false,false}\r\n"
+                             "{font:Tablature,Courier New, 10, 25600,false,false}\r\n"
                              "{font:Header,Comic Sans MS, 10, 0,true,false}\r\n"
                              "{font:Footer,Comic Sans MS, 10, 0,true,false}\r\n"
                              "{font:Control,MS Sans Serif, 8, 16711680,false,false}\r\n"
