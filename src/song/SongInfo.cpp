@@ -2,7 +2,11 @@
 
 #include "song/Directives.h"
 #include "song/Song.h"
+#include "base/TextCodec.h"
+#include "base/TextLines.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringList>
 #include <algorithm>
@@ -334,4 +338,27 @@ QList<Song> SplitAtNewSong(const Song& song)
     }
     songs.append(part);
     return songs;
+}
+
+QString SongFileTitle(const QString& path)
+{
+    // A FIFO or a device would block the reader.
+    if (!QFileInfo(path).isFile())
+        return QString();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    const QString text = DecodeText(file.read(64 * 1024)).Text;
+    LineSpanCursor lines(text);
+    for (LineSpan span; lines.Next(span);) {
+        const QString line = text.mid(span.Start, span.Length).trimmed();
+        if (!line.startsWith(QLatin1Char('{')))
+            continue;
+        const std::optional<DirectiveParts> d = SplitDirective(line);
+        // "(title)" is the hint of a new song's empty title box, not a title.
+        if (d && FindDirective(d->Name) == DirectiveKind::Title && !d->Value.trimmed().isEmpty() &&
+            d->Value.trimmed() != QLatin1String("(title)"))
+            return d->Value.trimmed();
+    }
+    return QString();
 }

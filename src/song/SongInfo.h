@@ -38,6 +38,10 @@ struct DirectiveParts {
 };
 std::optional<DirectiveParts> SplitDirective(const QString& line);
 
+// The title a song file gives itself in its first 64 KB ({title}, {t}), trimmed; empty when
+// it names none or cannot be read. Reads no further, so that a list of many songs is quick.
+QString SongFileTitle(const QString& path);
+
 // The metadata directives of the song (artist, key, capo, tempo ...) as one line for the
 // song window and the print: "Artist · Key G · Capo 2 · 96 bpm". Values that do not make
 // sense (a capo of 500, a tempo of "fast") are shown as written.

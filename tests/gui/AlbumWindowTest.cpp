@@ -139,7 +139,7 @@ TEST(AlbumWindow, ButtonsDropsAndDragsChangeTheList)
                      // Two songs chosen in one dialog.
                      f.Dialog->Answers = QStringList{a + QLatin1Char('\n') + b};
                      QTest::mouseClick(w.Button(QStringLiteral("bAddSong")), Qt::LeftButton);
-                     EXPECT_EQ(AlbumWindowFixture::Rows(w), (QStringList{"a.mlv", "b.mlv"}));
+                     EXPECT_EQ(AlbumWindowFixture::Rows(w), (QStringList{"a", "b"}));
                      EXPECT_EQ(w.Selected(), 1);
                      QTest::mouseClick(w.Button(QStringLiteral("bAddSong")), Qt::LeftButton); // cancelled
                      EXPECT_EQ(f.Dialog->Opens, 2);
@@ -152,24 +152,24 @@ TEST(AlbumWindow, ButtonsDropsAndDragsChangeTheList)
                      EXPECT_TRUE(enter.isAccepted());
                      QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
                      QApplication::sendEvent(w.List()->viewport(), &drop);
-                     EXPECT_EQ(AlbumWindowFixture::Rows(w), (QStringList{"a.mlv", "b.mlv", "c.mlv"}));
+                     EXPECT_EQ(AlbumWindowFixture::Rows(w), (QStringList{"a", "b", "c"}));
                      EXPECT_EQ(w.Selected(), 2);
                      EXPECT_TRUE(f.Current().Modified);
                      EXPECT_EQ(f.Current().Songs[0].Stored, a);
 
                      QTest::mouseClick(w.Button(QStringLiteral("bUp")), Qt::LeftButton);
-                     EXPECT_EQ(AlbumWindowFixture::Rows(w), (QStringList{"a.mlv", "c.mlv", "b.mlv"}));
+                     EXPECT_EQ(AlbumWindowFixture::Rows(w), (QStringList{"a", "c", "b"}));
                      EXPECT_EQ(w.Selected(), 1);
                      QTest::mouseClick(w.Button(QStringLiteral("bDown")), Qt::LeftButton);
                      QTest::mouseClick(w.Button(QStringLiteral("bDown")), Qt::LeftButton); // already last
-                     EXPECT_EQ(AlbumWindowFixture::Rows(w), (QStringList{"a.mlv", "b.mlv", "c.mlv"}));
+                     EXPECT_EQ(AlbumWindowFixture::Rows(w), (QStringList{"a", "b", "c"}));
                      EXPECT_EQ(w.Selected(), 2);
                      // A row dragged to the top.
                      emit w.List()->RowMoved(2, 0);
-                     EXPECT_EQ(AlbumWindowFixture::Rows(w), (QStringList{"c.mlv", "a.mlv", "b.mlv"}));
+                     EXPECT_EQ(AlbumWindowFixture::Rows(w), (QStringList{"c", "a", "b"}));
                      EXPECT_EQ(w.Selected(), 0);
                      QTest::mouseClick(w.Button(QStringLiteral("bDeleteSong")), Qt::LeftButton);
-                     EXPECT_EQ(AlbumWindowFixture::Rows(w), (QStringList{"a.mlv", "b.mlv"}));
+                     EXPECT_EQ(AlbumWindowFixture::Rows(w), (QStringList{"a", "b"}));
                      EXPECT_EQ(w.Selected(), 0);
                      EXPECT_EQ(f.Current().Count(), 2);
                  });
@@ -229,7 +229,7 @@ TEST(AlbumWindow, OpenMarksMissingSongsAndPrintsTheRestWithProgress)
         [&](AlbumWindow& w) {
             EXPECT_EQ(f.T.Msg.Texts().size(), 1);
             EXPECT_TRUE(f.T.Msg.Texts().value(0).startsWith(QStringLiteral("two.mlv file not found\n")));
-            EXPECT_EQ(AlbumWindowFixture::Rows(w), (QStringList{"one.mlv", "two.mlv  (missing)", "three.mlv"}));
+            EXPECT_EQ(AlbumWindowFixture::Rows(w), (QStringList{"one", "two.mlv  (missing)", "three"}));
             EXPECT_EQ(w.Selected(), 0);
             f.T.Msg.Clear();
             // No printer here: the album goes into a PDF whose name the user gives.
@@ -294,3 +294,20 @@ TEST(AlbumWindow, ExportSongbookAsksTitleAndWritesTheBook)
 }
 
 } // namespace
+
+TEST(AlbumWindow, SongsAreListedByTitleWithTheFileInTheTooltip)
+{
+    AlbumWindowFixture f;
+    const QString album = f.T.Path(QStringLiteral("Set.abm"));
+    const QString titled = f.Write(QStringLiteral("titled.cho"), QStringLiteral("{title: Wild Mountain Thyme}\nla\n"));
+    f.Write(QStringLiteral("bare.cho"), QStringLiteral("[G]la la\n"));
+    f.Write(QStringLiteral("new.mlv"), QStringLiteral("{t:(title)}\r\n{st:(subtitle)}\r\nla\r\n"));
+    WriteBytes(album, "titled.cho\r\nbare.cho\r\nnew.mlv\r\n");
+    f.WithWindow([&] { f.Main->Albums().OpenAlbum(album); },
+                 [&](AlbumWindow& w) {
+                     // Without a title (or with the hint of an empty one) the file's name stands.
+                     EXPECT_EQ(AlbumWindowFixture::Rows(w),
+                               (QStringList{"Wild Mountain Thyme", "bare.cho", "new.mlv"}));
+                     EXPECT_EQ(w.List()->item(0)->toolTip(), titled);
+                 });
+}

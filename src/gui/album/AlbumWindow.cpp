@@ -11,6 +11,7 @@
 #include "platform/CommonDialog.h"
 #include "platform/Messages.h"
 #include "print/PdfPrinter.h"
+#include "song/SongInfo.h"
 
 #include <QAction>
 #include <QApplication>
@@ -198,11 +199,26 @@ void AlbumWindow::Select(int k)
     list_->item(k)->setSelected(true);
 }
 
+QString AlbumWindow::TitleOf(const QString& path)
+{
+    // Read once a version of the file: the list is filled again at every move.
+    const QFileInfo info(path);
+    const QDateTime changed = info.lastModified();
+    const auto known = titles_.constFind(path);
+    if (known != titles_.cend() && known->first == changed && changed.isValid())
+        return known->second;
+    const QString title = SongFileTitle(path);
+    titles_.insert(path, {changed, title});
+    return title;
+}
+
 void AlbumWindow::Fill(int select)
 {
     list_->clear();
     for (const AlbumEntry& e : album_.Songs) {
-        auto* item = new QListWidgetItem(e.ListText(), list_);
+        // A song is listed by its title, its file named in the tooltip.
+        const QString title = e.Printable() ? TitleOf(e.Path) : QString();
+        auto* item = new QListWidgetItem(title.isEmpty() ? e.ListText() : title, list_);
         item->setToolTip(e.Printable() ? e.Path : EntryProblem(e));
         if (!e.Printable()) {
             QFont font = item->font();

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QDateTime>
 #include <QDialog>
+#include <QHash>
 #include <QListWidget>
 #include <QStringList>
 
@@ -74,6 +76,9 @@ protected:
     void reject() override;
 
 private:
+    QString TitleOf(const QString& path);
+    QHash<QString, std::pair<QDateTime, QString>> titles_; // by path: when read, and the title
+
     void Fill(int select);
     void Changed(int select);
     QString MessageTitle() const;
