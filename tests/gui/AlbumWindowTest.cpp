@@ -224,46 +224,45 @@ TEST(AlbumWindow, OpenMarksMissingSongsAndPrintsTheRestWithProgress)
     WriteBytes(album, "one.mlv\r\ntwo.mlv\r\nthree.mlv\r\n");
     const QString pdf = f.T.Path(QStringLiteral("set.pdf"));
     f.Dialog->Answers = QStringList{album};
-    f.WithWindow(
-        [&] { f.Main->Action(QStringLiteral("mnuAOpen"))->trigger(); },
-        [&](AlbumWindow& w) {
-            EXPECT_EQ(f.T.Msg.Texts().size(), 1);
-            EXPECT_TRUE(f.T.Msg.Texts().value(0).startsWith(QStringLiteral("two.mlv file not found\n")));
-            EXPECT_EQ(AlbumWindowFixture::Rows(w), (QStringList{"one", "two.mlv  (missing)", "three"}));
-            EXPECT_EQ(w.Selected(), 0);
-            f.T.Msg.Clear();
-            // No printer here: the album goes into a PDF whose name the user gives.
-            QStringList labels;
-            QTimer watch;
-            QObject::connect(&watch, &QTimer::timeout, [&] {
-                if (auto* p = w.findChild<QProgressDialog*>(QStringLiteral("printProgress")))
-                    if (!labels.contains(p->labelText()))
-                        labels << p->labelText();
-            });
-            watch.start(0);
-            f.Dialog->Answers = QStringList{pdf};
-            QTest::mouseClick(w.Button(QStringLiteral("bPrint")), Qt::LeftButton);
-            watch.stop();
-            EXPECT_EQ(f.Dialog->Proposed.value(0), QStringLiteral("set.pdf"));
-            EXPECT_EQ(f.T.Msg.Texts(), QStringList{QStringLiteral("two.mlv file not found")});
-            EXPECT_TRUE(labels.contains(QStringLiteral("Printing song 3 of 3")))
-                << qPrintable(labels.join(QLatin1Char('|')));
-            EXPECT_TRUE(ReadBytes(pdf).startsWith("%PDF"));
-            EXPECT_FALSE(QFile::exists(f.T.Path(QStringLiteral("two.mlv"))));
+    f.WithWindow([&] { f.Main->Action(QStringLiteral("mnuAOpen"))->trigger(); },
+                 [&](AlbumWindow& w) {
+                     EXPECT_EQ(f.T.Msg.Texts().size(), 1);
+                     EXPECT_TRUE(f.T.Msg.Texts().value(0).startsWith(QStringLiteral("two.mlv file not found\n")));
+                     EXPECT_EQ(AlbumWindowFixture::Rows(w), (QStringList{"one", "two.mlv  (missing)", "three"}));
+                     EXPECT_EQ(w.Selected(), 0);
+                     f.T.Msg.Clear();
+                     // No printer here: the album goes into a PDF whose name the user gives.
+                     QStringList labels;
+                     QTimer watch;
+                     QObject::connect(&watch, &QTimer::timeout, [&] {
+                         if (auto* p = w.findChild<QProgressDialog*>(QStringLiteral("printProgress")))
+                             if (!labels.contains(p->labelText()))
+                                 labels << p->labelText();
+                     });
+                     watch.start(0);
+                     f.Dialog->Answers = QStringList{pdf};
+                     QTest::mouseClick(w.Button(QStringLiteral("bPrint")), Qt::LeftButton);
+                     watch.stop();
+                     EXPECT_EQ(f.Dialog->Proposed.value(0), QStringLiteral("set.pdf"));
+                     EXPECT_EQ(f.T.Msg.Texts(), QStringList{QStringLiteral("two.mlv file not found")});
+                     EXPECT_TRUE(labels.contains(QStringLiteral("Printing song 3 of 3")))
+                         << qPrintable(labels.join(QLatin1Char('|')));
+                     EXPECT_TRUE(ReadBytes(pdf).startsWith("%PDF"));
+                     EXPECT_FALSE(QFile::exists(f.T.Path(QStringLiteral("two.mlv"))));
 
-            // Cancel in the progress window: the old file stays.
-            WriteBytes(pdf, "old");
-            QTimer cancel;
-            QObject::connect(&cancel, &QTimer::timeout, [&] {
-                if (auto* p = w.findChild<QProgressDialog*>(QStringLiteral("printProgress")))
-                    p->cancel();
-            });
-            cancel.start(0);
-            f.Dialog->Answers = QStringList{pdf};
-            w.Action(QStringLiteral("mnuAExportPdf"))->trigger();
-            cancel.stop();
-            EXPECT_EQ(ReadBytes(pdf), QByteArray("old"));
-        });
+                     // Cancel in the progress window: the old file stays.
+                     WriteBytes(pdf, "old");
+                     QTimer cancel;
+                     QObject::connect(&cancel, &QTimer::timeout, [&] {
+                         if (auto* p = w.findChild<QProgressDialog*>(QStringLiteral("printProgress")))
+                             p->cancel();
+                     });
+                     cancel.start(0);
+                     f.Dialog->Answers = QStringList{pdf};
+                     w.Action(QStringLiteral("mnuAExportPdf"))->trigger();
+                     cancel.stop();
+                     EXPECT_EQ(ReadBytes(pdf), QByteArray("old"));
+                 });
 }
 
 TEST(AlbumWindow, ExportSongbookAsksTitleAndWritesTheBook)
@@ -303,11 +302,11 @@ TEST(AlbumWindow, SongsAreListedByTitleWithTheFileInTheTooltip)
     f.Write(QStringLiteral("bare.cho"), QStringLiteral("[G]la la\n"));
     f.Write(QStringLiteral("new.mlv"), QStringLiteral("{t:(title)}\r\n{st:(subtitle)}\r\nla\r\n"));
     WriteBytes(album, "titled.cho\r\nbare.cho\r\nnew.mlv\r\n");
-    f.WithWindow([&] { f.Main->Albums().OpenAlbum(album); },
-                 [&](AlbumWindow& w) {
-                     // Without a title (or with the hint of an empty one) the file's name stands.
-                     EXPECT_EQ(AlbumWindowFixture::Rows(w),
-                               (QStringList{"Wild Mountain Thyme", "bare.cho", "new.mlv"}));
-                     EXPECT_EQ(w.List()->item(0)->toolTip(), titled);
-                 });
+    f.WithWindow(
+        [&] { f.Main->Albums().OpenAlbum(album); },
+        [&](AlbumWindow& w) {
+            // Without a title (or with the hint of an empty one) the file's name stands.
+            EXPECT_EQ(AlbumWindowFixture::Rows(w), (QStringList{"Wild Mountain Thyme", "bare.cho", "new.mlv"}));
+            EXPECT_EQ(w.List()->item(0)->toolTip(), titled);
+        });
 }

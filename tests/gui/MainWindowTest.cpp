@@ -2,6 +2,7 @@
 #include "MenuLetters.h"
 #include "WindowFixture.h"
 
+#include "gui/common/MessageBoxMessages.h"
 #include "gui/main/AboutDialog.h"
 
 #include <QAction>
@@ -12,6 +13,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QTimer>
 #include <QToolBar>
 
@@ -254,4 +256,21 @@ TEST(MainWindow, EveryMenuEntryHasALetterOfItsOwn)
     EXPECT_EQ(MenuBarFaults(*w.Main), QStringList());
     w.Main->NewSongWindow();
     EXPECT_EQ(MenuBarFaults(*w.Main), QStringList());
+}
+
+TEST(MainWindow, AMessageBoxIsWideEnoughForItsCaption)
+{
+    QMessageBox box;
+    box.setText(QStringLiteral("Saved."));
+    box.setWindowTitle(QStringLiteral("Global Guitar Chord Dictionary - a rather long caption indeed"));
+    QMessageBox narrow;
+    narrow.setText(box.text());
+    narrow.setWindowTitle(box.windowTitle());
+    MessageBoxMessages::WideEnoughForTitle(box);
+    box.show();
+    narrow.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    const int caption = QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(box.windowTitle());
+    EXPECT_GE(box.width(), caption + 100);
+    EXPECT_GT(box.width(), narrow.width());
 }

@@ -1,8 +1,12 @@
 #include "gui/common/MessageBoxMessages.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QSpacerItem>
+#include <algorithm>
 
 namespace {
 
@@ -18,6 +22,19 @@ QMessageBox::StandardButton ToButton(Messages::Answer a)
 }
 
 } // namespace
+
+void MessageBoxMessages::WideEnoughForTitle(QMessageBox& box)
+{
+    // A message box is as wide as its text: a short text under a long caption would cut the
+    // caption. The grid gets a strut as wide as the caption and the title bar's buttons.
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid)
+        return;
+    const QFont titleFont = QApplication::font("QMdiSubWindowTitleBar");
+    const int wanted = QFontMetrics(titleFont).horizontalAdvance(box.windowTitle()) + 140;
+    grid->addItem(new QSpacerItem(std::min(wanted, 900), 0, QSizePolicy::Minimum, QSizePolicy::Expanding),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
 
 Messages::Answer MessageBoxMessages::ShowMessage(const QString& text, Buttons buttons, Icon icon, const QString& title,
                                                  std::optional<Answer> defaultAnswer)
@@ -39,6 +56,7 @@ Messages::Answer MessageBoxMessages::ShowMessage(const QString& text, Buttons bu
     case Buttons::YesNoCancel: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel); break;
     }
     box.setDefaultButton(ToButton(DefaultAnswer(buttons, defaultAnswer)));
+    WideEnoughForTitle(box);
     switch (box.exec()) {
     case QMessageBox::Cancel: return Answer::Cancel;
     case QMessageBox::Yes: return Answer::Yes;
