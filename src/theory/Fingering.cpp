@@ -54,21 +54,32 @@ bool NamesChord(const QString& name, const ChordSymbol& wanted)
     return c.Valid && c.Tone == wanted.Tone && c.Bass == wanted.Bass && c.Kind == wanted.Kind;
 }
 
+// Which of several definitions of one name counts: in a song a later line overrides an
+// earlier one; the dictionary lists a chord's common shape first and rarer ones after it.
+enum class Pick { Last, First };
+
 // The definition named exactly so; else one that names the same chord in the other
-// spelling (Db for C#, A#m/C# for Bbm/Db): the dictionary holds one spelling per root. A chord
-// defined twice takes its last definition, as a later line overrides an earlier one.
-const ChordDef* FindDef(const QList<ChordDef>& defs, const QString& name)
+// spelling (Db for C#, A#m/C# for Bbm/Db): the dictionary holds one spelling per root.
+const ChordDef* FindDef(const QList<ChordDef>& defs, const QString& name, Pick pick)
 {
-    for (auto d = defs.crbegin(); d != defs.crend(); ++d)
-        if (d->Name == name)
-            return &*d;
+    const auto find = [&](const auto& matches) -> const ChordDef* {
+        if (pick == Pick::Last) {
+            for (auto d = defs.crbegin(); d != defs.crend(); ++d)
+                if (matches(*d))
+                    return &*d;
+        } else {
+            for (const ChordDef& d : defs)
+                if (matches(d))
+                    return &d;
+        }
+        return nullptr;
+    };
+    if (const ChordDef* exact = find([&](const ChordDef& d) { return d.Name == name; }))
+        return exact;
     const ChordSymbol wanted = ParseChord(name);
     if (!wanted.IsValid())
         return nullptr;
-    for (auto d = defs.crbegin(); d != defs.crend(); ++d)
-        if (NamesChord(d->Name, wanted))
-            return &*d;
-    return nullptr;
+    return find([&](const ChordDef& d) { return NamesChord(d.Name, wanted); });
 }
 
 // An open string sounds its open pitch wherever the diagram starts.
@@ -492,9 +503,9 @@ DiagramDecision DecideDiagramAt(const FingeringTables& tables, const ChordSymbol
         }
         return ChordToText(c, QStringLiteral("C"));
     };
-    auto exact = [&](const QList<ChordDef>& defs) -> std::optional<ChordDef> {
+    auto exact = [&](const QList<ChordDef>& defs, Pick pick) -> std::optional<ChordDef> {
         for (const ChordSymbol& c : spellings)
-            if (const ChordDef* def = FindDef(defs, nameOf(c, true)))
+            if (const ChordDef* def = FindDef(defs, nameOf(c, true), pick))
                 return *def;
         return std::nullopt;
     };
@@ -508,11 +519,11 @@ DiagramDecision DecideDiagramAt(const FingeringTables& tables, const ChordSymbol
     };
 
     std::optional<ChordDef> def;
-    if ((def = exact(songDefs)) || (def = withBass(songDefs))) {
+    if ((def = exact(songDefs, Pick::Last)) || (def = withBass(songDefs))) {
         if (!def->CopyOf.isEmpty())
             return CopiedDiagram(tables, chord, *def, depth < kMaxCopyDepth ? songDefs : QList<ChordDef>(), depth);
         d.Source = DiagramSource::Song;
-    } else if ((def = exact(tables.Dictionary)) || (def = withBass(tables.Dictionary)))
+    } else if ((def = exact(tables.Dictionary, Pick::First)) || (def = withBass(tables.Dictionary)))
         d.Source = DiagramSource::Dictionary;
     if (def) {
         d.Shape = ShapeFromDef(*def, chord, tables.Notation);
@@ -542,7 +553,7 @@ DiagramDecision DecideDiagram(const FingeringTables& tables, const ChordSymbol& 
 
 bool DiagramHidden(const QList<ChordDef>& songDefs, const ChordSymbol& chord)
 {
-    const ChordDef* def = FindDef(songDefs, ChordToText(chord, QStringLiteral("C")));
+    const ChordDef* def = FindDef(songDefs, ChordToText(chord, QStringLiteral("C")), Pick::Last);
     return def && def->Hidden;
 }
 

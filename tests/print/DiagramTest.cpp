@@ -152,6 +152,20 @@ TEST_F(DiagramFixture, WhereTheFingeringComesFrom)
 }
 
 // "diagram false" leaves the chord out of the diagrams, under any of its spellings.
+// The dictionary lists a chord's common shape first; a song's later definition overrides
+// its earlier one.
+TEST_F(DiagramFixture, TheDictionarysFirstShapeAndTheSongsLastDefinitionCount)
+{
+    t.GlobalDictionary.ChordDefs.prepend(Def("D", {-1, -1, 0, 2, 3, 2}));
+    t.GlobalDictionary.ChordDefs << Def("C", {-1, -1, 10, 12, 13, 12}, 0) << Def("D", {-1, 5, 7, 7, 7, 5});
+    EXPECT_EQ(Strings(Decide("C").Shape), "-1 3 2 0 1 0");
+    EXPECT_EQ(Strings(Decide("D").Shape), "-1 -1 0 2 3 2");
+    song.ChordDefs = {Def("C", {-1, 3, 2, 0, 1, 0}), Def("C", {-1, 3, 5, 5, 5, 3})};
+    EXPECT_EQ(Decide("C").Source, DiagramSource::Song);
+    EXPECT_EQ(Strings(Decide("C").Shape), "-1 1 3 3 3 1"); // drawn from base fret 2
+    EXPECT_EQ(Decide("C").Shape.BaseFret, 2);
+}
+
 TEST_F(DiagramFixture, AHiddenDefinitionPrintsNoDiagram)
 {
     ChordDef hidden = Def("A#", {-1, 1, 3, 3, 3, 1});
@@ -266,6 +280,40 @@ TEST_F(DiagramFixture, DictionaryGridAsDrawn)
     }
     EXPECT_EQ(Notes(drawn.Notes), "12 16 19 24 28");
     EXPECT_FALSE(drawn.Computed());
+}
+
+// The chord-book style: rings above the nut for open strings, crosses for muted ones, and
+// every fretted note (the bass too) a plain dot.
+TEST_F(DiagramFixture, ChordBookGridAsDrawn)
+{
+    GuitarShape shape;
+    shape.Name = QStringLiteral("C");
+    shape.Frets = {0, 0, 1, 0, 2, qint16(3 | kBassBit), -1};
+    PrintOptions o = Ctx().Options;
+    o.ChordBookDiagrams = true;
+    RecordingSurface s;
+    DrawGuitarDiagram(o, s, shape);
+    const double X = 200, Y = 200, H = 630, W = 560;
+    QStringList marks;
+    for (const Op& op : s.Ops())
+        if (op.Kind == OpKind::Circle) {
+            const int string = 6 - qRound((op.X1 - X) / (W / 5));
+            const int fret = qRound((op.Y1 - Y + H / 8) / (H / 4));
+            marks << QStringLiteral("%1:%2%3").arg(string).arg(fret).arg(op.FillStyle == 1 ? "o" : "*");
+        }
+    std::sort(marks.begin(), marks.end());
+    EXPECT_EQ(marks, QStringList({"1:0o", "2:1*", "3:0o", "4:2*", "5:3*"}));
+    int crossLines = 0;
+    for (const Op& op : s.Ops())
+        crossLines += op.Kind == OpKind::Line && op.Y1 < Y && op.Y2 < Y;
+    EXPECT_EQ(crossLines, 2); // string 6's x
+    // The usual style rings the bass and draws open strings as dots.
+    RecordingSurface usual;
+    DrawGuitarDiagram(Ctx().Options, usual, shape);
+    int hollow = 0;
+    for (const Op& op : usual.Ops())
+        hollow += op.Kind == OpKind::Circle && op.FillStyle == 1;
+    EXPECT_EQ(hollow, 1);
 }
 
 TEST_F(DiagramFixture, BarreGridAsDrawn)
