@@ -31,6 +31,7 @@ OptionsValues ReadOptions(Program& p, const Song& song)
     v.ChordsOnly = p.ChordsOnly;
     v.LyricsOnly = p.LyricsOnly && !p.ChordsOnly;
     v.ChorusLabelOnly = p.ChorusLabelOnly;
+    v.ChordBookDiagrams = p.ChordBookDiagrams;
 
     const MidiPlayer& midi = p.Player();
     v.MidiDevice = midi.Device();
@@ -82,6 +83,8 @@ OptionsApplied ApplyOptions(Program& p, Song& song, const OptionsValues& v)
     s.Save(pub, QStringLiteral("ChordsOnly"), TrueFalse(p.ChordsOnly));
     p.ChorusLabelOnly = v.ChorusLabelOnly;
     s.Save(pub, QStringLiteral("ChorusLabelOnly"), TrueFalse(p.ChorusLabelOnly));
+    p.ChordBookDiagrams = v.ChordBookDiagrams;
+    s.Save(pub, QStringLiteral("ChordBookDiagrams"), TrueFalse(p.ChordBookDiagrams));
 
     // 5. MIDI, only with an open output.
     MidiPlayer& midi = p.Player();

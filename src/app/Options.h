@@ -16,6 +16,8 @@ struct OptionsValues {
     bool ChordsOnly = false;
     // {chorus} prints only the chorus label ("Public"/"ChorusLabelOnly").
     bool ChorusLabelOnly = false;
+    // Guitar diagrams in the chord-book style ("Public"/"ChordBookDiagrams").
+    bool ChordBookDiagrams = false;
 
     int MidiDevice = 0; // -1 the mapper
     int GuitarPatch = 24, PianoPatch = 0;

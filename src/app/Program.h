@@ -60,6 +60,8 @@ public:
     bool LyricsOnly = false;
     // {chorus} prints the chorus label alone rather than the last chorus again.
     bool ChorusLabelOnly = false;
+    // Guitar diagrams as chord books draw them: "o" over an open string, "x" over a muted one.
+    bool ChordBookDiagrams = false;
     bool ChordsOnly = false;
     bool ColorPrintingFlag = false;
 

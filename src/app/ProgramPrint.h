@@ -11,6 +11,7 @@ inline PrintOptions PrintOptionsFor(const Program& p)
     o.Instrument = p.Instrument;
     o.LyricsOnly = p.LyricsOnly;
     o.ChorusLabelOnly = p.ChorusLabelOnly;
+    o.ChordBookDiagrams = p.ChordBookDiagrams;
     o.ChordsOnly = p.ChordsOnly;
     o.Color = p.ColorPrintingFlag;
     return o;

@@ -86,6 +86,7 @@ void ReadStartUpSettings(Program& p)
     p.LyricsOnly = BoolSetting(s, pub, QStringLiteral("LyricsOnly"), QStringLiteral("False"));
     p.ChordsOnly = BoolSetting(s, pub, QStringLiteral("ChordsOnly"), QStringLiteral("False"));
     p.ChorusLabelOnly = BoolSetting(s, pub, QStringLiteral("ChorusLabelOnly"), QStringLiteral("False"));
+    p.ChordBookDiagrams = BoolSetting(s, pub, QStringLiteral("ChordBookDiagrams"), QStringLiteral("False"));
 }
 
 QString StartUpBeforeWindow(Program& p, const QString& commandLine)

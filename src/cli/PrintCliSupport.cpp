@@ -45,6 +45,8 @@ OptionRead PrintOption(const QStringList& args, int& i, Program& p, QPageSize& p
         p.LyricsOnly = true;
     } else if (a == QLatin1String("--chorus-label")) {
         p.ChorusLabelOnly = true;
+    } else if (a == QLatin1String("--chord-book")) {
+        p.ChordBookDiagrams = true;
     } else if (a == QLatin1String("--chords-only")) {
         p.ChordsOnly = true;
     } else if (a == QLatin1String("--piano")) {

@@ -27,7 +27,8 @@ const CliCommand kCommands[] = {
     {"convert", "melvano-cli convert SHEET [-o SONG]", RunConvert},
     {"pdf",
      "melvano-cli pdf -o OUT.pdf [--page A4|Letter] [--lyrics-only] [--chords-only] "
-     "[--chorus-label] [--piano] [--color] [--notation C|Do] [--contents [album|alphabetical]] "
+     "[--chorus-label] [--chord-book] [--piano] [--color] [--notation C|Do] "
+     "[--contents [album|alphabetical]] "
      "[--title TEXT] "
      "SONG...",
      RunPdf},

@@ -104,9 +104,16 @@ void DrawGuitarDiagram(const PrintOptions& o, Surface& s, const GuitarShape& sha
     if (shape.Barre)
         s.Line(X, Y + H / 8.0, X + W, Y + H / 8.0);
 
+    const bool book = o.ChordBookDiagrams;
     for (int string = 1; string <= 6; ++string) {
         const double x = X + (6 - string) * W / 5.0;
         const qint16 value = shape.Frets[string];
+        if (book && value >= 0 && (value & 15) == 0 && !shape.Barre) {
+            // An open string: a ring above the nut.
+            s.SetFillStyle(Surface::FillTransparent);
+            s.Circle(x, Y - H / 8.0, W / 15.0);
+            continue;
+        }
         if (value < 0) {
             const double cy = Y - H / 8.0;
             s.Line(x - m, cy - m, x + m, cy + m);
@@ -117,7 +124,7 @@ void DrawGuitarDiagram(const PrintOptions& o, Surface& s, const GuitarShape& sha
         // is an open string.
         const int f = (value & 15) + (shape.Barre ? 1 : 0);
         s.SetFillColor(0);
-        s.SetFillStyle((value & kBassBit) ? Surface::FillTransparent : Surface::FillSolid);
+        s.SetFillStyle((value & kBassBit) && !book ? Surface::FillTransparent : Surface::FillSolid);
         s.Circle(x, Y + f * H / 4.0 - H / 8.0, W / 15.0);
     }
     s.SetFillColor(0);

@@ -40,6 +40,10 @@ struct PrintOptions {
     bool Color = false;
     // {chorus} prints the chorus label alone rather than the last chorus again.
     bool ChorusLabelOnly = false;
+    // Guitar grids as chord books draw them: an "o" above the nut for an open string, an "x"
+    // for a muted one, every fretted note a plain dot. Otherwise open strings are dots above
+    // the nut and the string playing the bass is ringed.
+    bool ChordBookDiagrams = false;
     // Say (through Messages) which margins and font sizes were reduced to fit the paper.
     bool ReportReductions = false;
     // Fonts on the target are drawn at size * FontScaleMul / FontScaleDiv.

@@ -58,8 +58,13 @@ TEST(OptionsDialog, OkChangesTheNotationTheStatusBarAndTheSongsDiagrams)
         d.Output()->button(1)->setChecked(true);
         d.ChordSize()->button(0)->setChecked(true);
         d.Filter(3)->setChecked(false);
+        EXPECT_TRUE(d.DiagramStyle()->button(0)->isChecked()) << "the usual style by default";
+        d.DiagramStyle()->button(1)->setChecked(true);
         d.Button(QStringLiteral("cmdOK"))->click();
     });
+    EXPECT_TRUE(w.T.P->ChordBookDiagrams);
+    EXPECT_EQ(w.T.Settings.Get(QStringLiteral("Public"), QStringLiteral("ChordBookDiagrams"), QString()),
+              QStringLiteral("true"));
     EXPECT_EQ(panel1->text(), QStringLiteral("Do Re Mi ..."));
     EXPECT_EQ(w.T.P->ChordNotation, QStringLiteral("Do"));
     EXPECT_EQ(w.T.Settings.Get(QStringLiteral("Public"), QStringLiteral("Modo Acordes"), QString()),

@@ -185,6 +185,7 @@ QWidget* OptionsDialog::ChordsTab()
     page->setObjectName(QStringLiteral("Marco2"));
     chordSize_ = new QButtonGroup(this);
     chordPosition_ = new QButtonGroup(this);
+    diagramStyle_ = new QButtonGroup(this);
     auto* filterFrame = new QGroupBox(QStringLiteral("Chord Diagrams Filter"), page);
     auto* filterLayout = new QVBoxLayout(filterFrame);
     const struct {
@@ -212,9 +213,15 @@ QWidget* OptionsDialog::ChordsTab()
                                   {QStringLiteral("Right"), QStringLiteral("Bottom")}, QStringLiteral("oChordPosition"),
                                   0, chordPosition_, page),
                       1, 0);
+    layout->addWidget(
+        OptionFrame(QStringLiteral("Guitar Diagram Style"),
+                    {QStringLiteral("Dots (bass string ringed)"), QStringLiteral("Chord book (o open, x muted)")},
+                    QStringLiteral("oDiagramStyle"), 0, diagramStyle_, page),
+        2, 0, 1, 2);
     layout->addWidget(filterFrame, 0, 1, 2, 1);
     Check(chordSize_, values_.ChordSize);
     Check(chordPosition_, values_.ChordPosition);
+    Check(diagramStyle_, values_.ChordBookDiagrams ? 1 : 0);
     return page;
 }
 
@@ -355,6 +362,7 @@ OptionsValues OptionsDialog::Values() const
     v.PianoDelay = pianoDelay_->value();
     v.ChordSize = std::max(0, chordSize_->checkedId());
     v.ChordPosition = chordPosition_->checkedId() == 0 ? 0 : 1;
+    v.ChordBookDiagrams = diagramStyle_->checkedId() == 1;
     bool* flags[6] = {&v.PrintChords,  &v.PrintMajor,       &v.PrintMinor,
                       &v.PrintSeventh, &v.PrintAccidentals, &v.PrintBassNotRoot};
     for (int k = 0; k < 6; ++k)

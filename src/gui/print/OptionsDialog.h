@@ -45,6 +45,7 @@ public:
     QCheckBox* ChorusLabel() const { return chorusLabel_; }
     QButtonGroup* ChordSize() const { return chordSize_; }
     QButtonGroup* ChordPosition() const { return chordPosition_; }
+    QButtonGroup* DiagramStyle() const { return diagramStyle_; }
     QCheckBox* Filter(int k) const { return filters_[k]; }
     QComboBox* FontSource() const { return fontSource_; }
     QLabel* FontName() const { return fontName_; }
@@ -76,6 +77,7 @@ private:
     QCheckBox* chorusLabel_;
     QButtonGroup* chordSize_;
     QButtonGroup* chordPosition_;
+    QButtonGroup* diagramStyle_;
     QCheckBox* filters_[6];
     QComboBox* fontSource_;
     QLabel* fontName_;
