@@ -667,3 +667,25 @@ TEST(ChordPlacement, TheRecentChordsOpenAtTheCaretFromTheKeyboardAndWhereTheMous
     QTest::keyClick(popup, Qt::Key_Return);
     EXPECT_EQ(Lines(song)[1], QStringLiteral("th[G]ree four"));
 }
+
+TEST(ChordPlacement, UpAndDownWalkBetweenTheTitlesAndTheFirstLine)
+{
+    WindowFixture w;
+    SongWindow* song = w.Open(QStringLiteral("{t:Song}\none\ntwo\n"));
+    ASSERT_NE(song, nullptr);
+    Caret(song, 2, 0);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    EXPECT_EQ(QApplication::focusWidget(), song->tSubTitle());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    EXPECT_EQ(QApplication::focusWidget(), song->tTitle());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("s"));
+    EXPECT_EQ(song->Model().SongTitle, QStringLiteral("Songs"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), song->tSubTitle());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_EQ(QApplication::focusWidget(), song->T(1));
+    EXPECT_TRUE(song->State().LyricFocus);
+    EXPECT_EQ(Lines(song), (QStringList{"one", "two"}));
+}

@@ -252,6 +252,8 @@ TEST(MainWindow, SaveAndSaveAsWriteTheSongAndNameTheWindow)
     song->Action(QStringLiteral("mnuFSave"))->trigger();
     // A new song is offered its title as the file name.
     EXPECT_EQ(w.Dialog->Proposed, QStringList{QStringLiteral("My Song.mlv")});
+    // Not in the folder of the default song it was made from.
+    EXPECT_NE(QDir(w.Dialog->Folders.value(0)), QDir(QFileInfo(w.T.P->DefaultSongFile()).path()));
     EXPECT_EQ(song->Caption(), path);
     EXPECT_FALSE(song->Model().Modified);
     const QString saved = QString::fromUtf8(ReadBytes(path));

@@ -18,9 +18,13 @@ void MakeRoomy(QFileDialog& dialog)
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         size = size.boundedTo(screen->availableSize() * 0.9);
     dialog.resize(size);
+    // The name takes the room left by the size, type and date, which show whole.
     if (auto* view = dialog.findChild<QTreeView*>()) {
-        view->header()->setStretchLastSection(false);
-        view->header()->resizeSection(0, size.width() / 2);
+        QHeaderView* header = view->header();
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+        for (int k = 1; k < header->count(); ++k)
+            header->setSectionResizeMode(k, QHeaderView::ResizeToContents);
     }
 }
 

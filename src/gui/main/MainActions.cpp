@@ -39,9 +39,9 @@ MainActions::MainActions(QObject* parent) : QObject(parent)
     NextWindow = Add(QStringLiteral("mnuWNext"), QStringLiteral("&Next Window"), QKeySequence(Qt::CTRL | Qt::Key_Tab));
     PreviousWindow = Add(QStringLiteral("mnuWPrevious"), QStringLiteral("&Previous Window"),
                          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab));
-    // X11 sends Shift+Tab as Backtab; other systems as Tab.
+    // X11 sends Shift+Tab as Backtab, other systems as Tab; the menu shows the first.
     PreviousWindow->setShortcuts(
-        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab)});
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab)});
     GlobalChords = Add(QStringLiteral("mnuTGlobalChords"), QStringLiteral("Global &Chords Dictionary ..."), {});
     ChordTypesDictionary = Add(QStringLiteral("mnuTChordTypes"), QStringLiteral("Chord &Types Dictionary ..."), {});
     GuitarSearch = Add(QStringLiteral("mnuTGuitarSearch"), QStringLiteral("&Guitar Chord Search ..."), {});

@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QStandardPaths>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -112,11 +113,18 @@ QString MainWindow::AskOpenFileName()
 QString MainWindow::OpenDialogFolder() const
 {
     QStringList files;
-    if (SongWindow* song = ActiveForm())
+    if (SongWindow* song = ActiveForm(); song && song->Document().HasFile())
         files << song->Document().Path();
     files << lastOpened_;
     files << FileCommands::RecentFiles(program_.Settings());
-    return FileCommands::StartFolder(files, QDir::currentPath());
+    // With no song yet, the start folder unless it is the program's own, which holds no songs
+    // of the user's: then the user's documents.
+    QString fallback = QDir::currentPath();
+    if (QDir(fallback) == QDir(program_.ProgramFolder)) {
+        const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        fallback = QFileInfo(documents).isDir() ? documents : QDir::homePath();
+    }
+    return FileCommands::StartFolder(files, fallback);
 }
 
 QString MainWindow::AskSaveFileName(const QString& proposed)

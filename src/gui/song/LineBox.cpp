@@ -97,6 +97,15 @@ void PageBox::keyPressEvent(QKeyEvent* event)
         owner_->ChordPopup(index_, mapToGlobal(cursorRect().bottomLeft()));
         return;
     }
+    // Up and Down walk between the title, the subtitle and the first line, as between lines.
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (index_ == 0 && plain &&
+        (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down || event->key() == Qt::Key_Return ||
+         event->key() == Qt::Key_Enter)) {
+        event->accept();
+        owner_->TitleBoxKey(this, event->key() == Qt::Key_Up ? -1 : 1);
+        return;
+    }
     if (owner_->BoxKey(this, event)) {
         event->accept();
         return;

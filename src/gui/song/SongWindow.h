@@ -144,6 +144,8 @@ public:
     int ChordAtCaret() const;
     // The caret to the start of the first line shown.
     void FocusFirstLine();
+    // Up (-1) or Down, Enter (1) in a title box: to the other title box or the first line.
+    void TitleBoxKey(PageBox* box, int step);
     // Edit › Delete Chord at Caret (Ctrl+Shift+K), Move Chord Left / Right (Alt+Left / Right).
     void DeleteChordAtCaret();
     void MoveChordAtCaret(int step);

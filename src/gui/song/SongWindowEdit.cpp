@@ -311,11 +311,27 @@ void SongWindow::InsertCR(int b)
     FocusBox(state_.CurrentBox, 0);
 }
 
+void SongWindow::TitleBoxKey(PageBox* box, int step)
+{
+    if (!MayTakeFocus())
+        return;
+    if (step < 0 && box == tSubTitle_)
+        tTitle_->setFocus(Qt::OtherFocusReason);
+    else if (step > 0 && box == tTitle_)
+        tSubTitle_->setFocus(Qt::OtherFocusReason);
+    else if (step > 0 && box == tSubTitle_)
+        FocusFirstLine();
+}
+
 void SongWindow::UpKey(int b)
 {
     const int n = BoxLine(b);
-    if (n <= 1)
+    if (n <= 1) {
+        // Above the first line stand the titles.
+        if (n == 1 && MayTakeFocus())
+            tSubTitle_->setFocus(Qt::OtherFocusReason);
         return;
+    }
     if (b == 1) {
         state_.CurrentBox = 1;
         if (state_.TopLine > 1)
