@@ -11,8 +11,9 @@
 #include <cstdio>
 
 namespace {
-const char* const kUsage = "melvano-cli book ALBUM.abm -o BOOK.pdf [--title TEXT] [--contents album|alphabetical] "
-                           "[--page A4|Letter] [--lyrics-only] [--chords-only] [--piano] [--color] [--notation C|Do]";
+const char* const kUsage =
+    "melvano-cli book ALBUM.abm -o BOOK.pdf [--title TEXT] [--contents album|alphabetical] "
+    "[--page A4|Letter] [--lyrics-only] [--chords-only] [--chord-book] [--piano] [--color] [--notation C|Do]";
 } // namespace
 
 std::optional<bool> ContentsOrderName(const QString& name)

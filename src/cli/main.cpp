@@ -34,7 +34,7 @@ const CliCommand kCommands[] = {
      RunPdf},
     {"book",
      "melvano-cli book ALBUM.abm -o BOOK.pdf [--title TEXT] [--contents album|alphabetical] "
-     "[--page A4|Letter] [--lyrics-only] [--chords-only] [--piano] [--color] [--notation C|Do]",
+     "[--page A4|Letter] [--lyrics-only] [--chords-only] [--chord-book] [--piano] [--color] [--notation C|Do]",
      RunBook},
     {"markup", "melvano-cli markup SONG [--page A4|Letter] [--chorus-label]", RunMarkup},
     {"chord", "melvano-cli chord NAME... [--piano] [--song SONG]", RunChord},
