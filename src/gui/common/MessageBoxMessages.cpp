@@ -71,10 +71,14 @@ Messages::Answer MessageBoxMessages::ShowMessage(const QString& text, Buttons bu
 std::optional<QString> MessageBoxMessages::AskInput(const QString& prompt, const QString& title,
                                                     const QString& defaultText)
 {
-    bool ok = false;
-    const QString text =
-        QInputDialog::getText(QApplication::activeWindow(), title, prompt, QLineEdit::Normal, defaultText, &ok);
-    if (!ok)
+    QInputDialog dialog(QApplication::activeWindow());
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(prompt);
+    dialog.setTextValue(defaultText);
+    // As a message box, wide enough for its caption.
+    const int caption = QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(title) + 140;
+    dialog.setMinimumWidth(std::min(caption, 900));
+    if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return text;
+    return dialog.textValue();
 }
