@@ -6,6 +6,8 @@
 #include "theory/Fingering.h"
 #include "song/Song.h"
 
+#include <cstdio>
+
 namespace {
 const char* const kUsage = "melvano-cli chord NAME... [--piano] [--song SONG]";
 } // namespace
@@ -37,8 +39,16 @@ int RunChord(const QStringList& args)
     const FingeringTables tables{p.ChordTypes, p.GlobalDictionary.ChordDefs, p.ChordNotation,
                                  p.Instrument == QLatin1String("Piano")};
     QString text;
+    int status = 0;
     for (const QString& name : names) {
-        const DiagramDecision d = DecideDiagram(tables, ParseChord(name), song.ChordDefs);
+        const ChordSymbol chord = ParseChord(name);
+        // Not a chord at all: said so, and the exit status tells a script; the others go on.
+        if (!chord.IsValid()) {
+            std::fprintf(stderr, "Invalid Chord: %s\n", qPrintable(name));
+            status = 1;
+            continue;
+        }
+        const DiagramDecision d = DecideDiagram(tables, chord, song.ChordDefs);
         QStringList strings, notes;
         if (d.Source != DiagramSource::Piano)
             for (int s = 6; s >= 1; --s)
@@ -50,5 +60,5 @@ int RunChord(const QStringList& args)
                 strings.join(QLatin1Char(' ')) + QLatin1Char('\t') + notes.join(QLatin1Char(' ')) + QLatin1Char('\n');
     }
     PrintCli::Out(text);
-    return 0;
+    return status;
 }

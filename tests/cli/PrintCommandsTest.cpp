@@ -155,11 +155,13 @@ TEST_F(CliFixture, ChordOpenStringsAndNamesThatAreNoChord)
     CliResult r = RunCli({"chord", "A", "--song", song});
     ASSERT_EQ(r.ExitCode, 0) << r.Err.toStdString();
     EXPECT_EQ(QString::fromUtf8(r.Out), "A\tsong\t4\t1 -1 -1 2 0 0\t9 25 23 28\n");
-    // Not a chord at all: reported like a chord without a fingering.
-    r = RunCli({"chord", "Xyz"});
-    EXPECT_EQ(r.ExitCode, 0) << r.Err.toStdString();
-    EXPECT_EQ(QString::fromUtf8(r.Out), "Xyz\tnotfound\t0\t-1 -1 -1 -1 -1 -1\t\n");
-    EXPECT_FALSE(r.Err.contains("Invalid Chord"));
+    // Not a chord at all: said so, and the exit status fails, so that a script can tell it
+    // from a chord without a fingering; the chords beside it are still shown.
+    r = RunCli({"chord", "Xyz", "G"});
+    EXPECT_EQ(r.ExitCode, 1);
+    EXPECT_TRUE(r.Err.contains("Invalid Chord: Xyz")) << r.Err.toStdString();
+    EXPECT_TRUE(QString::fromUtf8(r.Out).startsWith("G\t")) << r.Out.toStdString();
+    EXPECT_FALSE(QString::fromUtf8(r.Out).contains("Xyz"));
 }
 
 TEST_F(CliFixture, IdentifyNamesTheNotes)
