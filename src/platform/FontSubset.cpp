@@ -385,8 +385,8 @@ QByteArray MaxpTable(const OutlineTables& t, quint32 count)
     Append16(maxp, quint32(t.MaxContours));
     Append16(maxp, 0);
     Append16(maxp, 0);
-    Append16(maxp, 2); // zones
-    maxp.append(QByteArray(18, '\0'));
+    Append16(maxp, 2);                 // zones
+    maxp.append(QByteArray(16, '\0')); // the rest of version 1.0, 32 bytes in all
     return maxp;
 }
 

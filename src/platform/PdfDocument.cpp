@@ -535,18 +535,30 @@ void PdfDocument::WriteFontDescriptor(const Face& face, const QByteArray& progra
     const auto units = [&](const QByteArray& table, qsizetype at) {
         return qint16(BigEndian16(table, at)) * 1000.0 / face.UnitsPerEm;
     };
+    // The slant and the capitals' height are the font's own (post, OS/2), in its units;
+    // a face Qt slants itself leans as Qt draws it.
+    const QByteArray post = face.Raw.fontTable("post"), os2 = face.Raw.fontTable("OS/2");
+    double italicAngle = post.size() >= 8 ? qint32(BigEndian32(post, 4)) / 65536.0 : 0.0;
+    if (face.SynthItalic && italicAngle == 0.0)
+        italicAngle = -12.0;
+    const int fontUnits = face.Raw.unitsPerEm() > 16 ? face.Raw.unitsPerEm() : 1000;
+    double capHeight = units(hhea, 4);
+    if (os2.size() >= 90 && BigEndian16(os2, 0) >= 2 && qint16(BigEndian16(os2, 88)) > 0)
+        capHeight = qint16(BigEndian16(os2, 88)) * 1000.0 / fontUnits;
     QByteArray d = "<< /Type /FontDescriptor /FontName /";
-    d.append(face.Name).append(" /Flags 4 /FontBBox [");
+    d.append(face.Name).append(italicAngle != 0.0 ? " /Flags 68 /FontBBox [" : " /Flags 4 /FontBBox [");
     for (qsizetype at : {36, 38, 40, 42}) {
         AppendPdfNumber(d, units(head, at));
         d.append(at == 42 ? "]" : " ");
     }
-    d.append(" /ItalicAngle 0 /Ascent ");
+    d.append(" /ItalicAngle ");
+    AppendPdfNumber(d, italicAngle);
+    d.append(" /Ascent ");
     AppendPdfNumber(d, units(hhea, 4));
     d.append(" /Descent ");
     AppendPdfNumber(d, units(hhea, 6));
     d.append(" /CapHeight ");
-    AppendPdfNumber(d, units(hhea, 4));
+    AppendPdfNumber(d, capHeight);
     d.append(" /StemV 80");
     if (!program.isEmpty()) {
         d.append(" /FontFile2 ");

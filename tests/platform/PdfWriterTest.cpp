@@ -220,6 +220,9 @@ TEST(FontSubset, OtherFontsBecomeTrueTypeOutlines)
     QRawFont loaded(made, 1000);
     ASSERT_TRUE(loaded.isValid());
     EXPECT_FALSE(loaded.fontTable("glyf").isEmpty());
+    // A maxp of version 1.0 is 32 bytes; stricter readers (fonttools) refuse any other size.
+    EXPECT_EQ(loaded.fontTable("maxp").size(), 32);
+    EXPECT_EQ(loaded.fontTable("maxp").left(4), QByteArray("\x00\x01\x00\x00", 4));
     for (quint32 glyph : {g, s}) {
         // Curves within half a unit, points rounded to whole units.
         const QRectF want = cff.pathForGlyph(glyph).boundingRect(), got = loaded.pathForGlyph(glyph).boundingRect();
@@ -589,3 +592,66 @@ TEST_F(PdfPages, PageOrderLinksAndOutline)
 }
 
 } // namespace
+
+// The descriptor's slant and capital height are the font's own, not fixed numbers.
+TEST_F(PdfPages, FontDescriptorsCarryTheFontsSlantAndCapHeight)
+{
+    QFont oblique(QStringLiteral("DejaVu Sans"));
+    oblique.setItalic(true);
+    oblique.setPixelSize(1000);
+    const QRawFont raw = QRawFont::fromFont(oblique);
+    const QByteArray post = raw.fontTable("post"), os2 = raw.fontTable("OS/2");
+    if (!raw.familyName().startsWith(QLatin1String("DejaVu")) || post.size() < 8 || qint32(BigEndian32(post, 4)) == 0)
+        GTEST_SKIP() << "DejaVu Sans Oblique is not installed";
+    const QString path = dir.filePath(QStringLiteral("slant.pdf"));
+    {
+        FilePdfSurface s(path, QPageSize(QPageSize::A4));
+        s.SetFontName(QStringLiteral("DejaVu Sans"));
+        s.SetFontItalic(true);
+        s.Print(QStringLiteral("Leaning"), true);
+        s.SetFontItalic(false);
+        s.Print(QStringLiteral("Upright"), true);
+        s.EndDoc();
+    }
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray pdf = file.readAll();
+    QList<double> angles, caps;
+    const QRegularExpression descriptor(QStringLiteral("/ItalicAngle (-?[0-9.]+) .*/CapHeight (-?[0-9.]+)"));
+    for (auto it = descriptor.globalMatch(QString::fromLatin1(pdf)); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        angles << m.captured(1).toDouble();
+        caps << m.captured(2).toDouble();
+    }
+    ASSERT_EQ(angles.size(), 2);
+    std::sort(angles.begin(), angles.end());
+    EXPECT_NEAR(angles[0], qint32(BigEndian32(post, 4)) / 65536.0, 0.01);
+    EXPECT_EQ(angles[1], 0.0);
+    // DejaVu's OS/2 (version 1) has no capital height: the ascent stands for it. A version 2
+    // table gives its own.
+    const QByteArray hhea = raw.fontTable("hhea");
+    const double cap = os2.size() >= 90 ? qint16(BigEndian16(os2, 88)) * 1000.0 / raw.unitsPerEm()
+                                        : qint16(BigEndian16(hhea, 4)) * 1000.0 / raw.unitsPerEm();
+    EXPECT_NEAR(caps[0], cap, 1.0);
+
+    // A font whose OS/2 table gives the capital height (Liberation Sans, version 3 or 4).
+    QFont liberation(QStringLiteral("Liberation Sans"));
+    liberation.setPixelSize(1000);
+    const QRawFont lib = QRawFont::fromFont(liberation);
+    const QByteArray libOs2 = lib.fontTable("OS/2");
+    if (!lib.familyName().startsWith(QLatin1String("Liberation")) || libOs2.size() < 90)
+        return;
+    const QString libPath = dir.filePath(QStringLiteral("caps.pdf"));
+    {
+        FilePdfSurface s(libPath, QPageSize(QPageSize::A4));
+        s.SetFontName(QStringLiteral("Liberation Sans"));
+        s.Print(QStringLiteral("Capitals"), true);
+        s.EndDoc();
+    }
+    QFile libFile(libPath);
+    ASSERT_TRUE(libFile.open(QIODevice::ReadOnly));
+    const QRegularExpressionMatch m = descriptor.match(QString::fromLatin1(libFile.readAll()));
+    ASSERT_TRUE(m.hasMatch());
+    EXPECT_NEAR(m.captured(2).toDouble(), qint16(BigEndian16(libOs2, 88)) * 1000.0 / lib.unitsPerEm(), 1.0);
+    EXPECT_EQ(m.captured(1).toDouble(), 0.0);
+}
