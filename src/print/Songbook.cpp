@@ -3,6 +3,7 @@
 #include "print/PdfPrinter.h"
 #include "song/Song.h"
 
+#include <QCollator>
 #include <QFileInfo>
 #include <algorithm>
 #include <cmath>
@@ -166,18 +167,34 @@ void DrawContents(BookPrinter& s, const ContentsLayout& layout, const QList<Song
 
 QList<int> ContentsOrder(const QList<SongbookEntry>& songs, bool alphabetical)
 {
+    QStringList titles;
+    for (const SongbookEntry& song : songs)
+        titles << song.Title;
+    if (alphabetical)
+        return AlphabeticalOrder(titles);
     QList<int> order;
     for (int i = 0; i < songs.size(); ++i)
         order << i;
-    if (alphabetical) {
-        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-            return QString::localeAwareCompare(songs[a].Title.toLower(), songs[b].Title.toLower()) < 0;
-        });
-    }
     return order;
 }
 
 } // namespace
+
+QList<int> AlphabeticalOrder(const QStringList& titles)
+{
+    // One collation whatever the user's locale (in the C locale Qt compares code points and
+    // puts Ángel after Zebra): English's, which is Unicode's root order, accents with their
+    // letter, case ignored.
+    QCollator collator{QLocale(QLocale::English, QLocale::UnitedStates)};
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    collator.setNumericMode(true);
+    QList<int> order;
+    for (int i = 0; i < titles.size(); ++i)
+        order << i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return collator.compare(titles[a], titles[b]) < 0; });
+    return order;
+}
 
 QString ContentsTitle(const QString& songTitle, const QString& path)
 {

@@ -33,6 +33,9 @@ struct SongbookResult {
 
 // The title a song has in the contents: its own title, else its file's name.
 QString ContentsTitle(const QString& songTitle, const QString& path);
+// The order of titles in alphabetical contents: accents sort with their letter, case is
+// ignored and numbers count as numbers, the same in every locale.
+QList<int> AlphabeticalOrder(const QStringList& titles);
 
 // Lines of the contents, each (entry index in book order) on a page, for a page size.
 struct ContentsLayout {

@@ -7,6 +7,7 @@
 #include "app/FileCommands.h"
 #include "app/AlbumPrint.h"
 #include "print/PdfPrinter.h"
+#include "print/Songbook.h"
 
 #include <QDir>
 #include <QFile>
@@ -228,6 +229,19 @@ TEST_F(SongbookFixture, AlphabeticalContentsKeepTheBookInAlbumOrder)
     for (const auto& link : o.Links)
         linked.push_back(link.second);
     EXPECT_EQ(linked, (std::vector<int>{3, 7, 6, 2}));
+}
+
+// Contents sort as people sort, in any locale: the tests run in the C locale, where comparing
+// code points would put the accented titles after Zebra.
+TEST(SongbookContents, AccentsSortWithTheirLetterAndNumbersAsNumbers)
+{
+    const QStringList titles = {QStringLiteral("Zebra"),  QStringLiteral("Öl"),       QStringLiteral("Ángel"),
+                                QStringLiteral("apple"),  QStringLiteral("Éléphant"), QStringLiteral("Song 10"),
+                                QStringLiteral("Song 9"), QStringLiteral("angel")};
+    QStringList sorted;
+    for (int k : AlphabeticalOrder(titles))
+        sorted << titles[k];
+    EXPECT_EQ(sorted, (QStringList{"angel", "Ángel", "apple", "Éléphant", "Öl", "Song 9", "Song 10", "Zebra"}));
 }
 
 TEST_F(SongbookFixture, ContentsRunOverSeveralPagesAndNothingIsLeftBehindOnFailure)
