@@ -369,7 +369,15 @@ QList<int> ChordIntervals(const ChordType& type)
 
 const ChordType* FindChordKind(const ChordTypeTable& types, const ChordSymbol& chord)
 {
-    return FindChordType(types, KindOrMajor(chord));
+    const QString kind = KindOrMajor(chord);
+    if (const ChordType* type = FindChordType(types, kind))
+        return type;
+    // "mi" for minor, as Central European sheets write it (Ami, Emi7): read as "m" when the
+    // table does not know the spelling itself. "min" and "mix" are words of their own.
+    if (kind.startsWith(QLatin1String("mi")) && !kind.startsWith(QLatin1String("min")) &&
+        !kind.startsWith(QLatin1String("mix")))
+        return FindChordType(types, QLatin1Char('m') + kind.mid(2));
+    return nullptr;
 }
 
 QString SourceName(DiagramSource source)

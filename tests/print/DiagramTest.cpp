@@ -166,6 +166,18 @@ TEST_F(DiagramFixture, TheDictionarysFirstShapeAndTheSongsLastDefinitionCount)
     EXPECT_EQ(Decide("C").Shape.BaseFret, 2);
 }
 
+// "mi" for minor, as Central European sheets write it, finds the minor chord's fingering.
+TEST_F(DiagramFixture, MiIsMinor)
+{
+    const DiagramDecision ami = Decide("Ami");
+    EXPECT_EQ(ami.Source, DiagramSource::Dictionary);
+    EXPECT_EQ(Strings(ami.Shape), Strings(Decide("Am").Shape));
+    EXPECT_EQ(Notes(ami.Notes), Notes(Decide("Am").Notes));
+    // "min" is itself a spelling of minor; "mix" is no minor.
+    EXPECT_EQ(Strings(Decide("Amin").Shape), Strings(Decide("Am").Shape));
+    EXPECT_EQ(Decide("Amix").Source, DiagramSource::NotFound);
+}
+
 TEST_F(DiagramFixture, AHiddenDefinitionPrintsNoDiagram)
 {
     ChordDef hidden = Def("A#", {-1, 1, 3, 3, 3, 1});
