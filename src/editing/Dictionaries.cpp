@@ -67,7 +67,9 @@ QString FingeringFrets(const ChordDef& def)
     for (int s = 6; s >= 1; --s)
         frets << (def.Frets[s] < 0 ? QStringLiteral("x") : QString::number(def.Frets[s]));
     const QString shape = frets.join(QLatin1Char(' '));
-    return def.BaseFret > 1 ? QStringLiteral("fret %1: %2").arg(def.BaseFret).arg(shape) : shape;
+    // The fret of the grid's first row, as chord books print it ("3fr"): frets count from the
+    // base fret, so a 1 on base fret 2 is the third fret.
+    return def.BaseFret > 0 ? QStringLiteral("fret %1: %2").arg(def.BaseFret + 1).arg(shape) : shape;
 }
 
 QStringList FingeringLines(const QList<ChordDef>& defs, const QString& notation)

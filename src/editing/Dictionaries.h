@@ -26,7 +26,7 @@ int SelectionAfterDelete(int removed, int countBefore);
 // nothing is selected.
 QString FingeringLine(const ChordDef& def, const QString& notation);
 // The frets of a fingering as chord books write them, lowest string first ("x 0 2 2 1 0"),
-// after the base fret when there is one ("fret 5: 1 3 3 2 1 1").
+// after the fret of the grid's first row when it is not the first ("fret 5: 1 3 3 2 1 1").
 QString FingeringFrets(const ChordDef& def);
 // The list's lines: the names, with the frets after those that name more than one shape.
 QStringList FingeringLines(const QList<ChordDef>& defs, const QString& notation);

@@ -64,13 +64,14 @@ TEST(FingeringList, InsertGoesAfterTheSelectionAndDeleteKeepsTheRow)
 TEST(FingeringList, ShapesOfOneNameShowTheirFrets)
 {
     // Frets[1] is the highest string; the list writes the lowest first, as chord books do.
+    // The barre G on the third fret: base fret 2, the barre one fret up from it.
     const QList<ChordDef> defs = {Def("G", 0, {0, 3, 0, 0, 0, 2, 3}), Def("Am", 0, {0, 0, 1, 2, 2, 0, -1}),
-                                  Def("G", 3, {0, 1, 1, 2, 3, 3, 1}), Def("G7", 0, {0, 1, 0, 0, 0, 2, 3})};
+                                  Def("G", 2, {0, 1, 1, 2, 3, 3, 1}), Def("G7", 0, {0, 1, 0, 0, 0, 2, 3})};
     EXPECT_EQ(FingeringLines(defs, "C"), QStringList({"G   (3 2 0 0 0 3)", "Am", "G   (fret 3: 1 3 3 2 1 1)", "G7"}));
     EXPECT_EQ(FingeringLines(defs, "Do")[0], "Sol   (3 2 0 0 0 3)");
     EXPECT_EQ(FingeringFrets(defs[1]), "x 0 2 2 1 0");
     // The same name and frets is the same entry; another base fret is not.
-    EXPECT_EQ(FindSameFingering(defs, Def("G", 3, {0, 1, 1, 2, 3, 3, 1})), 2);
+    EXPECT_EQ(FindSameFingering(defs, Def("G", 2, {0, 1, 1, 2, 3, 3, 1})), 2);
     EXPECT_EQ(FindSameFingering(defs, Def("G", 5, {0, 1, 1, 2, 3, 3, 1})), -1);
     EXPECT_EQ(FindSameFingering(defs, Def("Gmaj", 0, {0, 3, 0, 0, 0, 2, 3})), -1);
 }
