@@ -4,10 +4,14 @@
 
 #include "app/StartUp.h"
 #include "song/SongFile.h"
+#include "theory/ChordType.h"
+#include "theory/Fingering.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 TEST(GlobalDictionary, DictionaryLoadAndSave)
@@ -87,4 +91,72 @@ TEST(GlobalDictionary, AFileThatIsNoDictionaryLeavesTheShippedOneInMemory)
     const QList<ChordDef> held = t.P->GlobalDictionary.ChordDefs;
     EXPECT_FALSE(t.P->LoadGlobalDictionary());
     EXPECT_EQ(t.P->GlobalDictionary.ChordDefs, held);
+}
+
+// Every chord type the program ships, on every root, with no fingering to copy: the computed
+// grid plays only the chord's tones, the root lowest, the root and the tone that names the type
+// (third, else sus tone, else fifth), within four frets and four fingers (three beside a barre).
+TEST(GlobalDictionary, ComputedFingeringsOfEveryShippedTypeSoundTheChord)
+{
+    TestProgram t;
+    Song shipped;
+    const QString copy = t.Path("shipped.dat");
+    ASSERT_TRUE(QFile::copy(QDir(StartUp::InstalledDataFolder()).filePath("Chords.dat"), copy));
+    ASSERT_TRUE(LoadDictionary(shipped, copy, t.P->Io()));
+    const QList<ChordDef> none;
+    const FingeringTables tables{t.P->ChordTypes, none};
+    const QStringList basic = {"maj", "m", "7", "m7", "maj7", "dim", "aug", "sus4", "sus2", "6", "m6", "9", "add9"};
+    int computed = 0, types = 0;
+    for (const ChordType& type : t.P->ChordTypes.Modes) {
+        ++types;
+        const QList<int> intervals = ChordIntervals(type);
+        for (int root = 0; root < 12; ++root) {
+            static const char* const names[] = {"C", "C#", "D", "Eb", "E", "F", "F#", "G", "Ab", "A", "Bb", "B"};
+            const QString name = QString::fromLatin1(names[root]) + (type.Name == "maj" ? QString() : type.Name);
+            SCOPED_TRACE(name.toStdString());
+            const DiagramDecision d = DecideDiagram(tables, ParseChord(name));
+            if (d.Source != DiagramSource::Computed) {
+                EXPECT_FALSE(basic.contains(type.Name)) << "a basic chord always has a grid";
+                continue;
+            }
+            ++computed;
+            ASSERT_FALSE(d.Notes.isEmpty());
+            QSet<int> sounding;
+            for (qint16 n : d.Notes) {
+                const int rel = ((n - root) % 12 + 12) % 12;
+                EXPECT_TRUE(intervals.contains(rel) || intervals.contains(rel + 12)) << "a tone not in the chord";
+                sounding.insert(rel);
+            }
+            EXPECT_EQ(((*std::min_element(d.Notes.begin(), d.Notes.end()) - root) % 12 + 12) % 12, 0)
+                << "the root lowest";
+            EXPECT_TRUE(sounding.contains(0));
+            bool named = false;
+            for (const QList<int>& wanted : {QList<int>{3, 4}, QList<int>{2, 5}, QList<int>{7}}) {
+                bool inType = false;
+                for (int i : intervals)
+                    inType = inType || wanted.contains(i % 12);
+                if (!inType)
+                    continue;
+                for (int w : wanted)
+                    named = named || (intervals.contains(w) || intervals.contains(w + 12)) && sounding.contains(w);
+                break;
+            }
+            EXPECT_TRUE(named || intervals.size() == 1) << "the tone that names the type";
+            int low = 99, high = 0, fingers = 0;
+            for (int s = 1; s <= 6; ++s) {
+                const int f = d.Shape.Frets[s] < 0 ? -1 : (d.Shape.Frets[s] & 15);
+                if (f > 0) {
+                    low = std::min(low, f);
+                    high = std::max(high, f);
+                    ++fingers;
+                }
+            }
+            if (fingers > 0)
+                EXPECT_LE(high - low, 3) << "within four frets";
+            EXPECT_LE(fingers, d.Shape.Barre ? 3 : 4) << "fingers";
+        }
+    }
+    EXPECT_GE(types, 40);
+    // Every shipped type (the scales are types too) has a grid on every root.
+    EXPECT_EQ(computed, types * 12);
 }
