@@ -138,7 +138,7 @@ TEST(GlobalDictionary, ComputedFingeringsOfEveryShippedTypeSoundTheChord)
                 if (!inType)
                     continue;
                 for (int w : wanted)
-                    named = named || (intervals.contains(w) || intervals.contains(w + 12)) && sounding.contains(w);
+                    named = named || ((intervals.contains(w) || intervals.contains(w + 12)) && sounding.contains(w));
                 break;
             }
             EXPECT_TRUE(named || intervals.size() == 1) << "the tone that names the type";
@@ -151,8 +151,9 @@ TEST(GlobalDictionary, ComputedFingeringsOfEveryShippedTypeSoundTheChord)
                     ++fingers;
                 }
             }
-            if (fingers > 0)
+            if (fingers > 0) {
                 EXPECT_LE(high - low, 3) << "within four frets";
+            }
             EXPECT_LE(fingers, d.Shape.Barre ? 3 : 4) << "fingers";
         }
     }
