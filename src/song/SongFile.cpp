@@ -1,4 +1,5 @@
 #include "song/SongFile.h"
+#include "song/SongInfo.h"
 
 #include "base/Numbers.h"
 #include "platform/Messages.h"
@@ -159,9 +160,9 @@ bool LoadFile(Song& song, const QString& path, const SongIo& io)
     const bool read = LoadText(song, text, true, io);
     // The template's "(title)" and "(subtitle)" stand for text to come: the window shows them
     // as hints in the empty boxes, and they are never saved or printed.
-    if (song.SongTitle == QLatin1String("(title)"))
+    if (song.SongTitle == kTitleHint)
         song.SongTitle.clear();
-    if (song.SongSubTitle == QLatin1String("(subtitle)"))
+    if (song.SongSubTitle == kSubTitleHint)
         song.SongSubTitle.clear();
     return read;
 }

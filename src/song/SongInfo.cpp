@@ -355,10 +355,11 @@ QString SongFileTitle(const QString& path)
         if (!line.startsWith(QLatin1Char('{')))
             continue;
         const std::optional<DirectiveParts> d = SplitDirective(line);
-        // "(title)" is the hint of a new song's empty title box, not a title.
-        if (d && FindDirective(d->Name) == DirectiveKind::Title && !d->Value.trimmed().isEmpty() &&
-            d->Value.trimmed() != QLatin1String("(title)"))
-            return d->Value.trimmed();
+        if (!d || FindDirective(d->Name) != DirectiveKind::Title)
+            continue;
+        const QString title = d->Value.trimmed();
+        if (!title.isEmpty() && title != kTitleHint)
+            return title;
     }
     return QString();
 }

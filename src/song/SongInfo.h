@@ -38,6 +38,11 @@ struct DirectiveParts {
 };
 std::optional<DirectiveParts> SplitDirective(const QString& line);
 
+// What a new song's template holds in place of its title and subtitle: hints for the empty
+// boxes, never a song's text.
+constexpr QLatin1String kTitleHint("(title)");
+constexpr QLatin1String kSubTitleHint("(subtitle)");
+
 // The title a song file gives itself in its first 64 KB ({title}, {t}), trimmed; empty when
 // it names none or cannot be read. Reads no further, so that a list of many songs is quick.
 QString SongFileTitle(const QString& path);

@@ -21,6 +21,13 @@ QMessageBox::StandardButton ToButton(Messages::Answer a)
     return QMessageBox::Ok;
 }
 
+// The width a dialog needs for its caption and the title bar's buttons, within reason.
+int CaptionWidth(const QString& title)
+{
+    const int wanted = QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(title) + 140;
+    return std::min(wanted, 900);
+}
+
 } // namespace
 
 void MessageBoxMessages::WideEnoughForTitle(QMessageBox& box)
@@ -30,9 +37,7 @@ void MessageBoxMessages::WideEnoughForTitle(QMessageBox& box)
     auto* grid = qobject_cast<QGridLayout*>(box.layout());
     if (!grid)
         return;
-    const QFont titleFont = QApplication::font("QMdiSubWindowTitleBar");
-    const int wanted = QFontMetrics(titleFont).horizontalAdvance(box.windowTitle()) + 140;
-    grid->addItem(new QSpacerItem(std::min(wanted, 900), 0, QSizePolicy::Minimum, QSizePolicy::Expanding),
+    grid->addItem(new QSpacerItem(CaptionWidth(box.windowTitle()), 0, QSizePolicy::Minimum, QSizePolicy::Expanding),
                   grid->rowCount(), 0, 1, grid->columnCount());
 }
 
@@ -75,9 +80,7 @@ std::optional<QString> MessageBoxMessages::AskInput(const QString& prompt, const
     dialog.setWindowTitle(title);
     dialog.setLabelText(prompt);
     dialog.setTextValue(defaultText);
-    // As a message box, wide enough for its caption.
-    const int caption = QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(title) + 140;
-    dialog.setMinimumWidth(std::min(caption, 900));
+    dialog.setMinimumWidth(CaptionWidth(title)); // as a message box
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.textValue();

@@ -209,9 +209,9 @@ void MainWindow::ArrangeIcons()
 
 void MainWindow::FillWindowMenu(QMenu* menu)
 {
-    const QString listed = QStringLiteral("windowListEntry");
+    const char* const listed = "windowListEntry"; // the entries this fills, taken out first
     for (QAction* old : menu->actions())
-        if (old->property(qPrintable(listed)).toBool()) {
+        if (old->property(listed).toBool()) {
             menu->removeAction(old);
             old->deleteLater();
         }
@@ -219,7 +219,7 @@ void MainWindow::FillWindowMenu(QMenu* menu)
     if (windows.isEmpty())
         return;
     auto* separator = menu->addSeparator();
-    separator->setProperty(qPrintable(listed), true);
+    separator->setProperty(listed, true);
     QMdiSubWindow* active = area_->activeSubWindow();
     int k = 0;
     for (QMdiSubWindow* sub : windows) {
@@ -233,7 +233,7 @@ void MainWindow::FillWindowMenu(QMenu* menu)
         const QString text =
             k <= 9 ? QStringLiteral("&%1 %2").arg(k).arg(caption) : QStringLiteral("%1 %2").arg(k).arg(caption);
         QAction* entry = menu->addAction(text);
-        entry->setProperty(qPrintable(listed), true);
+        entry->setProperty(listed, true);
         entry->setCheckable(true);
         entry->setChecked(sub == active);
         const QPointer<QMdiSubWindow> target = sub;

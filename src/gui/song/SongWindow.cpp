@@ -3,6 +3,7 @@
 
 #include "base/SafeFile.h"
 #include "song/SongFormat.h"
+#include "song/SongInfo.h"
 #include "gui/dictionary/DictionaryCommands.h"
 
 #include "gui/song/LineBox.h"
@@ -53,8 +54,8 @@ void SongWindow::CreateElements()
     tTitle_->setObjectName(QStringLiteral("tTitle"));
     tSubTitle_ = new PageBox(this, 0, this);
     tSubTitle_->setObjectName(QStringLiteral("tSubTitle"));
-    tTitle_->setPlaceholderText(QStringLiteral("(title)"));
-    tSubTitle_->setPlaceholderText(QStringLiteral("(subtitle)"));
+    tTitle_->setPlaceholderText(kTitleHint);
+    tSubTitle_->setPlaceholderText(kSubTitleHint);
     for (PageBox* box : {tTitle_, tSubTitle_}) {
         connect(box, &QLineEdit::textChanged, this, [this, box](const QString& text) {
             if (!loading_)
