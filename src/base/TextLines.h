@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <utility>
 
 // Lines end at CR, LF or CR LF; text after the last line end is a line only when not empty.
 QStringList SplitLines(const QString& text);
@@ -37,3 +38,11 @@ QString RestField(const QString& text);
 QString FolderExists(const QString& path);
 // A lone LF or CR becomes CR LF; CR LF and LF CR pairs stay.
 QString LineEndsToCrLf(const QString& text);
+
+// The character at i and the UTF-16 units it takes (two for a surrogate pair).
+std::pair<char32_t, qsizetype> CodePointAt(const QString& text, qsizetype i);
+// Columns a character takes in monospaced text: two for East Asian wide characters, none for
+// combining marks.
+int DisplayWidth(char32_t c);
+// The columns of a whole text.
+qsizetype DisplayColumns(const QString& text);

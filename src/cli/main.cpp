@@ -14,6 +14,9 @@ int RunMarkup(const QStringList& args);
 int RunChord(const QStringList& args);
 int RunIdentify(const QStringList& args);
 int RunPlay(const QStringList& args);
+int RunHtml(const QStringList& args);
+int RunText(const QStringList& args);
+int RunChordPro(const QStringList& args);
 
 namespace {
 
@@ -36,6 +39,9 @@ const CliCommand kCommands[] = {
      "melvano-cli book ALBUM.abm -o BOOK.pdf [--title TEXT] [--contents album|alphabetical] "
      "[--page A4|Letter] [--lyrics-only] [--chords-only] [--chord-book] [--piano] [--color] [--notation C|Do]",
      RunBook},
+    {"html", "melvano-cli html SONG... -o OUT.html [--contents] [--title TEXT] [--piano] [--notation C|Do]", RunHtml},
+    {"text", "melvano-cli text SONG [-o OUT]", RunText},
+    {"chordpro", "melvano-cli chordpro SONG [-o OUT]", RunChordPro},
     {"markup", "melvano-cli markup SONG [--page A4|Letter] [--chorus-label]", RunMarkup},
     {"chord", "melvano-cli chord NAME... [--piano] [--song SONG]", RunChord},
     {"identify", "melvano-cli identify NOTE... [--bass NOTE]", RunIdentify},

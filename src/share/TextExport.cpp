@@ -1,0 +1,91 @@
+#include "share/TextExport.h"
+
+#include "base/TextLines.h"
+
+namespace {
+
+QString Blanks(qsizetype n)
+{
+    return QString(std::max<qsizetype>(n, 0), QLatin1Char(' '));
+}
+
+void SectionText(const SheetSection& section, QStringList& out)
+{
+    if (!section.Label.isEmpty())
+        out << section.Label + QLatin1Char(':');
+    for (const SheetLine& line : section.Lines) {
+        switch (line.Type) {
+        case SheetLine::Kind::Lyric: {
+            if (line.Chords.isEmpty()) {
+                out << TrimBlanksRight(line.Text);
+                break;
+            }
+            const TextRows rows = ChordAndLyricRows(line.Text, line.Chords);
+            out << rows.Chords;
+            if (!rows.Lyric.trimmed().isEmpty())
+                out << rows.Lyric;
+            break;
+        }
+        case SheetLine::Kind::Comment:
+            out << (line.Style == SheetLine::Look::Boxed ? QLatin1Char('[') + line.Text + QLatin1Char(']')
+                                                         : line.Text);
+            break;
+        case SheetLine::Kind::Fixed:
+        case SheetLine::Kind::Title:
+        case SheetLine::Kind::SubTitle: out << TrimBlanksRight(line.Text); break;
+        }
+    }
+}
+
+} // namespace
+
+TextRows ChordAndLyricRows(const QString& text, const QList<SheetChord>& chords)
+{
+    TextRows rows;
+    qsizetype rowColumns = 0, lyricColumns = 0, from = 0;
+    for (const SheetChord& chord : chords) {
+        const qsizetype at = std::clamp<qsizetype>(chord.Position, from, text.size());
+        const QString before = text.mid(from, at - from);
+        rows.Lyric += before;
+        lyricColumns += DisplayColumns(before);
+        from = at;
+        qsizetype column = lyricColumns + std::max<qsizetype>(0, chord.Position - text.size());
+        // One blank at least between two chord names.
+        const qsizetype needed = rows.Chords.isEmpty() ? 0 : rowColumns + 1;
+        if (column < needed) {
+            if (at < text.size()) {
+                rows.Lyric += Blanks(needed - column);
+                lyricColumns += needed - column;
+            }
+            column = needed;
+        }
+        rows.Chords += Blanks(column - rowColumns) + chord.Shown;
+        rowColumns = column + DisplayColumns(chord.Shown);
+    }
+    rows.Lyric += text.mid(from);
+    rows.Lyric = TrimBlanksRight(rows.Lyric);
+    return rows;
+}
+
+QString SongToText(const PrintContext& context, const Song& song)
+{
+    QStringList out;
+    for (const SongSheet& sheet : ReadSongSheets(context, song)) {
+        if (!out.isEmpty())
+            out << QString() << QString();
+        if (!sheet.Title.isEmpty())
+            out << sheet.Title;
+        if (!sheet.SubTitle.isEmpty())
+            out << sheet.SubTitle;
+        if (!sheet.Info.isEmpty())
+            out << QString() << sheet.Info;
+        for (const SheetSection& section : sheet.Sections) {
+            if (!out.isEmpty())
+                out << QString();
+            SectionText(section, out);
+        }
+        if (!sheet.Copyright.isEmpty())
+            out << QString() << QStringLiteral("© ") + sheet.Copyright;
+    }
+    return out.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
