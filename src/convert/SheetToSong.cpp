@@ -453,7 +453,8 @@ std::pair<QString, QString> SplitTitle(const QString& line)
 
 bool IsChordWord(const QString& word)
 {
-    if (word.isEmpty() || !ChordPattern().match(word).hasMatch())
+    // A string of tablature ("E---2---") is no chord, whatever a chord parser makes of it.
+    if (word.isEmpty() || word.contains(QLatin1String("--")) || !ChordPattern().match(word).hasMatch())
         return false;
     if (StartsWithSolfegeSyllable(word)) {
         const QString letters = SheetSolfegeToLetters(word);

@@ -37,7 +37,9 @@ QString EscapeXml(const QString& text)
     return out;
 }
 
-SvgSurface::SvgSurface(double scaleWidth, double scaleHeight) : scaleWidth_(scaleWidth), scaleHeight_(scaleHeight) {}
+SvgSurface::SvgSurface(double scaleWidth, double scaleHeight) : scaleWidth_(scaleWidth), scaleHeight_(scaleHeight)
+{
+}
 
 QString SvgSurface::Colour(quint32 rgb)
 {
@@ -56,8 +58,8 @@ QString SvgSurface::Stroke() const
     if (drawStyle_ == Transparent)
         return QStringLiteral("stroke:none");
     // Widths are device pixels, as on screen; 1 is a hairline.
-    QString s = QStringLiteral("stroke:") + Colour(foreColor_) +
-                QStringLiteral(";stroke-width:") + Num(std::max(1, drawWidth_) * kTwipsPerPixel);
+    QString s = QStringLiteral("stroke:") + Colour(foreColor_) + QStringLiteral(";stroke-width:") +
+                Num(std::max(1, drawWidth_) * kTwipsPerPixel);
     if (drawStyle_ == Dash)
         s += QStringLiteral(";stroke-dasharray:60 30");
     else if (drawStyle_ == Dot)
@@ -86,12 +88,12 @@ void SvgSurface::Print(const QString& text, bool lineBreak)
     SurfaceFonts::Font& f = fonts_.Current();
     const double width = fonts_.TextWidth(text);
     if (!text.trimmed().isEmpty()) {
-        body_ += QStringLiteral("<text x=\"%1\" y=\"%2\" style=\"font-family:'%3';font-size:%4px;fill:%5%6%7\">")
-                     .arg(Num(x_), Num(y_ + f.Metrics.ascent()), EscapeXml(f.Name).remove(QLatin1Char('\'')),
-                          Num(f.Size * 20), Colour(foreColor_),
-                          f.Bold ? QStringLiteral(";font-weight:bold") : QString(),
-                          f.Italic ? QStringLiteral(";font-style:italic") : QString()) +
-                 EscapeXml(text) + QStringLiteral("</text>");
+        body_ +=
+            QStringLiteral("<text x=\"%1\" y=\"%2\" style=\"font-family:'%3';font-size:%4px;fill:%5%6%7\">")
+                .arg(Num(x_), Num(y_ + f.Metrics.ascent()), EscapeXml(f.Name).remove(QLatin1Char('\'')),
+                     Num(f.Size * 20), Colour(foreColor_), f.Bold ? QStringLiteral(";font-weight:bold") : QString(),
+                     f.Italic ? QStringLiteral(";font-style:italic") : QString()) +
+            EscapeXml(text) + QStringLiteral("</text>");
         Extend(x_, y_, x_ + width, y_ + f.Metrics.height());
     }
     if (lineBreak) {
@@ -159,7 +161,7 @@ QString SvgSurface::Svg(const QString& label) const
         return QString();
     const double pad = kTwipsPerPixel;
     const double x = left_ - pad, y = top_ - pad, w = right_ - left_ + 2 * pad, h = bottom_ - top_ + 2 * pad;
-    return QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" role=\"img\" aria-label=\"%1\" "
+    return QStringLiteral("<svg role=\"img\" aria-label=\"%1\" "
                           "viewBox=\"%2 %3 %4 %5\" width=\"%6\" height=\"%7\">")
                .arg(EscapeXml(label), Num(x), Num(y), Num(w), Num(h), Num(w / kTwipsPerPixel),
                     Num(h / kTwipsPerPixel)) +

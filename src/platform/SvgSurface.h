@@ -55,7 +55,8 @@ public:
     }
 
     // Everything drawn since the last Cls, as one <svg> element sized to what was drawn (a
-    // CSS pixel is 15 twips), with the given accessible name; empty when nothing was drawn.
+    // CSS pixel is 15 twips) to stand inside a web page, with the given accessible name; empty
+    // when nothing was drawn.
     QString Svg(const QString& label) const;
 
 private:

@@ -149,6 +149,14 @@ public:
         if (!open_.isEmpty())
             out_ << open_.last().Start;
     }
+    // Inside tablature, grids and other notations, where readers take brackets as written.
+    bool Verbatim() const
+    {
+        static const QStringList verbatim = {QStringLiteral("tab"), QStringLiteral("grid"),
+                                             QStringLiteral("abc"), QStringLiteral("ly"),
+                                             QStringLiteral("svg"), QStringLiteral("textblock")};
+        return !open_.isEmpty() && verbatim.contains(open_.last().Name);
+    }
     void Finish()
     {
         if (!open_.isEmpty())
@@ -180,9 +188,12 @@ QString SongToChordPro(const Song& song)
         if (!def.FromLine)
             out << DefineLine(def);
     SectionWriter sections(out);
-    for (const SongLine& line : song.Lines)
-        if (const std::optional<QString> text = LineText(line))
+    for (const SongLine& line : song.Lines) {
+        const std::optional<QString> text =
+            line.LineType == LtLyric && sections.Verbatim() ? LyricLineToString(line) : LineText(line);
+        if (text)
             sections.Add(*text);
+    }
     sections.Finish();
     return out.isEmpty() ? QString() : out.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }

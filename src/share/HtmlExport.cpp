@@ -1,5 +1,6 @@
 #include "share/HtmlExport.h"
 
+#include "base/TextLines.h"
 #include "platform/SvgSurface.h"
 #include "print/ChordDiagram.h"
 #include "share/SongSheet.h"
@@ -31,9 +32,9 @@ section { margin: 0 0 1rem; }
 .bridge { border-left: 3px dotted var(--muted); padding-left: .75rem; }
 .line { white-space: pre-wrap; min-height: 1.35em; }
 .w { white-space: nowrap; }
-.ch { display: inline-block; vertical-align: baseline; text-indent: 0; }
+.ch { display: inline-block; vertical-align: baseline; max-width: 100%; }
 .c { display: block; color: var(--chord); font-weight: bold; font-size: .9em; line-height: 1.25; padding-right: .35em; white-space: pre; }
-.y { display: block; white-space: pre; }
+.y { display: block; white-space: pre-wrap; }
 .y:empty::before { content: "\a0"; }
 .blank { height: .8em; }
 .comment { margin: .3rem 0; color: var(--muted); }
@@ -70,8 +71,25 @@ QString PieceHtml(const Piece& p)
            QStringLiteral("</span><span class=\"y\">") + Esc(p.Text) + QStringLiteral("</span></span>");
 }
 
-// A lyric line: each chord over the start of its syllable, in a box that moves with it. The
-// pieces of one word stay together when the line wraps; blanks are where it may.
+// Whether the pieces of a word stay together when the line wraps. A long word, or one of a
+// script written without blanks, may wrap anywhere rather than run off a phone's screen.
+bool KeptWhole(const QList<Piece>& word)
+{
+    qsizetype length = 0;
+    for (const Piece& p : word) {
+        length += p.Text.size();
+        for (qsizetype i = 0; i < p.Text.size();) {
+            const auto [c, units] = CodePointAt(p.Text, i);
+            if (DisplayWidth(c) != 1)
+                return false;
+            i += units;
+        }
+    }
+    return word.size() > 1 && length <= 24;
+}
+
+// A lyric line: each chord over the start of its syllable, in a box that moves with it;
+// blanks are where the line wraps.
 QString LyricHtml(const SheetLine& line)
 {
     const QString& text = line.Text;
@@ -80,7 +98,7 @@ QString LyricHtml(const SheetLine& line)
     auto flushWord = [&] {
         if (word.isEmpty())
             return;
-        const bool group = word.size() > 1;
+        const bool group = KeptWhole(word);
         if (group)
             out += QStringLiteral("<span class=\"w\">");
         for (const Piece& p : std::as_const(word))

@@ -42,8 +42,7 @@ private:
     void Open(Section kind, const QString& label = QString())
     {
         // An empty unnamed stretch between two sections says nothing.
-        if (!out_.Sections.isEmpty() && out_.Sections.last().Lines.isEmpty() &&
-            out_.Sections.last().Label.isEmpty())
+        if (!out_.Sections.isEmpty() && out_.Sections.last().Lines.isEmpty() && out_.Sections.last().Label.isEmpty())
             out_.Sections.removeLast();
         out_.Sections.append({kind, label, {}});
     }

@@ -20,10 +20,10 @@ struct SheetChord {
 
 struct SheetLine {
     enum class Kind {
-        Lyric,    // Text with Chords over it; a blank lyric separates verses
-        Comment,  // Style says how
-        Fixed,    // tablature, grids, ABC and LilyPond: as written, in a fixed-width font
-        Title,    // a title or subtitle met inside the song
+        Lyric,   // Text with Chords over it; a blank lyric separates verses
+        Comment, // Style says how
+        Fixed,   // tablature, grids, ABC and LilyPond: as written, in a fixed-width font
+        Title,   // a title or subtitle met inside the song
         SubTitle,
     };
     enum class Look { Plain, Italic, Boxed };

@@ -1,6 +1,7 @@
 #include "share/TextExport.h"
 
 #include "base/TextLines.h"
+#include "convert/SheetToSong.h"
 
 namespace {
 
@@ -9,30 +10,51 @@ QString Blanks(qsizetype n)
     return QString(std::max<qsizetype>(n, 0), QLatin1Char(' '));
 }
 
-void SectionText(const SheetSection& section, QStringList& out)
+// The rows of a section. A row of chords with no lyric under it is followed by an empty row
+// when the next would read as its lyric, as it prints: a reader, and the sheet converter,
+// would put those chords on that lyric.
+class Rows {
+public:
+    explicit Rows(QStringList& out) : out_(out) {}
+    void Add(const QString& row, bool chordsAlone = false)
+    {
+        if (lastChordsAlone_ && !row.trimmed().isEmpty() &&
+            SheetToSong::ClassifyLine(row) == SheetToSong::SheetLine::Lyric)
+            out_ << QString();
+        out_ << row;
+        lastChordsAlone_ = chordsAlone;
+    }
+
+private:
+    QStringList& out_;
+    bool lastChordsAlone_ = false;
+};
+
+void SectionText(const SheetSection& section, QStringList& lines)
 {
+    Rows out(lines);
     if (!section.Label.isEmpty())
-        out << section.Label + QLatin1Char(':');
+        out.Add(section.Label + QLatin1Char(':'));
     for (const SheetLine& line : section.Lines) {
         switch (line.Type) {
         case SheetLine::Kind::Lyric: {
             if (line.Chords.isEmpty()) {
-                out << TrimBlanksRight(line.Text);
+                out.Add(TrimBlanksRight(line.Text));
                 break;
             }
             const TextRows rows = ChordAndLyricRows(line.Text, line.Chords);
-            out << rows.Chords;
-            if (!rows.Lyric.trimmed().isEmpty())
-                out << rows.Lyric;
+            const bool alone = rows.Lyric.trimmed().isEmpty();
+            out.Add(rows.Chords, alone);
+            if (!alone)
+                out.Add(rows.Lyric);
             break;
         }
         case SheetLine::Kind::Comment:
-            out << (line.Style == SheetLine::Look::Boxed ? QLatin1Char('[') + line.Text + QLatin1Char(']')
-                                                         : line.Text);
+            out.Add(line.Style == SheetLine::Look::Boxed ? QLatin1Char('[') + line.Text + QLatin1Char(']') : line.Text);
             break;
         case SheetLine::Kind::Fixed:
         case SheetLine::Kind::Title:
-        case SheetLine::Kind::SubTitle: out << TrimBlanksRight(line.Text); break;
+        case SheetLine::Kind::SubTitle: out.Add(TrimBlanksRight(line.Text)); break;
         }
     }
 }

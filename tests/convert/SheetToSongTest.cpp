@@ -34,11 +34,35 @@ TEST(SheetToSong, ChordWords)
         const char* Word;
         bool Chord;
     } cases[] = {
-        {"Am", true},       {"C#dim7", true}, {"A7(#9)/E", true}, {"Gm7/C", true}, {"Bbm6", true},     {"F2", true},
-        {"Esus2/C#", true}, {"C6/9", true},   {"G13(#5)", true},  {"Dsus4", true}, {"Sol7", true},     {"Lam", true},
-        {"A", true},        {"Fadd9", true},  {"Fa", true},       {"Do7", true},   {"Amazing", false}, {"Empty", false},
-        {"Be", false},      {"Add", false},   {"Chorus", false},  {"H7", false},   {"x2", false},      {"N.C.", false},
-        {"|", false},       {"am", false},    {"", false},
+        {"Am", true},
+        {"C#dim7", true},
+        {"A7(#9)/E", true},
+        {"Gm7/C", true},
+        {"Bbm6", true},
+        {"F2", true},
+        {"Esus2/C#", true},
+        {"C6/9", true},
+        {"G13(#5)", true},
+        {"Dsus4", true},
+        {"Sol7", true},
+        {"Lam", true},
+        {"A", true},
+        {"Fadd9", true},
+        {"Fa", true},
+        {"Do7", true},
+        {"Amazing", false},
+        {"Empty", false},
+        {"Be", false},
+        {"Add", false},
+        {"Chorus", false},
+        {"H7", false},
+        {"x2", false},
+        {"N.C.", false},
+        {"|", false},
+        {"am", false},
+        {"", false},
+        // A string of tablature after its label.
+        {"E----------2-----3---", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(IsChordWord(QString::fromUtf8(c.Word)), c.Chord) << c.Word;
