@@ -215,6 +215,10 @@ TEST(OutputChecks, OutputThatIsAnInputIsRefused)
         {album, {"book", album, "-o", album}},
         {song, {"book", album, "-o", song}},
         {song, {"play", "C", "--song", song, "-o", song}},
+        {song, {"html", song, "-o", song}},
+        {link, {"html", f.Path("./song.cho"), "-o", link}},
+        {song, {"text", song, "-o", song}},
+        {song, {"chordpro", song, "-o", song}},
     };
     const QByteArray songBytes = ReadBytes(song), sheetBytes = ReadBytes(sheet), albumBytes = ReadBytes(album);
     for (const auto& c : cases) {

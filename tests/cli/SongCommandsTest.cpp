@@ -165,3 +165,62 @@ TEST(SongCommands, FormatIsIdempotentOnRealSongs)
         EXPECT_EQ(second.Out, first.Out);
     }
 }
+
+// Songs for readers without this program: a web page, plain text, standard ChordPro.
+TEST(SongCommands, ExportsForOtherReaders)
+{
+    CliFolder f;
+    const QString song = f.Path("song.mlv");
+    WriteBytes(song,
+               "{title: Hi & <Bye>}\r\n{chord: Dsus x x 0 2 3 3 1}\r\n{left_margin: 800}\r\n[G]Hello [Dsus]world\r\n");
+    const QString other = f.Path("other.cho");
+    WriteBytes(other, "{title: Other}\n[C]la\n");
+
+    const CliResult text = RunCli({"text", song});
+    EXPECT_EQ(text.ExitCode, 0) << text.Err.constData();
+    EXPECT_EQ(text.Out, "Hi & <Bye>\n\nG     Dsus\nHello world\n");
+
+    const QString cho = f.Path("out.cho");
+    const CliResult chordPro = RunCli({"chordpro", song, "-o", cho});
+    EXPECT_EQ(chordPro.ExitCode, 0) << chordPro.Err.constData();
+    EXPECT_TRUE(chordPro.Out.isEmpty());
+    EXPECT_EQ(ReadBytes(cho),
+              "{title: Hi & <Bye>}\n{define: Dsus base-fret 1 frets x x 0 2 3 3}\n[G]Hello [Dsus]world\n");
+
+    const QString page = f.Path("songs.html");
+    const CliResult html = RunCli({"html", song, other, "-o", page, "--title", "Set"});
+    EXPECT_EQ(html.ExitCode, 0) << html.Err.constData();
+    const QByteArray written = ReadBytes(page);
+    EXPECT_TRUE(written.startsWith("<!DOCTYPE html>"));
+    EXPECT_TRUE(written.contains("<title>Set</title>"));
+    EXPECT_TRUE(written.contains("<a href=\"#song-1\">Hi &amp; &lt;Bye&gt;</a>"));
+    EXPECT_TRUE(written.contains("<a href=\"#song-2\">Other</a>"));
+    EXPECT_TRUE(written.contains("aria-label=\"Dsus\""));
+
+    // A song that cannot be read is named; the others are still written.
+    const CliResult partly = RunCli({"html", song, f.Path("missing.cho"), "-o", page});
+    EXPECT_EQ(partly.ExitCode, 1);
+    EXPECT_TRUE(partly.Err.contains("missing.cho"));
+    EXPECT_TRUE(ReadBytes(page).contains("Hi &amp; &lt;Bye&gt;"));
+
+    const struct {
+        QStringList Args;
+        int Exit;
+    } bad[] = {
+        {{"text", f.Path("missing.cho")}, 1},
+        {{"chordpro", f.Path("missing.cho")}, 1},
+        {{"html", f.Path("missing.cho"), "-o", f.Path("x.html")}, 1},
+        {{"text"}, 2},
+        {{"chordpro", song, other}, 2},
+        {{"html", "-o", f.Path("x.html")}, 2},
+        {{"html", song, "--bogus"}, 2},
+        {{"html", song, "-o"}, 2},
+    };
+    for (const auto& c : bad) {
+        const CliResult r = RunCli(c.Args);
+        EXPECT_EQ(r.ExitCode, c.Exit) << c.Args.join(' ').toStdString();
+        EXPECT_TRUE(r.Out.isEmpty()) << c.Args.join(' ').toStdString();
+        EXPECT_FALSE(r.Err.isEmpty()) << c.Args.join(' ').toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(f.Path("x.html")));
+}
