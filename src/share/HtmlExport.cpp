@@ -1,6 +1,5 @@
 #include "share/HtmlExport.h"
 
-#include "base/TextLines.h"
 #include "platform/SvgSurface.h"
 #include "print/ChordDiagram.h"
 #include "share/SongSheet.h"
@@ -31,7 +30,7 @@ section { margin: 0 0 1rem; }
 .chorus { border-left: 3px solid var(--chord); padding-left: .75rem; }
 .bridge { border-left: 3px dotted var(--muted); padding-left: .75rem; }
 .line { white-space: pre-wrap; min-height: 1.35em; }
-.w { white-space: nowrap; }
+.w { display: inline-block; max-width: 100%; }
 .ch { display: inline-block; vertical-align: baseline; max-width: 100%; }
 .c { display: block; color: var(--chord); font-weight: bold; font-size: .9em; line-height: 1.25; padding-right: .35em; white-space: pre; }
 .y { display: block; white-space: pre-wrap; }
@@ -71,25 +70,10 @@ QString PieceHtml(const Piece& p)
            QStringLiteral("</span><span class=\"y\">") + Esc(p.Text) + QStringLiteral("</span></span>");
 }
 
-// Whether the pieces of a word stay together when the line wraps. A long word, or one of a
-// script written without blanks, may wrap anywhere rather than run off a phone's screen.
-bool KeptWhole(const QList<Piece>& word)
-{
-    qsizetype length = 0;
-    for (const Piece& p : word) {
-        length += p.Text.size();
-        for (qsizetype i = 0; i < p.Text.size();) {
-            const auto [c, units] = CodePointAt(p.Text, i);
-            if (DisplayWidth(c) != 1)
-                return false;
-            i += units;
-        }
-    }
-    return word.size() > 1 && length <= 24;
-}
-
 // A lyric line: each chord over the start of its syllable, in a box that moves with it;
-// blanks are where the line wraps.
+// blanks are where the line wraps. The pieces of a word are boxed together, so that they go
+// to the next line as one unless the word is wider than the screen (a long word, or a line of
+// a script written without blanks): then it wraps inside, rather than run off a phone.
 QString LyricHtml(const SheetLine& line)
 {
     const QString& text = line.Text;
@@ -98,7 +82,7 @@ QString LyricHtml(const SheetLine& line)
     auto flushWord = [&] {
         if (word.isEmpty())
             return;
-        const bool group = KeptWhole(word);
+        const bool group = word.size() > 1;
         if (group)
             out += QStringLiteral("<span class=\"w\">");
         for (const Piece& p : std::as_const(word))

@@ -96,7 +96,7 @@ TEST(AlbumWindow, AlbumMenusOfTheMainAndSongWindowsOpenTheWindow)
                          MenuTexts(menu),
                          (QStringList{QStringLiteral("&Save"), QStringLiteral("Save &as ..."), QStringLiteral("&Print"),
                                       QStringLiteral("Export P&DF ..."), QStringLiteral("Export Songbook PDF ..."),
-                                      QStringLiteral("&Close Album")}));
+                                      QStringLiteral("Export &Web Page ..."), QStringLiteral("&Close Album")}));
                  });
 }
 

@@ -27,13 +27,17 @@ QStringList MenuTitles(const MainWindow& main)
     return titles;
 }
 
+// The captions of the menus' entries, a submenu's entries after its own.
 QStringList Entries(const QList<QMenu*>& menus)
 {
     QStringList entries;
     for (QMenu* menu : menus)
-        for (QAction* action : menu->actions())
+        for (QAction* action : menu->actions()) {
             if (!action->isSeparator() && !action->text().isEmpty())
                 entries << action->text();
+            if (action->menu())
+                entries += Entries({action->menu()});
+        }
     return entries;
 }
 
@@ -67,6 +71,10 @@ TEST(MainWindow, TheMenuBarShowsTheMenusOfTheActiveWindow)
                               "Print Pre&view",
                               "&Print",
                               "Export P&DF ...",
+                              "&Export",
+                              "&Web Page ...",
+                              "&Text ...",
+                              "&ChordPro ...",
                               "&Undo",
                               "&Redo",
                               "Cu&t",
@@ -96,8 +104,9 @@ TEST(MainWindow, TheMenuBarShowsTheMenusOfTheActiveWindow)
 TEST(MainWindow, SongCommandsActOnTheActiveWindowAndNeedOne)
 {
     WindowFixture w;
-    const char* songCommands[] = {"mnuFClose", "mnuFSave",      "mnuFSaveAs",
-                                  "mnuFPrint", "mnuFExportPdf", "mnuVTextFormat"};
+    const char* songCommands[] = {"mnuFClose",          "mnuFSave",      "mnuFSaveAs",     "mnuFPrint",
+                                  "mnuFExportPdf",      "mnuFExport",    "mnuFExportHtml", "mnuFExportText",
+                                  "mnuFExportChordPro", "mnuVTextFormat"};
     for (const char* name : songCommands)
         EXPECT_FALSE(w.Main->Action(QString::fromLatin1(name))->isEnabled()) << name;
     SongWindow* a = w.Open(QStringLiteral("{t:A}\nla\n"), QStringLiteral("a.mlv"));
@@ -106,7 +115,8 @@ TEST(MainWindow, SongCommandsActOnTheActiveWindowAndNeedOne)
     for (const char* name : songCommands)
         EXPECT_TRUE(w.Main->Action(QString::fromLatin1(name))->isEnabled()) << name;
     // One set of commands: every window's menus hold the main window's actions.
-    for (const char* name : {"mnuFNew", "mnuFSave", "mnuFRecent1", "mnuVToolbar", "mnuWTile", "mnuHAbout"})
+    for (const char* name :
+         {"mnuFNew", "mnuFSave", "mnuFExportText", "mnuFRecent1", "mnuVToolbar", "mnuWTile", "mnuHAbout"})
         for (SongWindow* song : {a, b})
             EXPECT_EQ(song->Action(QString::fromLatin1(name)), w.Main->Action(QString::fromLatin1(name))) << name;
     // "&Save" from any menu saves the active window; Ctrl+S in a line saves that line's window.

@@ -33,6 +33,10 @@ public:
         return SaveAnswers.isEmpty() ? QString() : SaveAnswers.takeFirst();
     }
     QString AskPdfFileName(const QString&) override { return QString(); }
+    QString AskExportFileName(const QString&, const QString&, const QString&, const QString&) override
+    {
+        return QString();
+    }
     void NoteRecentFile(const QString& path) override { Noted << path; }
     SystemPrinter* Printer() override { return nullptr; }
     QString MessageTitle() const override { return QStringLiteral("Host"); }

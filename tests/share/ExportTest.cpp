@@ -143,9 +143,9 @@ TEST_F(ExportFixture, TextConvertsBackToTheSameChordsOnTheSameSyllables)
         qsizetype found = 0;
         for (const QString& line : back)
             found += found < expected.size() && line == expected[found];
-        EXPECT_EQ(found, expected.size()) << qPrintable(path) << "\nlost from: " << qPrintable(expected.value(found))
-                                          << "\n"
-                                          << qPrintable(text);
+        EXPECT_EQ(found, expected.size())
+            << qPrintable(path) << "\nlost from: " << qPrintable(expected.value(found)) << "\n"
+            << qPrintable(text);
         compared += int(expected.size());
     }
     EXPECT_GT(compared, 300);
@@ -188,9 +188,10 @@ TEST_F(ExportFixture, WebPageNeverTurnsSongTextIntoMarkup)
     const QString html = SongsToHtml(t.Context(), {song}, {true, QStringLiteral("\"><script>z()</script>")});
     for (const char* bad : {"<script", "<b>", "<img", "<i>", "<svg onload", "</pre><"})
         EXPECT_FALSE(html.contains(QLatin1String(bad))) << bad;
-    for (const char* escaped : {"&lt;script&gt;alert(&#39;t&#39;)&lt;/script&gt; &amp; co", "&lt;b&gt;bold&lt;/b&gt;", " &amp; ",
-                                "A&amp;B &lt;i&gt;", "&lt;img src=x onerror=alert(1)&gt;", "&lt;svg onload=alert(2)&gt;",
-                                "&lt;/pre&gt;&lt;script&gt;y()&lt;/script&gt;", "&quot;&gt;&lt;script&gt;z()"})
+    for (const char* escaped :
+         {"&lt;script&gt;alert(&#39;t&#39;)&lt;/script&gt; &amp; co", "&lt;b&gt;bold&lt;/b&gt;", " &amp; ",
+          "A&amp;B &lt;i&gt;", "&lt;img src=x onerror=alert(1)&gt;", "&lt;svg onload=alert(2)&gt;",
+          "&lt;/pre&gt;&lt;script&gt;y()&lt;/script&gt;", "&quot;&gt;&lt;script&gt;z()"})
         EXPECT_TRUE(html.contains(QLatin1String(escaped))) << escaped;
 }
 
@@ -300,8 +301,9 @@ TEST_F(ExportFixture, ChordProExportReadsBackAsTheSameSong)
         // This program reads an escaped bracket as written.
         for (const SongLine& l : back.Lines)
             if (l.LineType == LtLyric)
-                after << LyricLineToString(l).replace(QStringLiteral("\\["), QStringLiteral("[")).replace(
-                    QStringLiteral("\\]"), QStringLiteral("]"));
+                after << LyricLineToString(l)
+                             .replace(QStringLiteral("\\["), QStringLiteral("["))
+                             .replace(QStringLiteral("\\]"), QStringLiteral("]"));
         EXPECT_EQ(after, before) << qPrintable(path);
         EXPECT_EQ(back.ChordDefs.size(), song.ChordDefs.size()) << qPrintable(path);
         for (qsizetype i = 0; i < std::min(back.ChordDefs.size(), song.ChordDefs.size()); ++i) {

@@ -117,7 +117,7 @@ TEST_F(PeerFixture, ChordSheetJsReadsTheChordProExportWithoutAWarning)
     const QString odd = t.Path(QStringLiteral("odd.mlv"));
     WriteBytes(odd, QStringLiteral("{title: Odd & <b>}\n{chord: Dsus 1 x x 0 2 3 3}\n{sob}\n[G]a [x\n{sot}\ne|--\n"
                                    "{eot}\n[C]more] y\n{eob}\n{eoc}\n{soblk: Intro}\n[Dsus]la\n{eoblk}\n{tcon}\n")
-                            .toUtf8());
+                        .toUtf8());
     paths << odd;
     for (const QString& path : std::as_const(paths)) {
         const Song song = Read(QString::fromUtf8(ReadBytes(path)));
@@ -125,7 +125,8 @@ TEST_F(PeerFixture, ChordSheetJsReadsTheChordProExportWithoutAWarning)
         WriteBytes(exported, SongToChordPro(song).toUtf8());
         const QJsonObject read = RunScript(QStringLiteral("read-chordpro.js"), {exported});
         EXPECT_EQ(read[QStringLiteral("warnings")].toArray().size(), 0)
-            << qPrintable(path) << ": " << QJsonDocument(read[QStringLiteral("warnings")].toArray()).toJson().constData();
+            << qPrintable(path) << ": "
+            << QJsonDocument(read[QStringLiteral("warnings")].toArray()).toJson().constData();
         EXPECT_EQ(read[QStringLiteral("title")].toString(), song.SongTitle.trimmed()) << qPrintable(path);
         QStringList lines;
         for (const QJsonValue& v : read[QStringLiteral("lines")].toArray())

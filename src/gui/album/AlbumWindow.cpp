@@ -5,12 +5,14 @@
 #include "app/AlbumPrint.h"
 #include "app/FileCommands.h"
 #include "app/Program.h"
-#include "app/AlbumPrint.h"
+#include "app/ProgramPrint.h"
 #include "gui/common/SystemPrinter.h"
 #include "gui/song/SongWindowHost.h"
 #include "platform/CommonDialog.h"
 #include "platform/Messages.h"
 #include "print/PdfPrinter.h"
+#include "share/HtmlExport.h"
+#include "song/Song.h"
 #include "song/SongInfo.h"
 
 #include <QAction>
@@ -126,6 +128,8 @@ AlbumWindow::AlbumWindow(Program& program, Album& album, CommonDialog& dialogs, 
             [this] { ExportPdf(); });
     connect(add(QStringLiteral("mnuAExportBook"), QStringLiteral("Export Songbook PDF ...")), &QAction::triggered, this,
             [this] { ExportSongbook(); });
+    connect(add(QStringLiteral("mnuAExportHtml"), QStringLiteral("Export &Web Page ...")), &QAction::triggered, this,
+            [this] { ExportHtml(); });
     menu->addSeparator();
     connect(add(QStringLiteral("mnuAClose"), QStringLiteral("&Close Album")), &QAction::triggered, this,
             &QWidget::close);
@@ -315,19 +319,27 @@ void AlbumWindow::PrintAlbum()
                             Messages::Buttons::OK, Messages::Icon::Exclamation, MessageTitle());
 }
 
+QString AlbumWindow::BaseName() const
+{
+    return album_.FileName.isEmpty() ? QStringLiteral("Album") : QFileInfo(album_.FileName).completeBaseName();
+}
+
 QString AlbumWindow::ProposedPdfName(const QString& suffix) const
 {
-    const QString base =
-        album_.FileName.isEmpty() ? QStringLiteral("Album") : QFileInfo(album_.FileName).completeBaseName();
-    return base + suffix + QStringLiteral(".pdf");
+    return BaseName() + suffix + QStringLiteral(".pdf");
 }
 
 QString AlbumWindow::AskPdf(const QString& title, const QString& suffix)
 {
+    return AskOutput(title, ProposedPdfName(suffix), QStringLiteral("PDF Files (*.pdf)"), QStringLiteral("pdf"));
+}
+
+QString AlbumWindow::AskOutput(const QString& title, const QString& proposed, const QString& filter,
+                               const QString& suffix)
+{
     const QString folder = album_.FileName.isEmpty() ? QDir::currentPath() : QFileInfo(album_.FileName).absolutePath();
-    const QString path = dialogs_.ShowSave(title, ProposedPdfName(suffix), folder, QStringLiteral("PDF Files (*.pdf)"),
-                                           QStringLiteral("pdf"));
-    // The album and its songs are read while the PDF is written.
+    const QString path = dialogs_.ShowSave(title, proposed, folder, filter, suffix);
+    // The album and its songs are read while the file is written.
     QStringList inputs{album_.FileName};
     for (const AlbumEntry& e : std::as_const(album_.Songs))
         inputs << e.Path;
@@ -359,6 +371,29 @@ bool AlbumWindow::ExportPdf()
     if (!pdf.Error().isEmpty() || pdf.BeginFailed())
         program_.Msg().Show(cannot + QStringLiteral(" ") + pdf.Error(), Messages::Buttons::OK,
                             Messages::Icon::Exclamation, MessageTitle());
+    return false;
+}
+
+bool AlbumWindow::ExportHtml()
+{
+    const QString path = AskOutput(QStringLiteral("Export Web Page"), BaseName() + QStringLiteral(".html"),
+                                   QStringLiteral("Web Pages (*.html *.htm)"), QStringLiteral("html"));
+    if (path.isEmpty())
+        return false;
+    // A song that cannot be read is reported and left out, as in the PDF.
+    QList<Song> songs;
+    for (const AlbumEntry& e : std::as_const(album_.Songs)) {
+        Song song;
+        if (LoadAlbumSong(program_, e, song))
+            songs << song;
+    }
+    // A new album has no name: the page is named after its first song.
+    const HtmlExportOptions options{true, album_.FileName.isEmpty() ? QString() : BaseName()};
+    const QString reason = WriteFileBytes(path, SongsToHtml(PrintContextFor(program_), songs, options).toUtf8());
+    if (reason.isEmpty())
+        return true;
+    program_.Msg().Show(QStringLiteral("The file ") + path + QStringLiteral(" cannot be written. ") + reason,
+                        Messages::Buttons::OK, Messages::Icon::Exclamation, MessageTitle());
     return false;
 }
 

@@ -56,6 +56,8 @@ public:
     bool ExportPdf();
     // The album as a songbook PDF: title page, contents and bookmarks.
     bool ExportSongbook();
+    // The album's songs as one web page, a list of them at the top.
+    bool ExportHtml();
     bool SaveAlbum();
     bool SaveAlbumAs();
     // Asks to save a changed album; false when the window must stay.
@@ -82,8 +84,12 @@ private:
     void Fill(int select);
     void Changed(int select);
     QString MessageTitle() const;
+    // The album file's name without its extension; "Album" for a new album.
+    QString BaseName() const;
     QString ProposedPdfName(const QString& suffix) const;
     QString AskPdf(const QString& title, const QString& suffix);
+    // The file the album goes into, never the album or one of its songs; empty when cancelled.
+    QString AskOutput(const QString& title, const QString& proposed, const QString& filter, const QString& suffix);
 
     Program& program_;
     Album& album_;

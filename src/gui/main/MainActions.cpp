@@ -16,6 +16,14 @@ MainActions::MainActions(QObject* parent) : QObject(parent)
     PrintPreview = Add(QStringLiteral("mnuFPrintPreview"), QStringLiteral("Print Pre&view"), {});
     Print = Add(QStringLiteral("mnuFPrint"), QStringLiteral("&Print"), QKeySequence::Print);
     ExportPdf = Add(QStringLiteral("mnuFExportPdf"), QStringLiteral("Export P&DF ..."), {});
+    Export = Add(QStringLiteral("mnuFExport"), QStringLiteral("&Export"), {});
+    ExportHtml = Add(QStringLiteral("mnuFExportHtml"), QStringLiteral("&Web Page ..."), {});
+    ExportText = Add(QStringLiteral("mnuFExportText"), QStringLiteral("&Text ..."), {});
+    ExportChordPro = Add(QStringLiteral("mnuFExportChordPro"), QStringLiteral("&ChordPro ..."), {});
+    // Every File menu that shows "&Export" shows this one submenu.
+    exportMenu_.reset(
+        NewMenu(QStringLiteral("&Export"), QStringLiteral("mnuFExportMenu"), {ExportHtml, ExportText, ExportChordPro}));
+    Export->setMenu(exportMenu_.get());
     Exit = Add(QStringLiteral("mnuFExit"), QStringLiteral("E&xit"), {});
     AlbumNew = Add(QStringLiteral("mnuANew"), QStringLiteral("&New"), {});
     AlbumOpen = Add(QStringLiteral("mnuAOpen"), QStringLiteral("&Open ..."), {});
@@ -52,6 +60,8 @@ MainActions::MainActions(QObject* parent) : QObject(parent)
     About = Add(QStringLiteral("mnuHAbout"), QStringLiteral("&About"), {});
 }
 
+MainActions::~MainActions() = default;
+
 QAction* MainActions::Add(const QString& name, const QString& text, const QKeySequence& shortcut)
 {
     auto* action = new QAction(text, this);
@@ -83,8 +93,8 @@ QList<QAction*> MainActions::MainMenuEntries(const QString& menuName) const
 QList<QAction*> MainActions::SongMenuEntries(const QString& menuName) const
 {
     if (menuName == QLatin1String("mnuFile"))
-        return QList<QAction*>{New,       Open,         Close, Save,      SaveAs,  nullptr, PrinterSetup,
-                               PageSetup, PrintPreview, Print, ExportPdf, nullptr, Exit,    RecentSeparator} +
+        return QList<QAction*>{New,          Open,  Close,     Save,   SaveAs,  nullptr, PrinterSetup,   PageSetup,
+                               PrintPreview, Print, ExportPdf, Export, nullptr, Exit,    RecentSeparator} +
                Recent;
     if (menuName == QLatin1String("mnuView"))
         return {Toolbar, TextFormat};

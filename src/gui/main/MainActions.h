@@ -3,6 +3,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <memory>
 
 class QAction;
 class QMenu;
@@ -14,6 +15,7 @@ class MainActions : public QObject {
     Q_OBJECT
 public:
     explicit MainActions(QObject* parent = nullptr);
+    ~MainActions() override;
 
     QAction* New;
     QAction* Open;
@@ -25,6 +27,11 @@ public:
     QAction* PrintPreview;
     QAction* Print;
     QAction* ExportPdf;
+    // "&Export" opens a submenu of the song's other formats.
+    QAction* Export;
+    QAction* ExportHtml;
+    QAction* ExportText;
+    QAction* ExportChordPro;
     QAction* Exit;
     QAction* AlbumNew;
     QAction* AlbumOpen;
@@ -52,7 +59,8 @@ public:
     // The commands that act on the active song window; without one they are disabled.
     QList<QAction*> SongCommands() const
     {
-        return {Close, Save, SaveAs, PageSetup, PrintPreview, Print, ExportPdf, TextFormat};
+        return {Close,     Save,   SaveAs,     PageSetup,  PrintPreview,   Print,
+                ExportPdf, Export, ExportHtml, ExportText, ExportChordPro, TextFormat};
     }
 
     // The entries of a menu by its object name, in order; null stands for a separator.
@@ -69,4 +77,7 @@ public:
 
 private:
     QAction* Add(const QString& name, const QString& text, const QKeySequence& shortcut);
+
+    // A widget cannot be a child of this object: the submenu is owned here instead.
+    std::unique_ptr<QMenu> exportMenu_;
 };

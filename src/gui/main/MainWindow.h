@@ -83,6 +83,8 @@ public:
     void PrinterSetup();
     // The PDF file a song prints into, proposing a name; empty when cancelled.
     QString AskPdfFileName(const QString& proposed) override;
+    QString AskExportFileName(const QString& title, const QString& proposed, const QString& filter,
+                              const QString& suffix) override;
 
     // The menus, the toolbar and the Help commands (MainWindowMenus.cpp), which the song
     // windows share with this one.

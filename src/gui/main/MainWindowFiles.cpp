@@ -221,6 +221,12 @@ void MainWindow::PrinterSetup()
 
 QString MainWindow::AskPdfFileName(const QString& proposed)
 {
-    return dialog_->ShowSave(QStringLiteral("Export PDF"), proposed, QDir::currentPath(),
-                             QStringLiteral("PDF Files (*.pdf)"), QStringLiteral("pdf"));
+    return AskExportFileName(QStringLiteral("Export PDF"), proposed, QStringLiteral("PDF Files (*.pdf)"),
+                             QStringLiteral("pdf"));
+}
+
+QString MainWindow::AskExportFileName(const QString& title, const QString& proposed, const QString& filter,
+                                      const QString& suffix)
+{
+    return dialog_->ShowSave(title, proposed, QDir::currentPath(), filter, suffix);
 }

@@ -100,6 +100,9 @@ void MainWindow::ConnectActions()
     connect(a.PageSetup, &QAction::triggered, this, onSong(&SongWindow::FilePageSetup));
     connect(a.PrintPreview, &QAction::triggered, this, onSong(&SongWindow::FilePrintPreview));
     connect(a.ExportPdf, &QAction::triggered, this, onSong(&SongWindow::FileExportPdf));
+    connect(a.ExportHtml, &QAction::triggered, this, onSong(&SongWindow::FileExportHtml));
+    connect(a.ExportText, &QAction::triggered, this, onSong(&SongWindow::FileExportText));
+    connect(a.ExportChordPro, &QAction::triggered, this, onSong(&SongWindow::FileExportChordPro));
     connect(a.TextFormat, &QAction::triggered, this, onSong(&SongWindow::ViewTextFormat));
     connect(a.PrinterSetup, &QAction::triggered, this, &MainWindow::PrinterSetup);
     connect(a.Toolbar, &QAction::toggled, this, [this](bool shown) { toolbar_->setVisible(shown); });

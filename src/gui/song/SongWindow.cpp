@@ -126,10 +126,16 @@ QAction* SongWindow::AddAction(QMenu* menu, const QString& name, const QString& 
 
 QAction* SongWindow::Action(const QString& objectName) const
 {
+    // One level of submenus: File › Export.
     for (QMenu* menu : menus_)
-        for (QAction* action : menu->actions())
+        for (QAction* action : menu->actions()) {
             if (action->objectName() == objectName)
                 return action;
+            if (action->menu())
+                for (QAction* entry : action->menu()->actions())
+                    if (entry->objectName() == objectName)
+                        return entry;
+        }
     return nullptr;
 }
 
@@ -349,12 +355,12 @@ void SongWindow::FileSaveAs()
         owner_->NoteRecentFile(path);
 }
 
-QString SongWindow::ProposedPdfName() const
+QString SongWindow::ProposedExportName(const QString& extension) const
 {
     if (!document_.HasFile())
-        return QStringLiteral("Untitled.pdf");
+        return QStringLiteral("Untitled") + extension;
     const QFileInfo song(document_.Path());
-    return song.dir().filePath(song.completeBaseName() + QStringLiteral(".pdf"));
+    return song.dir().filePath(song.completeBaseName() + extension);
 }
 
 void SongWindow::FilePrint()
@@ -378,7 +384,7 @@ void SongWindow::FileExportPdf()
 {
     if (!owner_)
         return;
-    const QString path = owner_->AskPdfFileName(ProposedPdfName());
+    const QString path = owner_->AskPdfFileName(ProposedExportName(QStringLiteral(".pdf")));
     if (!path.isEmpty())
         PrintToPdf(path);
 }

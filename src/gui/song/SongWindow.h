@@ -14,6 +14,7 @@
 #include <QWidget>
 #include <optional>
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -72,6 +73,13 @@ public:
     void FilePrint();
     void FileExportPdf();
     bool PrintToPdf(const QString& path);
+    // "&Export" › "&Web Page ...", "&Text ..." and "&ChordPro ...": the song for other
+    // readers, in a file whose name the user gives (SongWindowPrint.cpp).
+    void FileExportHtml();
+    void FileExportText();
+    void FileExportChordPro();
+    // The text, as UTF-8, into path; a refused or failed write is reported and false.
+    bool WriteExport(const QString& path, const QString& text);
     // "Pa&ge Setup ..." and "Print Pre&view" (SongWindowPrint.cpp).
     void FilePageSetup();
     void FilePrintPreview();
@@ -254,7 +262,11 @@ private:
     void AfterKey(int b, const struct KeyOutcome& outcome);
     void CopyTitleBoxesToSong();
     void ToggleToolbarOnLoad();
-    QString ProposedPdfName() const;
+    // The song file's folder and name with the extension (".pdf"); "Untitled" without a file.
+    QString ProposedExportName(const QString& extension) const;
+    // Asks for the file, then writes the text made from the song as the title boxes have it.
+    void ExportAs(const QString& title, const QString& filter, const QString& suffix,
+                  const std::function<QString()>& text);
     // The file name Save As offers: the song's own, else its title with ".mlv".
     QString ProposedSongName() const;
     PageBox* ActiveTitleBox() const;

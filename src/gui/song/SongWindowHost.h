@@ -26,6 +26,10 @@ public:
     // File dialogs; an empty name when cancelled.
     virtual QString AskSaveFileName(const QString& proposed) = 0;
     virtual QString AskPdfFileName(const QString& proposed) = 0;
+    // Any other file the song is written into: the dialog's title, its filter ("Text Files
+    // (*.txt)") and the suffix a name typed without one gets.
+    virtual QString AskExportFileName(const QString& title, const QString& proposed, const QString& filter,
+                                      const QString& suffix) = 0;
     // A file saved under a new name joins the recent files.
     virtual void NoteRecentFile(const QString& path) = 0;
 
