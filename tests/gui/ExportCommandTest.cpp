@@ -167,6 +167,17 @@ TEST(ExportCommand, AnUntitledSongProposesUntitledAndACancelWritesNothing)
     }
 }
 
+TEST(ExportCommand, AChordProSongIsNeverOfferedAsItsOwnExport)
+{
+    ExportFixture w;
+    SongWindow* song = w.Open(kSong, QStringLiteral("rock.cho"));
+    ASSERT_NE(song, nullptr);
+    song->Action(QStringLiteral("mnuFExportChordPro"))->trigger();
+    EXPECT_EQ(w.Dialog->Proposed.last(), w.T.Path(QStringLiteral("rock (export).cho")));
+    song->Action(QStringLiteral("mnuFExportHtml"))->trigger();
+    EXPECT_EQ(w.Dialog->Proposed.last(), w.T.Path(QStringLiteral("rock.html")));
+}
+
 TEST(ExportCommand, TheSongsOwnFileAndAnUnwritableTargetAreRefused)
 {
     ExportFixture w;

@@ -360,7 +360,11 @@ QString SongWindow::ProposedExportName(const QString& extension) const
     if (!document_.HasFile())
         return QStringLiteral("Untitled") + extension;
     const QFileInfo song(document_.Path());
-    return song.dir().filePath(song.completeBaseName() + extension);
+    const QString proposed = song.dir().filePath(song.completeBaseName() + extension);
+    // ChordPro from a ".cho" song: never offer to replace the song itself.
+    if (QFileInfo(proposed) == song)
+        return song.dir().filePath(song.completeBaseName() + QStringLiteral(" (export)") + extension);
+    return proposed;
 }
 
 void SongWindow::FilePrint()
