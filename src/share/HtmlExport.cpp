@@ -25,6 +25,7 @@ header p { margin: 0; text-align: center; }
 .contents a { color: inherit; }
 .diagrams { display: flex; flex-wrap: wrap; gap: .4rem 1rem; margin: 0 0 1rem; }
 .diagrams svg { display: block; }
+.keys svg { color: #000; --paper: #fff; background: #fff; }
 section { margin: 0 0 1rem; }
 .label { font-size: 1rem; font-style: italic; margin: 0 0 .2rem; color: var(--muted); }
 .chorus { border-left: 3px solid var(--chord); padding-left: .75rem; }
@@ -180,7 +181,9 @@ QString DiagramsHtml(const PrintContext& context, const SongSheet& sheet)
         return QString();
     PrintContext ctx = context;
     ctx.Options.Diagram = DiagramSizesFor(sheet.Printed.ChordSize, ctx.Options.Piano());
-    QString out = QStringLiteral("<div class=\"diagrams\">\n");
+    // A keyboard keeps its white and black keys in a dark scheme too.
+    QString out = ctx.Options.Piano() ? QStringLiteral("<div class=\"diagrams keys\">\n")
+                                      : QStringLiteral("<div class=\"diagrams\">\n");
     for (const ChordSymbol& chord : sheet.DiagramChords) {
         SvgSurface surface;
         surface.SetCurrentX(0);

@@ -220,6 +220,13 @@ TEST_F(ExportFixture, WebPageSectionsDiagramsAndContents)
     EXPECT_FALSE(html.contains(QStringLiteral("aria-label=\"Xyz\"")));
     EXPECT_FALSE(html.contains(QStringLiteral("<script")));
     EXPECT_FALSE(html.contains(QStringLiteral("http://"))) << "nothing from the network";
+
+    // Keyboards for the piano, which keep their white keys in a dark scheme.
+    EXPECT_FALSE(html.contains(QStringLiteral("diagrams keys")));
+    t.Options.Instrument = QStringLiteral("Piano");
+    const QString piano = SongsToHtml(t.Context(), {one});
+    EXPECT_TRUE(piano.contains(QStringLiteral("<div class=\"diagrams keys\">")));
+    EXPECT_EQ(piano.count(QStringLiteral("<svg ")), 3);
 }
 
 TEST_F(ExportFixture, DiagramsAreDrawnAsThePrintDrawsThem)
