@@ -96,7 +96,8 @@ TEST(AlbumWindow, AlbumMenusOfTheMainAndSongWindowsOpenTheWindow)
                          MenuTexts(menu),
                          (QStringList{QStringLiteral("&Save"), QStringLiteral("Save &as ..."), QStringLiteral("&Print"),
                                       QStringLiteral("Export P&DF ..."), QStringLiteral("Export Songbook PDF ..."),
-                                      QStringLiteral("Export &Web Page ..."), QStringLiteral("&Close Album")}));
+                                      QStringLiteral("Export &Web Page ..."), QStringLiteral("Pe&rform"),
+                                      QStringLiteral("&Close Album")}));
                  });
 }
 

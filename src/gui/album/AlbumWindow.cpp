@@ -8,6 +8,7 @@
 #include "app/ProgramPrint.h"
 #include "gui/common/SystemPrinter.h"
 #include "gui/song/SongWindowHost.h"
+#include "gui/stage/StageWindow.h"
 #include "platform/CommonDialog.h"
 #include "platform/Messages.h"
 #include "print/PdfPrinter.h"
@@ -130,6 +131,10 @@ AlbumWindow::AlbumWindow(Program& program, Album& album, CommonDialog& dialogs, 
             [this] { ExportSongbook(); });
     connect(add(QStringLiteral("mnuAExportHtml"), QStringLiteral("Export &Web Page ...")), &QAction::triggered, this,
             [this] { ExportHtml(); });
+    menu->addSeparator();
+    QAction* perform = add(QStringLiteral("mnuAPerform"), QStringLiteral("Pe&rform"));
+    perform->setShortcut(QKeySequence(Qt::Key_F11));
+    connect(perform, &QAction::triggered, this, [this] { Perform(); });
     menu->addSeparator();
     connect(add(QStringLiteral("mnuAClose"), QStringLiteral("&Close Album")), &QAction::triggered, this,
             &QWidget::close);
@@ -395,6 +400,28 @@ bool AlbumWindow::ExportHtml()
     program_.Msg().Show(QStringLiteral("The file ") + path + QStringLiteral(" cannot be written. ") + reason,
                         Messages::Buttons::OK, Messages::Icon::Exclamation, MessageTitle());
     return false;
+}
+
+StageWindow* AlbumWindow::Perform()
+{
+    // The set list: the album's songs that can be printed, from the one selected.
+    QList<StageSong> songs;
+    int first = 0;
+    for (int k = 0; k < album_.Songs.size(); ++k) {
+        const AlbumEntry& e = album_.Songs[k];
+        if (!e.Printable())
+            continue;
+        if (k == Selected())
+            first = int(songs.size());
+        const QString title = SongFileTitle(e.Path);
+        songs.append({title.isEmpty() ? QFileInfo(e.Path).completeBaseName() : title, std::nullopt, e});
+    }
+    if (songs.isEmpty()) {
+        program_.Msg().Show(QStringLiteral("The album has no song to perform."), Messages::Buttons::OK,
+                            Messages::Icon::Exclamation, MessageTitle());
+        return nullptr;
+    }
+    return StageWindow::Open(program_, songs, first, this);
 }
 
 bool AlbumWindow::AskBookChoice(QWidget* parent, BookChoice& choice)

@@ -14,6 +14,7 @@ class QAction;
 class QMenuBar;
 class QPushButton;
 class SongWindowHost;
+class StageWindow;
 
 // The album's list: rows are dragged to another place, song files are dropped on it.
 class AlbumList : public QListWidget {
@@ -58,6 +59,8 @@ public:
     bool ExportSongbook();
     // The album's songs as one web page, a list of them at the top.
     bool ExportHtml();
+    // "Perform": the album's songs on the stage, from the one selected; null when it has none.
+    StageWindow* Perform();
     bool SaveAlbum();
     bool SaveAlbumAs();
     // Asks to save a changed album; false when the window must stay.

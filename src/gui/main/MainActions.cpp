@@ -40,6 +40,7 @@ MainActions::MainActions(QObject* parent) : QObject(parent)
     Toolbar->setCheckable(true);
     Toolbar->setChecked(true);
     TextFormat = Add(QStringLiteral("mnuVTextFormat"), QStringLiteral("Te&xt Format ..."), {});
+    Stage = Add(QStringLiteral("mnuVStage"), QStringLiteral("&Stage"), QKeySequence(Qt::Key_F11));
     Options = Add(QStringLiteral("mnuTOptions"), QStringLiteral("&Options ..."), {});
     Cascade = Add(QStringLiteral("mnuWCascade"), QStringLiteral("&Cascade"), {});
     Tile = Add(QStringLiteral("mnuWTile"), QStringLiteral("&Tile"), {});
@@ -97,7 +98,7 @@ QList<QAction*> MainActions::SongMenuEntries(const QString& menuName) const
                                PrintPreview, Print, ExportPdf, Export, nullptr, Exit,    RecentSeparator} +
                Recent;
     if (menuName == QLatin1String("mnuView"))
-        return {Toolbar, TextFormat};
+        return {Toolbar, TextFormat, Stage};
     if (menuName == QLatin1String("mnuWindow"))
         return {Cascade, Tile, ArrangeIcons, nullptr, NextWindow, PreviousWindow};
     return MainMenuEntries(menuName);

@@ -39,6 +39,7 @@ public:
     QList<QAction*> Recent;
     QAction* Toolbar;
     QAction* TextFormat;
+    QAction* Stage;
     QAction* Options;
     QAction* Cascade;
     QAction* Tile;
@@ -59,8 +60,8 @@ public:
     // The commands that act on the active song window; without one they are disabled.
     QList<QAction*> SongCommands() const
     {
-        return {Close,     Save,   SaveAs,     PageSetup,  PrintPreview,   Print,
-                ExportPdf, Export, ExportHtml, ExportText, ExportChordPro, TextFormat};
+        return {Close,  Save,       SaveAs,     PageSetup,      PrintPreview, Print, ExportPdf,
+                Export, ExportHtml, ExportText, ExportChordPro, TextFormat,   Stage};
     }
 
     // The entries of a menu by its object name, in order; null stands for a separator.

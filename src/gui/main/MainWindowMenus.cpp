@@ -104,6 +104,10 @@ void MainWindow::ConnectActions()
     connect(a.ExportText, &QAction::triggered, this, onSong(&SongWindow::FileExportText));
     connect(a.ExportChordPro, &QAction::triggered, this, onSong(&SongWindow::FileExportChordPro));
     connect(a.TextFormat, &QAction::triggered, this, onSong(&SongWindow::ViewTextFormat));
+    connect(a.Stage, &QAction::triggered, this, [this] {
+        if (SongWindow* song = ActiveForm())
+            song->ViewStage();
+    });
     connect(a.PrinterSetup, &QAction::triggered, this, &MainWindow::PrinterSetup);
     connect(a.Toolbar, &QAction::toggled, this, [this](bool shown) { toolbar_->setVisible(shown); });
     connect(a.Cascade, &QAction::triggered, this, &MainWindow::Cascade);

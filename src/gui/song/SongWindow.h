@@ -19,6 +19,7 @@
 #include <vector>
 
 class ChordLabel;
+class StageWindow;
 class PageBox;
 class RecentChordsPopup;
 class Program;
@@ -172,6 +173,8 @@ public:
 
     // The View menu's text format: the song as text in the notepad, read back on Close.
     void ViewTextFormat();
+    // The song full screen, for playing from (F11); the song is never changed there.
+    StageWindow* ViewStage();
     // Reads back the notepad's text when it was closed with "Close".
     void TakeTextFormat(const std::optional<QString>& edited);
 

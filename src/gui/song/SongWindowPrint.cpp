@@ -10,6 +10,7 @@
 #include "gui/print/PrintPreviewWindow.h"
 #include "gui/print/SongPreviewWindow.h"
 #include "gui/song/SongWindowHost.h"
+#include "gui/stage/StageWindow.h"
 #include "platform/Messages.h"
 #include "platform/SettingsStore.h"
 #include "share/ChordProExport.h"
@@ -91,4 +92,11 @@ bool SongWindow::WriteExport(const QString& path, const QString& text)
     program_.Msg().Show(QStringLiteral("The file ") + path + QStringLiteral(" cannot be written. ") + reason,
                         Messages::Buttons::OK, Messages::Icon::Exclamation);
     return false;
+}
+
+StageWindow* SongWindow::ViewStage()
+{
+    CopyTitleBoxesToSong();
+    const QString title = song_.SongTitle.trimmed().isEmpty() ? Caption() : song_.SongTitle.trimmed();
+    return StageWindow::Open(program_, {StageSong{title, song_, AlbumEntry()}}, 0, this);
 }
