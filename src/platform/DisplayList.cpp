@@ -1,5 +1,7 @@
 #include "platform/DisplayList.h"
 
+#include "platform/PainterSurface.h"
+
 #include <algorithm>
 
 DisplayListSurface::DisplayListSurface(double scaleWidth, double scaleHeight)
@@ -26,8 +28,21 @@ DisplayListSurface::Op& DisplayListSurface::Add(Kind kind, double x1, double y1,
                                                 double bottom)
 {
     bottom_ = std::max(bottom_, bottom);
-    ops_.push_back(Op{kind, qint8(drawStyle_), qint8(fillStyle_), qint16(drawWidth_), -1, foreColor_, fillColor_,
-                      x1, y1, x2, y2, top, bottom, QString()});
+    ops_.push_back(Op{kind,
+                      qint8(drawStyle_),
+                      qint8(fillStyle_),
+                      qint16(drawWidth_),
+                      -1,
+                      foreColor_,
+                      fillColor_,
+                      x1,
+                      y1,
+                      x2,
+                      y2,
+                      top,
+                      bottom,
+                      QString(),
+                      {}});
     return ops_.back();
 }
 
@@ -39,6 +54,8 @@ void DisplayListSurface::Print(const QString& text, bool lineBreak)
         Op& op = Add(Kind::Text, x_, y_, x_ + width, y_ + height, y_, y_ + height);
         op.FontIndex = CurrentFontIndex();
         op.Text = text;
+        const SurfaceFonts::Font& f = fonts_.Current();
+        op.Runs = ShapeForPrint(text, f.Qfont, f.Metrics.ascent(), nullptr);
     }
     if (lineBreak) {
         x_ = 0;
@@ -90,6 +107,7 @@ void DisplayListSurface::Cls()
 void DisplayListSurface::Replay(Surface& target, double top, double bottom, double dy, const ColourMap& colours) const
 {
     auto colour = [&colours](quint32 rgb) { return colours ? colours(rgb) : rgb; };
+    auto* painter = dynamic_cast<PainterSurface*>(&target);
     int font = -1;
     for (const Op& op : ops_) {
         if (op.Bottom < top || op.Top > bottom)
@@ -107,7 +125,10 @@ void DisplayListSurface::Replay(Surface& target, double top, double bottom, doub
             }
             target.SetCurrentX(op.X1);
             target.SetCurrentY(op.Y1 + dy);
-            target.Print(op.Text, false);
+            if (painter)
+                painter->PrintGlyphs(op.Runs, op.X2 - op.X1);
+            else
+                target.Print(op.Text, false);
             break;
         case Kind::Line:
             target.SetDrawStyle(op.DrawStyle);

@@ -3,6 +3,8 @@
 #include "platform/Surface.h"
 #include "platform/SurfaceFonts.h"
 
+#include <QGlyphRun>
+#include <QList>
 #include <QString>
 #include <functional>
 #include <vector>
@@ -82,6 +84,7 @@ private:
         double X1, Y1, X2, Y2; // a circle: centre and radius in X2
         double Top, Bottom;    // what it covers
         QString Text;
+        QList<QGlyphRun> Runs; // the text shaped once, for a painter
     };
     Op& Add(Kind kind, double x1, double y1, double x2, double y2, double top, double bottom);
     int CurrentFontIndex();

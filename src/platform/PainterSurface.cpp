@@ -221,6 +221,17 @@ void PainterSurfaceImpl<Base>::Print(const QString& text, bool lineBreak)
 }
 
 template <class Base>
+void PainterSurfaceImpl<Base>::PrintGlyphs(const QList<QGlyphRun>& runs, double width)
+{
+    if (Ready()) {
+        painter_->setPen(ColorFromRgb(foreColor_, monochrome_));
+        for (const QGlyphRun& run : runs)
+            painter_->drawGlyphRun(pos_, run);
+    }
+    pos_.setX(pos_.x() + width);
+}
+
+template <class Base>
 void PainterSurfaceImpl<Base>::Line(double x1, double y1, double x2, double y2)
 {
     if (Ready()) {

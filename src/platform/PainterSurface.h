@@ -63,6 +63,9 @@ public:
     double TextHeight(const QString& text) override;
     std::pair<double, double> TextInk(const QString& text) override;
     void Print(const QString& text, bool lineBreak) override;
+    // Glyphs shaped beforehand (as ShapeForPrint places them), drawn at the current position in
+    // the fore colour; x moves on by the width. What is drawn again and again is shaped once.
+    void PrintGlyphs(const QList<QGlyphRun>& runs, double width);
 
     void Line(double x1, double y1, double x2, double y2) override;
     void LineRel(double dx, double dy) override;

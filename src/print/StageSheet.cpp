@@ -96,7 +96,8 @@ StageSheet::StageSheet(const PrintContext& context, const Song& song, double col
 
 StageSheet::~StageSheet() = default;
 
-void StageSheet::DrawColumn(Surface& target, double top, double view, const DisplayListSurface::ColourMap& colours) const
+void StageSheet::DrawColumn(Surface& target, double top, double view,
+                            const DisplayListSurface::ColourMap& colours) const
 {
     column_->Replay(target, top, top + view, -top, colours);
 }
@@ -170,7 +171,8 @@ int SongBeatsPerBar(const Song& song)
 
 double SongPlayingSeconds(const Song& song)
 {
-    static const QRegularExpression duration(QStringLiteral(R"(^\s*(?:(\d{1,2}):)?(\d{1,3}):(\d{2})\s*$|^\s*(\d{1,5})\s*$)"));
+    static const QRegularExpression duration(
+        QStringLiteral(R"(^\s*(?:(\d{1,2}):)?(\d{1,3}):(\d{2})\s*$|^\s*(\d{1,5})\s*$)"));
     const QRegularExpressionMatch m = duration.match(DirectiveValue(song, DirectiveKind::Duration));
     if (m.hasMatch()) {
         const double seconds = m.captured(4).isEmpty()

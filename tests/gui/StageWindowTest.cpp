@@ -74,6 +74,15 @@ TEST(StageWindow, F11ShowsTheSongFullScreenAndEscapeGoesBack)
     EXPECT_EQ(stage->shortcut(), QKeySequence(Qt::Key_F11));
     w.F11();
     EXPECT_TRUE(w.Stage->isFullScreen());
+    // The keys are shown on the first visit until one is pressed.
+    EXPECT_TRUE(w.Stage->KeysShown());
+    EXPECT_TRUE(w.Stage->CornerLines().value(0).startsWith(QStringLiteral("Page Down, Space")));
+    w.Key(Qt::Key_Home);
+    EXPECT_FALSE(w.Stage->KeysShown());
+    w.Key(Qt::Key_Question);
+    EXPECT_TRUE(w.Stage->KeysShown());
+    w.Key(Qt::Key_Question);
+    EXPECT_FALSE(w.Stage->KeysShown());
     ASSERT_NE(w.Stage->Sheet(), nullptr);
     EXPECT_EQ(w.Stage->Performed().SongTitle, QStringLiteral("Walk"));
     EXPECT_GT(w.Stage->Sheet()->Lines().size(), 12);
@@ -193,6 +202,7 @@ TEST(StageWindow, SizeSchemeDiagramsAndPagesAreRemembered)
     w.Key(Qt::Key_Escape);
     // The next stage starts as this one was left.
     w.F11();
+    EXPECT_FALSE(w.Stage->KeysShown());
     EXPECT_NEAR(w.Stage->Zoom(), zoom * 1.1, 0.001);
     EXPECT_TRUE(w.Stage->Dark());
     EXPECT_FALSE(w.Stage->DiagramsShown());
@@ -231,6 +241,7 @@ TEST(StageWindow, TheSetListStepsThroughTheAlbum)
 {
     StageFixture w;
     w.T.Settings.Save(QStringLiteral("Stage"), QStringLiteral("TwoPages"), QStringLiteral("0"));
+    w.T.Settings.Save(QStringLiteral("Stage"), QStringLiteral("Zoom"), QStringLiteral("2"));
     QStringList names = {QStringLiteral("One"), QStringLiteral("Two"), QStringLiteral("Three"), QStringLiteral("Four"),
                          QStringLiteral("Five")};
     QString list;

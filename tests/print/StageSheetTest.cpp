@@ -26,7 +26,11 @@ struct StageFixture : ::testing::Test {
         for (int v = 1; v <= verses; ++v) {
             text += QStringLiteral("{c: Verse %1}\n").arg(v);
             for (int l = 1; l <= 4; ++l)
-                text += QStringLiteral("[G]Line %1 of verse %2 [C]goes on a [D7]while [Em]here and on until a phone must wrap it\n").arg(l).arg(v);
+                text +=
+                    QStringLiteral(
+                        "[G]Line %1 of verse %2 [C]goes on a [D7]while [Em]here and on until a phone must wrap it\n")
+                        .arg(l)
+                        .arg(v);
             text += v % 3 == 0 ? QStringLiteral("{soc}\n[C]Sing the [G]chorus\n{eoc}\n\n") : QStringLiteral("\n");
         }
         return Read(text);

@@ -6,6 +6,7 @@
 #include "editing/Transpose.h"
 #include "midi/MidiPlayer.h"
 #include "platform/Messages.h"
+#include "platform/PainterSurface.h"
 #include "platform/SettingsStore.h"
 
 #include <QCloseEvent>
@@ -19,9 +20,8 @@
 namespace {
 
 const QString kSection = QStringLiteral("Stage");
-constexpr int kMoveMs = 150;   // a page turn's movement, well under the eye's 200 ms
-constexpr int kTickMs = 16;    // auto-scroll at the display's rate
-constexpr double kPanelTwips = 3200; // two diagrams side by side
+constexpr int kMoveMs = 150; // a page turn's movement, well under the eye's 200 ms
+constexpr int kTickMs = 16;  // auto-scroll at the display's rate
 constexpr int kDefaultTempo = 100;
 
 // Dim stages: dark text turns light, light backgrounds dark; colours keep their hue, made light
@@ -31,7 +31,8 @@ quint32 DarkColour(quint32 rgb)
     const QColor c(int(rgb & 0xff), int((rgb >> 8) & 0xff), int((rgb >> 16) & 0xff));
     float h, s, l;
     c.getHslF(&h, &s, &l);
-    const QColor out = s < 0.1f ? QColor::fromHslF(h < 0 ? 0 : h, s, 1.0f - l) : QColor::fromHslF(h, s, std::max(l, 0.7f));
+    const QColor out =
+        s < 0.1f ? QColor::fromHslF(h < 0 ? 0 : h, s, 1.0f - l) : QColor::fromHslF(h, s, std::max(l, 0.7f));
     return quint32(out.red() | out.green() << 8 | out.blue() << 16);
 }
 
@@ -67,6 +68,8 @@ StageWindow::StageWindow(Program& program, QList<StageSong> songs, int first, QW
                 QLatin1String("1");
     countInOn_ = s.Get(kSection, QStringLiteral("CountIn"), QStringLiteral("0")) == QLatin1String("1");
     metronomeOn_ = s.Get(kSection, QStringLiteral("Metronome"), QStringLiteral("0")) == QLatin1String("1");
+    // The keys are shown on the first visit, until one is pressed.
+    keysShown_ = !s.Has(kSection, QStringLiteral("Zoom"));
 
     move_.setDuration(kMoveMs);
     move_.setEasingCurve(QEasingCurve::OutCubic);
@@ -145,7 +148,10 @@ void StageWindow::LayOut()
         return;
     const PrintContext context = PrintContextFor(program_);
     const double ppt = PixelsPerTwip();
-    panelPixels_ = diagrams_ ? int(kPanelTwips * ppt) : 0;
+    // One column of diagrams beside the text, two on a wide screen.
+    const DiagramSizes cell = DiagramSizesFor(performed_.ChordSize, context.Options.Piano());
+    const double panelTwips = (width() >= 1600 ? 2 : 1) * 1.2 * cell.CellWidth + 2 * 300;
+    panelPixels_ = diagrams_ ? int(panelTwips * ppt) : 0;
     auto build = [&] {
         const int textPixels = std::max(100, (width() - panelPixels_) / (twoPages_ ? 2 : 1));
         sheet_ = std::make_unique<StageSheet>(context, performed_, textPixels / ppt, panelPixels_ / ppt);
@@ -155,23 +161,10 @@ void StageWindow::LayOut()
         panelPixels_ = 0;
         build();
     }
-    const int paneWidth = std::max(100, (width() - panelPixels_) / (twoPages_ ? 2 : 1));
-    // Pictures of the panes at 96 dots an inch times the zoom: a twip is then zoom / 15 pixels.
-    auto makePane = [&](QImage& image, std::unique_ptr<PainterSurface>& surface) {
-        image = QImage(paneWidth, height(), QImage::Format_RGB32);
-        const int dpm = int(std::lround(3779.5275 * zoom_));
-        image.setDotsPerMeterX(dpm);
-        image.setDotsPerMeterY(dpm);
-        surface = std::make_unique<PainterSurface>(&image, true);
-    };
-    makePane(left_, leftSurface_);
-    if (twoPages_)
-        makePane(right_, rightSurface_);
-    else
-        rightSurface_.reset();
     panel_ = QImage();
     if (panelPixels_ > 0) {
-        const int panelHeight = std::min(height(), int(sheet_->PanelHeight() * ppt) + 1);
+        // Drawn whole once; shrunk to the window's height when there are many.
+        const int panelHeight = std::min(8 * height(), int(sheet_->PanelHeight() * ppt) + 1);
         panel_ = QImage(panelPixels_, std::max(1, panelHeight), QImage::Format_RGB32);
         const int dpm = int(std::lround(3779.5275 * zoom_));
         panel_.setDotsPerMeterX(dpm);
@@ -184,14 +177,18 @@ void StageWindow::LayOut()
     update();
 }
 
-void StageWindow::PaintPane(QImage& image, std::unique_ptr<PainterSurface>& surface, double top)
+void StageWindow::PaintPane(QPainter& painter, int x, int width, double top)
 {
-    image.fill(dark_ ? Qt::black : Qt::white);
-    if (!surface || !sheet_)
-        return;
-    sheet_->DrawColumn(*surface, top, View(),
+    // Drawn straight on the window: the text was shaped when it was laid out.
+    painter.save();
+    painter.setClipRect(x, 0, width, height());
+    painter.setViewport(x, 0, width, height());
+    painter.setWindow(0, 0, width, height());
+    const double dpi = 96 * zoom_;
+    PainterSurface surface(&painter, QSize(width, height()), dpi, dpi);
+    sheet_->DrawColumn(surface, top, View(),
                        dark_ ? DisplayListSurface::ColourMap(DarkColour) : DisplayListSurface::ColourMap());
-    surface->EndPainting();
+    painter.restore();
 }
 
 double StageWindow::RightPaneTop() const
@@ -206,21 +203,27 @@ double StageWindow::RightPaneTop() const
 
 void StageWindow::paintEvent(QPaintEvent*)
 {
-    if (!sheet_ || left_.isNull())
-        return;
-    PaintPane(left_, leftSurface_, top_);
-    if (twoPages_)
-        PaintPane(right_, rightSurface_, RightPaneTop());
     QPainter p(this);
     p.fillRect(rect(), dark_ ? Qt::black : Qt::white);
-    p.drawImage(0, 0, left_);
+    if (!sheet_)
+        return;
+    const int pane = std::max(100, (width() - panelPixels_) / (twoPages_ ? 2 : 1));
+    PaintPane(p, 0, pane, top_);
     if (twoPages_) {
-        p.drawImage(left_.width(), 0, right_);
+        PaintPane(p, pane, pane, RightPaneTop());
         p.setPen(dark_ ? QColor(70, 70, 70) : QColor(200, 200, 200));
-        p.drawLine(left_.width(), 0, left_.width(), height());
+        p.drawLine(pane, 0, pane, height());
     }
-    if (!panel_.isNull())
-        p.drawImage(width() - panelPixels_, 0, panel_);
+    if (!panel_.isNull()) {
+        if (panel_.height() <= height()) {
+            p.drawImage(width() - panelPixels_, 0, panel_);
+        } else {
+            const double shrink = double(height()) / panel_.height();
+            const QRectF target(width() - panelPixels_, 0, panelPixels_ * shrink, height());
+            p.setRenderHint(QPainter::SmoothPixmapTransform);
+            p.drawImage(target, panel_);
+        }
+    }
 
     // Where the song stands: a thin line along the foot.
     const double last = LastTop();
@@ -239,7 +242,7 @@ void StageWindow::paintEvent(QPaintEvent*)
     for (const QString& l : lines)
         w = std::max(w, fm.horizontalAdvance(l));
     const QRect box(width() - w - 24 - panelPixels_, 8, w + 16, int(lines.size()) * fm.height() + 8);
-    p.fillRect(box, dark_ ? QColor(40, 40, 40, 220) : QColor(240, 240, 240, 220));
+    p.fillRect(box, dark_ ? QColor(40, 40, 40, 245) : QColor(240, 240, 240, 245));
     p.setPen(dark_ ? QColor(230, 230, 230) : QColor(40, 40, 40));
     for (qsizetype i = 0; i < lines.size(); ++i)
         p.drawText(box.left() + 8, box.top() + 4 + int(i) * fm.height() + fm.ascent(), lines[i]);
@@ -248,6 +251,12 @@ void StageWindow::paintEvent(QPaintEvent*)
 QStringList StageWindow::CornerLines() const
 {
     QStringList lines;
+    if (keysShown_)
+        lines << QStringLiteral("Page Down, Space, Down, Right: next page · Page Up, Up, Left: back")
+              << QStringLiteral("Home, End: the song's start and end · N, P: next and previous song")
+              << QStringLiteral("S: scroll or pause · + and -: faster, slower · I: count-in · M: metronome")
+              << QStringLiteral("T, Shift+T: transpose · C, Shift+C: capo · Ctrl++, Ctrl+-: size")
+              << QStringLiteral("B: light or dark · D: diagrams · W: one or two pages · Esc: back") << QString();
     if (songs_.size() > 1) {
         QString set = QStringLiteral("%1 / %2").arg(current_ + 1).arg(songs_.size());
         if (current_ + 1 < songs_.size())
@@ -262,14 +271,20 @@ QStringList StageWindow::CornerLines() const
     if (!play.isEmpty())
         lines << play.join(QStringLiteral(" · "));
     if (scrolling_ || countIn_ > 0 || speedPercent_ != 100)
-        lines << QStringLiteral("%1 %2%").arg(countIn_ > 0 ? QStringLiteral("Count-in") : scrolling_ ? QStringLiteral("Scrolling") : QStringLiteral("Paused")).arg(speedPercent_);
+        lines << QStringLiteral("%1 %2%")
+                     .arg(countIn_ > 0 ? QStringLiteral("Count-in")
+                          : scrolling_ ? QStringLiteral("Scrolling")
+                                       : QStringLiteral("Paused"))
+                     .arg(speedPercent_);
     QStringList clicks;
     if (countInOn_)
         clicks << QStringLiteral("Count-in");
     if (metronomeOn_)
         clicks << QStringLiteral("Metronome");
     if (!clicks.isEmpty())
-        lines << clicks.join(QStringLiteral(" · ")) + QStringLiteral(" at %1 bpm").arg(SongTempo(performed_) > 0 ? SongTempo(performed_) : kDefaultTempo);
+        lines
+            << clicks.join(QStringLiteral(" · ")) +
+                   QStringLiteral(" at %1 bpm").arg(SongTempo(performed_) > 0 ? SongTempo(performed_) : kDefaultTempo);
     return lines;
 }
 
@@ -414,6 +429,11 @@ void StageWindow::keyPressEvent(QKeyEvent* event)
     const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
     const bool ctrl = mods & Qt::ControlModifier, shift = mods & Qt::ShiftModifier;
     const int key = event->key();
+    if (keysShown_ && key != Qt::Key_Question && key != Qt::Key_F1 && key != Qt::Key_H) {
+        keysShown_ = false;
+        SaveSetting(QStringLiteral("Zoom"), QString::number(zoom_, 'f', 3));
+        update();
+    }
     auto flag = [this](bool& value, const QString& name) {
         value = !value;
         SaveSetting(name, value ? QStringLiteral("1") : QStringLiteral("0"));
@@ -482,6 +502,9 @@ void StageWindow::keyPressEvent(QKeyEvent* event)
         update();
     } else if (key == Qt::Key_M) {
         flag(metronomeOn_, QStringLiteral("Metronome"));
+        update();
+    } else if (key == Qt::Key_Question || key == Qt::Key_F1 || key == Qt::Key_H) {
+        keysShown_ = !keysShown_;
         update();
     } else {
         QWidget::keyPressEvent(event);

@@ -13,9 +13,8 @@
 #include <memory>
 #include <optional>
 
-#include "platform/PainterSurface.h"
-
 class Program;
+class QPainter;
 
 // One song of the evening: one loaded already (a song window's), or an album's entry read
 // when its turn comes.
@@ -53,6 +52,7 @@ public:
     double Zoom() const { return zoom_; }
     bool Dark() const { return dark_; }
     bool TwoPages() const { return twoPages_; }
+    bool KeysShown() const { return keysShown_; }
     bool DiagramsShown() const { return diagrams_; }
     int SpeedPercent() const { return speedPercent_; }
     QStringList CornerLines() const;
@@ -82,7 +82,7 @@ private:
     void SaveSetting(const QString& key, const QString& value);
     double RightPaneTop() const;
     double PixelsPerTwip() const { return zoom_ / 15.0; }
-    void PaintPane(QImage& image, std::unique_ptr<PainterSurface>& surface, double top);
+    void PaintPane(QPainter& painter, int x, int width, double top);
 
     Program& program_;
     QList<StageSong> songs_;
@@ -92,6 +92,7 @@ private:
     std::unique_ptr<StageSheet> sheet_;
     int transpose_ = 0, capo_ = 0;
     double zoom_ = 2;
+    bool keysShown_ = false;
     bool dark_ = false, diagrams_ = true, twoPages_ = false, countInOn_ = false, metronomeOn_ = false;
     double top_ = 0, target_ = 0;
     QVariantAnimation move_;
@@ -102,6 +103,5 @@ private:
     double scrollCarry_ = 0;
     int countIn_ = 0, beat_ = 0;
     int panelPixels_ = 0;
-    QImage left_, right_, panel_;
-    std::unique_ptr<PainterSurface> leftSurface_, rightSurface_;
+    QImage panel_; // the diagrams, drawn once for a layout
 };
