@@ -17,6 +17,7 @@ int RunPlay(const QStringList& args);
 int RunHtml(const QStringList& args);
 int RunText(const QStringList& args);
 int RunChordPro(const QStringList& args);
+int RunLibrary(const QStringList& args);
 
 namespace {
 
@@ -42,6 +43,7 @@ const CliCommand kCommands[] = {
     {"html", "melvano-cli html SONG... -o OUT.html [--contents] [--title TEXT] [--piano] [--notation C|Do]", RunHtml},
     {"text", "melvano-cli text SONG [-o OUT]", RunText},
     {"chordpro", "melvano-cli chordpro SONG [-o OUT]", RunChordPro},
+    {"library", "melvano-cli library add DIR | list | reindex | search QUERY [--json]", RunLibrary},
     {"markup", "melvano-cli markup SONG [--page A4|Letter] [--chorus-label]", RunMarkup},
     {"chord", "melvano-cli chord NAME... [--piano] [--song SONG]", RunChord},
     {"identify", "melvano-cli identify NOTE... [--bass NOTE]", RunIdentify},

@@ -17,8 +17,8 @@ const QHash<QString, int> kRank = {
     {QStringLiteral("base"), 0},  {QStringLiteral("platform"), 1}, {QStringLiteral("theory"), 2},
     {QStringLiteral("song"), 3},  {QStringLiteral("editing"), 4},  {QStringLiteral("print"), 4},
     {QStringLiteral("midi"), 4},  {QStringLiteral("convert"), 4},  {QStringLiteral("album"), 4},
-    {QStringLiteral("share"), 5}, {QStringLiteral("app"), 5},      {QStringLiteral("gui"), 6},
-    {QStringLiteral("cli"), 6},
+    {QStringLiteral("share"), 5}, {QStringLiteral("library"), 5},  {QStringLiteral("app"), 5},
+    {QStringLiteral("gui"), 6},   {QStringLiteral("cli"), 6},
 };
 
 struct SourceFile {

@@ -1,0 +1,406 @@
+#include "library/SongLibrary.h"
+
+#include "library/SongFields.h"
+#include "platform/SettingsStore.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
+#include <sqlite3.h>
+
+namespace {
+
+constexpr int kSchemaVersion = 1;
+
+// A prepared statement that finalizes itself.
+class Statement {
+public:
+    Statement(sqlite3* db, const char* sql) { ok_ = sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) == SQLITE_OK; }
+    ~Statement() { sqlite3_finalize(stmt_); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    bool Ok() const { return ok_; }
+    void Bind(int i, const QString& text)
+    {
+        const QByteArray utf8 = text.toUtf8();
+        sqlite3_bind_text(stmt_, i, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+    }
+    void Bind(int i, qint64 value) { sqlite3_bind_int64(stmt_, i, value); }
+    int Step() { return ok_ ? sqlite3_step(stmt_) : SQLITE_ERROR; }
+    void Reset()
+    {
+        sqlite3_reset(stmt_);
+        sqlite3_clear_bindings(stmt_);
+    }
+    QString Text(int column) const
+    {
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column)),
+                                 sqlite3_column_bytes(stmt_, column));
+    }
+    qint64 Int(int column) const { return sqlite3_column_int64(stmt_, column); }
+
+private:
+    sqlite3_stmt* stmt_ = nullptr;
+    bool ok_ = false;
+};
+
+// A word of the query as an FTS5 prefix phrase: quoted, so that nothing in it is syntax.
+QString Prefix(const QString& word)
+{
+    return QLatin1Char('"') + QString(word).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QStringLiteral("\"*");
+}
+
+const char* const kColumns =
+    "s.path, s.title, s.subtitle, s.artist, s.key, s.capo, s.tempo, s.tags, s.firstline, s.problem, s.size, s.modified";
+
+LibrarySong SongFrom(const Statement& s)
+{
+    LibrarySong song;
+    song.Path = s.Text(0);
+    song.Title = s.Text(1);
+    song.Subtitle = s.Text(2);
+    song.Artist = s.Text(3);
+    song.Key = s.Text(4);
+    song.Capo = s.Text(5);
+    song.Tempo = s.Text(6);
+    song.Tags = s.Text(7).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    song.FirstLine = s.Text(8);
+    song.Problem = s.Text(9);
+    song.Size = s.Int(10);
+    song.Modified = s.Int(11);
+    return song;
+}
+
+} // namespace
+
+struct SongLibrary::Db {
+    sqlite3* Handle = nullptr;
+    ~Db() { sqlite3_close(Handle); }
+};
+
+LibraryQuery ParseLibraryQuery(const QString& text)
+{
+    // A word, a filter with its value, or a quoted value.
+    static const QRegularExpression token(QStringLiteral(R"re((?:(\w+):)?(?:"([^"]*)"?|(\S+)))re"),
+                                          QRegularExpression::UseUnicodePropertiesOption);
+    LibraryQuery q;
+    auto it = token.globalMatch(text);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        const QString field = m.captured(1).toLower();
+        const QString value = m.captured(2).isNull() ? m.captured(3) : m.captured(2);
+        if (value.trimmed().isEmpty())
+            continue;
+        if (field == QLatin1String("key"))
+            q.Key = value.trimmed();
+        else if (field == QLatin1String("artist"))
+            q.Artists << value.trimmed();
+        else if (field == QLatin1String("tag") || field == QLatin1String("tags"))
+            q.Tags << value.trimmed();
+        else if (field == QLatin1String("chord"))
+            q.Chords << value.trimmed();
+        else if (!field.isEmpty())
+            q.Words << m.captured(0); // "10:30" is words, not a filter
+        else
+            q.Words << value;
+    }
+    return q;
+}
+
+QString SongLibrary::PathIn(const QString& programFolder)
+{
+    return QDir(programFolder).filePath(QStringLiteral("Library.sqlite"));
+}
+
+SongLibrary::SongLibrary(const QString& databasePath, const ChordTypeTable& chordTypes)
+    : path_(databasePath), chordTypes_(chordTypes)
+{
+    if (OpenOrMake())
+        return;
+    // Damaged, locked or newer: set aside, and made again from the files.
+    const QString reason = error_;
+    Close();
+    const QString aside =
+        path_ + QStringLiteral(".set-aside-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QFile::remove(aside);
+    if (!QFile::rename(path_, aside)) {
+        error_ = QStringLiteral("The song library's index %1 cannot be used (%2) nor set aside.").arg(path_, reason);
+        return;
+    }
+    for (const char* side : {"-wal", "-shm"})
+        QFile::remove(path_ + QLatin1String(side));
+    setAside_ = QStringLiteral("The song library's index could not be used (%1). It was set aside as %2 and is made "
+                               "again from your song files.")
+                    .arg(reason, QFileInfo(aside).fileName());
+    error_.clear();
+    OpenOrMake();
+}
+
+SongLibrary::~SongLibrary()
+{
+    Close();
+}
+
+bool SongLibrary::IsOpen() const
+{
+    return db_ != nullptr;
+}
+
+void SongLibrary::Close()
+{
+    db_.reset();
+}
+
+bool SongLibrary::Exec(const char* sql)
+{
+    char* message = nullptr;
+    if (sqlite3_exec(db_->Handle, sql, nullptr, nullptr, &message) == SQLITE_OK)
+        return true;
+    error_ = QString::fromUtf8(message ? message : sqlite3_errmsg(db_->Handle));
+    sqlite3_free(message);
+    return false;
+}
+
+bool SongLibrary::OpenOrMake()
+{
+    QDir().mkpath(QFileInfo(path_).absolutePath());
+    auto db = std::make_unique<Db>();
+    if (sqlite3_open_v2(path_.toUtf8().constData(), &db->Handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+        SQLITE_OK) {
+        error_ = QString::fromUtf8(sqlite3_errmsg(db->Handle));
+        return false;
+    }
+    sqlite3_busy_timeout(db->Handle, 2000);
+    db_ = std::move(db);
+    // Each statement ends before the next: one left open would hold a read transaction.
+    {
+        Statement version(db_->Handle, "PRAGMA user_version");
+        if (!version.Ok() || version.Step() != SQLITE_ROW) {
+            error_ = QString::fromUtf8(sqlite3_errmsg(db_->Handle));
+            Close();
+            return false;
+        }
+        if (version.Int(0) > kSchemaVersion) {
+            error_ = QStringLiteral("it was made by a newer version of the program");
+            Close();
+            return false;
+        }
+    }
+    {
+        Statement check(db_->Handle, "PRAGMA quick_check");
+        if (!check.Ok() || check.Step() != SQLITE_ROW || check.Text(0) != QLatin1String("ok")) {
+            error_ = check.Ok() ? QStringLiteral("it is damaged") : QString::fromUtf8(sqlite3_errmsg(db_->Handle));
+            Close();
+            return false;
+        }
+    }
+    // Another program holding it for writing would keep every change out.
+    if (!Exec("BEGIN IMMEDIATE") || !Exec("COMMIT")) {
+        Close();
+        return false;
+    }
+    if (!MakeSchema()) {
+        Close();
+        return false;
+    }
+    return true;
+}
+
+bool SongLibrary::MakeSchema()
+{
+    return Exec("PRAGMA journal_mode=WAL") && Exec("PRAGMA synchronous=NORMAL") &&
+           Exec("CREATE TABLE IF NOT EXISTS songs(id INTEGER PRIMARY KEY, path TEXT NOT NULL UNIQUE, size INTEGER "
+                "NOT NULL, modified INTEGER NOT NULL, title TEXT, subtitle TEXT, artist TEXT, key TEXT, capo TEXT, "
+                "tempo TEXT, tags TEXT, chords TEXT, firstline TEXT, problem TEXT)") &&
+           Exec("CREATE VIRTUAL TABLE IF NOT EXISTS songs_text USING fts5(title, subtitle, artist, tags, lyrics, "
+                "meta, tokenize='unicode61 remove_diacritics 2')") &&
+           Exec("PRAGMA user_version=1");
+}
+
+SongLibrary::Update SongLibrary::Refresh(const QStringList& folders, bool everything,
+                                         const std::function<bool(int, int)>& progress)
+{
+    Update update;
+    if (!db_)
+        return update;
+    // What the index holds.
+    struct Known {
+        qint64 Id, Size, Modified;
+    };
+    QHash<QString, Known> known;
+    {
+        Statement all(db_->Handle, "SELECT path, id, size, modified FROM songs");
+        while (all.Step() == SQLITE_ROW)
+            known.insert(all.Text(0), {all.Int(1), all.Int(2), all.Int(3)});
+    }
+    // What the folders hold.
+    QStringList files;
+    for (const QString& folder : folders) {
+        QDirIterator it(folder, QDir::Files | QDir::Readable | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = QFileInfo(it.next()).absoluteFilePath();
+            if (SongFileExtensions().contains(QFileInfo(path).suffix().toLower()) && !files.contains(path))
+                files << path;
+        }
+    }
+    files.sort();
+
+    Exec("BEGIN");
+    Statement insertSong(db_->Handle,
+                         "INSERT INTO songs(path, size, modified, title, subtitle, artist, key, capo, tempo, tags, "
+                         "chords, firstline, problem) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13)");
+    Statement updateSong(db_->Handle,
+                         "UPDATE songs SET size=?2, modified=?3, title=?4, subtitle=?5, artist=?6, key=?7, capo=?8, "
+                         "tempo=?9, tags=?10, chords=?11, firstline=?12, problem=?13 WHERE id=?1");
+    Statement dropText(db_->Handle, "DELETE FROM songs_text WHERE rowid=?1");
+    Statement addText(db_->Handle, "INSERT INTO songs_text(rowid, title, subtitle, artist, tags, lyrics, meta) "
+                                   "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7)");
+    const int total = int(files.size());
+    int done = 0;
+    for (const QString& path : std::as_const(files)) {
+        if (progress && !progress(done, total))
+            break;
+        ++done;
+        const QFileInfo info(path);
+        const qint64 size = info.size(), modified = info.lastModified().toMSecsSinceEpoch();
+        const auto old = known.constFind(path);
+        if (old != known.cend() && old->Size == size && old->Modified == modified && !everything) {
+            ++update.Unchanged;
+            known.remove(path);
+            continue;
+        }
+        const SongFields f = ReadSongFields(path, chordTypes_);
+        update.Unreadable += !f.Problem.isEmpty();
+        Statement& song = old != known.cend() ? updateSong : insertSong;
+        if (old != known.cend())
+            song.Bind(1, old->Id);
+        else
+            song.Bind(1, path);
+        song.Bind(2, size);
+        song.Bind(3, modified);
+        song.Bind(4, f.Title);
+        song.Bind(5, f.Subtitle);
+        song.Bind(6, f.Artist);
+        song.Bind(7, f.Key);
+        song.Bind(8, f.Capo);
+        song.Bind(9, f.Tempo);
+        song.Bind(10, f.Tags.join(QLatin1Char('\n')));
+        song.Bind(11, f.Chords.join(QLatin1Char(' ')));
+        song.Bind(12, f.FirstLine);
+        song.Bind(13, f.Problem);
+        song.Step();
+        song.Reset();
+        qint64 id = 0;
+        if (old != known.cend()) {
+            id = old->Id;
+            dropText.Bind(1, id);
+            dropText.Step();
+            dropText.Reset();
+            ++update.Changed;
+            known.remove(path);
+        } else {
+            id = sqlite3_last_insert_rowid(db_->Handle);
+            ++update.Added;
+        }
+        addText.Bind(1, id);
+        addText.Bind(2, f.Title);
+        addText.Bind(3, f.Subtitle);
+        addText.Bind(4, f.Artist);
+        addText.Bind(5, f.Tags.join(QLatin1Char('\n')));
+        addText.Bind(6, f.Lyrics);
+        addText.Bind(7, f.Meta + QFileInfo(path).completeBaseName());
+        addText.Step();
+        addText.Reset();
+    }
+    // A stopped run keeps what it did not reach; a whole one drops what is gone.
+    if (done == total) {
+        Statement dropSong(db_->Handle, "DELETE FROM songs WHERE id=?1");
+        for (const Known& gone : std::as_const(known)) {
+            for (Statement* s : {&dropSong, &dropText}) {
+                s->Bind(1, gone.Id);
+                s->Step();
+                s->Reset();
+            }
+            ++update.Removed;
+        }
+    }
+    Exec("COMMIT");
+    if (progress)
+        progress(done, total);
+    return update;
+}
+
+QList<LibrarySong> SongLibrary::Search(const QString& query, int limit)
+{
+    return Search(ParseLibraryQuery(query), limit);
+}
+
+QList<LibrarySong> SongLibrary::Search(const LibraryQuery& q, int limit)
+{
+    QList<LibrarySong> songs;
+    if (!db_)
+        return songs;
+    QStringList match;
+    for (const QString& w : q.Words)
+        match << Prefix(w);
+    for (const QString& a : q.Artists)
+        match << QStringLiteral("artist : ") + Prefix(a);
+    for (const QString& t : q.Tags)
+        match << QStringLiteral("tags : ") + Prefix(t);
+    QString where;
+    if (!q.Key.isEmpty())
+        where += QStringLiteral(" AND s.key = ?2 COLLATE NOCASE");
+    for (qsizetype i = 0; i < q.Chords.size(); ++i)
+        where += QStringLiteral(" AND instr(' ' || s.chords || ' ', ' ' || ?%1 || ' ') > 0").arg(3 + i);
+    QString sql = QStringLiteral("SELECT ") + QLatin1String(kColumns);
+    if (match.isEmpty())
+        sql += QStringLiteral(" FROM songs s WHERE ?1 IS NULL") + where + QStringLiteral(" ORDER BY s.title COLLATE NOCASE, s.path");
+    else
+        sql += QStringLiteral(" FROM songs_text JOIN songs s ON s.id = songs_text.rowid WHERE songs_text MATCH ?1") +
+               where + QStringLiteral(" ORDER BY bm25(songs_text, 10.0, 4.0, 6.0, 3.0, 1.0, 1.0), s.title COLLATE NOCASE");
+    sql += QStringLiteral(" LIMIT %1").arg(std::max(1, limit));
+    Statement s(db_->Handle, sql.toUtf8().constData());
+    if (!s.Ok()) {
+        error_ = QString::fromUtf8(sqlite3_errmsg(db_->Handle));
+        return songs;
+    }
+    if (!match.isEmpty())
+        s.Bind(1, match.join(QLatin1Char(' ')));
+    if (!q.Key.isEmpty())
+        s.Bind(2, q.Key);
+    for (qsizetype i = 0; i < q.Chords.size(); ++i)
+        s.Bind(int(3 + i), q.Chords[i]);
+    while (s.Step() == SQLITE_ROW)
+        songs << SongFrom(s);
+    return songs;
+}
+
+int SongLibrary::Count()
+{
+    if (!db_)
+        return 0;
+    Statement s(db_->Handle, "SELECT count(*) FROM songs");
+    return s.Step() == SQLITE_ROW ? int(s.Int(0)) : 0;
+}
+
+QStringList LibraryFolders(SettingsStore& settings)
+{
+    QStringList folders;
+    for (int k = 1;; ++k) {
+        const QString folder = settings.Get(QStringLiteral("Library"), QStringLiteral("Folder%1").arg(k), QString());
+        if (folder.isEmpty())
+            return folders;
+        folders << folder;
+    }
+}
+
+void SetLibraryFolders(SettingsStore& settings, const QStringList& folders)
+{
+    const int before = int(LibraryFolders(settings).size());
+    for (int k = 1; k <= std::max(before, int(folders.size())); ++k)
+        settings.Save(QStringLiteral("Library"), QStringLiteral("Folder%1").arg(k), folders.value(k - 1));
+}
