@@ -2,6 +2,7 @@
 
 #include "base/TextCodec.h"
 #include "base/TextFile.h"
+#include "convert/SheetToSong.h"
 #include "platform/Messages.h"
 #include "song/Directives.h"
 #include "song/Song.h"
@@ -11,6 +12,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 
 namespace {
 
@@ -38,9 +40,7 @@ void AddMetadata(SongFields& f, DirectiveKind kind, const QString& value)
         if (f.Tempo.isEmpty())
             f.Tempo = v;
         return;
-    case DirectiveKind::Tag:
-        f.Tags << v;
-        return;
+    case DirectiveKind::Tag: f.Tags << v; return;
     case DirectiveKind::Meta: {
         // {meta: artist Ann}, {meta: tags folk, waltz}
         const QString field = v.section(QLatin1Char(' '), 0, 0).toLower();
@@ -84,9 +84,9 @@ bool IsMetadata(DirectiveKind kind)
 
 const QStringList& SongFileExtensions()
 {
-    static const QStringList extensions = {QStringLiteral("mlv"), QStringLiteral("melvo"),   QStringLiteral("cho"),
+    static const QStringList extensions = {QStringLiteral("mlv"),    QStringLiteral("melvo"),    QStringLiteral("cho"),
                                            QStringLiteral("chopro"), QStringLiteral("chordpro"), QStringLiteral("pro"),
-                                           QStringLiteral("crd"), QStringLiteral("txt"),      QStringLiteral("tab")};
+                                           QStringLiteral("crd"),    QStringLiteral("txt"),      QStringLiteral("tab")};
     return extensions;
 }
 
@@ -121,13 +121,30 @@ SongFields ReadSongFields(const QString& path, const ChordTypeTable& chordTypes)
         f.Title = song.SongTitle.trimmed();
     if (song.SongSubTitle != kSubTitleHint)
         f.Subtitle = song.SongSubTitle.trimmed();
-    if (!song.LooksLikeSong) {
+    // Plain text with neither a title nor a bracketed chord is a sheet of chords over lyrics.
+    const bool sheet =
+        !song.LooksLikeSong || (song.SongTitle.trimmed().isEmpty() &&
+                                std::none_of(song.Lines.begin(), song.Lines.end(), [](const SongLine& l) {
+                                    return !l.Chords.isEmpty() || l.LineType == LtDirective;
+                                }));
+    if (sheet) {
+        if (song.SheetText.isEmpty())
+            song.SheetText = DecodeText(bytes).Text;
+        // A sheet: its first line names it, as the converter takes it.
         f.Lyrics = song.SheetText;
-        for (const QString& line : song.SheetText.split(QLatin1Char('\n')))
-            if (!line.trimmed().isEmpty()) {
+        for (const QString& line : song.SheetText.split(QLatin1Char('\n'))) {
+            if (line.trimmed().isEmpty())
+                continue;
+            if (SheetToSong::ClassifyLine(line) == SheetToSong::SheetLine::Chords) {
+                for (const QString& word : line.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                    if (SheetToSong::IsChordWord(word) && !f.Chords.contains(word))
+                        f.Chords << word;
+            } else if (f.Title == info.completeBaseName()) {
+                f.Title = line.trimmed();
+            } else if (f.FirstLine.isEmpty()) {
                 f.FirstLine = line.trimmed();
-                break;
             }
+        }
         return f;
     }
     QStringList lyrics;

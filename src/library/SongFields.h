@@ -10,8 +10,8 @@ class ChordTypeTable;
 struct SongFields {
     QString Title, Subtitle, Artist, Key, Capo, Tempo;
     QStringList Tags;
-    QString Meta;   // composer, lyricist, album, year, copyright and the other metadata
-    QString Lyrics; // a line each
+    QString Meta;       // composer, lyricist, album, year, copyright and the other metadata
+    QString Lyrics;     // a line each
     QStringList Chords; // each as written, once, in order
     QString FirstLine;
     QString Problem; // empty when the file was read

@@ -54,6 +54,18 @@ QString Prefix(const QString& word)
     return QLatin1Char('"') + QString(word).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QStringLiteral("\"*");
 }
 
+// Why the database cannot be used, in the user's words.
+QString Reason(sqlite3* db)
+{
+    switch (sqlite3_errcode(db) & 0xff) {
+    case SQLITE_CORRUPT: return QStringLiteral("it is damaged");
+    case SQLITE_NOTADB: return QStringLiteral("it is not a database");
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return QStringLiteral("another program holds it locked");
+    default: return QString::fromUtf8(sqlite3_errmsg(db));
+    }
+}
+
 const char* const kColumns =
     "s.path, s.title, s.subtitle, s.artist, s.key, s.capo, s.tempo, s.tags, s.firstline, s.problem, s.size, s.modified";
 
@@ -93,7 +105,10 @@ LibraryQuery ParseLibraryQuery(const QString& text)
         const QRegularExpressionMatch m = it.next();
         const QString field = m.captured(1).toLower();
         const QString value = m.captured(2).isNull() ? m.captured(3) : m.captured(2);
-        if (value.trimmed().isEmpty())
+        // A filter with nothing after it yet, as while typing.
+        static const QRegularExpression bareFilter(QStringLiteral("^(key|artist|tags?|chord):$"),
+                                                   QRegularExpression::CaseInsensitiveOption);
+        if (value.trimmed().isEmpty() || bareFilter.match(value).hasMatch())
             continue;
         if (field == QLatin1String("key"))
             q.Key = value.trimmed();
@@ -124,8 +139,8 @@ SongLibrary::SongLibrary(const QString& databasePath, const ChordTypeTable& chor
     // Damaged, locked or newer: set aside, and made again from the files.
     const QString reason = error_;
     Close();
-    const QString aside =
-        path_ + QStringLiteral(".set-aside-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QString aside = path_ + QStringLiteral(".set-aside-") +
+                          QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     QFile::remove(aside);
     if (!QFile::rename(path_, aside)) {
         error_ = QStringLiteral("The song library's index %1 cannot be used (%2) nor set aside.").arg(path_, reason);
@@ -160,7 +175,7 @@ bool SongLibrary::Exec(const char* sql)
     char* message = nullptr;
     if (sqlite3_exec(db_->Handle, sql, nullptr, nullptr, &message) == SQLITE_OK)
         return true;
-    error_ = QString::fromUtf8(message ? message : sqlite3_errmsg(db_->Handle));
+    error_ = Reason(db_->Handle);
     sqlite3_free(message);
     return false;
 }
@@ -180,7 +195,7 @@ bool SongLibrary::OpenOrMake()
     {
         Statement version(db_->Handle, "PRAGMA user_version");
         if (!version.Ok() || version.Step() != SQLITE_ROW) {
-            error_ = QString::fromUtf8(sqlite3_errmsg(db_->Handle));
+            error_ = Reason(db_->Handle);
             Close();
             return false;
         }
@@ -193,7 +208,7 @@ bool SongLibrary::OpenOrMake()
     {
         Statement check(db_->Handle, "PRAGMA quick_check");
         if (!check.Ok() || check.Step() != SQLITE_ROW || check.Text(0) != QLatin1String("ok")) {
-            error_ = check.Ok() ? QStringLiteral("it is damaged") : QString::fromUtf8(sqlite3_errmsg(db_->Handle));
+            error_ = check.Ok() ? QStringLiteral("it is damaged") : Reason(db_->Handle);
             Close();
             return false;
         }
@@ -358,10 +373,12 @@ QList<LibrarySong> SongLibrary::Search(const LibraryQuery& q, int limit)
         where += QStringLiteral(" AND instr(' ' || s.chords || ' ', ' ' || ?%1 || ' ') > 0").arg(3 + i);
     QString sql = QStringLiteral("SELECT ") + QLatin1String(kColumns);
     if (match.isEmpty())
-        sql += QStringLiteral(" FROM songs s WHERE ?1 IS NULL") + where + QStringLiteral(" ORDER BY s.title COLLATE NOCASE, s.path");
+        sql += QStringLiteral(" FROM songs s WHERE ?1 IS NULL") + where +
+               QStringLiteral(" ORDER BY s.title COLLATE NOCASE, s.path");
     else
         sql += QStringLiteral(" FROM songs_text JOIN songs s ON s.id = songs_text.rowid WHERE songs_text MATCH ?1") +
-               where + QStringLiteral(" ORDER BY bm25(songs_text, 10.0, 4.0, 6.0, 3.0, 1.0, 1.0), s.title COLLATE NOCASE");
+               where +
+               QStringLiteral(" ORDER BY bm25(songs_text, 10.0, 4.0, 6.0, 3.0, 1.0, 1.0), s.title COLLATE NOCASE");
     sql += QStringLiteral(" LIMIT %1").arg(std::max(1, limit));
     Statement s(db_->Handle, sql.toUtf8().constData());
     if (!s.Ok()) {

@@ -23,7 +23,10 @@ struct LibrarySong {
 struct LibraryQuery {
     QStringList Words, Artists, Tags, Chords;
     QString Key;
-    bool IsEmpty() const { return Words.isEmpty() && Artists.isEmpty() && Tags.isEmpty() && Chords.isEmpty() && Key.isEmpty(); }
+    bool IsEmpty() const
+    {
+        return Words.isEmpty() && Artists.isEmpty() && Tags.isEmpty() && Chords.isEmpty() && Key.isEmpty();
+    }
 };
 LibraryQuery ParseLibraryQuery(const QString& text);
 
