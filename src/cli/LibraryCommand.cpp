@@ -27,10 +27,14 @@ QString Line(const LibrarySong& s)
 
 QJsonObject Json(const LibrarySong& s)
 {
-    QJsonObject o{{QStringLiteral("title"), s.Title},         {QStringLiteral("subtitle"), s.Subtitle},
-                  {QStringLiteral("artist"), s.Artist},       {QStringLiteral("key"), s.Key},
-                  {QStringLiteral("capo"), s.Capo},           {QStringLiteral("tempo"), s.Tempo},
-                  {QStringLiteral("firstLine"), s.FirstLine}, {QStringLiteral("path"), s.Path},
+    QJsonObject o{{QStringLiteral("title"), s.Title},
+                  {QStringLiteral("subtitle"), s.Subtitle},
+                  {QStringLiteral("artist"), s.Artist},
+                  {QStringLiteral("key"), s.Key},
+                  {QStringLiteral("capo"), s.Capo},
+                  {QStringLiteral("tempo"), s.Tempo},
+                  {QStringLiteral("firstLine"), s.FirstLine},
+                  {QStringLiteral("path"), s.Path},
                   {QStringLiteral("tags"), QJsonArray::fromStringList(s.Tags)}};
     if (!s.Problem.isEmpty())
         o.insert(QStringLiteral("problem"), s.Problem);
@@ -100,8 +104,9 @@ int RunLibrary(const QStringList& args)
         Report(update, library.Count());
         return 0;
     }
-    const QList<LibrarySong> songs =
-        command == QLatin1String("list") ? library.Search(QString(), 1000000) : library.Search(words.join(QLatin1Char(' ')), 1000000);
+    const QList<LibrarySong> songs = command == QLatin1String("list")
+                                         ? library.Search(QString(), 1000000)
+                                         : library.Search(words.join(QLatin1Char(' ')), 1000000);
     if (json) {
         QJsonArray all;
         for (const LibrarySong& s : songs)

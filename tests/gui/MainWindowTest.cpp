@@ -52,7 +52,7 @@ TEST(MainWindow, TheMenuBarShowsTheMenusOfTheActiveWindow)
     EXPECT_EQ(Entries(w.Main->MainMenus()),
               (QStringList{QStringLiteral("&New"), QStringLiteral("&Open ..."), QStringLiteral("E&xit"),
                            QStringLiteral("&New"), QStringLiteral("&Open ..."), QStringLiteral("&Toolbar"),
-                           QStringLiteral("Global &Chords Dictionary ..."),
+                           QStringLiteral("&Library"), QStringLiteral("Global &Chords Dictionary ..."),
                            QStringLiteral("Chord &Types Dictionary ..."), QStringLiteral("&Guitar Chord Search ..."),
                            QStringLiteral("&Piano Chord Search ..."), QStringLiteral("&Options ..."),
                            QStringLiteral("&Help Topics"), QStringLiteral("&Melvano Manager Web Site"),

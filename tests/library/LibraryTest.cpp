@@ -101,7 +101,8 @@ TEST_F(LibraryFixture, SearchesAsMusiciansType)
     // The unreadable file is listed with its problem, never dropped.
     const QList<LibrarySong> all = library.Search(QString());
     ASSERT_EQ(all.size(), 4);
-    const auto picture = std::find_if(all.begin(), all.end(), [](const LibrarySong& s) { return s.Title == "picture"; });
+    const auto picture =
+        std::find_if(all.begin(), all.end(), [](const LibrarySong& s) { return s.Title == "picture"; });
     ASSERT_NE(picture, all.end());
     EXPECT_EQ(picture->Problem, QStringLiteral("It is not text."));
     const auto angel = std::find_if(all.begin(), all.end(), [](const LibrarySong& s) { return s.Artist == "Ann Lee"; });
@@ -146,7 +147,8 @@ TEST_F(LibraryFixture, TheIndexFollowsTheFilesAndNeverWritesThem)
     u = library.Refresh({});
     EXPECT_EQ(library.Count(), 0);
     EXPECT_TRUE(QFileInfo::exists(QDir(Songs()).filePath(QStringLiteral("sub/new.pro"))));
-    EXPECT_EQ(ReadBytes(QDir(Songs()).filePath(QStringLiteral("picture.cho"))), before.value(QDir(Songs()).filePath(QStringLiteral("picture.cho"))));
+    EXPECT_EQ(ReadBytes(QDir(Songs()).filePath(QStringLiteral("picture.cho"))),
+              before.value(QDir(Songs()).filePath(QStringLiteral("picture.cho"))));
 
     // A stopped run keeps what it had not reached.
     library.Refresh({Songs()});

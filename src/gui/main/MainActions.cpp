@@ -41,6 +41,8 @@ MainActions::MainActions(QObject* parent) : QObject(parent)
     Toolbar->setChecked(true);
     TextFormat = Add(QStringLiteral("mnuVTextFormat"), QStringLiteral("Te&xt Format ..."), {});
     Stage = Add(QStringLiteral("mnuVStage"), QStringLiteral("&Stage"), QKeySequence(Qt::Key_F11));
+    Library = Add(QStringLiteral("mnuVLibrary"), QStringLiteral("&Library"), QKeySequence(QStringLiteral("Ctrl+L")));
+    Library->setCheckable(true);
     Options = Add(QStringLiteral("mnuTOptions"), QStringLiteral("&Options ..."), {});
     Cascade = Add(QStringLiteral("mnuWCascade"), QStringLiteral("&Cascade"), {});
     Tile = Add(QStringLiteral("mnuWTile"), QStringLiteral("&Tile"), {});
@@ -83,7 +85,7 @@ QList<QAction*> MainActions::MainMenuEntries(const QString& menuName) const
     if (menuName == QLatin1String("mnuAlbum"))
         return {AlbumNew, AlbumOpen};
     if (menuName == QLatin1String("mnuView"))
-        return {Toolbar};
+        return {Toolbar, Library};
     if (menuName == QLatin1String("mnuTools"))
         return {GlobalChords, ChordTypesDictionary, GuitarSearch, PianoSearch, Options};
     if (menuName == QLatin1String("mnuHelp"))
@@ -98,7 +100,7 @@ QList<QAction*> MainActions::SongMenuEntries(const QString& menuName) const
                                PrintPreview, Print, ExportPdf, Export, nullptr, Exit,    RecentSeparator} +
                Recent;
     if (menuName == QLatin1String("mnuView"))
-        return {Toolbar, TextFormat, Stage};
+        return {Toolbar, TextFormat, Stage, Library};
     if (menuName == QLatin1String("mnuWindow"))
         return {Cascade, Tile, ArrangeIcons, nullptr, NextWindow, PreviousWindow};
     return MainMenuEntries(menuName);

@@ -40,6 +40,7 @@ public:
     QAction* Toolbar;
     QAction* TextFormat;
     QAction* Stage;
+    QAction* Library;
     QAction* Options;
     QAction* Cascade;
     QAction* Tile;

@@ -26,6 +26,10 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include "gui/library/LibraryDock.h"
 
 MainWindow::MainWindow(Program& program, QWidget* parent)
     : QMainWindow(parent), program_(program), area_(new QMdiArea(this)),
@@ -45,8 +49,53 @@ MainWindow::MainWindow(Program& program, QWidget* parent)
     CreateMenus();
     CreateToolbar();
     CreateStatusBar();
+    CreateLibrary();
     connect(new ModalFocusReturn(this), &ModalFocusReturn::Returned, this, &MainWindow::FocusAfterDialog);
     new AltKeysNeverType(this);
+}
+
+void MainWindow::CreateLibrary()
+{
+    library_ = new LibraryDock(program_, this);
+    library_->SetOpen([this](const QString& path) {
+        // An open song comes to the front.
+        if (SongWindow* open = WindowOfFile(path))
+            area_->setActiveSubWindow(SubWindowOf(open));
+        else
+            OpenSongFile(path);
+    });
+    library_->SetAddToAlbum([this](const QStringList& paths) {
+        albums_->Current().AddAll(paths);
+        albums_->Current().Modified = true;
+        StatusPanel(1)->setText(QStringLiteral("%1 songs added to the album").arg(paths.size()));
+    });
+    addDockWidget(Qt::LeftDockWidgetArea, library_);
+    const bool shown = program_.Settings().Get(QStringLiteral("Library"), QStringLiteral("Shown"),
+                                               QStringLiteral("0")) == QLatin1String("1");
+    library_->setVisible(shown);
+    actions_->Library->setChecked(shown);
+    connect(library_, &QDockWidget::visibilityChanged, this, [this](bool visible) {
+        if (!isVisible())
+            return;
+        actions_->Library->setChecked(visible);
+        program_.Settings().Save(QStringLiteral("Library"), QStringLiteral("Shown"),
+                                 visible ? QStringLiteral("1") : QStringLiteral("0"));
+    });
+}
+
+void MainWindow::ShowLibrary(bool shown)
+{
+    library_->setVisible(shown);
+    if (!shown)
+        return;
+    library_->raise();
+    library_->SearchBox()->setFocus();
+    // On first use, the folder of the last song opened.
+    QString last = lastOpened_;
+    if (last.isEmpty())
+        last = program_.Settings().Get(QStringLiteral("Recent Files"), QStringLiteral("RecentFile1"), QString());
+    if (!last.isEmpty())
+        library_->OfferFolder(QFileInfo(last).absolutePath());
 }
 
 void MainWindow::FocusAfterDialog(QWidget* before)

@@ -11,6 +11,7 @@
 #include <memory>
 
 class AlbumCommands;
+class LibraryDock;
 class CommonDialog;
 class MainActions;
 class Program;
@@ -40,6 +41,9 @@ public:
     CommonDialog& FileDialogs() { return *dialog_; }
     // The "&Album" menu's commands and the album they work on.
     AlbumCommands& Albums() { return *albums_; }
+    // The song library beside the song windows (View › Library, Ctrl+L).
+    LibraryDock* Library() const { return library_; }
+    void ShowLibrary(bool shown);
     void SetFileDialogs(std::unique_ptr<CommonDialog> dialog);
     QString MessageTitle() const override { return windowTitle(); }
     QLabel* StatusPanel(int k) const { return k == 1 ? panel1_ : panel2_; }
@@ -157,6 +161,8 @@ private:
     SongWindow* shownMenusOf_ = nullptr;
     bool exiting_ = false;
     QString lastOpened_;
+    LibraryDock* library_ = nullptr;
+    void CreateLibrary();
     // The new song shown at start-up, until it is changed or another window opens.
     QPointer<SongWindow> startUpSong_;
 };

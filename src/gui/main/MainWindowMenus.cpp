@@ -110,6 +110,7 @@ void MainWindow::ConnectActions()
     });
     connect(a.PrinterSetup, &QAction::triggered, this, &MainWindow::PrinterSetup);
     connect(a.Toolbar, &QAction::toggled, this, [this](bool shown) { toolbar_->setVisible(shown); });
+    connect(a.Library, &QAction::triggered, this, [this](bool shown) { ShowLibrary(shown); });
     connect(a.Cascade, &QAction::triggered, this, &MainWindow::Cascade);
     connect(a.Tile, &QAction::triggered, this, &MainWindow::Tile);
     connect(a.ArrangeIcons, &QAction::triggered, this, &MainWindow::ArrangeIcons);
