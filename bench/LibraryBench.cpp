@@ -7,6 +7,9 @@
 #include "library/SongLibrary.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <algorithm>
+#include <vector>
 #include <QFile>
 #include <QRandomGenerator>
 #include <benchmark/benchmark.h>
@@ -14,12 +17,12 @@
 
 namespace {
 
-const QStringList kWords = QStringLiteral(
-                               "river night home light road heart wind rain fire stone morning silver golden shadow "
-                               "dream city mountain sea train window summer winter autumn spring song voice long way "
-                               "back again dancing falling walking singing over under through across beside away "
-                               "tomorrow yesterday forever never always only still")
-                               .split(QLatin1Char(' '));
+const QStringList kWords =
+    QStringLiteral("river night home light road heart wind rain fire stone morning silver golden shadow "
+                   "dream city mountain sea train window summer winter autumn spring song voice long way "
+                   "back again dancing falling walking singing over under through across beside away "
+                   "tomorrow yesterday forever never always only still")
+        .split(QLatin1Char(' '));
 const QStringList kChords = {QStringLiteral("C"),  QStringLiteral("G"),    QStringLiteral("Am"),
                              QStringLiteral("F"),  QStringLiteral("D7"),   QStringLiteral("Em7"),
                              QStringLiteral("Bb"), QStringLiteral("F#m7"), QStringLiteral("Cmaj7")};
@@ -54,8 +57,9 @@ struct Collection {
             for (int l = 0; l < 40; ++l) {
                 QStringList line;
                 for (int w = 0; w < 7; ++w)
-                    line << (w % 3 == 0 ? QLatin1Char('[') + kChords[rng.bounded(int(kChords.size()))] + QLatin1Char(']')
-                                        : QString()) +
+                    line << (w % 3 == 0
+                                 ? QLatin1Char('[') + kChords[rng.bounded(int(kChords.size()))] + QLatin1Char(']')
+                                 : QString()) +
                                 word();
                 text += line.join(QLatin1Char(' ')) + QLatin1Char('\n');
             }
@@ -116,9 +120,17 @@ void BM_LibrarySearch(benchmark::State& state)
     }
     int k = 0;
     qint64 found = 0;
-    for (auto _ : state)
+    std::vector<qint64> times;
+    QElapsedTimer clock;
+    for (auto _ : state) {
+        clock.start();
         found += library.Search(queries[k++ % queries.size()], 200).size();
+        times.push_back(clock.nsecsElapsed());
+    }
+    std::sort(times.begin(), times.end());
     state.counters["found"] = benchmark::Counter(double(found), benchmark::Counter::kAvgIterations);
+    state.counters["median_ms"] = times.empty() ? 0 : times[times.size() / 2] / 1e6;
+    state.counters["max_ms"] = times.empty() ? 0 : times.back() / 1e6;
     state.counters["MB"] = ResidentMegabytes();
 }
 

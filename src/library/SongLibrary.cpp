@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 #include <sqlite3.h>
 
 namespace {
@@ -232,7 +233,9 @@ bool SongLibrary::MakeSchema()
                 "NOT NULL, modified INTEGER NOT NULL, title TEXT, subtitle TEXT, artist TEXT, key TEXT, capo TEXT, "
                 "tempo TEXT, tags TEXT, chords TEXT, firstline TEXT, problem TEXT)") &&
            Exec("CREATE VIRTUAL TABLE IF NOT EXISTS songs_text USING fts5(title, subtitle, artist, tags, lyrics, "
-                "meta, tokenize='unicode61 remove_diacritics 2')") &&
+                "meta, tokenize='unicode61 remove_diacritics 2', prefix='2 3')") &&
+           // Titles weigh most, then artists and subtitles, tags, and the words of the songs.
+           Exec("INSERT INTO songs_text(songs_text, rank) VALUES('rank', 'bm25(10.0, 4.0, 6.0, 3.0, 1.0, 1.0)')") &&
            Exec("PRAGMA user_version=1");
 }
 
@@ -354,11 +357,47 @@ QList<LibrarySong> SongLibrary::Search(const QString& query, int limit)
     return Search(ParseLibraryQuery(query), limit);
 }
 
+QList<qint64> SongLibrary::TextMatches(const QString& match, int limit)
+{
+    // Ranking every match costs in proportion to them all, and a common word is in most songs:
+    // the songs whose titles, artists and tags match come first, best first; then the others,
+    // ranked when they are few, else in the order of the files.
+    QList<qint64> ids;
+    QSet<qint64> seen;
+    auto collect = [&](const QString& sql, const QString& expression) {
+        Statement s(db_->Handle, sql.toUtf8().constData());
+        s.Bind(1, expression);
+        s.Bind(2, qint64(limit + ids.size()));
+        while (ids.size() < limit && s.Step() == SQLITE_ROW)
+            if (const qint64 id = s.Int(0); !seen.contains(id)) {
+                seen.insert(id);
+                ids << id;
+            }
+    };
+    collect(QStringLiteral("SELECT rowid FROM songs_text WHERE songs_text MATCH ?1 ORDER BY rank LIMIT ?2"),
+            QStringLiteral("{title subtitle artist tags} : (") + match + QLatin1Char(')'));
+    if (ids.size() >= limit)
+        return ids;
+    qint64 count = 0;
+    {
+        Statement s(db_->Handle, "SELECT count(*) FROM songs_text WHERE songs_text MATCH ?1");
+        s.Bind(1, match);
+        if (s.Step() == SQLITE_ROW)
+            count = s.Int(0);
+    }
+    collect(count <= 2000
+                ? QStringLiteral("SELECT rowid FROM songs_text WHERE songs_text MATCH ?1 ORDER BY rank LIMIT ?2")
+                : QStringLiteral("SELECT rowid FROM songs_text WHERE songs_text MATCH ?1 LIMIT ?2"),
+            match);
+    return ids;
+}
+
 QList<LibrarySong> SongLibrary::Search(const LibraryQuery& q, int limit)
 {
     QList<LibrarySong> songs;
     if (!db_)
         return songs;
+    limit = std::max(1, limit);
     QStringList match;
     for (const QString& w : q.Words)
         match << Prefix(w);
@@ -366,33 +405,49 @@ QList<LibrarySong> SongLibrary::Search(const LibraryQuery& q, int limit)
         match << QStringLiteral("artist : ") + Prefix(a);
     for (const QString& t : q.Tags)
         match << QStringLiteral("tags : ") + Prefix(t);
+
+    // The filters on the song's own fields: the songs they allow, by title.
     QString where;
     if (!q.Key.isEmpty())
-        where += QStringLiteral(" AND s.key = ?2 COLLATE NOCASE");
+        where += QStringLiteral(" AND key = ?1 COLLATE NOCASE");
     for (qsizetype i = 0; i < q.Chords.size(); ++i)
-        where += QStringLiteral(" AND instr(' ' || s.chords || ' ', ' ' || ?%1 || ' ') > 0").arg(3 + i);
-    QString sql = QStringLiteral("SELECT ") + QLatin1String(kColumns);
-    if (match.isEmpty())
-        sql += QStringLiteral(" FROM songs s WHERE ?1 IS NULL") + where +
-               QStringLiteral(" ORDER BY s.title COLLATE NOCASE, s.path");
-    else
-        sql += QStringLiteral(" FROM songs_text JOIN songs s ON s.id = songs_text.rowid WHERE songs_text MATCH ?1") +
-               where +
-               QStringLiteral(" ORDER BY bm25(songs_text, 10.0, 4.0, 6.0, 3.0, 1.0, 1.0), s.title COLLATE NOCASE");
-    sql += QStringLiteral(" LIMIT %1").arg(std::max(1, limit));
-    Statement s(db_->Handle, sql.toUtf8().constData());
-    if (!s.Ok()) {
-        error_ = QString::fromUtf8(sqlite3_errmsg(db_->Handle));
-        return songs;
+        where += QStringLiteral(" AND instr(' ' || chords || ' ', ' ' || ?%1 || ' ') > 0").arg(2 + i);
+    QList<qint64> allowed;
+    QSet<qint64> allowedSet;
+    if (!where.isEmpty() || match.isEmpty()) {
+        Statement s(db_->Handle, (QStringLiteral("SELECT id FROM songs WHERE 1") + where +
+                                  QStringLiteral(" ORDER BY title COLLATE NOCASE, path"))
+                                     .toUtf8()
+                                     .constData());
+        if (!q.Key.isEmpty())
+            s.Bind(1, q.Key);
+        for (qsizetype i = 0; i < q.Chords.size(); ++i)
+            s.Bind(int(2 + i), q.Chords[i]);
+        while (s.Step() == SQLITE_ROW)
+            allowed << s.Int(0);
+        allowedSet = QSet<qint64>(allowed.begin(), allowed.end());
     }
-    if (!match.isEmpty())
-        s.Bind(1, match.join(QLatin1Char(' ')));
-    if (!q.Key.isEmpty())
-        s.Bind(2, q.Key);
-    for (qsizetype i = 0; i < q.Chords.size(); ++i)
-        s.Bind(int(3 + i), q.Chords[i]);
-    while (s.Step() == SQLITE_ROW)
-        songs << SongFrom(s);
+
+    QList<qint64> ids;
+    if (match.isEmpty()) {
+        ids = allowed.mid(0, limit);
+    } else {
+        const QList<qint64> found = TextMatches(match.join(QLatin1Char(' ')), where.isEmpty() ? limit : 1000000);
+        for (const qint64 id : found)
+            if ((where.isEmpty() || allowedSet.contains(id)) && ids.size() < limit)
+                ids << id;
+    }
+
+    Statement row(db_->Handle, (QStringLiteral("SELECT ") + QLatin1String(kColumns) +
+                                QStringLiteral(" FROM songs s WHERE s.id = ?1"))
+                                   .toUtf8()
+                                   .constData());
+    for (const qint64 id : std::as_const(ids)) {
+        row.Bind(1, id);
+        if (row.Step() == SQLITE_ROW)
+            songs << SongFrom(row);
+        row.Reset();
+    }
     return songs;
 }
 

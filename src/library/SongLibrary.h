@@ -68,6 +68,8 @@ private:
     bool MakeSchema();
     void Close();
     bool Exec(const char* sql);
+    // The songs whose text matches the full-text expression, best first, at most limit.
+    QList<qint64> TextMatches(const QString& match, int limit);
     void Store(const QString& path, qint64 size, qint64 modified, qint64 id);
 
     QString path_;
