@@ -1,6 +1,10 @@
 #include "TestSupport.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -223,4 +227,54 @@ TEST(SongCommands, ExportsForOtherReaders)
         EXPECT_FALSE(r.Err.isEmpty()) << c.Args.join(' ').toStdString();
     }
     EXPECT_FALSE(QFile::exists(f.Path("x.html")));
+}
+
+// The song library from scripts: the same searches as the window, tab-separated or JSON.
+TEST(SongCommands, LibraryAddSearchListAndReindex)
+{
+    CliFolder f;
+    QDir().mkpath(f.Path("songs/sub"));
+    WriteBytes(f.Path("songs/angel.cho"), "{title: Ángel}\n{artist: Ann Lee}\n{key: G}\n[G]Dulce [F#m7]compañía\n");
+    WriteBytes(f.Path("songs/sub/river.mlv"), "{t:River}\r\n{key: Em}\r\n{tag: blues}\r\n[Em]Down by the river\r\n");
+
+    const CliResult add = RunCli({"library", "add", f.Path("songs")});
+    EXPECT_EQ(add.ExitCode, 0) << add.Err.constData();
+    EXPECT_TRUE(add.Err.contains("2 songs in the library: 2 added, 0 changed, 0 removed, 0 unreadable."))
+        << add.Err.constData();
+
+    const QString angel = QFileInfo(f.Path("songs/angel.cho")).canonicalFilePath();
+    const CliResult found = RunCli({"library", "search", "ange"});
+    EXPECT_EQ(found.ExitCode, 0);
+    EXPECT_EQ(QString::fromUtf8(found.Out), QStringLiteral("Ángel\tAnn Lee\tG\tDulce compañía\t") + angel + "\n");
+    EXPECT_EQ(RunCli({"library", "search", "chord:F#m7"}).Out, found.Out);
+    EXPECT_TRUE(RunCli({"library", "search", "tag:blues"}).Out.startsWith("River\t"));
+
+    const CliResult json = RunCli({"library", "search", "key:em", "--json"});
+    const QJsonArray songs = QJsonDocument::fromJson(json.Out).array();
+    ASSERT_EQ(songs.size(), 1);
+    EXPECT_EQ(songs[0].toObject()[QStringLiteral("title")].toString(), QStringLiteral("River"));
+    EXPECT_EQ(songs[0].toObject()[QStringLiteral("tags")].toArray().first().toString(), QStringLiteral("blues"));
+
+    // Another program removes one and adds one: the next command sees it.
+    QFile::remove(f.Path("songs/sub/river.mlv"));
+    WriteBytes(f.Path("songs/new.pro"), "{title: Fresh}\n");
+    const CliResult list = RunCli({"library", "list"});
+    EXPECT_EQ(list.Out.count('\n'), 2);
+    EXPECT_TRUE(list.Out.contains("Fresh\t"));
+    EXPECT_FALSE(list.Out.contains("River\t"));
+    const CliResult again = RunCli({"library", "reindex"});
+    EXPECT_TRUE(again.Err.contains("2 songs in the library: 0 added, 2 changed")) << again.Err.constData();
+
+    const struct {
+        QStringList Args;
+        int Exit;
+    } bad[] = {
+        {{"library"}, 2},        {{"library", "frobnicate"}, 2},     {{"library", "search"}, 2},
+        {{"library", "add"}, 2}, {{"library", "list", "--json"}, 2}, {{"library", "add", f.Path("missing")}, 1},
+    };
+    for (const auto& c : bad) {
+        const CliResult r = RunCli(c.Args);
+        EXPECT_EQ(r.ExitCode, c.Exit) << c.Args.join(' ').toStdString();
+        EXPECT_FALSE(r.Err.isEmpty()) << c.Args.join(' ').toStdString();
+    }
 }
