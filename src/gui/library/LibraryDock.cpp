@@ -85,8 +85,8 @@ LibraryDock::LibraryDock(Program& program, QWidget* parent)
     auto* list = new ResultList(body);
     results_ = list;
     results_->setObjectName(QStringLiteral("resultList"));
-    results_->setHeaderLabels({QStringLiteral("Title"), QStringLiteral("Artist"), QStringLiteral("Key"),
-                               QStringLiteral("First line")});
+    results_->setHeaderLabels(
+        {QStringLiteral("Title"), QStringLiteral("Artist"), QStringLiteral("Key"), QStringLiteral("First line")});
     results_->setRootIsDecorated(false);
     results_->setUniformRowHeights(true);
     results_->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -94,6 +94,9 @@ LibraryDock::LibraryDock(Program& program, QWidget* parent)
     results_->setDragDropMode(QAbstractItemView::DragOnly);
     results_->setContextMenuPolicy(Qt::CustomContextMenu);
     results_->header()->setStretchLastSection(true);
+    results_->setColumnWidth(0, 170);
+    results_->setColumnWidth(1, 110);
+    results_->setColumnWidth(2, 45);
     layout->addWidget(results_, 1);
     status_ = new QLabel(body);
     status_->setObjectName(QStringLiteral("libraryStatus"));
@@ -182,7 +185,8 @@ void LibraryDock::Refresh(bool everything)
             total_ = total;
             return !stop_.load();
         });
-        QMetaObject::invokeMethod(this, [this] { IndexFinished(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { IndexFinished(); }, Qt::QueuedConnection);
     });
 }
 
@@ -236,8 +240,8 @@ void LibraryDock::Search()
     const QList<LibrarySong> songs = library_->Search(search_->text(), 500);
     QList<QTreeWidgetItem*> items;
     for (const LibrarySong& s : songs) {
-        auto* item = new QTreeWidgetItem(
-            QStringList{s.Title, s.Artist, s.Key, s.Problem.isEmpty() ? s.FirstLine : s.Problem});
+        auto* item =
+            new QTreeWidgetItem(QStringList{s.Title, s.Artist, s.Key, s.Problem.isEmpty() ? s.FirstLine : s.Problem});
         item->setData(0, kPathRole, s.Path);
         item->setToolTip(0, s.Path);
         if (!s.Problem.isEmpty()) {

@@ -26,6 +26,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
+#include <algorithm>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -89,13 +90,15 @@ void MainWindow::ShowLibrary(bool shown)
     if (!shown)
         return;
     library_->raise();
-    library_->SearchBox()->setFocus();
-    // On first use, the folder of the last song opened.
-    QString last = lastOpened_;
+    resizeDocks({library_}, {std::max(library_->width(), 380)}, Qt::Horizontal);
+    // On first use, the folder of the song at the front, else of the last song opened.
+    QString last = ActiveForm() && ActiveForm()->Document().HasFile() ? ActiveForm()->Document().Path() : lastOpened_;
     if (last.isEmpty())
         last = program_.Settings().Get(QStringLiteral("Recent Files"), QStringLiteral("RecentFile1"), QString());
     if (!last.isEmpty())
         library_->OfferFolder(QFileInfo(last).absolutePath());
+    library_->activateWindow();
+    library_->SearchBox()->setFocus();
 }
 
 void MainWindow::FocusAfterDialog(QWidget* before)
