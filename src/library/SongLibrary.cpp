@@ -137,7 +137,13 @@ SongLibrary::SongLibrary(const QString& databasePath, const ChordTypeTable& chor
 {
     if (OpenOrMake())
         return;
-    // Damaged, locked or newer: set aside, and made again from the files.
+    // In use by another program (or another run of this one): never moved from under it.
+    if (busy_) {
+        Close();
+        error_ = QStringLiteral("The song library's index is in use by another program; try again when it is done.");
+        return;
+    }
+    // Damaged or newer: set aside, and made again from the files.
     const QString reason = error_;
     Close();
     const QString aside = path_ + QStringLiteral(".set-aside-") +
@@ -147,8 +153,11 @@ SongLibrary::SongLibrary(const QString& databasePath, const ChordTypeTable& chor
         error_ = QStringLiteral("The song library's index %1 cannot be used (%2) nor set aside.").arg(path_, reason);
         return;
     }
-    for (const char* side : {"-wal", "-shm"})
-        QFile::remove(path_ + QLatin1String(side));
+    // Its journal goes with it: left behind, it would be read into the new index.
+    for (const char* side : {"-wal", "-shm"}) {
+        QFile::remove(aside + QLatin1String(side));
+        QFile::rename(path_ + QLatin1String(side), aside + QLatin1String(side));
+    }
     setAside_ = QStringLiteral("The song library's index could not be used (%1). It was set aside as %2 and is made "
                                "again from your song files.")
                     .arg(reason, QFileInfo(aside).fileName());
@@ -177,6 +186,8 @@ bool SongLibrary::Exec(const char* sql)
     if (sqlite3_exec(db_->Handle, sql, nullptr, nullptr, &message) == SQLITE_OK)
         return true;
     error_ = Reason(db_->Handle);
+    busy_ = busy_ || (sqlite3_errcode(db_->Handle) & 0xff) == SQLITE_BUSY ||
+            (sqlite3_errcode(db_->Handle) & 0xff) == SQLITE_LOCKED;
     sqlite3_free(message);
     return false;
 }
@@ -190,13 +201,15 @@ bool SongLibrary::OpenOrMake()
         error_ = QString::fromUtf8(sqlite3_errmsg(db->Handle));
         return false;
     }
-    sqlite3_busy_timeout(db->Handle, 2000);
+    sqlite3_busy_timeout(db->Handle, 5000);
     db_ = std::move(db);
     // Each statement ends before the next: one left open would hold a read transaction.
     {
         Statement version(db_->Handle, "PRAGMA user_version");
         if (!version.Ok() || version.Step() != SQLITE_ROW) {
             error_ = Reason(db_->Handle);
+            busy_ = (sqlite3_errcode(db_->Handle) & 0xff) == SQLITE_BUSY ||
+                    (sqlite3_errcode(db_->Handle) & 0xff) == SQLITE_LOCKED;
             Close();
             return false;
         }
@@ -283,6 +296,11 @@ SongLibrary::Update SongLibrary::Refresh(const QStringList& folders, bool everyt
         if (progress && !progress(done, total))
             break;
         ++done;
+        // Short transactions: another reader or writer never waits long.
+        if (done % 200 == 0) {
+            Exec("COMMIT");
+            Exec("BEGIN");
+        }
         const QFileInfo info(path);
         const qint64 size = info.size(), modified = info.lastModified().toMSecsSinceEpoch();
         const auto old = known.constFind(path);

@@ -35,9 +35,9 @@ LibraryQuery ParseLibraryQuery(const QString& text);
 // made again from them. One object per thread.
 class SongLibrary {
 public:
-    // Opens the index, or makes it. One that is damaged, locked by another program or of a
-    // newer version is set aside (renamed beside itself) and a new one made; SetAside() then
-    // says so, once.
+    // Opens the index, or makes it. One that is damaged or of a newer version is set aside
+    // (renamed beside itself, with its journal) and a new one made; SetAside() then says so,
+    // once. One that another program holds locked is left alone: not open, Error() says so.
     SongLibrary(const QString& databasePath, const ChordTypeTable& chordTypes);
     ~SongLibrary();
     SongLibrary(const SongLibrary&) = delete;
@@ -77,6 +77,7 @@ private:
     struct Db;
     std::unique_ptr<Db> db_;
     QString error_, setAside_;
+    bool busy_ = false; // another connection holds it
 };
 
 class SettingsStore;

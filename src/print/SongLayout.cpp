@@ -267,12 +267,14 @@ bool SongLayout::AddVerbatim(const SongLine& line)
 
 void SongLayout::AddLine(const SongLine& line)
 {
+    // A chorus keeps every line, those of a verbatim section in it too, so that it prints
+    // again whole and the section it opens is closed.
+    if (inChorus_ && line.LineType != LtStartChorus)
+        chorus_.append(line);
     if (AddVerbatim(line))
         return;
     if (line.Text.trimmed().startsWith(QLatin1Char('#')))
         return;
-    if (inChorus_ && line.LineType != LtStartChorus)
-        chorus_.append(line);
     if (line.LineType == LtStartChorus) {
         inChorus_ = true;
         chorus_ = {line};

@@ -4,8 +4,6 @@
 #include "song/SongFormat.h"
 #include "song/SongInfo.h"
 
-#include <QRegularExpression>
-
 namespace {
 
 using K = DirectiveKind;
@@ -70,7 +68,8 @@ std::optional<QString> DirectiveLine(const QString& text)
     }
 }
 
-// A bracket in a lyric that opens or closes no chord, escaped so that it is not read as one.
+// A bracket in a lyric that opens or closes no chord, escaped so that it is not read as one;
+// a backslash too, so that it never escapes the chord after it.
 QString LyricText(const SongLine& line)
 {
     SongLine escaped = line;
@@ -79,7 +78,7 @@ QString LyricText(const SongLine& line)
     added.reserve(line.Text.size() + 1);
     for (const QChar c : line.Text) {
         added.append(escaped.Text.size() - added.size());
-        if (c == QLatin1Char('[') || c == QLatin1Char(']'))
+        if (c == QLatin1Char('[') || c == QLatin1Char(']') || c == QLatin1Char('\\'))
             escaped.Text += QLatin1Char('\\');
         escaped.Text += c;
     }
@@ -116,11 +115,15 @@ struct SectionEdge {
 
 std::optional<SectionEdge> EdgeOf(const QString& written)
 {
-    static const QRegularExpression edge(QStringLiteral(R"(^\{(start|end)_of_([a-z]+)\s*(?:[:}]|\s))"));
-    const QRegularExpressionMatch m = edge.match(written);
-    if (!m.hasMatch())
+    // Short names and any case: "{soc: Refrain}" starts a chorus as "{start_of_chorus}" does.
+    const std::optional<DirectiveParts> d = SplitDirective(written);
+    if (!d)
         return std::nullopt;
-    return SectionEdge{m.captured(2), m.captured(1) == QLatin1String("start")};
+    const QString name = NameOf(FindDirective(d->Name));
+    for (const QLatin1String prefix : {QLatin1String("start_of_"), QLatin1String("end_of_")})
+        if (name.startsWith(prefix))
+            return SectionEdge{name.mid(prefix.size()), prefix == QLatin1String("start_of_")};
+    return std::nullopt;
 }
 
 // Sections one after another, as the format has them: a section started inside another ends

@@ -20,10 +20,12 @@ public:
 
     void Read(const SongLine& line)
     {
-        if (ReadVerbatim(line) || line.Text.trimmed().startsWith(QLatin1Char('#')))
-            return;
+        // A chorus keeps every line, those of a verbatim section in it too, so that it is
+        // played again whole.
         if (inChorus_ && line.LineType != LtStartChorus)
             chorus_.append(line);
+        if (ReadVerbatim(line) || line.Text.trimmed().startsWith(QLatin1Char('#')))
+            return;
         if (line.LineType == LtStartChorus) {
             inChorus_ = true;
             chorus_ = {line};
@@ -108,7 +110,11 @@ private:
     void Lyric(const SongLine& line)
     {
         SheetLine l;
-        l.Text = line.Text;
+        l.Text = ctx_.Options.ChordsOnly && !line.Chords.isEmpty() ? QString() : line.Text;
+        if (ctx_.Options.LyricsOnly) {
+            Add(l);
+            return;
+        }
         for (const ChordMark& mark : line.Chords) {
             const QString text = transpose_ != 0 ? TransposedChordText(mark.Chord, transpose_) : mark.Chord;
             l.Chords.append({ShownChord(text, ctx_.Options.Notation), mark.Position});

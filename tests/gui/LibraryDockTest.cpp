@@ -28,8 +28,9 @@ TEST(LibraryDock, FoundAsYouTypeAndOpenedWithEnter)
 {
     WindowFixture w;
     QDir().mkpath(w.T.Path(QStringLiteral("songs/more")));
-    const QString river = w.Write(QStringLiteral("songs/river.cho"),
-                                  QStringLiteral("{title: River Song}\n{artist: Bo}\n{key: Em}\n[Em]Down by the river\n"));
+    const QString river =
+        w.Write(QStringLiteral("songs/river.cho"),
+                QStringLiteral("{title: River Song}\n{artist: Bo}\n{key: Em}\n[Em]Down by the river\n"));
     w.Write(QStringLiteral("songs/angel.cho"), QStringLiteral("{title: Ángel}\n{key: G}\n[G]Dulce [C]compañía\n"));
     w.Write(QStringLiteral("songs/more/train.cho"), QStringLiteral("{title: Morning Train}\n[D]here it comes\n"));
     LibraryDock* dock = w.Main->Library();

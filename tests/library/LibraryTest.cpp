@@ -14,6 +14,15 @@
 
 namespace {
 
+// The indexes set aside in a folder (each with its journal beside it).
+int SetAsideIn(const QString& folder)
+{
+    int n = 0;
+    for (const QString& f : QDir(folder).entryList({QStringLiteral("Library.sqlite.set-aside-*")}))
+        n += !f.endsWith(QLatin1String("-wal")) && !f.endsWith(QLatin1String("-shm"));
+    return n;
+}
+
 struct LibraryFixture : ::testing::Test {
     QTemporaryDir Dir;
     ChordTypeTable Types;
@@ -158,8 +167,8 @@ TEST_F(LibraryFixture, TheIndexFollowsTheFilesAndNeverWritesThem)
     EXPECT_EQ(library.Count(), count);
 }
 
-// A damaged file, a newer version's, and one another program holds locked: each is set aside
-// with one message and the index is made again from the files.
+// A damaged file and a newer version's are set aside with one message and the index is made
+// again from the files.
 TEST_F(LibraryFixture, AnIndexThatCannotBeUsedIsSetAsideAndMadeAgain)
 {
     {
@@ -186,13 +195,6 @@ TEST_F(LibraryFixture, AnIndexThatCannotBeUsedIsSetAsideAndMadeAgain)
              sqlite3_close(db);
          },
          "newer version"},
-        {"locked",
-         [&] {
-             WriteBytes(Db(), whole);
-             sqlite3_open(Db().toUtf8().constData(), &holder);
-             sqlite3_exec(holder, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
-         },
-         "locked"},
     };
     for (const Case& c : cases) {
         for (const QString& f : QDir(Dir.filePath(QStringLiteral("home"))).entryList(QDir::Files))
@@ -207,9 +209,7 @@ TEST_F(LibraryFixture, AnIndexThatCannotBeUsedIsSetAsideAndMadeAgain)
             << c.What << ": " << library.SetAside().toStdString();
         EXPECT_TRUE(library.SetAside().contains(QLatin1String(c.Reason), Qt::CaseInsensitive))
             << c.What << ": " << library.SetAside().toStdString();
-        const QStringList aside =
-            QDir(Dir.filePath(QStringLiteral("home"))).entryList({QStringLiteral("Library.sqlite.set-aside-*")});
-        EXPECT_EQ(aside.size(), 1) << c.What;
+        EXPECT_EQ(SetAsideIn(Dir.filePath(QStringLiteral("home"))), 1) << c.What;
         library.Refresh({Songs()});
         EXPECT_EQ(library.Count(), 4) << c.What;
         if (holder) {
@@ -217,6 +217,20 @@ TEST_F(LibraryFixture, AnIndexThatCannotBeUsedIsSetAsideAndMadeAgain)
             holder = nullptr;
         }
     }
+    // One another program holds is never moved from under it: not opened, and usable again
+    // once it is let go.
+    {
+        sqlite3_open(Db().toUtf8().constData(), &holder);
+        sqlite3_exec(holder, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
+        SongLibrary locked(Db(), Types);
+        EXPECT_FALSE(locked.IsOpen());
+        EXPECT_TRUE(locked.SetAside().isEmpty());
+        EXPECT_EQ(locked.Error(), QStringLiteral("The song library's index is in use by another program; try again "
+                                                 "when it is done."));
+        sqlite3_close(holder);
+        holder = nullptr;
+    }
+    EXPECT_EQ(SetAsideIn(Dir.filePath(QStringLiteral("home"))), 1);
     // A sound index opens without a word.
     SongLibrary again(Db(), Types);
     EXPECT_TRUE(again.SetAside().isEmpty());

@@ -92,6 +92,22 @@ TEST_F(DirectivesFixture, TransposeMovesTheChordsAfterIt)
     EXPECT_EQ(song.Lines[2].Chords.value(0).Chord, "C") << "the song keeps its chords";
 }
 
+// A text block inside a chorus prints again with it, and the song after the chorus prints as
+// lyrics with its chords, not as the block's plain text.
+TEST_F(DirectivesFixture, AChorusHoldingATextBlockPrintsAgainAndTheSongGoesOn)
+{
+    const Song song = Read("{title: T}\n{soc}\n{start_of_textblock}\nblock\n{end_of_textblock}\n{eoc}\n{chorus}\n"
+                           "[G]Verse two");
+    const QStringList m = Build(song);
+    EXPECT_EQ(m.filter("block").size(), 2);
+    QStringList rows;
+    for (const QString& line : m)
+        if (line.contains("<CR></LF>"))
+            rows << line.section("<CR></LF>", 1).section("<LF", 0, 0).simplified();
+    EXPECT_EQ(rows, QStringList{"G"});
+    EXPECT_EQ(m.filter("Verse two").size(), 1);
+}
+
 TEST_F(DirectivesFixture, GridAndDiagramsDirectivesSwitchTheDiagrams)
 {
     const struct {

@@ -151,6 +151,17 @@ TEST_F(ExportFixture, TextConvertsBackToTheSameChordsOnTheSameSyllables)
     EXPECT_GT(compared, 300);
 }
 
+// A verbatim section inside a chorus is played again with it, and what follows the chorus
+// reads as it was written.
+TEST_F(ExportFixture, AChorusHoldingATextBlockRepeatsWholeAndTheSongGoesOn)
+{
+    const Song song = Read(QStringLiteral("{title: T}\n{soc}\n{start_of_textblock}\nx\n{end_of_textblock}\n{eoc}\n"
+                                          "{chorus}\n[G]Verse two\n"));
+    EXPECT_EQ(SongToText(t.Context(), song), QStringLiteral("T\n\nChorus:\n\nx\n\nChorus:\n\nx\n\nG\nVerse two\n"));
+    t.Options.LyricsOnly = true;
+    EXPECT_EQ(SongToText(t.Context(), song), QStringLiteral("T\n\nChorus:\n\nx\n\nChorus:\n\nx\n\nVerse two\n"));
+}
+
 TEST_F(ExportFixture, WebPageLinesKeepEachChordWithTheStartOfItsSyllable)
 {
     struct Case {
@@ -281,6 +292,11 @@ TEST_F(ExportFixture, ChordProExportIsStandard)
          "{title: T}\n{start_of_bridge}\na\n{end_of_bridge}\n{start_of_tab}\ne|--\n{end_of_tab}\n{start_of_bridge}\n"
          "b\n{end_of_bridge}\n"},
         {"{title: T}\n{soc}\na\n", "{title: T}\n{start_of_chorus}\na\n{end_of_chorus}\n"},
+        // Short and labelled starts end as any other.
+        {"{title: T}\n{soc: Refrain}\n[C]La\n{eoc}\n{sov: V1}\nb\n{eov}\n",
+         "{title: T}\n{soc: Refrain}\n[C]La\n{end_of_chorus}\n{sov: V1}\nb\n{eov}\n"},
+        // A backslash never escapes the chord after it.
+        {"{title: T}\nC:\\[G]x\n", "{title: T}\nC:\\\\[G]x\n"},
         // A bracket that holds no chord is escaped; the chords after it keep their syllables.
         {"{title: T}\nA [G]b [x\n[C]more] y [D]z\n", "{title: T}\nA [G]b \\[x\n[C]more\\] y [D]z\n"},
         // Metadata, comments and directives of the format stay as written.

@@ -197,6 +197,9 @@ void LibraryDock::IndexFinished()
     worker_.reset();
     poll_.stop();
     progress_->setVisible(false);
+    // An index another program held when this one began may be free now.
+    if (!library_->IsOpen())
+        library_ = std::make_unique<SongLibrary>(databasePath_, program_.ChordTypes);
     WatchFolders();
     Search();
     if (!setAside_.isEmpty()) {
@@ -256,6 +259,8 @@ void LibraryDock::Search()
 
 QString LibraryDock::Status() const
 {
+    if (!library_->IsOpen())
+        return library_->Error();
     if (folders_.isEmpty())
         return QStringLiteral("No folders yet: Folders ... makes a library of your songs.");
     const int shown = results_->topLevelItemCount();

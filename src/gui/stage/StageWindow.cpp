@@ -96,8 +96,20 @@ double StageWindow::View() const
 
 double StageWindow::LastTop() const
 {
-    // Two pages side by side end together at the song's end.
-    return sheet_ ? LastScreenTop(twoPages_ ? 2 * View() : View(), sheet_->Height()) : 0;
+    if (!sheet_)
+        return 0;
+    if (!twoPages_)
+        return LastScreenTop(View(), sheet_->Height());
+    // Two pages side by side end together at the song's end; the right one starts with the
+    // first line the left did not show whole, so it may start higher than a screenful down.
+    double last = LastScreenTop(2 * View(), sheet_->Height());
+    for (int k = 0; k < 8 && last > 0; ++k) {
+        const double shortBy = sheet_->Height() - (RightPaneTopAt(last) + View());
+        if (shortBy <= 0.5)
+            break;
+        last = std::max(0.0, last - shortBy);
+    }
+    return last;
 }
 
 void StageWindow::LoadSong(int index)
@@ -129,6 +141,7 @@ void StageWindow::LoadSong(int index)
 
 void StageWindow::SetTranspose(int transpose, int capo)
 {
+    FinishMove();
     transpose_ = std::clamp(transpose, -11, 11);
     capo_ = std::clamp(capo, 0, 11);
     performed_ = original_;
@@ -146,6 +159,8 @@ void StageWindow::LayOut()
 {
     if (width() <= 0 || height() <= 0)
         return;
+    // A turn under way would go on in the old layout's measure.
+    FinishMove();
     const PrintContext context = PrintContextFor(program_);
     const double ppt = PixelsPerTwip();
     // One column of diagrams beside the text, two on a wide screen.
@@ -193,8 +208,13 @@ void StageWindow::PaintPane(QPainter& painter, int x, int width, double top)
 
 double StageWindow::RightPaneTop() const
 {
+    return RightPaneTopAt(top_);
+}
+
+double StageWindow::RightPaneTopAt(double top) const
+{
     // The right page starts with the first line the left one did not show whole.
-    const double end = top_ + View();
+    const double end = top + View();
     for (const StageSheet::Line& l : sheet_->Lines())
         if (l.Bottom > end + 0.5)
             return l.Top;
@@ -439,6 +459,7 @@ void StageWindow::keyPressEvent(QKeyEvent* event)
         SaveSetting(name, value ? QStringLiteral("1") : QStringLiteral("0"));
     };
     auto zoom = [this](double factor) {
+        FinishMove();
         zoom_ = std::clamp(zoom_ * factor, 0.5, 6.0);
         SaveSetting(QStringLiteral("Zoom"), QString::number(zoom_, 'f', 3));
         const double fraction = LastTop() > 0 ? top_ / LastTop() : 0;

@@ -81,6 +81,7 @@ private:
     void SetTranspose(int transpose, int capo);
     void SaveSetting(const QString& key, const QString& value);
     double RightPaneTop() const;
+    double RightPaneTopAt(double top) const;
     double PixelsPerTwip() const { return zoom_ / 15.0; }
     void PaintPane(QPainter& painter, int x, int width, double top);
 
