@@ -123,6 +123,14 @@ LibraryDock::LibraryDock(Program& program, QWidget* parent)
     settle_.setInterval(1500);
     connect(&settle_, &QTimer::timeout, this, [this] { Refresh(); });
     connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, [this] { settle_.start(); });
+    // A song another program writes in place changes no folder: sizes and times are looked at
+    // again once a minute (a third of a second for 10,000 songs, in the background).
+    periodic_.setInterval(60000);
+    connect(&periodic_, &QTimer::timeout, this, [this] {
+        if (!folders_.isEmpty() && isVisible())
+            Refresh();
+    });
+    periodic_.start();
     poll_.setInterval(100);
     connect(&poll_, &QTimer::timeout, this, [this] {
         progress_->setMaximum(std::max(1, total_.load()));

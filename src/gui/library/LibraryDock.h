@@ -66,7 +66,8 @@ private:
     QLabel* status_;
     QToolButton* foldersButton_;
     QFileSystemWatcher watcher_;
-    QTimer settle_; // changes come in bursts: read once they settle
+    QTimer settle_;   // changes come in bursts: read once they settle
+    QTimer periodic_; // files written in place, which no folder change announces
     std::function<void(const QString&)> open_;
     std::function<void(const QStringList&)> addToAlbum_;
 
