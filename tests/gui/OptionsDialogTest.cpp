@@ -5,6 +5,7 @@
 #include "app/StartUp.h"
 #include "gui/print/OptionsDialog.h"
 #include "gui/print/PageSetupDialog.h"
+#include "library/SongLibrary.h"
 #include "midi/MidiPlayer.h"
 #include "song/SongFile.h"
 
@@ -13,6 +14,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSlider>
 #include <QTemporaryDir>
@@ -260,4 +262,45 @@ TEST(OptionsDialog, TheInstrumentButtonsAndPageSetupSayWhenTheSettingsFileCannot
         EXPECT_TRUE(t.Msg.All()[0].Text.startsWith(said)) << t.Msg.All()[0].Text.toStdString();
     }
     song->Model().Modified = false;
+}
+
+// The library's folders are named in Options too: added, removed, saved on Apply, and the
+// library told.
+TEST(OptionsDialog, TheLibraryTabNamesTheLibrarysFolders)
+{
+    TestProgram t;
+    QTemporaryDir dir;
+    QDir().mkpath(dir.filePath("songs"));
+    QDir().mkpath(dir.filePath("more"));
+    SetLibraryFolders(t.Settings, {QFileInfo(dir.filePath("songs")).canonicalFilePath()});
+    Song song;
+    ResetToLoadDefaults(song, t.Settings);
+    OptionsDialog dialog(*t.P, song, false);
+    QStringList told;
+    int calls = 0;
+    dialog.OnLibraryFolders = [&](const QStringList& folders) {
+        told = folders;
+        ++calls;
+    };
+    QStringList answers = {dir.filePath("more"), QString(), dir.filePath("missing")};
+    dialog.AskFolder = [&](QWidget*) { return answers.takeFirst(); };
+    QListWidget* list = dialog.LibraryFolderList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->count(), 1);
+    auto* add = dialog.findChild<QPushButton*>(QStringLiteral("cmdAddLibraryFolder"));
+    auto* remove = dialog.findChild<QPushButton*>(QStringLiteral("cmdRemoveLibraryFolder"));
+    ASSERT_TRUE(add && remove);
+    add->click(); // a folder
+    add->click(); // cancelled
+    add->click(); // no folder at all
+    EXPECT_EQ(list->count(), 2);
+    list->item(0)->setSelected(true);
+    remove->click();
+    const QStringList expected = {QFileInfo(dir.filePath("more")).canonicalFilePath()};
+    EXPECT_TRUE(LibraryFolders(t.Settings).size() == 1 && calls == 0) << "nothing is saved before Apply";
+    dialog.Apply();
+    EXPECT_EQ(LibraryFolders(t.Settings), expected);
+    EXPECT_EQ(told, expected);
+    dialog.Apply(); // unchanged: the library is not told again
+    EXPECT_EQ(calls, 1);
 }

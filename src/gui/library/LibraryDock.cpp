@@ -152,6 +152,8 @@ LibraryDock::~LibraryDock()
 
 void LibraryDock::SetFolders(const QStringList& folders)
 {
+    if (folders == folders_)
+        return;
     folders_ = folders;
     SetLibraryFolders(program_.Settings(), folders_);
     Refresh();

@@ -2,6 +2,7 @@
 #include "gui/main/MainWindow.h"
 
 #include "app/Program.h"
+#include "gui/library/LibraryDock.h"
 #include "gui/print/OptionsDialog.h"
 #include "gui/song/SongWindow.h"
 #include "song/SongFile.h"
@@ -20,5 +21,6 @@ void MainWindow::ShowOptions()
         for (SongWindow* window : SongWindows())
             window->PaintPage();
     };
+    dialog.OnLibraryFolders = [this](const QStringList& folders) { library_->SetFolders(folders); };
     dialog.exec();
 }

@@ -1,5 +1,7 @@
 #include "gui/print/OptionsDialog.h"
 
+#include "library/SongLibrary.h"
+
 #include "app/Program.h"
 #include "midi/MidiPlayer.h"
 #include "platform/PainterSurface.h"
@@ -11,6 +13,9 @@
 #include <QComboBox>
 #include <QFontDialog>
 #include <QGridLayout>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QListWidget>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -75,6 +80,8 @@ OptionsDialog::OptionsDialog(Program& program, Song& song, bool defaultSong, QWi
     tabs_->addTab(FontsTab(), QStringLiteral("Fonts"));
     tabs_->addTab(ChordsTab(), QStringLiteral("Chords"));
     tabs_->addTab(MidiTab(), QStringLiteral("Midi Setup"));
+    AskFolder = [](QWidget* owner) { return QFileDialog::getExistingDirectory(owner, QStringLiteral("Add a Folder")); };
+    tabs_->addTab(LibraryTab(), QStringLiteral("Library"));
 
     songNote_ = new QLabel(this);
     songNote_->setObjectName(QStringLiteral("SongNote"));
@@ -370,8 +377,49 @@ OptionsValues OptionsDialog::Values() const
     return v;
 }
 
+QWidget* OptionsDialog::LibraryTab()
+{
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("LibraryTab"));
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(new QLabel(QStringLiteral("The song files under these folders make the song library (View › "
+                                                "Library). They are only ever read."),
+                                 page));
+    libraryFolders_ = new QListWidget(page);
+    libraryFolders_->setObjectName(QStringLiteral("lstLibraryFolders"));
+    libraryFolders_->addItems(LibraryFolders(program_.Settings()));
+    layout->addWidget(libraryFolders_);
+    auto* buttons = new QHBoxLayout;
+    auto* add = new QPushButton(QStringLiteral("Add Folder ..."), page);
+    add->setObjectName(QStringLiteral("cmdAddLibraryFolder"));
+    auto* remove = new QPushButton(QStringLiteral("Remove"), page);
+    remove->setObjectName(QStringLiteral("cmdRemoveLibraryFolder"));
+    buttons->addWidget(add);
+    buttons->addWidget(remove);
+    buttons->addStretch();
+    layout->addLayout(buttons);
+    connect(add, &QPushButton::clicked, this, [this] {
+        const QString folder = AskFolder ? AskFolder(this) : QString();
+        if (folder.isEmpty() || !QFileInfo(folder).isDir())
+            return;
+        const QString path = QFileInfo(folder).canonicalFilePath();
+        if (libraryFolders_->findItems(path, Qt::MatchExactly).isEmpty())
+            libraryFolders_->addItem(path);
+    });
+    connect(remove, &QPushButton::clicked, this, [this] { qDeleteAll(libraryFolders_->selectedItems()); });
+    return page;
+}
+
 void OptionsDialog::Apply()
 {
+    QStringList folders;
+    for (int i = 0; i < libraryFolders_->count(); ++i)
+        folders << libraryFolders_->item(i)->text();
+    if (folders != LibraryFolders(program_.Settings())) {
+        SetLibraryFolders(program_.Settings(), folders);
+        if (OnLibraryFolders)
+            OnLibraryFolders(folders);
+    }
     ApplyOptions(program_, song_, Values());
     if (OnApplied)
         OnApplied();

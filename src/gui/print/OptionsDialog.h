@@ -21,6 +21,8 @@ class Song;
 // "Options": notation, instrument and print output; the font styles; the chord diagrams of
 // the song; the MIDI device and sounds. The song is the active song's, or the default song
 // when no song window is open (the dialog says so).
+class QListWidget;
+
 class OptionsDialog : public QDialog {
     Q_OBJECT
 public:
@@ -31,6 +33,11 @@ public:
     // The font and colour choosers; the system dialogs unless a test replaces them.
     std::function<std::optional<QFont>(const QFont&, QWidget*)> AskFont;
     std::function<std::optional<QColor>(const QColor&, QWidget*)> AskColor;
+    // The folder chooser of the Library tab (empty: cancelled), and what follows a change of
+    // the library's folders once they are saved.
+    std::function<QString(QWidget*)> AskFolder;
+    std::function<void(const QStringList&)> OnLibraryFolders;
+    QListWidget* LibraryFolderList() const { return libraryFolders_; }
 
     OptionsValues Values() const;
     void Apply();
@@ -63,6 +70,7 @@ private:
     QWidget* FontsTab();
     QWidget* ChordsTab();
     QWidget* MidiTab();
+    QWidget* LibraryTab();
     void ShowFont();
     void ChangeFont();
     void ChangeColor();
@@ -71,6 +79,7 @@ private:
     Song& song_;
     OptionsValues values_; // holds the font copies while they are edited
     QTabWidget* tabs_;
+    QListWidget* libraryFolders_ = nullptr;
     QButtonGroup* noteStyle_;
     QButtonGroup* instrument_;
     QButtonGroup* output_;
