@@ -14,6 +14,7 @@
 #include "print/PrintRun.h"
 #include "song/Song.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -42,6 +43,16 @@ inline int PrintSongToPdf(BenchProgram& bench, const Song& song, const QString& 
     job.AddSong(song);
     job.Finish();
     return printer.PagesPrinted();
+}
+
+// The process's resident memory in megabytes, for a benchmark's counters.
+inline double ResidentMegabytes()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toDouble() * 4096 / (1024.0 * 1024.0) : 0;
 }
 
 // Fonts need a GUI application, never a display.

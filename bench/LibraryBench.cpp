@@ -27,15 +27,6 @@ const QStringList kChords = {QStringLiteral("C"),  QStringLiteral("G"),    QStri
                              QStringLiteral("F"),  QStringLiteral("D7"),   QStringLiteral("Em7"),
                              QStringLiteral("Bb"), QStringLiteral("F#m7"), QStringLiteral("Cmaj7")};
 
-double ResidentMegabytes()
-{
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? fields[1].toDouble() * 4096 / (1024.0 * 1024.0) : 0;
-}
-
 struct Collection {
     QTemporaryDir Dir;
     QString Songs;
@@ -142,11 +133,5 @@ BENCHMARK(BM_LibrarySearch)->Iterations(200)->Repetitions(3)->Unit(benchmark::kM
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksOffscreen(argc, argv);
 }

@@ -15,15 +15,6 @@
 
 namespace {
 
-double ResidentMegabytes()
-{
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? fields[1].toDouble() * 4096 / (1024.0 * 1024.0) : 0;
-}
-
 Song TwoHundredLines(Program& p)
 {
     QString text = QStringLiteral("{t:Benchmark}\n{st:A song of two hundred lines}\n{key: G}\n");

@@ -4,8 +4,7 @@
 
 #include <algorithm>
 
-DisplayListSurface::DisplayListSurface(double scaleWidth, double scaleHeight)
-    : scaleWidth_(scaleWidth), scaleHeight_(scaleHeight)
+DisplayListSurface::DisplayListSurface(double scaleWidth, double scaleHeight) : MeasuredSurface(scaleWidth, scaleHeight)
 {
 }
 

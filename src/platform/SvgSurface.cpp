@@ -37,7 +37,7 @@ QString EscapeXml(const QString& text)
     return out;
 }
 
-SvgSurface::SvgSurface(double scaleWidth, double scaleHeight) : scaleWidth_(scaleWidth), scaleHeight_(scaleHeight)
+SvgSurface::SvgSurface(double scaleWidth, double scaleHeight) : MeasuredSurface(scaleWidth, scaleHeight)
 {
 }
 
@@ -90,7 +90,7 @@ void SvgSurface::Print(const QString& text, bool lineBreak)
     if (!text.trimmed().isEmpty()) {
         body_ +=
             QStringLiteral("<text x=\"%1\" y=\"%2\" style=\"font-family:'%3';font-size:%4px;fill:%5%6%7\">")
-                .arg(Num(x_), Num(y_ + f.Metrics.ascent()), EscapeXml(f.Name).remove(QLatin1Char('\'')),
+                .arg(Num(x_), Num(y_ + f.Metrics.ascent()), EscapeXml(QString(f.Name).remove(QLatin1Char('\''))),
                      Num(f.Size * 20), Colour(foreColor_), f.Bold ? QStringLiteral(";font-weight:bold") : QString(),
                      f.Italic ? QStringLiteral(";font-style:italic") : QString()) +
             EscapeXml(text) + QStringLiteral("</text>");

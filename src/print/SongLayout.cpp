@@ -115,7 +115,6 @@ private:
     // Directive lines kept as written that print; false for the others.
     bool AddDirective(const SongLine& line);
     void AddSectionStart(DirectiveKind kind, const SongLine& line, const QString& label);
-    static SongLine InstrumentFree(DirectiveKind kind, const QString& value);
     // "{textfont: ...}", "{chordsize: 80%}", "{commentcolour: red}": the style changes for the
     // lines after it; without a value it is the song's own again.
     void ApplyStyleSetting(const StyleSetting& setting, const QString& value);
@@ -349,7 +348,7 @@ bool SongLayout::AddDirective(const SongLine& line)
     if (const InstrumentDirective i = SplitInstrument(d->Name); !i.Instrument.isEmpty()) {
         // Another instrument's directive is kept and not printed; this one's prints as its base.
         if (InstrumentMatches(i.Instrument, ctx_.Options.Piano()))
-            AddLine(InstrumentFree(FindDirective(i.Name), d->Value));
+            AddLine(LineWithoutInstrument(FindDirective(i.Name), d->Value));
         return true;
     }
     const DirectiveKind kind = FindDirective(d->Name);
@@ -468,22 +467,6 @@ void SongLayout::ApplyStyleSetting(const StyleSetting& setting, const QString& v
         break;
     }
     }
-}
-
-// The line a directive without its instrument would have been read as.
-SongLine SongLayout::InstrumentFree(DirectiveKind kind, const QString& value)
-{
-    SongLine line;
-    line.Text = value;
-    if (kind == DirectiveKind::Comment)
-        line.LineType = LtComment;
-    else if (const int type = LineTypeOf(kind); type != 0 && value.isEmpty())
-        line.LineType = quint8(type);
-    else {
-        line.LineType = LtDirective;
-        line.Text = QLatin1Char('{') + NameOf(kind) + QStringLiteral(": ") + value + QLatin1Char('}');
-    }
-    return line;
 }
 
 // Labelled sections print their label as the chorus does; a verse without one prints as plain

@@ -52,11 +52,6 @@ pre { font: .9rem/1.3 "DejaVu Sans Mono", "Liberation Mono", monospace; margin: 
 }
 )css";
 
-QString Esc(const QString& text)
-{
-    return EscapeXml(text);
-}
-
 // One part of a word: the text from a chord (or the line's start) to the next chord.
 struct Piece {
     const SheetChord* Chord = nullptr;
@@ -66,9 +61,9 @@ struct Piece {
 QString PieceHtml(const Piece& p)
 {
     if (!p.Chord)
-        return Esc(p.Text);
-    return QStringLiteral("<span class=\"ch\"><span class=\"c\">") + Esc(p.Chord->Shown) +
-           QStringLiteral("</span><span class=\"y\">") + Esc(p.Text) + QStringLiteral("</span></span>");
+        return EscapeXml(p.Text);
+    return QStringLiteral("<span class=\"ch\"><span class=\"c\">") + EscapeXml(p.Chord->Shown) +
+           QStringLiteral("</span><span class=\"y\">") + EscapeXml(p.Text) + QStringLiteral("</span></span>");
 }
 
 // A lyric line: each chord over the start of its syllable, in a box that moves with it;
@@ -133,12 +128,12 @@ QString SectionHtml(const SheetSection& section)
 {
     QString out = QStringLiteral("<section class=\"") + SectionClass(section.Type) + QStringLiteral("\">\n");
     if (!section.Label.isEmpty())
-        out += QStringLiteral("<h2 class=\"label\">") + Esc(section.Label) + QStringLiteral("</h2>\n");
+        out += QStringLiteral("<h2 class=\"label\">") + EscapeXml(section.Label) + QStringLiteral("</h2>\n");
     QStringList fixed; // tablature lines wait to become one block
     auto flushFixed = [&] {
         if (fixed.isEmpty())
             return;
-        out += QStringLiteral("<pre>") + Esc(fixed.join(QLatin1Char('\n'))) + QStringLiteral("</pre>\n");
+        out += QStringLiteral("<pre>") + EscapeXml(fixed.join(QLatin1Char('\n'))) + QStringLiteral("</pre>\n");
         fixed.clear();
     };
     for (const SheetLine& line : section.Lines) {
@@ -158,15 +153,15 @@ QString SectionHtml(const SheetSection& section)
             const QString look = line.Style == SheetLine::Look::Italic  ? QStringLiteral(" italic")
                                  : line.Style == SheetLine::Look::Boxed ? QStringLiteral(" boxed")
                                                                         : QString();
-            out += QStringLiteral("<p class=\"comment") + look + QStringLiteral("\">") + Esc(line.Text) +
+            out += QStringLiteral("<p class=\"comment") + look + QStringLiteral("\">") + EscapeXml(line.Text) +
                    QStringLiteral("</p>\n");
             break;
         }
         case SheetLine::Kind::Title:
-            out += QStringLiteral("<h2 class=\"title\">") + Esc(line.Text) + QStringLiteral("</h2>\n");
+            out += QStringLiteral("<h2 class=\"title\">") + EscapeXml(line.Text) + QStringLiteral("</h2>\n");
             break;
         case SheetLine::Kind::SubTitle:
-            out += QStringLiteral("<p class=\"subtitle\">") + Esc(line.Text) + QStringLiteral("</p>\n");
+            out += QStringLiteral("<p class=\"subtitle\">") + EscapeXml(line.Text) + QStringLiteral("</p>\n");
             break;
         case SheetLine::Kind::Fixed: break;
         }
@@ -197,16 +192,17 @@ QString DiagramsHtml(const PrintContext& context, const SongSheet& sheet)
 QString SheetHtml(const PrintContext& context, const SongSheet& sheet, const QString& id)
 {
     QString out = QStringLiteral("<article class=\"song\" id=\"") + id + QStringLiteral("\">\n<header>\n");
-    out += QStringLiteral("<h1>") + Esc(sheet.Title) + QStringLiteral("</h1>\n");
+    out += QStringLiteral("<h1>") + EscapeXml(sheet.Title) + QStringLiteral("</h1>\n");
     if (!sheet.SubTitle.isEmpty())
-        out += QStringLiteral("<p class=\"subtitle\">") + Esc(sheet.SubTitle) + QStringLiteral("</p>\n");
+        out += QStringLiteral("<p class=\"subtitle\">") + EscapeXml(sheet.SubTitle) + QStringLiteral("</p>\n");
     if (!sheet.Info.isEmpty())
-        out += QStringLiteral("<p class=\"info\">") + Esc(sheet.Info) + QStringLiteral("</p>\n");
+        out += QStringLiteral("<p class=\"info\">") + EscapeXml(sheet.Info) + QStringLiteral("</p>\n");
     out += QStringLiteral("</header>\n") + DiagramsHtml(context, sheet);
     for (const SheetSection& section : sheet.Sections)
         out += SectionHtml(section);
     if (!sheet.Copyright.isEmpty())
-        out += QStringLiteral("<footer class=\"copyright\">© ") + Esc(sheet.Copyright) + QStringLiteral("</footer>\n");
+        out += QStringLiteral("<footer class=\"copyright\">© ") + EscapeXml(sheet.Copyright) +
+               QStringLiteral("</footer>\n");
     return out + QStringLiteral("</article>\n");
 }
 
@@ -224,13 +220,13 @@ QString SongsToHtml(const PrintContext& context, const QList<Song>& songs, const
     QString out = QStringLiteral("<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
                                  "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
                                  "<meta name=\"color-scheme\" content=\"light dark\">\n<title>") +
-                  Esc(title) + QStringLiteral("</title>\n<style>") + QString::fromLatin1(kStyle) +
+                  EscapeXml(title) + QStringLiteral("</title>\n<style>") + QString::fromLatin1(kStyle) +
                   QStringLiteral("</style>\n</head>\n<body>\n");
     if (options.Contents || sheets.size() > 1) {
-        out += QStringLiteral("<nav class=\"contents\">\n<h1>") + Esc(title) + QStringLiteral("</h1>\n<ol>\n");
+        out += QStringLiteral("<nav class=\"contents\">\n<h1>") + EscapeXml(title) + QStringLiteral("</h1>\n<ol>\n");
         for (qsizetype i = 0; i < sheets.size(); ++i)
             out += QStringLiteral("<li><a href=\"#song-%1\">").arg(i + 1) +
-                   Esc(sheets[i].Title.isEmpty() ? QStringLiteral("(untitled)") : sheets[i].Title) +
+                   EscapeXml(sheets[i].Title.isEmpty() ? QStringLiteral("(untitled)") : sheets[i].Title) +
                    QStringLiteral("</a></li>\n");
         out += QStringLiteral("</ol>\n</nav>\n");
     }

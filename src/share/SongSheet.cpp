@@ -129,7 +129,7 @@ private:
             return;
         if (const InstrumentDirective i = SplitInstrument(d->Name); !i.Instrument.isEmpty()) {
             if (InstrumentMatches(i.Instrument, ctx_.Options.Piano()))
-                Read(InstrumentFree(FindDirective(i.Name), d->Value));
+                Read(LineWithoutInstrument(FindDirective(i.Name), d->Value));
             return;
         }
         const K kind = FindDirective(d->Name);
@@ -182,22 +182,6 @@ private:
         case K::SubTitle: AddText(SheetLine::Kind::SubTitle, d->Value); return;
         default: return;
         }
-    }
-
-    // The line a directive without its instrument would have been read as.
-    static SongLine InstrumentFree(K kind, const QString& value)
-    {
-        SongLine line;
-        line.Text = value;
-        if (kind == K::Comment)
-            line.LineType = LtComment;
-        else if (const int type = LineTypeOf(kind); type != 0 && value.isEmpty())
-            line.LineType = quint8(type);
-        else {
-            line.LineType = LtDirective;
-            line.Text = QLatin1Char('{') + NameOf(kind) + QStringLiteral(": ") + value + QLatin1Char('}');
-        }
-        return line;
     }
 
     void ChorusAgain(const QString& label)

@@ -183,6 +183,21 @@ InstrumentDirective SplitInstrument(const QString& name)
     return {name.mid(dash + 1).toLower(), name.left(dash)};
 }
 
+SongLine LineWithoutInstrument(DirectiveKind kind, const QString& value)
+{
+    SongLine line;
+    line.Text = value;
+    if (kind == K::Comment)
+        line.LineType = LtComment;
+    else if (const int type = LineTypeOf(kind); type != 0 && value.isEmpty())
+        line.LineType = quint8(type);
+    else {
+        line.LineType = LtDirective;
+        line.Text = QLatin1Char('{') + NameOf(kind) + QStringLiteral(": ") + value + QLatin1Char('}');
+    }
+    return line;
+}
+
 bool InstrumentMatches(const QString& instrument, bool piano)
 {
     if (piano)

@@ -137,6 +137,10 @@ struct InstrumentDirective {
     QString Name;
 };
 InstrumentDirective SplitInstrument(const QString& name);
+// The line a directive meant for one instrument is read as without its instrument: a comment,
+// a section line, or the directive line under its plain name.
+struct SongLine;
+SongLine LineWithoutInstrument(DirectiveKind kind, const QString& value);
 // Whether a directive for this instrument applies to the one printing (guitar, or keyboard
 // and piano for the piano).
 bool InstrumentMatches(const QString& instrument, bool piano);

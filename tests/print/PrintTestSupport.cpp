@@ -1,7 +1,9 @@
 #include "PrintTestSupport.h"
 
 #include "song/SongFile.h"
+#include "song/SongFormat.h"
 
+#include <QDir>
 #include <QFile>
 
 bool PrintTables::LoadShippedDictionary()
@@ -9,6 +11,23 @@ bool PrintTables::LoadShippedDictionary()
     const QString path = Path(QStringLiteral("Chords.dat"));
     return QFile::copy(QStringLiteral(MELVANO_SOURCE_DATA_DIR "/Chords.dat"), path) &&
            LoadDictionary(GlobalDictionary, path, Io());
+}
+
+Song PrintTables::Read(const QString& text)
+{
+    Song song = MakeSong({}, QString(), QString());
+    RecordingMessages messages;
+    ReadSongText(song, text, ChordTypes, messages);
+    return song;
+}
+
+QStringList LicensedCorpusSongs()
+{
+    const QDir dir(TestDataPath(QStringLiteral("corpus/cho")));
+    QStringList paths;
+    for (const QString& name : dir.entryList(QDir::Files, QDir::Name))
+        paths << dir.filePath(name);
+    return paths;
 }
 
 Song MakeSong(std::initializer_list<QString> lines, const QString& title, const QString& subtitle)

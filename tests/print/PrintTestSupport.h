@@ -21,7 +21,12 @@ struct PrintTables : SongTestIo {
     PrintContext Context() { return PrintContext{Options, ChordTypes, GlobalDictionary.ChordDefs, Msg, nullptr}; }
     // The shipped "Chords.dat": its modes and its fingerings.
     bool LoadShippedDictionary();
+    // A song read from its text with the default styles; no title or subtitle unless it names them.
+    Song Read(const QString& text);
 };
+
+// The licensed real songs of tests/data/corpus/cho, by name.
+QStringList LicensedCorpusSongs();
 
 // A song with the default styles and one line per text: "{soc}" style markers become
 // marker lines, anything else a lyric line whose "[X]" are chord marks.

@@ -13,13 +13,7 @@ namespace {
 struct StageFixture : ::testing::Test {
     PrintTables t;
     void SetUp() override { ASSERT_TRUE(t.LoadShippedDictionary()); }
-    Song Read(const QString& text)
-    {
-        Song song = MakeSong({}, QString(), QString());
-        RecordingMessages messages;
-        ReadSongText(song, text, t.ChordTypes, messages);
-        return song;
-    }
+    Song Read(const QString& text) { return t.Read(text); }
     Song LongSong(int verses)
     {
         QString text = QStringLiteral("{title: Long}\n{key: G}\n");

@@ -20,24 +20,9 @@ namespace {
 struct ExportFixture : ::testing::Test {
     PrintTables t;
     void SetUp() override { ASSERT_TRUE(t.LoadShippedDictionary()); }
-    Song Read(const QString& text)
-    {
-        Song song = MakeSong({}, QString(), QString());
-        RecordingMessages messages;
-        ReadSongText(song, text, t.ChordTypes, messages);
-        return song;
-    }
+    Song Read(const QString& text) { return t.Read(text); }
     Song ReadFile(const QString& path) { return Read(QString::fromUtf8(ReadBytes(path))); }
 };
-
-QStringList CorpusSongs()
-{
-    const QDir dir(TestDataPath(QStringLiteral("corpus/cho")));
-    QStringList paths;
-    for (const QString& name : dir.entryList(QDir::Files, QDir::Name))
-        paths << dir.filePath(name);
-    return paths;
-}
 
 // A lyric line reduced to what a reader must get back: its letters without blanks, and each
 // chord with the number of letters before it.
@@ -128,7 +113,7 @@ TEST_F(ExportFixture, TextHasHeadingsAndNoDirectives)
 // written as lyrics, or tablature that holds bracketed chords.
 TEST_F(ExportFixture, TextConvertsBackToTheSameChordsOnTheSameSyllables)
 {
-    QStringList paths = CorpusSongs();
+    QStringList paths = LicensedCorpusSongs();
     const QString crowded = t.Path(QStringLiteral("crowded.cho"));
     WriteBytes(crowded, QStringLiteral("{title: Crowded}\n[Cmaj7]Hal[Dsus4]le[G]lu[Em7]jah\n"
                                        "[C]日本[G]語の[Am]歌\n  [G]  [D]  \nsung under nothing\n[F#m7b5]x[B7]y[Em]z\n")
@@ -313,7 +298,7 @@ TEST_F(ExportFixture, ChordProExportIsStandard)
 
 TEST_F(ExportFixture, ChordProExportReadsBackAsTheSameSong)
 {
-    for (const QString& path : CorpusSongs()) {
+    for (const QString& path : LicensedCorpusSongs()) {
         const Song song = ReadFile(path);
         const Song back = Read(SongToChordPro(song));
         EXPECT_EQ(back.SongTitle, song.SongTitle) << qPrintable(path);

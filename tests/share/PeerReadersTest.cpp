@@ -56,23 +56,8 @@ bool HaveNodeAnd(const QString& module)
 struct PeerFixture : ::testing::Test {
     PrintTables t;
     void SetUp() override { ASSERT_TRUE(t.LoadShippedDictionary()); }
-    Song Read(const QString& text)
-    {
-        Song song = MakeSong({}, QString(), QString());
-        RecordingMessages messages;
-        ReadSongText(song, text, t.ChordTypes, messages);
-        return song;
-    }
+    Song Read(const QString& text) { return t.Read(text); }
 };
-
-QStringList CorpusSongs()
-{
-    const QDir dir(TestDataPath(QStringLiteral("corpus/cho")));
-    QStringList paths;
-    for (const QString& name : dir.entryList(QDir::Files, QDir::Name))
-        paths << dir.filePath(name);
-    return paths;
-}
 
 // A line as two readers must agree on it: blanks are the reader's to keep or drop, "[*...]"
 // annotations are not chords, and an escaped bracket is a bracket.
@@ -113,7 +98,7 @@ TEST_F(PeerFixture, ChordSheetJsReadsTheChordProExportWithoutAWarning)
     if (!HaveNodeAnd(QStringLiteral("chordsheetjs")))
         return;
     QTemporaryDir dir;
-    QStringList paths = CorpusSongs();
+    QStringList paths = LicensedCorpusSongs();
     const QString odd = t.Path(QStringLiteral("odd.mlv"));
     WriteBytes(odd, QStringLiteral("{title: Odd & <b>}\n{chord: Dsus 1 x x 0 2 3 3}\n{sob}\n[G]a [x\n{sot}\ne|--\n"
                                    "{eot}\n[C]more] y\n{eob}\n{eoc}\n{soblk: Intro}\n[Dsus]la\n{eoblk}\n{tcon}\n")
@@ -151,7 +136,7 @@ TEST_F(PeerFixture, WebPageInChromiumAtThreeWidths)
     ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("chromium")).isEmpty())
         << "chromium is not installed: run scripts/install-deps.sh";
     QList<Song> songs;
-    for (const QString& path : CorpusSongs().mid(0, 12))
+    for (const QString& path : LicensedCorpusSongs().mid(0, 12))
         songs << Read(QString::fromUtf8(ReadBytes(path)));
     songs << Read(QStringLiteral(
         "{title: Crowded & <Narrow>}\n{artist: Ann}\n"
