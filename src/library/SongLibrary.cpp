@@ -269,15 +269,16 @@ SongLibrary::Update SongLibrary::Refresh(const QStringList& folders, bool everyt
             known.insert(all.Text(0), {all.Int(1), all.Int(2), all.Int(3)});
     }
     // What the folders hold.
-    QStringList files;
+    QSet<QString> found; // folders named twice, or one inside another
     for (const QString& folder : folders) {
         QDirIterator it(folder, QDir::Files | QDir::Readable | QDir::Hidden, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString path = QFileInfo(it.next()).absoluteFilePath();
-            if (SongFileExtensions().contains(QFileInfo(path).suffix().toLower()) && !files.contains(path))
-                files << path;
+            if (SongFileExtensions().contains(QFileInfo(path).suffix().toLower()))
+                found.insert(path);
         }
     }
+    QStringList files(found.begin(), found.end());
     files.sort();
 
     Exec("BEGIN");

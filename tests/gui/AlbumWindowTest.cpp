@@ -83,7 +83,8 @@ TEST(AlbumWindow, AlbumMenusOfTheMainAndSongWindowsOpenTheWindow)
     f.WithWindow([&] { f.Main->Action(QStringLiteral("mnuANew"))->trigger(); },
                  [&](AlbumWindow& w) {
                      EXPECT_EQ(w.windowTitle(), QStringLiteral("Album"));
-                     EXPECT_TRUE(w.isModal());
+                     // Not modal: the library and the song windows stay usable beside it.
+                     EXPECT_FALSE(w.isModal());
                      EXPECT_EQ(w.List()->objectName(), QStringLiteral("Lista"));
                      EXPECT_EQ(w.List()->count(), 0);
                      EXPECT_EQ(w.Button(QStringLiteral("bAddSong"))->text(), QStringLiteral("Add Song"));

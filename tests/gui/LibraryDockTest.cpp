@@ -4,6 +4,7 @@
 #include "WindowFixture.h"
 
 #include "gui/album/AlbumCommands.h"
+#include "gui/album/AlbumWindow.h"
 #include "gui/library/LibraryDock.h"
 
 #include <QAction>
@@ -97,4 +98,70 @@ TEST(LibraryDock, ChangesToTheFoldersReachTheIndexByThemselves)
     w.Write(QStringLiteral("songs/two.cho"), QStringLiteral("{title: Two}\n[G]second\n"));
     QFile::remove(w.T.Path(QStringLiteral("songs/one.cho")));
     QTRY_COMPARE_WITH_TIMEOUT(Titles(*dock), QStringList{QStringLiteral("Two")}, 10000);
+    // An editor that writes the file in place changes no folder listing; it is seen too, well
+    // before the once-a-minute check.
+    {
+        QFile inPlace(w.T.Path(QStringLiteral("songs/two.cho")));
+        ASSERT_TRUE(inPlace.open(QIODevice::ReadWrite));
+        inPlace.write("{title: Zwei}\n[G]second, in place\n");
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(Titles(*dock), QStringList{QStringLiteral("Zwei")}, 10000);
+    // Files that are no songs (an editor's swap file) start no reading.
+    EXPECT_FALSE(dock->Indexing());
+    QFile(w.T.Path(QStringLiteral("songs/notes.swp"))).open(QIODevice::WriteOnly);
+    QTest::qWait(2000);
+    EXPECT_FALSE(dock->Indexing());
+}
+
+TEST(LibraryDock, SongsGoFromTheListIntoTheAlbumWindowBesideIt)
+{
+    WindowFixture w;
+    QDir().mkpath(w.T.Path(QStringLiteral("songs")));
+    const QString one = w.Write(QStringLiteral("songs/one.cho"), QStringLiteral("{title: One}\n[C]first\n"));
+    const QString two = w.Write(QStringLiteral("songs/two.cho"), QStringLiteral("{title: Two}\n[G]second\n"));
+    LibraryDock* dock = w.Main->Library();
+    w.Main->ShowLibrary(true);
+    dock->SetFolders({w.T.Path(QStringLiteral("songs"))});
+    dock->WaitForIndex();
+    ASSERT_EQ(Titles(*dock), (QStringList{QStringLiteral("One"), QStringLiteral("Two")}));
+
+    // The album window stays open beside the main window: nothing else is blocked.
+    AlbumCommands& albums = w.Main->Albums();
+    albums.NewAlbum();
+    AlbumWindow* album = albums.Window();
+    ASSERT_NE(album, nullptr);
+    EXPECT_TRUE(album->isVisible());
+    EXPECT_FALSE(album->isModal());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+    // A song dragged from the list and dropped on the album's list joins it.
+    QTreeWidgetItem* first = dock->Results()->topLevelItem(0);
+    std::unique_ptr<QMimeData> data(dock->Results()->model()->mimeData({dock->Results()->indexFromItem(first)}));
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->urls(), QList<QUrl>{QUrl::fromLocalFile(one)});
+    const QPoint at = album->List()->viewport()->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(album->List()->viewport(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(at, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(album->List()->viewport(), &drop);
+    EXPECT_EQ(album->List()->count(), 1);
+
+    // "Add to Album" puts the selection into the open window's list.
+    albums.AddSongs({two});
+    EXPECT_EQ(albums.Window(), album);
+    ASSERT_EQ(album->List()->count(), 2);
+    EXPECT_EQ(albums.Current().Songs[1].Path, two);
+
+    // Quitting asks about the changed album; Cancel keeps everything open.
+    w.T.Msg.ScriptAnswer(Messages::Answer::Cancel);
+    EXPECT_FALSE(w.Main->close());
+    EXPECT_TRUE(album->isVisible());
+    EXPECT_TRUE(w.T.Msg.Texts().constLast().contains(QStringLiteral("Do you want to save the changes?")));
+    // A new album asks too, then takes the window's place.
+    w.T.Msg.ScriptAnswer(Messages::Answer::No);
+    albums.NewAlbum();
+    ASSERT_NE(albums.Window(), nullptr);
+    EXPECT_EQ(albums.Window()->List()->count(), 0);
+    EXPECT_TRUE(albums.CloseWindow());
 }

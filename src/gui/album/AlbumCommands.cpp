@@ -17,6 +17,8 @@ AlbumCommands::AlbumCommands(Program& program, CommonDialog& dialogs, SongWindow
 
 void AlbumCommands::NewAlbum()
 {
+    if (!CloseWindow())
+        return;
     album_.Clear();
     ShowWindow();
 }
@@ -31,6 +33,9 @@ void AlbumCommands::OpenAlbum(const QString& path)
         if (name.isEmpty())
             return;
     }
+    // The album shown now is asked about before another takes its place.
+    if (!CloseWindow())
+        return;
     const QString title = host_ ? host_->MessageTitle() : QStringLiteral("Melvano Manager");
     // On failure the album has started anew, as New does.
     FileCommands::OpenAlbumFile(album_, name, program_.Msg(), title);
@@ -39,9 +44,40 @@ void AlbumCommands::OpenAlbum(const QString& path)
 
 void AlbumCommands::ShowWindow()
 {
-    AlbumWindow window(program_, album_, *dialogs_, host_, parent_);
-    if (show_)
+    if (show_) {
+        AlbumWindow window(program_, album_, *dialogs_, host_, parent_);
         show_(window);
+        return;
+    }
+    if (!window_) {
+        window_ = new AlbumWindow(program_, album_, *dialogs_, host_, parent_);
+        window_->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    window_->show();
+    window_->raise();
+    window_->activateWindow();
+}
+
+void AlbumCommands::AddSongs(const QStringList& paths)
+{
+    ShowWindow();
+    if (window_)
+        window_->AddFiles(paths);
     else
-        window.exec();
+        album_.AddAll(paths);
+}
+
+bool AlbumCommands::CloseWindow()
+{
+    if (!window_)
+        return true;
+    if (!window_->close())
+        return false;
+    window_ = nullptr; // deleted once the event loop runs
+    return true;
+}
+
+AlbumWindow* AlbumCommands::Window() const
+{
+    return window_.data();
 }

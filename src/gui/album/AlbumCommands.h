@@ -2,6 +2,7 @@
 
 #include "album/Album.h"
 
+#include <QPointer>
 #include <QString>
 #include <functional>
 
@@ -11,8 +12,8 @@ class Program;
 class QWidget;
 class SongWindowHost;
 
-// The "&Album" menu's commands. There is one album at a time; it stays in memory after its
-// window closed, until the next New or Open.
+// The "&Album" menu's commands. There is one album at a time, with at most one window; it
+// stays in memory after its window closed, until the next New or Open.
 class AlbumCommands {
 public:
     AlbumCommands(Program& program, CommonDialog& dialogs, SongWindowHost* host, QWidget* parent);
@@ -23,9 +24,16 @@ public:
     // file that holds no album is reported and a new album is shown instead.
     void OpenAlbum(const QString& path = QString());
 
+    // Adds songs to the album and shows its window with them.
+    void AddSongs(const QStringList& paths);
+    // Closes the album's window, asking to save a changed album; false when it stays.
+    bool CloseWindow();
+    // The album's window while it is open, else null.
+    AlbumWindow* Window() const;
+
     Album& Current() { return album_; }
     void SetDialogs(CommonDialog& dialogs) { dialogs_ = &dialogs; }
-    // How the window is shown: modal by default; tests look at it instead.
+    // How the window is shown: beside the main window by default; tests look at it instead.
     void SetShow(std::function<void(AlbumWindow&)> show) { show_ = std::move(show); }
 
 private:
@@ -37,4 +45,5 @@ private:
     QWidget* parent_;
     Album album_;
     std::function<void(AlbumWindow&)> show_;
+    QPointer<AlbumWindow> window_;
 };

@@ -108,7 +108,7 @@ AlbumWindow::AlbumWindow(Program& program, Album& album, CommonDialog& dialogs, 
 {
     setObjectName(QStringLiteral("AlbumWindow"));
     setWindowTitle(QStringLiteral("Album"));
-    setModal(true);
+    // Not modal: songs are opened and dragged in from the library while it is open.
     list_->setObjectName(QStringLiteral("Lista"));
 
     QMenu* menu = menuBar_->addMenu(QStringLiteral("&Album"));

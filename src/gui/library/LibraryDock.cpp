@@ -1,7 +1,9 @@
 #include "gui/library/LibraryDock.h"
 
 #include "app/Program.h"
+#include "library/SongFields.h"
 #include "library/SongLibrary.h"
+#include "platform/FolderWatcher.h"
 #include "platform/Messages.h"
 
 #include <QApplication>
@@ -122,9 +124,10 @@ LibraryDock::LibraryDock(Program& program, QWidget* parent)
     settle_.setSingleShot(true);
     settle_.setInterval(1500);
     connect(&settle_, &QTimer::timeout, this, [this] { Refresh(); });
-    connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, [this] { settle_.start(); });
-    // A song another program writes in place changes no folder: sizes and times are looked at
-    // again once a minute (a third of a second for 10,000 songs, in the background).
+    watcher_ = new FolderWatcher(SongFileExtensions(), this);
+    watcher_->SetChanged([this] { settle_.start(); });
+    // Folders past the system's limit of watches are still looked at once a minute (a third
+    // of a second for 10,000 songs, in the background).
     periodic_.setInterval(60000);
     connect(&periodic_, &QTimer::timeout, this, [this] {
         if (!folders_.isEmpty() && isVisible())
@@ -241,10 +244,8 @@ void LibraryDock::WatchFolders()
         while (it.hasNext() && dirs.size() < 4000)
             dirs << it.next();
     }
-    if (!watcher_.directories().isEmpty())
-        watcher_.removePaths(watcher_.directories());
-    if (!dirs.isEmpty())
-        watcher_.addPaths(dirs);
+    if (dirs != watcher_->Folders())
+        watcher_->SetFolders(dirs);
 }
 
 void LibraryDock::Search()

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QDockWidget>
-#include <QFileSystemWatcher>
 #include <QStringList>
 #include <QTimer>
 #include <atomic>
@@ -15,6 +14,7 @@ class QLineEdit;
 class QProgressBar;
 class QToolButton;
 class QTreeWidget;
+class FolderWatcher;
 class SongLibrary;
 
 // The song library beside the song windows: a search box, the songs found as the user types
@@ -65,9 +65,9 @@ private:
     QProgressBar* progress_;
     QLabel* status_;
     QToolButton* foldersButton_;
-    QFileSystemWatcher watcher_;
+    FolderWatcher* watcher_;
     QTimer settle_;   // changes come in bursts: read once they settle
-    QTimer periodic_; // files written in place, which no folder change announces
+    QTimer periodic_; // what the watcher cannot see: folders past the system's limit of watches
     std::function<void(const QString&)> open_;
     std::function<void(const QStringList&)> addToAlbum_;
 

@@ -65,11 +65,7 @@ void MainWindow::CreateLibrary()
         else
             OpenSongFile(path);
     });
-    library_->SetAddToAlbum([this](const QStringList& paths) {
-        albums_->Current().AddAll(paths);
-        albums_->Current().Modified = true;
-        StatusPanel(1)->setText(QStringLiteral("%1 songs added to the album").arg(paths.size()));
-    });
+    library_->SetAddToAlbum([this](const QStringList& paths) { albums_->AddSongs(paths); });
     addDockWidget(Qt::LeftDockWidgetArea, library_);
     const bool shown = program_.Settings().Get(QStringLiteral("Library"), QStringLiteral("Shown"),
                                                QStringLiteral("0")) == QLatin1String("1");
@@ -193,7 +189,7 @@ void MainWindow::Load(const QString& firstFile)
     program_.LoadGlobalDictionary();
     RefreshRecentFileMenus();
     QApplication::restoreOverrideCursor();
-    // Its window is modal: it opens once the event loop runs.
+    // Its window opens once the event loop runs, over the main window.
     if (album)
         QTimer::singleShot(0, this, [this, firstFile] { albums_->OpenAlbum(firstFile); });
 }
@@ -207,6 +203,10 @@ void MainWindow::closeEvent(QCloseEvent* event)
             event->ignore();
             return;
         }
+    }
+    if (!albums_->CloseWindow()) {
+        event->ignore();
+        return;
     }
     for (SongWindow* song : songs) {
         song->CloseWithoutAsking();
