@@ -2,7 +2,9 @@
 
 #include "platform/Messages.h"
 #include "song/Song.h"
+#include "song/Directives.h"
 #include "song/SongInfo.h"
+#include "theory/ChordGrid.h"
 #include "theory/ChordSymbol.h"
 
 namespace ChordOps {
@@ -33,9 +35,15 @@ QString KeyName(const MusicalKey& key, const QString& written)
     return ChordToText(ParseChord(key.Name()), QStringLiteral("Do"));
 }
 
-} // namespace
-
-namespace {
+// Where a chord grid starts (1) or ends (-1); 0 for any other line.
+int GridEdge(const SongLine& line)
+{
+    if (line.LineType != LtDirective)
+        return 0;
+    const std::optional<DirectiveParts> d = SplitDirective(line.Text);
+    const DirectiveKind kind = d ? FindDirective(d->Name) : DirectiveKind::Unknown;
+    return kind == DirectiveKind::StartOfGrid ? 1 : kind == DirectiveKind::EndOfGrid ? -1 : 0;
+}
 
 } // namespace
 
@@ -52,7 +60,20 @@ void Transpose(Song& song, qint16 n, Messages& messages, const QString& targetKe
         if (const std::optional<MusicalKey> key = KeyLine(line))
             spelling = key->Transposed(n);
     }
+    bool inGrid = false;
     for (SongLine& line : song.Lines) {
+        if (const int edge = GridEdge(line)) {
+            inGrid = edge > 0;
+            continue;
+        }
+        const FlatSpelling spell = [&spelling](int pitch) {
+            return spelling ? std::optional<bool>(spelling->SpellsFlat(pitch)) : std::nullopt;
+        };
+        // A grid's chords are its text.
+        if (inGrid) {
+            line.Text = TransposedGridLine(line.Text, n, spell);
+            continue;
+        }
         DirectiveParts parts;
         if (const std::optional<MusicalKey> key = KeyLine(line, &parts)) {
             MusicalKey moved = key->Transposed(n);
@@ -65,9 +86,7 @@ void Transpose(Song& song, qint16 n, Messages& messages, const QString& targetKe
             continue;
         }
         for (ChordMark& mark : line.Chords) {
-            const QString text = TransposedChordText(mark.Chord, n, [&spelling](int pitch) {
-                return spelling ? std::optional<bool>(spelling->SpellsFlat(pitch)) : std::nullopt;
-            });
+            const QString text = TransposedChordText(mark.Chord, n, spell);
             if (text.isEmpty())
                 messages.Show(QStringLiteral("Invalid Chord: "));
             mark.Chord = text;

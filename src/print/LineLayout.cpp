@@ -343,6 +343,99 @@ MarkupLine LineLayout::Tab(const SongLine& line, double maxWidth)
     return m + MarkupLine{Text(line.Text)} + NewLine() + MarkupLine{Text(QStringLiteral(" "))};
 }
 
+QList<GridWord> LineLayout::ShownGridWords(const QString& text, int transpose) const
+{
+    QList<GridWord> words = SplitGridLine(TransposedGridLine(text, transpose));
+    for (GridWord& w : words) {
+        if (w.Type != GridWord::Kind::Chords)
+            continue;
+        QStringList parts = w.Text.split(QLatin1Char('~'));
+        for (QString& part : parts)
+            part = ShownChord(part, ctx_.Options.Notation);
+        w.Text = parts.join(QLatin1Char('~'));
+    }
+    return words;
+}
+
+void LineLayout::WidenGridColumns(const QList<GridWord>& words, GridColumns& columns) const
+{
+    QStringList margin;
+    for (const GridWord& w : words) {
+        switch (w.Type) {
+        case GridWord::Kind::Margin: margin << w.Text; break;
+        case GridWord::Kind::Bar: columns.Bar = std::max(columns.Bar, w.Text.size()); break;
+        case GridWord::Kind::Remark: break;
+        default: columns.Cell = std::max(columns.Cell, w.Text.size()); break;
+        }
+    }
+    columns.Margin = std::max(columns.Margin, margin.join(QLatin1Char(' ')).size());
+}
+
+MarkupLine LineLayout::GridRow(const QList<GridWord>& words, const GridColumns& columns, double maxWidth)
+{
+    // The pieces of the row, each padded to its column; chords marked.
+    QList<std::pair<QString, bool>> pieces;
+    QStringList margin, remark;
+    for (const GridWord& w : words) {
+        if (w.Type == GridWord::Kind::Margin)
+            margin << w.Text;
+        else if (w.Type == GridWord::Kind::Remark)
+            remark << w.Text;
+    }
+    if (columns.Margin > 0)
+        pieces.append({margin.join(QLatin1Char(' ')).leftJustified(columns.Margin + 1), false});
+    for (const GridWord& w : words) {
+        switch (w.Type) {
+        case GridWord::Kind::Margin:
+        case GridWord::Kind::Remark: break;
+        case GridWord::Kind::Bar: pieces.append({w.Text.leftJustified(columns.Bar + 1), false}); break;
+        case GridWord::Kind::Chords: {
+            pieces.append({w.Text, true});
+            pieces.append({QString(columns.Cell + 1 - w.Text.size(), QLatin1Char(' ')), false});
+            for (const QString& part : w.Text.split(QLatin1Char('~')))
+                if (const ChordSymbol chord = ParseChord(ChordToLetters(part, ctx_.Options.Notation)); chord.IsValid())
+                    AddUsedChord(chord);
+            break;
+        }
+        default: pieces.append({w.Text.leftJustified(columns.Cell + 1), false}); break;
+        }
+    }
+    if (!remark.isEmpty())
+        pieces.append({remark.join(QLatin1Char(' ')), false});
+    QString plain;
+    for (const auto& piece : std::as_const(pieces))
+        plain += piece.first;
+
+    MarkupLine m = StyleRuns(song_, QStringLiteral("Tablature"));
+    Use(QStringLiteral("Tablature"));
+    const TextStyle& tab = StyleOf(song_, QStringLiteral("Tablature"));
+    const double width = measure_.TextWidth(plain);
+    if (maxWidth > 0 && width > maxWidth && tab.Size > 1) {
+        int fitting = std::max(1, int(tab.Size * maxWidth / width));
+        for (; fitting > 1; --fitting) {
+            measure_.SetFontSize(fitting);
+            if (measure_.TextWidth(plain) <= maxWidth)
+                break;
+        }
+        m.append({Kind::FontSize, QString(), double(fitting), false});
+    }
+    const quint32 chordColour = StyleOf(song_, QStringLiteral("Chord")).Color;
+    for (const auto& [text, chord] : std::as_const(pieces)) {
+        if (!chord) {
+            m.append(Text(text));
+            continue;
+        }
+        m << MarkupRun{Kind::FontColor, QString(), double(chordColour), false};
+        if (!tab.Bold)
+            m << Run(Kind::Bold);
+        m << Text(text);
+        if (!tab.Bold)
+            m << MarkupRun{Kind::Bold, QString(), 0, true};
+        m << MarkupRun{Kind::FontColor, QString(), double(tab.Color), false};
+    }
+    return m + NewLine() + MarkupLine{Text(QStringLiteral(" "))};
+}
+
 namespace {
 
 // Where each word and the blanks after it end.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "print/SongMarkup.h"
+#include "theory/ChordGrid.h"
 
 #include <QList>
 #include <QString>
@@ -42,6 +43,12 @@ inline MarkupLine NewLine()
 // with " - " as the separator.
 QString JoinChords(const QString& row, const QString& separator);
 
+// How wide a chord grid's columns are, in characters of the tablature's fixed-width font: the
+// same for every line of one grid, so that its bars and beats stand in columns.
+struct GridColumns {
+    qsizetype Margin = 0, Bar = 1, Cell = 1;
+};
+
 // The layout of one line of a song: a lyric with its chord row spaced over it by widths
 // measured on the surface, a tablature line, a row of chords alone, and the wrapping of lines
 // wider than the column. The chords shown are collected into the used-chord list as they come.
@@ -53,6 +60,12 @@ public:
     MarkupLine For(const SongLine& line, bool inTab);
     // A tablature line, in a smaller size when it is wider than the column.
     MarkupLine Tab(const SongLine& line, double maxWidth);
+    // A chord grid's line as the page shows it: transposed, each chord in the chosen notation.
+    QList<GridWord> ShownGridWords(const QString& text, int transpose) const;
+    void WidenGridColumns(const QList<GridWord>& words, GridColumns& columns) const;
+    // The line in columns, in the tablature's font with the chords in the chords' colour; a
+    // smaller size when wider than the column.
+    MarkupLine GridRow(const QList<GridWord>& words, const GridColumns& columns, double maxWidth);
     // A line's chords alone, " - " between them, in rows as wide as the column.
     QStringList ChordsOnlyRows(const SongLine& line, double width);
     // A line wider than the column, in pieces that fit, each with its chords. Measured in the

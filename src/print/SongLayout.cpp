@@ -140,6 +140,9 @@ private:
     LineLayout lines_;
     double fullWidth_ = 0;
     bool inTab_ = false;
+    // Inside a chord grid: its columns, found from all its lines when it starts.
+    std::optional<GridColumns> grid_;
+    void StartGrid();
     // An ABC, LilyPond, SVG or text block section: how its lines print, and what ends it.
     enum class Verbatim { None, Preformatted, Plain, Hidden } verbatim_ = Verbatim::None;
     DirectiveKind verbatimEnd_ = DirectiveKind::Unknown;
@@ -149,7 +152,9 @@ private:
     qint16 transpose_ = 0; // set by "{transpose: N}" for the chords after it
     QList<SongLine> lastChorus_, chorus_;
     bool inChorus_ = false;
-    bool replaying_ = false; // a {chorus} inside the chorus it repeats prints its label only
+    bool replaying_ = false;   // a {chorus} inside the chorus it repeats prints its label only
+    QList<SongLine> replayed_; // the chorus printed again, and the next of its lines
+    qsizetype replayNext_ = 0;
     bool keepLines_ = true;
     const QList<SongLine> source_; // shares the song's lines: read only, never copied
     qsizetype next_ = 0;
@@ -305,6 +310,10 @@ void SongLayout::AddLineAsShown(const SongLine& line)
     case LtTwoColumnOff: twoColumns_ = line.LineType == LtTwoColumnOn; break;
     default: break;
     }
+    if (line.LineType == LtLyric && inTab_ && grid_) {
+        Add(lines_.GridRow(lines_.ShownGridWords(line.Text, transpose_), *grid_, ColumnWidth()));
+        return;
+    }
     if (line.LineType == LtLyric && inTab_) {
         Add(lines_.Tab(line, ColumnWidth()));
         return;
@@ -394,10 +403,15 @@ bool SongLayout::AddDirective(const SongLine& line)
     case DirectiveKind::StartOfTab:
     case DirectiveKind::StartOfGrid:
         inTab_ = true;
+        if (kind == DirectiveKind::StartOfGrid)
+            StartGrid();
         if (const QString label = SectionLabel(d->Value); !label.isEmpty())
             Add(comment + MarkupLine{Text(label)} + NewLine());
         return true;
-    case DirectiveKind::EndOfGrid: inTab_ = false; return true;
+    case DirectiveKind::EndOfGrid:
+        inTab_ = false;
+        grid_.reset();
+        return true;
     // Two columns are what the page has: more print as two, one turns them off.
     case DirectiveKind::Columns: {
         bool ok = false;
@@ -431,6 +445,20 @@ bool SongLayout::AddDirective(const SongLine& line)
         return true;
     default: return false;
     }
+}
+
+void SongLayout::StartGrid()
+{
+    // The grid's lines follow this one, in the song or in the chorus printed again.
+    GridColumns columns;
+    const QList<SongLine>& lines = replaying_ ? replayed_ : source_;
+    for (qsizetype i = replaying_ ? replayNext_ : next_; i < lines.size(); ++i) {
+        const SongLine& line = lines[i];
+        if (line.LineType != LtLyric)
+            break;
+        lines_.WidenGridColumns(lines_.ShownGridWords(line.Text, transpose_), columns);
+    }
+    grid_ = columns;
 }
 
 void SongLayout::ApplyStyleSetting(const StyleSetting& setting, const QString& value)
@@ -500,8 +528,9 @@ void SongLayout::AddChorusAgain(const QString& label)
     }
     const QList<SongLine> original = lastChorus_;
     replaying_ = true;
-    for (const SongLine& l : again)
-        AddLine(l);
+    replayed_ = again;
+    for (replayNext_ = 0; replayNext_ < replayed_.size();)
+        AddLine(replayed_[replayNext_++]);
     replaying_ = false;
     lastChorus_ = original;
 }

@@ -246,3 +246,29 @@ TEST(Transpose, KeyChangesMidSongSpellEachPart)
     song.Lines.removeAt(0);
     EXPECT_EQ(MarksOf(song), QList<QStringList>({{"Eb", "Bb"}, {"F", "C"}}));
 }
+
+// A grid's chords are its text: they move with the song, its margin, marks and spacing stay;
+// a tablature's text does not move.
+TEST(Transpose, GridChordsMoveWithTheSong)
+{
+    RecordingMessages messages;
+    Song song;
+    auto text = [](const QString& t) {
+        SongLine line;
+        line.LineType = LtLyric;
+        line.Text = t;
+        return line;
+    };
+    song.Lines = {DirectiveLine("{key: F}"),
+                  DirectiveLine("{start_of_grid: shape=\"1+4x2+1\"}"),
+                  text("A || F . C7~Bb . | Dm . %  . :| x2"),
+                  DirectiveLine("{eog}"),
+                  DirectiveLine("{sot}"),
+                  text("| F . |")};
+    song.Lines[4].LineType = LtStartTab;
+    Transpose(song, 2, messages);
+    EXPECT_EQ(song.Lines[2].Text, "A || G . D7~C . | Em . %  . :| x2");
+    EXPECT_EQ(song.Lines[5].Text, "| F . |");
+    Transpose(song, -2, messages);
+    EXPECT_EQ(song.Lines[2].Text, "A || F . C7~Bb . | Dm . %  . :| x2");
+}

@@ -6,6 +6,8 @@
 #include "print/SongLayout.h"
 #include "song/SongFormat.h"
 
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -43,6 +45,14 @@ struct DirectivesFixture : ::testing::Test {
             if (op.Kind == OpKind::Text && op.Page == page)
                 out.append(op);
         return out;
+    }
+    // A chord in a grid: bold, in the chords' colour, then the tablature's colour again.
+    QString ChordInGrid(const QString& chord) const
+    {
+        return QStringLiteral("<FC:%1><B>%2</B><FC:%3>")
+            .arg(StyleOf(laid.Printed, QStringLiteral("Chord")).Color)
+            .arg(chord)
+            .arg(StyleOf(laid.Printed, QStringLiteral("Tablature")).Color);
     }
     int Pages() const
     {
@@ -185,7 +195,7 @@ TEST_F(DirectivesFixture, CommentsSectionsGridsAndChorusAgain)
         c + "<EOBLK><CR><LF>", // {eov} of a verse without a label
         c + "<SOBLK:Verse 2><CR><LF>",
         c + "<EOBLK><CR><LF>",
-        tab + "| C . | G . |<CR><LF> ",
+        tab + "| " + ChordInGrid("C") + " . | " + ChordInGrid("G") + " . | <CR><LF> ",
         c + "<SOBLK:Refrain><CR><LF>", // {chorus}: the chorus again
         c + "<EOC><CR><LF>",
         c + "<EOBLK>",
@@ -200,6 +210,29 @@ TEST_F(DirectivesFixture, CommentsSectionsGridsAndChorusAgain)
     const QStringList lone = Build(Read("{chorus}\n{chorus: Again}\n"));
     EXPECT_EQ(lone.mid(2, 4), (QStringList{c + "<SOBLK:Chorus><CR><LF>", c + "<EOBLK><CR><LF>",
                                            c + "<SOBLK:Again><CR><LF>", c + "<EOBLK><CR><LF>"}));
+}
+
+// A grid's bars and cells stand in columns over all its lines, its chords moved by
+// "{transpose}" and shown with diagrams; the margin names a part and does not move.
+TEST_F(DirectivesFixture, AGridPrintsInColumnsWithItsChordsTransposed)
+{
+    const Song song = Read("{title: T}\n{transpose: 2}\n{sog: shape=\"1+4x2+1\" label=\"Intro\"}\n"
+                           "A || Am . | C/G . | x2\n  | Am~D . | % |\n{eog}\n[C]after\n");
+    const QStringList m = Build(song);
+    const QString tab = StyleTag(laid.Printed, QStringLiteral("Tablature"));
+    const QStringList rows = m.filter(tab);
+    ASSERT_EQ(rows.size(), 2) << m.join('\n').toStdString();
+    EXPECT_TRUE(rows[0].contains(ChordInGrid("Bm"))) << rows[0].toStdString();
+    static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
+    QStringList plain;
+    for (const QString& row : rows)
+        plain << QString(row).remove(tag).trimmed();
+    EXPECT_EQ(plain, (QStringList{"A || Bm   .    |  D/A  .    |  x2", "|  Bm~E .    |  %    |"}));
+    EXPECT_EQ(m.filter("Intro").size(), 1);
+    QStringList used;
+    for (const ChordSymbol& chord : laid.UsedChords)
+        used << ChordToText(chord, "C");
+    EXPECT_EQ(used, (QStringList{"Bm", "D/A", "E", "D"}));
 }
 
 TEST_F(DirectivesFixture, ALabelledTabAndASecondSubtitleKeepTheirText)

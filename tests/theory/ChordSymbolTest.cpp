@@ -1,3 +1,4 @@
+#include "theory/ChordGrid.h"
 #include "theory/ChordSymbol.h"
 #include "theory/SheetConversion.h"
 
@@ -366,6 +367,41 @@ TEST(BarLineToChords, WhichLinesAreBarNotation)
     };
     for (const auto& c : cases)
         EXPECT_EQ(IsBarNotationLine(QString::fromUtf8(c.Line)), c.Bars) << c.Line;
+}
+
+// A grid line's words: bar signs, cells and the margin and remark around them; its chords
+// move in place.
+TEST(ChordGrid, WordsAndTransposition)
+{
+    using K = GridWord::Kind;
+    const struct {
+        const char* Line;
+        QList<K> Kinds;
+        const char* Up2;
+    } cases[] = {
+        {"|| Am . . . | C . . . |",
+         {K::Bar, K::Chords, K::Beat, K::Beat, K::Beat, K::Bar, K::Chords, K::Beat, K::Beat, K::Beat, K::Bar},
+         "|| Bm . . . | D . . . |"},
+        {"A |: D~F / | % :| x2",
+         {K::Margin, K::Bar, K::Chords, K::Beat, K::Bar, K::Repeat, K::Bar, K::Remark},
+         "A |: E~G / | % :| x2"},
+        {"| Am  C/G |. G", {K::Bar, K::Chords, K::Chords, K::Bar, K::Chords}, "| Bm  D/A |. A"},
+        {"|2> Do . | N.C. |", {K::Bar, K::Chords, K::Beat, K::Bar, K::Text, K::Bar}, "|2> Re . | N.C. |"},
+        {"Intro riff |  E  |  last time",
+         {K::Margin, K::Margin, K::Bar, K::Chords, K::Bar, K::Remark, K::Remark},
+         "Intro riff |  F#  |  last time"},
+        {"Am . C .", {K::Chords, K::Beat, K::Chords, K::Beat}, "Bm . D ."},
+        {"", {}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Line);
+        QList<K> kinds;
+        for (const GridWord& w : SplitGridLine(QString::fromUtf8(c.Line)))
+            kinds << w.Type;
+        EXPECT_EQ(kinds, c.Kinds);
+        EXPECT_EQ(TransposedGridLine(QString::fromUtf8(c.Line), 2), QString::fromUtf8(c.Up2));
+        EXPECT_EQ(TransposedGridLine(QString::fromUtf8(c.Line), 12), QString::fromUtf8(c.Line));
+    }
 }
 
 TEST(TextLabels, RuleAndShownText)
