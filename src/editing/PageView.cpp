@@ -128,6 +128,33 @@ bool KeptTabEnd(const SongLine& line)
 
 } // namespace
 
+QString SectionCaption(const SongLine& line)
+{
+    if (line.LineType != LtDirective)
+        return {};
+    const std::optional<DirectiveParts> d = SplitDirective(line.Text);
+    if (!d)
+        return {};
+    static const struct {
+        DirectiveKind Kind;
+        const char* Caption;
+    } sections[] = {
+        {DirectiveKind::StartOfVerse, "Start of Verse"},   {DirectiveKind::EndOfVerse, "End of Verse"},
+        {DirectiveKind::StartOfChorus, "Start of Chorus"}, {DirectiveKind::EndOfChorus, "End of Chorus"},
+        {DirectiveKind::StartOfBridge, "Start of Bridge"}, {DirectiveKind::EndOfBridge, "End of Bridge"},
+        {DirectiveKind::StartOfPart, "Start of Part"},     {DirectiveKind::EndOfPart, "End of Part"},
+    };
+    const DirectiveKind kind = FindDirective(d->Name);
+    for (const auto& s : sections) {
+        if (s.Kind != kind)
+            continue;
+        const QString label = SectionLabel(d->Value);
+        const QString caption = QString::fromLatin1(s.Caption);
+        return label.isEmpty() ? caption : caption + QStringLiteral(": ") + label;
+    }
+    return {};
+}
+
 PageWalk::PageWalk(const Song& song, int topLine, double bottom)
     : song_(song), topLine_(topLine), bottom_(bottom), lastShown_(int(song.Lines.size()))
 {

@@ -55,6 +55,11 @@ struct LabelCaption {
 // text without the apostrophe.
 LabelCaption CaptionOfMark(const QString& chord, const QString& notation);
 
+// A section's start or end kept as a ChordPro directive ("{sov}", "{start_of_verse: Verse 2}",
+// "{soc: Refrain}") shows as the program's own sections do: "Start of Verse: Verse 2". Empty
+// for any other line.
+QString SectionCaption(const SongLine& line);
+
 // One line as the page shows it: its look, and whether its chords stand over it as labels
 // (lyrics outside a tablature section; a tablature line shows its text as written).
 struct ShownLine {

@@ -146,3 +146,28 @@ TEST(PageWalk, LooksTabSectionsTransposeAndTheBottom)
     EXPECT_EQ(last, 0);
     EXPECT_TRUE(empty.Lines.isEmpty());
 }
+
+TEST(PageView, KeptSectionDirectivesShowAsSections)
+{
+    const struct {
+        int Type;
+        const char* Text;
+        const char* Caption;
+    } cases[] = {
+        {LtDirective, "{sov}", "Start of Verse"},
+        {LtDirective, "{start_of_verse: Verse 2}", "Start of Verse: Verse 2"},
+        {LtDirective, "{eov}", "End of Verse"},
+        {LtDirective, "{soc: label=\"Refrain\"}", "Start of Chorus: Refrain"},
+        {LtDirective, "{start_of_bridge}", "Start of Bridge"},
+        {LtDirective, "{sot: Intro}", ""},
+        {LtDirective, "{xyz}", ""},
+        {LtLyric, "{sov}", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Text);
+        SongLine line;
+        line.LineType = c.Type;
+        line.Text = QString::fromUtf8(c.Text);
+        EXPECT_EQ(PageView::SectionCaption(line), QString::fromUtf8(c.Caption));
+    }
+}

@@ -108,6 +108,22 @@ TEST(SongEdit, KeysInACaptionLine)
     EXPECT_EQ(QApplication::focusWidget(), song->T(2));
 }
 
+// A verse kept as ChordPro writes it shows as the program's own sections do, and stays as
+// written through typing.
+TEST(SongEdit, AKeptVerseShowsAsASection)
+{
+    WindowFixture w;
+    SongWindow* song = w.Open(QStringLiteral("{start_of_verse: Verse 2}\nla\n{eov}\n"));
+    ASSERT_NE(song, nullptr);
+    EXPECT_EQ(song->T(1)->text(), QStringLiteral("Start of Verse: Verse 2"));
+    EXPECT_EQ(song->T(3)->text(), QStringLiteral("End of Verse"));
+    EXPECT_TRUE(song->T(1)->isReadOnly());
+    EXPECT_FALSE(song->T(2)->isReadOnly());
+    QTest::keyClicks(Caret(song, 1, 3), QStringLiteral("xy"));
+    EXPECT_EQ(song->Model().Lines[0].Text, QStringLiteral("{start_of_verse: Verse 2}"));
+    EXPECT_EQ(song->T(1)->text(), QStringLiteral("Start of Verse: Verse 2"));
+}
+
 TEST(SongEdit, ArrowsMoveTheFocusAndScrollAtTheEdges)
 {
     WindowFixture w;

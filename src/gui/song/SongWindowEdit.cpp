@@ -1,6 +1,8 @@
 // Keys and Edit commands of a song window, mapped onto the line operations.
 #include "gui/song/SongWindow.h"
 
+#include "editing/PageView.h"
+
 #include "editing/LineOps.h"
 #include "gui/song/LineBox.h"
 #include "app/Program.h"
@@ -57,7 +59,9 @@ int SongWindow::Caret(int b) const
 void SongWindow::ShowLine(PageBox* box, int caret)
 {
     if (box->LineNo >= 1 && box->LineNo <= song_.Lines.size()) {
-        const QString& text = song_.Lines[box->LineNo - 1].Text;
+        const SongLine& line = song_.Lines[box->LineNo - 1];
+        const QString caption = PageView::SectionCaption(line);
+        const QString& text = caption.isEmpty() ? line.Text : caption;
         if (box->text() != text)
             box->setText(text);
     }

@@ -353,15 +353,19 @@ void SongWindow::PaintTextLine(const PageView::ShownLine& shownLine, int b, doub
     box->LineNo = i;
     ApplyBoxStyle(box, lineStyle);
     box->setEnabled(true);
-    box->setReadOnly(!LineOps::IsEditableKind(line.LineType));
-    const double boxHeight = ToTwips(FitBox(lineStyle, line.Text).Height);
+    // A kept section directive shows as the program's own sections do, and like them is
+    // changed through the text view, not typed over.
+    const QString caption = PageView::SectionCaption(line);
+    const QString& shownText = caption.isEmpty() ? line.Text : caption;
+    box->setReadOnly(!LineOps::IsEditableKind(line.LineType) || !caption.isEmpty());
+    const double boxHeight = ToTwips(FitBox(lineStyle, shownText).Height);
     const int vsWidth = vs_->sizeHint().width();
     const QRect rect(ToPixels(x), ToPixels(y), std::max(0, ToPixels(ToTwips(width()) - x - 100) - vsWidth),
                      ToPixels(boxHeight));
     if (box->geometry() != rect)
         box->setGeometry(rect);
-    if (box->text() != line.Text) {
-        box->setText(line.Text);
+    if (box->text() != shownText) {
+        box->setText(shownText);
         box->setCursorPosition(0);
     }
     // An empty comment says what it is for, in grey; the hint is no part of the text.
