@@ -33,7 +33,7 @@ bool LoadAlbumSong(Program& p, const AlbumEntry& entry, Song& song)
     }
     SongIo io = p.Io();
     io.ForSaving = false;
-    return LoadFile(song, file, io);
+    return LoadFile(song, file, io, entry.Path);
 }
 
 AlbumPrintResult PrintAlbumSongs(Program& p, PrinterSurface& printer, const QList<AlbumEntry>& songs,

@@ -41,7 +41,8 @@ DisplayListSurface::Op& DisplayListSurface::Add(Kind kind, double x1, double y1,
                       top,
                       bottom,
                       QString(),
-                      {}});
+                      {},
+                      QImage()});
     return ops_.back();
 }
 
@@ -96,6 +97,14 @@ void DisplayListSurface::Circle(double cx, double cy, double radius)
     y_ = cy;
 }
 
+void DisplayListSurface::DrawImage(const QImage& image, double x1, double y1, double x2, double y2)
+{
+    if (keeping_)
+        Add(Kind::Image, x1, y1, x2, y2, std::min(y1, y2), std::max(y1, y2)).Picture = image;
+    x_ = x2;
+    y_ = y2;
+}
+
 void DisplayListSurface::Cls()
 {
     ops_.clear();
@@ -146,6 +155,7 @@ void DisplayListSurface::Replay(Surface& target, double top, double bottom, doub
                 target.Circle(op.X1, op.Y1 + dy, op.X2);
             break;
         case Kind::FilledBox: target.FilledBox(op.X1, op.Y1 + dy, op.X2, op.Y2 + dy); break;
+        case Kind::Image: target.DrawImage(op.Picture, op.X1, op.Y1 + dy, op.X2, op.Y2 + dy); break;
         }
     }
 }

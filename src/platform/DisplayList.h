@@ -3,6 +3,7 @@
 #include "platform/MeasuredSurface.h"
 
 #include <QGlyphRun>
+#include <QImage>
 #include <QList>
 #include <QString>
 #include <functional>
@@ -20,6 +21,7 @@ public:
     void Box(double x1, double y1, double x2, double y2) override;
     void FilledBox(double x1, double y1, double x2, double y2) override;
     void Circle(double cx, double cy, double radius) override;
+    void DrawImage(const QImage& image, double x1, double y1, double x2, double y2) override;
     void Cls() override;
 
     // A surface that only measures keeps nothing.
@@ -34,7 +36,7 @@ public:
     void Replay(Surface& target, double top, double bottom, double dy, const ColourMap& colours = {}) const;
 
 private:
-    enum class Kind : quint8 { Text, Line, Box, FilledBox, Circle };
+    enum class Kind : quint8 { Text, Line, Box, FilledBox, Circle, Image };
     struct Font {
         QString Name;
         double Size;
@@ -50,6 +52,7 @@ private:
         double Top, Bottom;    // what it covers
         QString Text;
         QList<QGlyphRun> Runs; // the text shaped once, for a painter
+        QImage Picture;
     };
     Op& Add(Kind kind, double x1, double y1, double x2, double y2, double top, double bottom);
     int CurrentFontIndex();

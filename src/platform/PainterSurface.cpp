@@ -272,6 +272,18 @@ void PainterSurfaceImpl<Base>::FilledBox(double x1, double y1, double x2, double
 }
 
 template <class Base>
+void PainterSurfaceImpl<Base>::DrawImage(const QImage& image, double x1, double y1, double x2, double y2)
+{
+    if (Ready()) {
+        painter_->save();
+        painter_->setRenderHint(QPainter::SmoothPixmapTransform);
+        painter_->drawImage(QRectF(QPointF(x1, y1), QPointF(x2, y2)).normalized(), image);
+        painter_->restore();
+    }
+    pos_ = QPointF(x2, y2);
+}
+
+template <class Base>
 void PainterSurfaceImpl<Base>::Circle(double cx, double cy, double radius)
 {
     if (Ready()) {

@@ -1,5 +1,7 @@
 #include "platform/PdfDocument.h"
 
+#include <QImage>
+
 #include "platform/FontSubset.h"
 
 #include <QCache>
@@ -446,7 +448,7 @@ int PdfDocument::Form(const QByteArray& content, double left, double top, double
 {
     if (const int known = forms_.value(content))
         return known;
-    const int number = int(forms_.size()) + 1;
+    const int number = int(formObjects_.size()) + 1;
     const int id = NewObject();
     QByteArray entries("/Type /XObject /Subtype /Form /BBox [");
     const double box[] = {left, top, right, bottom};
@@ -457,6 +459,60 @@ int PdfDocument::Form(const QByteArray& content, double left, double top, double
     entries.append(" /Resources << >>");
     WriteStream(id, entries, content, true, 6);
     forms_.insert(content, number);
+    formObjects_.emplace_back(number, id);
+    return number;
+}
+
+int PdfDocument::Image(const QImage& image)
+{
+    if (const int known = images_.value(image.cacheKey()))
+        return known;
+    const int number = int(formObjects_.size()) + 1;
+    const bool grey = image.isGrayscale() && !image.hasAlphaChannel();
+    const QImage pixels = image.convertToFormat(grey ? QImage::Format_Grayscale8 : QImage::Format_RGBA8888);
+    const int w = pixels.width(), h = pixels.height();
+    // Rows without the scan lines' padding; transparency as a soft mask beside the colours.
+    QByteArray colours, alpha;
+    colours.reserve(qsizetype(w) * h * (grey ? 1 : 3));
+    bool opaque = true;
+    for (int y = 0; y < h; ++y) {
+        const uchar* row = pixels.constScanLine(y);
+        if (grey) {
+            colours.append(reinterpret_cast<const char*>(row), w);
+            continue;
+        }
+        for (int x = 0; x < w; ++x) {
+            colours.append(reinterpret_cast<const char*>(row + 4 * x), 3);
+            alpha.append(char(row[4 * x + 3]));
+            opaque = opaque && row[4 * x + 3] == 255;
+        }
+    }
+    auto size = [&](QByteArray& entries) {
+        entries.append("/Type /XObject /Subtype /Image /Width ");
+        AppendPdfInt(entries, w);
+        entries.append(" /Height ");
+        AppendPdfInt(entries, h);
+        entries.append(" /BitsPerComponent 8");
+    };
+    int mask = 0;
+    if (!opaque) {
+        mask = NewObject();
+        QByteArray entries;
+        size(entries);
+        entries.append(" /ColorSpace /DeviceGray");
+        WriteStream(mask, entries, alpha, true, 6);
+    }
+    const int id = NewObject();
+    QByteArray entries;
+    size(entries);
+    entries.append(grey ? " /ColorSpace /DeviceGray" : " /ColorSpace /DeviceRGB");
+    if (mask) {
+        entries.append(" /SMask ");
+        AppendPdfInt(entries, mask);
+        entries.append(" 0 R");
+    }
+    WriteStream(id, entries, colours, true, 6);
+    images_.insert(image.cacheKey(), number);
     formObjects_.emplace_back(number, id);
     return number;
 }
@@ -607,7 +663,7 @@ bool PdfDocument::Finish()
 
 void PdfDocument::WriteResources()
 {
-    QByteArray d("<< /ProcSet [/PDF /Text] /Font <<");
+    QByteArray d("<< /ProcSet [/PDF /Text /ImageB /ImageC] /Font <<");
     std::sort(fontObjects_.begin(), fontObjects_.end());
     for (const auto& [resource, id] : fontObjects_) {
         d.append(" /F");

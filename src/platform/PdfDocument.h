@@ -9,6 +9,7 @@
 #include <vector>
 
 class QIODevice;
+class QImage;
 
 // Appends a whole number.
 void AppendPdfInt(QByteArray& out, long long v);
@@ -68,6 +69,9 @@ public:
     // line style in effect where it is used; the same drawing gives the same form. Its
     // resource name is /X<number returned>.
     int Form(const QByteArray& content, double left, double top, double right, double bottom);
+    // An image as a resource, its number for "/X<n> Do": written once however often drawn.
+    // Drawn with its top row up, in a unit square.
+    int Image(const QImage& image);
 
     // A link on the page being written, its rectangle in the page's content units, to a page
     // of the document (from 0, in the order written; it may come later).
@@ -129,5 +133,6 @@ private:
     int nextFont_ = 1;
     std::vector<std::pair<int, int>> fontObjects_; // resource number, object id
     QHash<QByteArray, int> forms_;
+    QHash<qint64, int> images_; // by the image's cache key
     std::vector<std::pair<int, int>> formObjects_;
 };

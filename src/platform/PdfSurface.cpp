@@ -1,5 +1,7 @@
 #include "platform/PdfSurface.h"
 
+#include <QImage>
+
 #include "platform/PainterSurface.h"
 #include "platform/PdfDocument.h"
 
@@ -532,6 +534,27 @@ void PdfSurface::FilledBox(double x1, double y1, double x2, double y2)
         FillColour(ColorFromRgb(foreColor_, monochrome_));
         AppendRect(x1, y1, x2, y2);
         doc_->Content().append("f\n");
+    }
+    pos_ = QPointF(x2, y2);
+}
+
+void PdfSurface::DrawImage(const QImage& image, double x1, double y1, double x2, double y2)
+{
+    if (Ready() && !image.isNull()) {
+        const QRectF r = QRectF(QPointF(x1, y1), QPointF(x2, y2)).normalized();
+        // Pictures keep their colours when the text prints black.
+        const int number = doc_->Image(image);
+        // The unit square with its top row at the rectangle's top: y runs down the page here.
+        QByteArray& out = doc_->Content();
+        out.append("q ");
+        AppendPdfNumber(out, r.width(), 1);
+        out.append(" 0 0 ");
+        AppendPdfNumber(out, -r.height(), 1);
+        out.append(' ');
+        AppendPoint(r.x(), r.bottom());
+        out.append("cm /X");
+        AppendPdfInt(out, number);
+        out.append(" Do Q\n");
     }
     pos_ = QPointF(x2, y2);
 }

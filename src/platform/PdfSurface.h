@@ -60,6 +60,7 @@ public:
     void Box(double x1, double y1, double x2, double y2) override;
     void FilledBox(double x1, double y1, double x2, double y2) override;
     void Circle(double cx, double cy, double radius) override;
+    void DrawImage(const QImage& image, double x1, double y1, double x2, double y2) override;
     void Cls() override;
 
     double ScaleWidth() const override { return scaleWidth_; }

@@ -1,5 +1,7 @@
 #include "platform/RecordingSurface.h"
 
+#include <QImage>
+
 RecordingSurface::RecordingSurface(double scaleWidth, double scaleHeight)
     : scaleWidth_(scaleWidth), scaleHeight_(scaleHeight)
 {
@@ -65,6 +67,19 @@ void RecordingSurface::Line(double x1, double y1, double x2, double y2)
 void RecordingSurface::LineRel(double dx, double dy)
 {
     Line(x_, y_, x_ + dx, y_ + dy);
+}
+
+void RecordingSurface::DrawImage(const QImage& image, double x1, double y1, double x2, double y2)
+{
+    Op op = MakeOp(OpKind::Image);
+    op.X1 = x1;
+    op.Y1 = y1;
+    op.X2 = x2;
+    op.Y2 = y2;
+    op.Text = QStringLiteral("%1x%2").arg(image.width()).arg(image.height());
+    ops_.append(op);
+    x_ = x2;
+    y_ = y2;
 }
 
 void RecordingSurface::Box(double x1, double y1, double x2, double y2)

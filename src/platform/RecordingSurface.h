@@ -11,11 +11,11 @@
 // a 10-point line 240 twips high). Bold and italic change nothing.
 class RecordingSurface : public PrinterSurface {
 public:
-    enum class OpKind { Text, Line, Box, FilledBox, Circle, Cls, NewPage, EndDoc, KillDoc };
+    enum class OpKind { Text, Line, Box, FilledBox, Circle, Image, Cls, NewPage, EndDoc, KillDoc };
     struct Op {
         OpKind Kind = OpKind::Text;
         double X1 = 0, Y1 = 0, X2 = 0, Y2 = 0; // circles: X1, Y1 centre, X2 radius
-        QString Text;                          // text drawn
+        QString Text;                          // text drawn; an image: its size, "640x480"
         QString FontName;
         double FontSize = 0;
         bool Bold = false, Italic = false;
@@ -61,6 +61,7 @@ public:
     void Box(double x1, double y1, double x2, double y2) override;
     void FilledBox(double x1, double y1, double x2, double y2) override;
     void Circle(double cx, double cy, double radius) override;
+    void DrawImage(const QImage& image, double x1, double y1, double x2, double y2) override;
     void Cls() override;
     double ScaleWidth() const override { return scaleWidth_; }
     double ScaleHeight() const override { return scaleHeight_; }

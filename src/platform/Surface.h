@@ -5,6 +5,8 @@
 #include <QString>
 #include <QtGlobal>
 
+class QImage;
+
 // A drawing surface in twips (1440 per inch). Layout, the renderer and the chord diagrams
 // draw only through this, so one algorithm serves the printer, the preview picture, the
 // windows and the tests.
@@ -66,6 +68,8 @@ public:
     // A rectangle filled with the fore colour, as a filled-box line draws.
     virtual void FilledBox(double x1, double y1, double x2, double y2) = 0;
     virtual void Circle(double cx, double cy, double radius) = 0;
+    // An image scaled into the rectangle.
+    virtual void DrawImage(const QImage& image, double x1, double y1, double x2, double y2) = 0;
     virtual void Cls() = 0;
 
     virtual double ScaleWidth() const = 0;

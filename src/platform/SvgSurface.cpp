@@ -1,5 +1,9 @@
 #include "platform/SvgSurface.h"
 
+#include <QImage>
+
+#include <QBuffer>
+
 #include <algorithm>
 #include <cmath>
 
@@ -122,6 +126,21 @@ void SvgSurface::Box(double x1, double y1, double x2, double y2)
     body_ += QStringLiteral("<rect x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\" style=\"fill:%5;%6\"/>")
                  .arg(Num(std::min(x1, x2)), Num(std::min(y1, y2)), Num(std::abs(x2 - x1)), Num(std::abs(y2 - y1)),
                       fill, Stroke());
+    Extend(x1, y1, x2, y2);
+    x_ = x2;
+    y_ = y2;
+}
+
+void SvgSurface::DrawImage(const QImage& image, double x1, double y1, double x2, double y2)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    body_ += QStringLiteral("<image x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\" preserveAspectRatio=\"none\" "
+                            "href=\"data:image/png;base64,%5\"/>")
+                 .arg(Num(std::min(x1, x2)), Num(std::min(y1, y2)), Num(std::abs(x2 - x1)), Num(std::abs(y2 - y1)),
+                      QString::fromLatin1(png.toBase64()));
     Extend(x1, y1, x2, y2);
     x_ = x2;
     y_ = y2;

@@ -2,6 +2,7 @@
 
 #include "base/Numbers.h"
 
+#include <QUrl>
 #include <array>
 #include <cmath>
 
@@ -16,7 +17,7 @@ struct TagName {
 };
 
 // The names in the order of Kind; the first is the one written.
-constexpr std::array<TagName, 21> kTags{{
+constexpr std::array<TagName, 22> kTags{{
     {Kind::FontName, "FN", "FONTNAME"},
     {Kind::FontColor, "FC", "FONTCOLOR"},
     {Kind::FontSize, "FS", "FONTSIZE"},
@@ -38,6 +39,7 @@ constexpr std::array<TagName, 21> kTags{{
     {Kind::StartBlock, "SOBLK", nullptr},
     {Kind::EndBlock, "EOBLK", nullptr},
     {Kind::Box, "BOX", nullptr},
+    {Kind::Image, "IMG", "IMAGE"},
 }};
 
 const TagName* FindTag(Kind kind)
@@ -75,6 +77,9 @@ QString Argument(const MarkupRun& run)
     case Kind::FontSize: return NumberText(run.Value);
     case Kind::LineFeed: return run.Closing || run.Value == 1.0 ? QString() : NumberText(run.Value);
     case Kind::Centre: return run.Value == 0 ? QString() : NumberText(run.Value);
+    case Kind::Image:
+        return NumberText(run.Width) + QLatin1Char(',') + NumberText(run.Value) + QLatin1Char(':') +
+               QString::fromLatin1(QUrl::toPercentEncoding(run.Text, "/"));
     default: return QString();
     }
 }
@@ -164,6 +169,13 @@ MarkupLine ParseMarkupLine(const QString& text, bool* wellFormed)
         case Kind::FontColor:
         case Kind::FontSize: run.Value = ReadNumber(arg); break;
         case Kind::LineFeed: run.Value = closing ? 0 : arg.isEmpty() ? 1.0 : ReadNumber(arg); break;
+        case Kind::Image: {
+            const QString size = arg.section(QLatin1Char(':'), 0, 0);
+            run.Width = ReadNumber(size.section(QLatin1Char(','), 0, 0));
+            run.Value = ReadNumber(size.section(QLatin1Char(','), 1, 1));
+            run.Text = QUrl::fromPercentEncoding(arg.section(QLatin1Char(':'), 1).toLatin1());
+            break;
+        }
         default: break;
         }
         line.append(run);

@@ -29,13 +29,15 @@ struct MarkupRun {
         EndBridge,
         StartBlock, // Text: the block's name
         EndBlock,
-        Box, // Text: drawn with a frame around it
+        Box,   // Text: drawn with a frame around it
+        Image, // Text: the image file; Width and Value (height) in twips, placed as Centre says
     };
 
     Kind Type = Kind::Text;
     QString Text;
     double Value = 0;
     bool Closing = false;
+    double Width = 0;
 
     static MarkupRun Of(Kind kind) { return {kind, QString(), 0, false}; }
     static MarkupRun TextRun(const QString& text) { return {Kind::Text, text, 0, false}; }
@@ -45,7 +47,8 @@ struct MarkupRun {
 using MarkupLine = QList<MarkupRun>;
 
 // The tag form of a line, as `melvano-cli markup` shows it: "<FN:Arial><FS:12><C>Title<CR><LF>".
-// "<" and "&" in text are written "&lt;" and "&amp;".
+// "<" and "&" in text are written "&lt;" and "&amp;"; an image is "<IMG:width,height:file>",
+// the file's name percent-encoded.
 QString MarkupLineText(const MarkupLine& line);
 // The tag form read back, for tests and tools that write markup by hand. Tag names are read
 // without regard to case, with their long forms ("FONTSIZE", "CENTER" ...); unknown tags are

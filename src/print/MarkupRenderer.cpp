@@ -5,6 +5,7 @@
 
 #include "base/Numbers.h"
 #include "platform/Surface.h"
+#include "print/SongImages.h"
 
 #include <algorithm>
 #include <cmath>
@@ -44,6 +45,7 @@ MarkupRenderer::LineEnd MarkupRenderer::RenderLine(Surface& target, Surface& mea
     measure.SetCurrentX(columnX_);
     align_ = Align::Left;
     requests_ = {};
+    imageAdvance_ = 0;
     for (Surface* s : {&target, &measure}) {
         s->SetFontBold(false);
         s->SetFontItalic(false);
@@ -66,7 +68,8 @@ MarkupRenderer::LineEnd MarkupRenderer::RenderLine(Surface& target, Surface& mea
     if (align_ != Align::Left)
         target.SetCurrentX(AlignedX(target.ScaleWidth(), mr, target.TextWidth(text)));
     target.Print(text, false);
-    maxLineHeight_ = std::max(maxLineHeight_, Whole(measure.CurrentY() - y0));
+    // A picture's height is its own: the lines after it need no more room than before.
+    maxLineHeight_ = std::max(maxLineHeight_, Whole(measure.CurrentY() - y0 - imageAdvance_));
     return requests_;
 }
 
@@ -128,6 +131,7 @@ void MarkupRenderer::ApplyRun(Surface& target, Surface& measure, const MarkupRun
     case Kind::EndBridge:
     case Kind::EndBlock: CloseBar(target); break;
     case Kind::Box: DrawBox(target, measure, run.Text); break;
+    case Kind::Image: DrawImage(target, measure, run); break;
     }
 }
 
@@ -176,6 +180,28 @@ void MarkupRenderer::DrawBox(Surface& target, Surface& measure, const QString& t
     target.SetCurrentX(right);
     target.SetCurrentY(y);
     measure.SetCurrentX(right);
+}
+
+void MarkupRenderer::DrawImage(Surface& target, Surface& measure, const MarkupRun& run)
+{
+    const double x =
+        align_ == Align::Left ? target.CurrentX() : AlignedX(measure.ScaleWidth(), song_.MarginRight, run.Width);
+    const double y = measure.CurrentY();
+    const QImage image = PrintableImage(run.Text, run.Width, run.Value);
+    if (!image.isNull()) {
+        target.DrawImage(image, x, y, x + run.Width, y + run.Value);
+    } else {
+        // Gone since the layout: its place, framed.
+        target.SetDrawStyle(Surface::Solid);
+        target.SetFillStyle(Surface::FillTransparent);
+        target.Box(x, y, x + run.Width, y + run.Value);
+    }
+    align_ = Align::Left;
+    imageAdvance_ += run.Value;
+    for (Surface* s : {&target, &measure}) {
+        s->SetCurrentX(x + run.Width);
+        s->SetCurrentY(y + run.Value);
+    }
 }
 
 void MarkupRenderer::OpenBar(Surface& target, const QString& label)

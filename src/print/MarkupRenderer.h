@@ -55,6 +55,7 @@ private:
     void FeedLine(Surface& target, Surface& measure, const MarkupRun& run);
     void ShiftScript(Surface& target, const MarkupRun& run);
     void DrawBox(Surface& target, Surface& measure, const QString& text);
+    void DrawImage(Surface& target, Surface& measure, const MarkupRun& run);
     void OpenBar(Surface& target, const QString& label);
     void CloseBar(Surface& target);
     void SetTargetFont(Surface& target, const QString& styleName) const;
@@ -77,6 +78,7 @@ private:
         QString Names;
     };
     mutable std::optional<FittedFooterNames> footerNames_;
+    double imageAdvance_ = 0; // how far the pictures of the line moved down
 
     // Where the page stands.
     int columnX_ = 0;

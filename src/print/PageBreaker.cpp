@@ -78,6 +78,18 @@ bool PageBreaker::LabelWouldStandAlone(qsizetype i, Surface& measure)
            measure.CurrentY() + tallest >= measure.ScaleHeight() - markup_.Printed.MarginBottom - tallest;
 }
 
+// A picture that would run past the page's foot starts the next page, unless the page is still
+// empty (the layout made it no taller than a page).
+bool PageBreaker::ImageWouldNotFit(qsizetype i, Surface& measure)
+{
+    double height = 0;
+    for (const MarkupRun& run : *LineAt(i))
+        if (run.Type == MarkupRun::Kind::Image)
+            height += run.Value;
+    return height > 0 && measure.CurrentY() > renderer_.ColumnTop() &&
+           measure.CurrentY() + height > measure.ScaleHeight() - markup_.Printed.MarginBottom;
+}
+
 void PageBreaker::EndPageText(Surface& target)
 {
     bottomY_ = std::max(bottomY_, Whole(target.CurrentY()));
@@ -87,7 +99,7 @@ bool PageBreaker::Run(Surface& target, Surface& measure, const std::function<boo
 {
     MarkupRenderer::LineEnd end;
     for (qsizetype i = 0; LineAt(i); ++i) {
-        const bool labelAlone = LabelWouldStandAlone(i, measure);
+        const bool labelAlone = LabelWouldStandAlone(i, measure) || ImageWouldNotFit(i, measure);
         if (!labelAlone)
             end = renderer_.RenderLine(target, measure, *LineAt(i));
         else

@@ -38,6 +38,7 @@ private:
     bool Run(Surface& target, Surface& measure, const std::function<bool(bool onLastLine)>& nextPage);
     bool PageIsFull(Surface& measure, const MarkupRenderer::LineEnd& end) const;
     bool LabelWouldStandAlone(qsizetype i, Surface& measure);
+    bool ImageWouldNotFit(qsizetype i, Surface& measure);
     // Line i of the markup, nothing past the end. From a stream, only lines from the one asked
     // before on can be asked.
     const MarkupLine* LineAt(qsizetype i);

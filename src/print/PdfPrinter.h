@@ -93,6 +93,10 @@ public:
     void Box(double x1, double y1, double x2, double y2) override { s_->Box(x1, y1, x2, y2); }
     void FilledBox(double x1, double y1, double x2, double y2) override { s_->FilledBox(x1, y1, x2, y2); }
     void Circle(double cx, double cy, double radius) override { s_->Circle(cx, cy, radius); }
+    void DrawImage(const QImage& image, double x1, double y1, double x2, double y2) override
+    {
+        s_->DrawImage(image, x1, y1, x2, y2);
+    }
     void Cls() override { s_->Cls(); }
     double ScaleWidth() const override { return s_->ScaleWidth(); }
     double ScaleHeight() const override { return s_->ScaleHeight(); }

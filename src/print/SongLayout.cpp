@@ -9,6 +9,7 @@
 #include "platform/Messages.h"
 #include "platform/Surface.h"
 #include "print/LineLayout.h"
+#include "print/SongImages.h"
 #include "song/Directives.h"
 
 #include <QColor>
@@ -143,6 +144,7 @@ private:
     // Inside a chord grid: its columns, found from all its lines when it starts.
     std::optional<GridColumns> grid_;
     void StartGrid();
+    void AddImage(const QString& value);
     // An ABC, LilyPond, SVG or text block section: how its lines print, and what ends it.
     enum class Verbatim { None, Preformatted, Plain, Hidden } verbatim_ = Verbatim::None;
     DirectiveKind verbatimEnd_ = DirectiveKind::Unknown;
@@ -435,6 +437,7 @@ bool SongLayout::AddDirective(const SongLine& line)
             Add(comment + MarkupLine{Text(label)} + NewLine());
         return true;
     case DirectiveKind::Chorus: AddChorusAgain(d->Value); return true;
+    case DirectiveKind::Image: AddImage(d->Value); return true;
     case DirectiveKind::NewSong:
         // Printing cuts the file into its songs; other runs show the break and titles.
         Add(comment + MarkupLine{Run(Kind::EndBlock), Run(Kind::NewPage)});
@@ -444,6 +447,40 @@ bool SongLayout::AddDirective(const SongLine& line)
         AddCentred(kind == DirectiveKind::Title ? QStringLiteral("Title") : QStringLiteral("SubTitle"), d->Value);
         return true;
     default: return false;
+    }
+}
+
+void SongLayout::AddImage(const QString& value)
+{
+    const Song& song = out_.Printed;
+    // The page's room, less a line for what follows it.
+    const double pageRoom =
+        measure_.ScaleHeight() - song.MarginTop - song.MarginBottom - 2 * measure_.TextHeight(QStringLiteral("Hola"));
+    const SongImage image = PlanSongImage(value, song.Folder, ColumnWidth(), std::max(1.0, pageRoom));
+    const MarkupLine comment = StyleRuns(song, QStringLiteral("Comment"));
+    if (!image.Problem.isEmpty()) {
+        if (ctx_.Options.ReportReductions)
+            ctx_.Msg.Show(song.SongTitle + QStringLiteral(": ") + image.Problem);
+        Add(comment + MarkupLine{{Kind::Box, image.Problem, 0, false}} + NewLine());
+        return;
+    }
+    MarkupLine line = comment;
+    if (image.Align >= 0) {
+        MarkupRun align = Run(Kind::Centre);
+        align.Value = image.Align;
+        line << align;
+    }
+    MarkupRun picture{Kind::Image, image.Path, image.Height, false};
+    picture.Width = image.Width;
+    Add(line + MarkupLine{picture} + NewLine());
+    if (!image.Title.isEmpty()) {
+        MarkupLine caption = comment;
+        if (image.Align >= 0) {
+            MarkupRun align = Run(Kind::Centre);
+            align.Value = image.Align;
+            caption << align;
+        }
+        Add(caption + MarkupLine{Run(Kind::Italic), Text(image.Title)} + NewLine());
     }
 }
 

@@ -97,6 +97,7 @@ const DirectiveName kNames[] = {
     {K::NoGrid, "no_grid", "ng"},
     {K::Grid, "grid", "g"},
     {K::Diagrams, "diagrams", ""},
+    {K::Image, "image", ""},
 };
 
 const DirectiveName* EntryOf(DirectiveKind kind)

@@ -106,6 +106,8 @@ enum class DirectiveKind {
     NoGrid,
     Grid,
     Diagrams,
+    // A picture from a file: "{image: src=score.png width=300 center=0}".
+    Image,
 };
 
 struct DirectiveName {

@@ -86,6 +86,10 @@ public:
     bool InTabSection = false;
     bool DefineOrderNew = false;
 
+    // The folder of the file it was read from or saved in, where the files it names ({image})
+    // are looked for; empty for a song never saved.
+    QString Folder;
+
     // How the file was read, so that saving keeps it.
     TextEncoding Encoding = TextEncoding::Utf8;
     // The file's lines as read, when saving writes them back (a ChordPro file); else null.

@@ -67,6 +67,7 @@ void ResetToLoadDefaults(Song& song, SettingsStore& settings)
     song.SongSubTitle.clear();
     song.Lines.clear();
     song.Source.reset();
+    song.Folder.clear();
 }
 
 void FontsToPublic(const Song& song, std::shared_ptr<TextStyles>& shared)
@@ -146,8 +147,11 @@ bool LoadReadFile(Song& song, const TextFile& file, const SongIo& io, const QStr
 
 bool LoadFile(Song& song, const QString& path, const SongIo& io)
 {
-    if (!path.isEmpty())
-        return LoadReadFile(song, ReadTextFile(path, io.Msg), io, path);
+    if (!path.isEmpty()) {
+        const bool read = LoadReadFile(song, ReadTextFile(path, io.Msg), io, path);
+        song.Folder = QFileInfo(path).absolutePath();
+        return read;
+    }
     ResetToLoadDefaults(song, io.Settings);
     song.Encoding = TextEncoding::Utf8; // a new song is written as UTF-8
     QString text;
@@ -167,9 +171,12 @@ bool LoadFile(Song& song, const QString& path, const SongIo& io)
     return read;
 }
 
-bool LoadFile(Song& song, const TextFile& file, const SongIo& io)
+bool LoadFile(Song& song, const TextFile& file, const SongIo& io, const QString& path)
 {
-    return LoadReadFile(song, file, io, QString());
+    const bool read = LoadReadFile(song, file, io, QString());
+    if (!path.isEmpty())
+        song.Folder = QFileInfo(path).absolutePath();
+    return read;
 }
 
 SongFileText SongFileTextOf(const Song& song, const ChordTypeTable& modes, const WriterSwitches& switches)
@@ -206,6 +213,7 @@ bool SaveSongFileAs(Song& song, const QString& path, const SongIo& io)
     if (!SaveFile(song, path, io))
         return false;
     song.Modified = false;
+    song.Folder = QFileInfo(path).absolutePath();
     return true;
 }
 

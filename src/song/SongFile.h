@@ -50,7 +50,7 @@ bool TextLooksLikeSong(const QString& text);
 // the song's file, or a later save would overwrite the file with nothing.
 bool LoadFile(Song& song, const QString& path, const SongIo& io);
 // The same for a file already read (ReadTextFile): its failure was reported by the reader.
-bool LoadFile(Song& song, const TextFile& file, const SongIo& io);
+bool LoadFile(Song& song, const TextFile& file, const SongIo& io, const QString& path = QString());
 // What saving a song writes: a file read as ChordPro (the song keeps its source) comes back as
 // it was read, line ends and all, with the user's changes in place; any other in the
 // program's own form, every line ending in CR LF.

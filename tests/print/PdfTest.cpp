@@ -4,6 +4,7 @@
 #include "PrintTestSupport.h"
 #include "song/Directives.h"
 #include "song/SongInfo.h"
+#include "theory/ChordGrid.h"
 #include "theory/ChordSymbol.h"
 #include "print/PdfPrinter.h"
 #include "print/PrintRun.h"
@@ -324,7 +325,7 @@ TEST_F(PdfFixture, CorpusSongsPrintWhole)
             PrintSong(t.Context(), printer, song);
         }
         const QString text = Squeezed(PdfText(path));
-        bool inTab = false, inSvg = false;
+        bool inTab = false, inSvg = false, inGrid = false;
         qint16 transpose = 0; // "{transpose: N}" moves the chords after it
         for (const SongLine& line : song.Lines) {
             inTab = line.LineType == LtStartTab ? true : line.LineType == LtEndTab ? false : inTab;
@@ -332,6 +333,7 @@ TEST_F(PdfFixture, CorpusSongsPrintWhole)
             if (const auto d = SplitDirective(line.Text); d && line.LineType == LtDirective) {
                 const DirectiveKind kind = FindDirective(d->Name);
                 inSvg = kind == DirectiveKind::StartOfSvg ? true : kind == DirectiveKind::EndOfSvg ? false : inSvg;
+                inGrid = kind == DirectiveKind::StartOfGrid ? true : kind == DirectiveKind::EndOfGrid ? false : inGrid;
             }
             if (inSvg)
                 continue;
@@ -345,8 +347,10 @@ TEST_F(PdfFixture, CorpusSongsPrintWhole)
             bool latin = true;
             for (QChar ch : want)
                 latin = latin && ch.unicode() < 0x250;
+            // A grid's chords move with "{transpose}".
+            const QString shownLine = inGrid ? TransposedGridLine(line.Text, transpose) : line.Text;
             if (latin && !want.isEmpty()) {
-                EXPECT_TRUE(ContainsInOrder(text, line.Text)) << name.toStdString() << ": " << line.Text.toStdString();
+                EXPECT_TRUE(ContainsInOrder(text, shownLine)) << name.toStdString() << ": " << shownLine.toStdString();
             }
             if (inTab)
                 continue;
