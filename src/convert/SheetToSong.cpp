@@ -106,26 +106,49 @@ bool IsChordLikeWord(const QString& word)
     return re.match(word).hasMatch();
 }
 
-// Chords and the marks between them. One or two words that are no chord ("A7-9/unk") keep
-// it a chord line when the chords are most of its words; they print as text. A chord name
-// beside its fingering ("Am7   x02010") is a chord table: text.
+// A change of bass alone, as worship charts write it: "/D", "/Db".
+bool IsBassOnlyWord(const QString& word)
+{
+    static const QRegularExpression re(QStringLiteral(R"(^/(?:[A-G]|Do|Re|Mi|Fa|Sol|La|Si)(?:#|b)?$)"));
+    return re.match(word).hasMatch();
+}
+
+// Written like a chord beyond doubt, a digit or a slash in it ("A7-9/unk", "Cm7/add2"); "Bad"
+// and "Amen" are written like chords too, and are words.
+bool IsSurelyChordLike(const QString& word)
+{
+    static const QRegularExpression marks(QStringLiteral("[0-9/#]"));
+    // "Am7=x02010" is a fingering table's entry.
+    return IsChordLikeWord(word) && word.contains(marks) && !word.contains(QLatin1Char('='));
+}
+
+// Chords and the marks between them. Words written like chords that do not parse
+// ("A7-9/unk") count with the chords and print as text; one or two other words ("unknown",
+// "(repeat)") keep it a chord line when the chords outnumber them twice, or at least match
+// them on a line spaced as chord lines are. A chord name beside its fingering ("Am7   x02010")
+// is a chord table: text.
 bool IsChordLine(const std::vector<Token>& tokens)
 {
-    int chords = 0, others = 0;
-    bool othersChordLike = true;
-    for (const Token& t : tokens) {
-        if (IsChordWord(t.Text) || IsChordWord(Unparenthesised(t.Text))) {
+    int chords = 0, likes = 0, others = 0;
+    bool spaced = false;
+    for (size_t k = 0; k < tokens.size(); ++k) {
+        const Token& t = tokens[k];
+        if (k > 0 && t.Column - (tokens[k - 1].Column + tokens[k - 1].Text.size()) >= 2)
+            spaced = true;
+        if (IsChordWord(t.Text) || IsChordWord(Unparenthesised(t.Text)) || IsBassOnlyWord(t.Text))
             ++chords;
-        } else if (IsFingeringWord(t.Text)) {
+        else if (IsFingeringWord(t.Text))
             return false;
-        } else if (!IsFillerWord(t.Text)) {
+        else if (IsSurelyChordLike(t.Text))
+            ++likes;
+        else if (!IsFillerWord(t.Text))
             ++others;
-            othersChordLike = othersChordLike && IsChordLikeWord(t.Text);
-        }
     }
-    if (chords == 0 || others > 2)
+    if (chords + likes == 0 || others > 2)
         return false;
-    return others == 0 || chords > others * 2 || (othersChordLike && chords >= others);
+    if (others == 0)
+        return true;
+    return chords > 0 && (chords + likes > 2 * others || (spaced && chords + likes >= others));
 }
 
 enum class Section { None, Chorus, Bridge, Block };
@@ -325,10 +348,17 @@ std::optional<QString> ReadMetadata(const QString& line)
 bool IsTabLine(const QString& line)
 {
     static const QRegularExpression re(QStringLiteral(R"(^\s*[A-Ga-g][#b]?\s*[|:]?[-0-9|:hpbrsvxX/\\~()^.*<>= ]*$)"));
-    if (!re.match(line).hasMatch())
-        return false;
-    const qsizetype dashes = line.count(QLatin1Char('-'));
-    return dashes >= 6 && dashes * 2 >= line.trimmed().size();
+    auto staff = [](const QString& text) {
+        if (!re.match(text).hasMatch())
+            return false;
+        const qsizetype dashes = text.count(QLatin1Char('-'));
+        return dashes >= 6 && dashes * 2 >= text.trimmed().size();
+    };
+    if (staff(line))
+        return true;
+    // A remark after the staff's last bar: "e|-----| do not use e string".
+    const qsizetype bar = line.lastIndexOf(QLatin1Char('|'));
+    return bar > 0 && bar + 1 < line.size() && line[bar + 1] == QLatin1Char(' ') && staff(line.left(bar + 1));
 }
 
 bool IsUnderline(const QString& line)

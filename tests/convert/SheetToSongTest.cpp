@@ -120,6 +120,17 @@ TEST(SheetToSong, LineKinds)
         {"C\u3000G\u3000Am", SheetLine::Chords},
         {"\u3000\u3000Am\u3000\u3000F\u3000|\u3000G7", SheetLine::Chords},
         {"End", SheetLine::Heading},
+        // Words written like chords that do not parse; a word spaced as chords are; a change
+        // of bass alone; a remark after a staff.
+        {"Esus4  unknown", SheetLine::Chords},
+        {"Esus4 unknown", SheetLine::Lyric},
+        {"Esus4  A7-9/unk             A13/unk", SheetLine::Chords},
+        {"Cm7/add2", SheetLine::Chords},
+        {"       Dm9        C/E         /D /Db    /C", SheetLine::Chords},
+        {"Amen", SheetLine::Lyric},
+        {"Bad Day", SheetLine::Lyric},
+        {"BbM7=003230", SheetLine::Lyric},
+        {"e|-----------------------------| do not use e string", SheetLine::Tab},
     };
     for (const auto& c : cases)
         EXPECT_EQ(int(ClassifyLine(QString::fromUtf8(c.Line))), int(c.Kind)) << c.Line;
