@@ -117,7 +117,7 @@ ChordDef NewFingering()
     ChordDef def;
     def.Name = QStringLiteral("C");
     def.BaseFret = 0;
-    def.Frets = {0, 0, 0, 0, 0, 0, 0};
+    def.Frets = {0, 0, 0, 0, 0, 0, 0, 0, 0};
     return def;
 }
 

@@ -244,7 +244,7 @@ int OffsetFor(int s, int b, int pitchClass)
     return -1;
 }
 
-int FrettedCount(const std::array<qint16, 7>& frets)
+int FrettedCount(const StringFrets& frets)
 {
     int n = 0;
     for (int s = 1; s <= 6; ++s)
@@ -255,8 +255,7 @@ int FrettedCount(const std::array<qint16, 7>& frets)
 
 // One try at base fret b with the bass already placed on the lowest played string; false
 // when the position fails or leaves out the root or the third.
-bool TryPosition(const ChordSymbol& chord, const QList<int>& intervals, int b, int bassString,
-                 std::array<qint16, 7>& frets)
+bool TryPosition(const ChordSymbol& chord, const QList<int>& intervals, int b, int bassString, StringFrets& frets)
 {
     QList<int> uses(intervals.size(), 0);
     for (int s = 1; s < bassString; ++s) {
@@ -300,20 +299,20 @@ bool TryPosition(const ChordSymbol& chord, const QList<int>& intervals, int b, i
 // The best fingering at base b when the first choice leaves out the root or the third: the
 // bass on one of the three low strings, every string above it playing a chord tone up to the
 // top strings, which may be left out. Most tones, then most strings, then fewest fingers.
-std::optional<std::array<qint16, 7>> SearchPosition(const ChordSymbol& chord, const QList<int>& intervals, int b)
+std::optional<StringFrets> SearchPosition(const ChordSymbol& chord, const QList<int>& intervals, int b)
 {
     QList<int> tones;
     for (int i : intervals)
         tones.append(PitchClass(chord.Tone + i));
     const int limit = b > 0 ? 3 : 4;
-    std::optional<std::array<qint16, 7>> best;
+    std::optional<StringFrets> best;
     int bestScore = -1;
     for (int bassString = 6; bassString >= 4; --bassString) {
         const int bassOff = OffsetFor(bassString, b, chord.Bass);
         if (bassOff < 0)
             continue;
         // Offsets tried on each string above the bass; the odometer walks all of them.
-        std::array<QList<int>, 7> options;
+        std::array<QList<int>, kMaxStrings + 1> options;
         for (int s = 1; s < bassString; ++s)
             for (int off = 0; off <= 3; ++off)
                 if (tones.contains(PitchClass(kOpenStrings[s] + b + off)))
@@ -324,9 +323,9 @@ std::optional<std::array<qint16, 7>> SearchPosition(const ChordSymbol& chord, co
                 possible = possible && !options[s].isEmpty();
             if (!possible)
                 continue;
-            std::array<int, 7> pick{};
+            std::array<int, kMaxStrings + 1> pick{};
             for (;;) {
-                std::array<qint16, 7> frets{0, -1, -1, -1, -1, -1, -1};
+                StringFrets frets{0, -1, -1, -1, -1, -1, -1, -1, -1};
                 frets[bassString] = qint16(bassOff | kBassBit);
                 QList<int> pitches{kOpenStrings[bassString] + b + bassOff};
                 for (int s = top; s < bassString; ++s) {
@@ -411,7 +410,7 @@ std::optional<GuitarShape> FindGuitarShape(const ChordSymbol& chord, const Chord
     const QList<int> intervals = IntervalsOf(type);
     int b = 0;
     while (b <= 14) {
-        std::array<qint16, 7> frets{0, -1, -1, -1, -1, -1, -1};
+        StringFrets frets{0, -1, -1, -1, -1, -1, -1, -1, -1};
         int bassString = 0, bassOff = 0;
         // The base moves up until the bass is reachable on one of the three low strings.
         for (;; ++b) {

@@ -16,15 +16,19 @@ class ChordTypeTable;
 
 // Bit of a string value that marks the string playing the bass.
 constexpr qint16 kBassBit = 16;
-// The open strings' pitches, strings 1 (highest) to 6; index 0 is unused.
+// The guitar's open strings' pitches, strings 1 (highest) to 6; index 0 is unused. Pitches
+// count semitones from C two octaves below middle C (MIDI 36).
 constexpr std::array<qint16, 7> kOpenStrings{0, 28, 23, 19, 14, 9, 4};
 
-// A fingering to draw: Frets[1..6] (1 highest string) are -1 for a muted string, else the
-// fret counted from BaseFret in the low four bits, with kBassBit on the bass string.
+// A fingering to draw: Frets[1..Strings] (1 the first string) are -1 for a muted string, else
+// the fret counted from BaseFret in the low four bits, with kBassBit on the bass string.
 struct GuitarShape {
     QString Name;
     qint16 BaseFret = 0;
-    std::array<qint16, 7> Frets{0, -1, -1, -1, -1, -1, -1};
+    StringFrets Frets{0, -1, -1, -1, -1, -1, -1, -1, -1};
+    qint8 Strings = 6;
+    // The open strings' pitches, string 1 first; empty for the guitar's standard tuning.
+    QList<qint16> Open;
     bool Barre = false;
     // A grid drawn for a chord without a fingering shows no fret numbers.
     bool ShowFretNumbers = true;

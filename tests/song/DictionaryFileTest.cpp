@@ -36,7 +36,7 @@ struct Shipped {
     }
 };
 
-const std::array<qint16, 7> kOpenStrings{0, 28, 23, 19, 14, 9, 4};
+const StringFrets kOpenStrings{0, 28, 23, 19, 14, 9, 4, 0, 0};
 
 } // namespace
 
