@@ -5,8 +5,10 @@
 #include "midi/MidiPlayer.h"
 #include "platform/Messages.h"
 #include "platform/SettingsStore.h"
+#include "song/SongFormat.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 Program::Program(const Services& services)
@@ -57,6 +59,30 @@ bool Program::LoadGlobalDictionary()
             LoadDictionary(GlobalDictionary, shipped.filePath(), Io());
     }
     return DictionaryLoaded;
+}
+
+const QList<ChordDef>& Program::InstrumentDictionary(const ::Instrument& instrument)
+{
+    const QString key = instrument.Name + QLatin1Char('|') + QString::number(instrument.Strings());
+    auto it = instrumentDictionaries_.find(key);
+    if (it != instrumentDictionaries_.end())
+        return *it;
+    QList<ChordDef> defs;
+    if (!instrument.Dictionary.isEmpty()) {
+        // The user's own copy first, so that fingerings a player prefers can be kept there.
+        for (const QString& folder : {ProgramFolder, StartUp::InstalledDataFolder()}) {
+            const QString path = QDir(folder).filePath(instrument.Dictionary);
+            if (!QFileInfo(path).isFile())
+                continue;
+            QFile file(path);
+            if (file.size() < 8 * 1024 * 1024 && file.open(QIODevice::ReadOnly)) {
+                defs =
+                    ReadInstrumentDictionary(QString::fromUtf8(file.readAll()), instrument.Strings(), instrument.Name);
+                break;
+            }
+        }
+    }
+    return *instrumentDictionaries_.insert(key, defs);
 }
 
 bool Program::SaveGlobalDictionary()

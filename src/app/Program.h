@@ -4,7 +4,9 @@
 #include "platform/TimerCounters.h"
 #include "song/Song.h"
 #include "song/SongFile.h"
+#include "theory/Instrument.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -56,7 +58,9 @@ public:
 
     // Settings read at start-up.
     QString ChordNotation = QStringLiteral("C");
+    // "Guitar", "Piano", another instrument's name, or "custom" with Tuning (lowest string first).
     QString Instrument = QStringLiteral("Guitar");
+    QString Tuning;
     bool LyricsOnly = false;
     // {chorus} prints the chorus label alone rather than the last chorus again.
     bool ChorusLabelOnly = false;
@@ -74,6 +78,9 @@ public:
     // "Chords.dat" into GlobalDictionary and ChordTypes, and back.
     bool LoadGlobalDictionary();
     bool SaveGlobalDictionary();
+    // The fingerings of an instrument's own dictionary ("Ukulele.dat" in the user's folder,
+    // else the shipped one), read once; empty for one without a file.
+    const QList<ChordDef>& InstrumentDictionary(const ::Instrument& instrument);
     std::shared_ptr<TextStyles> SharedFontStyles;
     // One line shared by every song window; type 0 while nothing was copied.
     SongLine LineClipboard{0, {}, {}};
@@ -85,6 +92,7 @@ public:
     bool PagePaintEnabled = true;
 
 private:
+    QHash<QString, QList<ChordDef>> instrumentDictionaries_;
     Services services_;
     std::unique_ptr<MidiPlayer> player_;
 };

@@ -9,6 +9,7 @@ inline PrintOptions PrintOptionsFor(const Program& p)
     PrintOptions o;
     o.Notation = p.ChordNotation;
     o.Instrument = p.Instrument;
+    o.Tuning = p.Tuning;
     o.LyricsOnly = p.LyricsOnly;
     o.ChorusLabelOnly = p.ChorusLabelOnly;
     o.ChordBookDiagrams = p.ChordBookDiagrams;
@@ -19,5 +20,8 @@ inline PrintOptions PrintOptionsFor(const Program& p)
 
 inline PrintContext PrintContextFor(Program& p)
 {
-    return PrintContext{PrintOptionsFor(p), p.ChordTypes, p.GlobalDictionary.ChordDefs, p.Msg(), nullptr};
+    PrintContext ctx{PrintOptionsFor(p), p.ChordTypes, p.GlobalDictionary.ChordDefs, p.Msg(), nullptr};
+    if (const std::optional<Instrument> fretted = ctx.Options.Fretted())
+        ctx.InstrumentDictionary = &p.InstrumentDictionary(*fretted);
+    return ctx;
 }

@@ -70,6 +70,7 @@ void ReadStartUpSettings(Program& p)
     const QString pub = QStringLiteral("Public"), midi = QStringLiteral("Midi");
     p.ChordNotation = s.Get(pub, QStringLiteral("Modo Acordes"), QStringLiteral("C"));
     p.Instrument = s.Get(pub, QStringLiteral("Instrument"), QStringLiteral("Guitar"));
+    p.Tuning = s.Get(pub, QStringLiteral("Tuning"), QString());
     PlaybackTimings timings;
     timings.PianoSustain = NumberSetting(s, midi, QStringLiteral("PianoSustain"), QStringLiteral("300"));
     timings.GuitarSustain = NumberSetting(s, midi, QStringLiteral("GuitarSustain"), QStringLiteral("200"));

@@ -1,7 +1,9 @@
 // melvano-cli chord: what the diagram of each chord shows and plays, one line per chord:
-// the chord as given, the source, the base fret, strings 6 to 1, the notes.
+// the chord as given, the source, the base fret, the strings from the lowest-numbered's far
+// side (6 to 1 on a guitar, G C E A on a ukulele), the notes.
 
 #include "cli/CliContext.h"
+#include "app/ProgramPrint.h"
 #include "cli/PrintCliSupport.h"
 #include "theory/Fingering.h"
 #include "song/Song.h"
@@ -9,7 +11,8 @@
 #include <cstdio>
 
 namespace {
-const char* const kUsage = "melvano-cli chord NAME... [--piano] [--song SONG]";
+const char* const kUsage =
+    "melvano-cli chord NAME... [--piano] [--instrument NAME] [--tuning \"E2 A2 D3 G3 B3 E4\"] [--song SONG]";
 } // namespace
 
 int RunChord(const QStringList& args)
@@ -19,7 +22,12 @@ int RunChord(const QStringList& args)
     QString songPath;
     QStringList names;
     for (int i = 0; i < args.size(); ++i) {
-        if (args[i] == QLatin1String("--piano")) {
+        QString problem;
+        if (const PrintCli::OptionRead read = PrintCli::InstrumentOption(args, i, p, problem);
+            read != PrintCli::OptionRead::NotPrintOption) {
+            if (read == PrintCli::OptionRead::Bad)
+                return PrintCli::UsageError(kUsage, problem);
+        } else if (args[i] == QLatin1String("--piano")) {
             p.Instrument = QStringLiteral("Piano");
         } else if (args[i] == QLatin1String("--song")) {
             if (++i >= args.size())
@@ -36,8 +44,9 @@ int RunChord(const QStringList& args)
     if (!songPath.isEmpty() && !PrintCli::LoadSong(p, songPath, song))
         return 1;
 
-    const FingeringTables tables{p.ChordTypes, p.GlobalDictionary.ChordDefs, p.ChordNotation,
-                                 p.Instrument == QLatin1String("Piano")};
+    const PrintContext context = PrintContextFor(p);
+    FingeringTables tables = context.Fingerings();
+    tables.InstrumentDefs = song.InstrumentDefs;
     QString text;
     int status = 0;
     for (const QString& name : names) {
@@ -51,7 +60,7 @@ int RunChord(const QStringList& args)
         const DiagramDecision d = DecideDiagram(tables, chord, song.ChordDefs);
         QStringList strings, notes;
         if (d.Source != DiagramSource::Piano)
-            for (int s = 6; s >= 1; --s)
+            for (int s = d.Shape.Strings; s >= 1; --s)
                 strings << QString::number(d.Shape.Frets[s] < 0 ? -1 : (d.Shape.Frets[s] & 15));
         for (qint16 n : d.Notes)
             notes << QString::number(n);

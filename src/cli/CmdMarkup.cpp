@@ -11,7 +11,8 @@
 #include <QDir>
 
 namespace {
-const char* const kUsage = "melvano-cli markup SONG [--page A4|Letter] [--chorus-label]";
+const char* const kUsage =
+    "melvano-cli markup SONG [--page A4|Letter] [--chorus-label] [--instrument NAME] [--tuning NOTES]";
 } // namespace
 
 int RunMarkup(const QStringList& args)
@@ -28,6 +29,10 @@ int RunMarkup(const QStringList& args)
             pageSize = *size;
         } else if (args[i] == QLatin1String("--chorus-label")) {
             p.ChorusLabelOnly = true;
+        } else if (QString problem;
+                   PrintCli::InstrumentOption(args, i, p, problem) != PrintCli::OptionRead::NotPrintOption) {
+            if (!problem.isEmpty())
+                return PrintCli::UsageError(kUsage, problem);
         } else if (args[i].startsWith(QLatin1Char('-')) && args[i].size() > 1) {
             return PrintCli::UsageError(kUsage, QStringLiteral("Unknown option: ") + args[i]);
         } else if (path.isEmpty()) {

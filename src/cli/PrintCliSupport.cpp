@@ -1,4 +1,5 @@
 #include "cli/PrintCliSupport.h"
+#include "theory/Instrument.h"
 
 #include "cli/CliContext.h"
 #include "base/SafeFile.h"
@@ -51,6 +52,9 @@ OptionRead PrintOption(const QStringList& args, int& i, Program& p, QPageSize& p
         p.ChordsOnly = true;
     } else if (a == QLatin1String("--piano")) {
         p.Instrument = QStringLiteral("Piano");
+    } else if (const OptionRead instrument = InstrumentOption(args, i, p, problem);
+               instrument != OptionRead::NotPrintOption) {
+        return instrument;
     } else if (a == QLatin1String("--color")) {
         p.ColorPrintingFlag = true;
     } else if (a == QLatin1String("--notation")) {
@@ -62,6 +66,37 @@ OptionRead PrintOption(const QStringList& args, int& i, Program& p, QPageSize& p
     } else {
         return OptionRead::NotPrintOption;
     }
+    return OptionRead::Read;
+}
+
+OptionRead InstrumentOption(const QStringList& args, int& i, Program& p, QString& problem)
+{
+    const QString& a = args[i];
+    if (a != QLatin1String("--instrument") && a != QLatin1String("--tuning"))
+        return OptionRead::NotPrintOption;
+    if (++i >= args.size()) {
+        problem = a + QStringLiteral(" needs a value");
+        return OptionRead::Bad;
+    }
+    if (a == QLatin1String("--tuning")) {
+        if (!CustomTuning(args[i], &problem))
+            return OptionRead::Bad;
+        p.Instrument = QStringLiteral("custom");
+        p.Tuning = args[i];
+        return OptionRead::Read;
+    }
+    const std::optional<Instrument> instrument = FindInstrument(args[i]);
+    if (!instrument) {
+        QStringList names;
+        for (const Instrument& known : Instruments())
+            names << known.Name;
+        problem = QStringLiteral("Unknown instrument: %1 (%2, or --tuning NOTES)")
+                      .arg(args[i], names.join(QStringLiteral(", ")));
+        return OptionRead::Bad;
+    }
+    p.Instrument = instrument->Piano()                           ? QStringLiteral("Piano")
+                   : instrument->Name == QLatin1String("guitar") ? QStringLiteral("Guitar")
+                                                                 : instrument->Name;
     return OptionRead::Read;
 }
 

@@ -22,6 +22,9 @@ std::optional<QPageSize> PageOption(const QStringList& args, int& i);
 // --lyrics-only, --chords-only, --piano, --color, --notation C|Do.
 enum class OptionRead { NotPrintOption, Read, Bad };
 OptionRead PrintOption(const QStringList& args, int& i, Program& p, QPageSize& pageSize, QString& problem);
+// "--instrument NAME" or "--tuning NOTES" at args[i] into the program's instrument; Bad with
+// the problem when the name or the tuning is none.
+OptionRead InstrumentOption(const QStringList& args, int& i, Program& p, QString& problem);
 // Prints a usage error and returns the exit status for it.
 int UsageError(const char* usage, const QString& problem);
 // Writes text (already with its line ends) to standard output as UTF-8.

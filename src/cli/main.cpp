@@ -31,21 +31,23 @@ const CliCommand kCommands[] = {
     {"convert", "melvano-cli convert SHEET [-o SONG]", RunConvert},
     {"pdf",
      "melvano-cli pdf -o OUT.pdf [--page A4|Letter] [--lyrics-only] [--chords-only] "
-     "[--chorus-label] [--chord-book] [--piano] [--color] [--notation C|Do] "
+     "[--chorus-label] [--chord-book] [--piano] [--instrument NAME] [--tuning NOTES] [--color] [--notation C|Do] "
      "[--contents [album|alphabetical]] "
      "[--title TEXT] "
      "SONG...",
      RunPdf},
     {"book",
      "melvano-cli book ALBUM.abm -o BOOK.pdf [--title TEXT] [--contents album|alphabetical] "
-     "[--page A4|Letter] [--lyrics-only] [--chords-only] [--chord-book] [--piano] [--color] [--notation C|Do]",
+     "[--page A4|Letter] [--lyrics-only] [--chords-only] [--chord-book] [--piano] [--instrument NAME] "
+     "[--tuning NOTES] [--color] [--notation C|Do]",
      RunBook},
     {"html", "melvano-cli html SONG... -o OUT.html [--contents] [--title TEXT] [--piano] [--notation C|Do]", RunHtml},
     {"text", "melvano-cli text SONG [-o OUT]", RunText},
     {"chordpro", "melvano-cli chordpro SONG [-o OUT]", RunChordPro},
     {"library", "melvano-cli library add DIR | list | reindex | search QUERY [--json]", RunLibrary},
-    {"markup", "melvano-cli markup SONG [--page A4|Letter] [--chorus-label]", RunMarkup},
-    {"chord", "melvano-cli chord NAME... [--piano] [--song SONG]", RunChord},
+    {"markup", "melvano-cli markup SONG [--page A4|Letter] [--chorus-label] [--instrument NAME] [--tuning NOTES]",
+     RunMarkup},
+    {"chord", "melvano-cli chord NAME... [--piano] [--instrument NAME] [--tuning NOTES] [--song SONG]", RunChord},
     {"identify", "melvano-cli identify NOTE... [--bass NOTE]", RunIdentify},
     {"play",
      "melvano-cli play CHORD... -o OUT.wav [--piano] [--song SONG] [--guitar-patch N] "

@@ -79,12 +79,18 @@ void DrawGuitarDiagram(const PrintOptions& o, Surface& s, const GuitarShape& sha
     const int W = RoundToInt16(size.GridWidth * 0.7);
     const double X = x0 + 200, Y = y0 + 200;
     const int m = RoundToInt16(H / 15.0);
+    // Strings as far apart as a guitar's; seven or eight share the guitar's width. A grid of
+    // fewer strings stands in the middle of the guitar's.
+    const int strings = std::clamp<int>(shape.Strings, 1, kMaxStrings);
+    const double gap = W / std::max(5.0, strings - 1.0);
+    const double left = X + (W - gap * (strings - 1)) / 2, right = left + gap * (strings - 1);
+    const double dot = std::min(W / 15.0, gap / 2.6);
 
-    for (int d = 0; d <= 5; ++d)
-        s.Line(X + d * W / 5.0, Y, X + d * W / 5.0, Y + H);
+    for (int d = 0; d < strings; ++d)
+        s.Line(left + d * gap, Y, left + d * gap, Y + H);
     for (int e = 0; e <= 4; ++e)
-        s.Line(X, Y + e * H / 4.0, X + W, Y + e * H / 4.0);
-    s.Line(X, Y + 20, X + W, Y + 20);
+        s.Line(left, Y + e * H / 4.0, right, Y + e * H / 4.0);
+    s.Line(left, Y + 20, right, Y + 20);
     s.SetCurrentX(x0);
     s.SetCurrentY(y0);
 
@@ -102,16 +108,16 @@ void DrawGuitarDiagram(const PrintOptions& o, Surface& s, const GuitarShape& sha
     s.Print(shape.Name, true);
 
     if (shape.Barre)
-        s.Line(X, Y + H / 8.0, X + W, Y + H / 8.0);
+        s.Line(left, Y + H / 8.0, right, Y + H / 8.0);
 
     const bool book = o.ChordBookDiagrams;
-    for (int string = 1; string <= 6; ++string) {
-        const double x = X + (6 - string) * W / 5.0;
+    for (int string = 1; string <= strings; ++string) {
+        const double x = left + (strings - string) * gap;
         const qint16 value = shape.Frets[string];
         if (book && value >= 0 && (value & 15) == 0 && !shape.Barre) {
             // An open string: a ring above the nut.
             s.SetFillStyle(Surface::FillTransparent);
-            s.Circle(x, Y - H / 8.0, W / 15.0);
+            s.Circle(x, Y - H / 8.0, dot);
             continue;
         }
         if (value < 0) {
@@ -125,7 +131,7 @@ void DrawGuitarDiagram(const PrintOptions& o, Surface& s, const GuitarShape& sha
         const int f = (value & 15) + (shape.Barre ? 1 : 0);
         s.SetFillColor(0);
         s.SetFillStyle((value & kBassBit) && !book ? Surface::FillTransparent : Surface::FillSolid);
-        s.Circle(x, Y + f * H / 4.0 - H / 8.0, W / 15.0);
+        s.Circle(x, Y + f * H / 4.0 - H / 8.0, dot);
     }
     s.SetFillColor(0);
     s.SetFillStyle(Surface::FillSolid);
@@ -194,23 +200,26 @@ QList<qint16> DrawPianoDiagram(const PrintContext& ctx, Surface& s, const ChordS
 }
 
 DiagramDecision DrawChordDiagram(const PrintContext& ctx, Surface& s, const ChordSymbol& chord,
-                                 const QList<ChordDef>& songDefs)
+                                 const QList<ChordDef>& songDefs, const QList<ChordDef>& instrumentDefs)
 {
     DiagramDecision d;
-    if (ctx.DecidedDiagrams && songDefs.isEmpty() && chord.IsValid()) {
-        const QString key = QStringLiteral("%1 %2 %3 %4 %5 %6 %7")
+    FingeringTables tables = ctx.Fingerings();
+    tables.InstrumentDefs = instrumentDefs;
+    const bool ownDefs = !songDefs.isEmpty() || (tables.Fretted && !instrumentDefs.isEmpty());
+    if (ctx.DecidedDiagrams && !ownDefs && chord.IsValid()) {
+        const QString key = QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9")
                                 .arg(chord.Tone)
                                 .arg(int(chord.ToneSharp))
                                 .arg(chord.Bass)
                                 .arg(int(chord.BassSharp))
-                                .arg(chord.Kind, ctx.Options.Notation)
+                                .arg(chord.Kind, ctx.Options.Notation, ctx.Options.Instrument, ctx.Options.Tuning)
                                 .arg(int(ctx.Options.Piano()));
         auto it = ctx.DecidedDiagrams->constFind(key);
         if (it == ctx.DecidedDiagrams->cend())
-            it = ctx.DecidedDiagrams->insert(key, DecideDiagram(ctx.Fingerings(), chord, songDefs));
+            it = ctx.DecidedDiagrams->insert(key, DecideDiagram(tables, chord, songDefs));
         d = *it;
     } else {
-        d = DecideDiagram(ctx.Fingerings(), chord, songDefs);
+        d = DecideDiagram(tables, chord, songDefs);
     }
     if (ctx.Options.Piano()) {
         d.Notes = DrawPianoDiagram(ctx, s, chord);

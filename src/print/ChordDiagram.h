@@ -14,7 +14,7 @@ class Surface;
 // The diagram the song's definitions and the dictionary give the chord; returns what it
 // shows and plays.
 DiagramDecision DrawChordDiagram(const PrintContext& ctx, Surface& s, const ChordSymbol& chord,
-                                 const QList<ChordDef>& songDefs = {});
+                                 const QList<ChordDef>& songDefs = {}, const QList<ChordDef>& instrumentDefs = {});
 void DrawGuitarDiagram(const PrintOptions& o, Surface& s, const GuitarShape& shape);
 // Finds a fingering and draws it, or the "(not found)" grid.
 DiagramDecision ComputeGuitarShape(const PrintContext& ctx, Surface& s, const ChordSymbol& chord);

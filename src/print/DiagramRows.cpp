@@ -64,7 +64,7 @@ void DiagramRows::Draw(Surface& target, Surface& measure, double textRight, doub
         }
         target.SetCurrentX(x);
         target.SetCurrentY(y);
-        DrawChordDiagram(ctx_, target, markup_.UsedChords[i], song.ChordDefs);
+        DrawChordDiagram(ctx_, target, markup_.UsedChords[i], song.ChordDefs, song.InstrumentDefs);
         x += 1.2 * size.CellWidth;
     }
     next_ = count;

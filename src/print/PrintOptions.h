@@ -34,7 +34,10 @@ DiagramSizes DiagramSizesFor(int index, bool piano);
 // The settings a print run reads; the caller takes them from its own settings.
 struct PrintOptions {
     QString Notation = QStringLiteral("C"); // "C" or "Do"
+    // "Guitar", "Piano", another instrument's name ("ukulele", "mandolin" ...), or "custom"
+    // with the tuning below, lowest string first ("D2 A2 D3 G3 B3 E4").
     QString Instrument = QStringLiteral("Guitar");
+    QString Tuning;
     bool LyricsOnly = false;
     bool ChordsOnly = false;
     bool Color = false;
@@ -51,7 +54,17 @@ struct PrintOptions {
     double FontScaleDiv = 1.0;
     DiagramSizes Diagram;
 
-    bool Piano() const { return Instrument == QLatin1String("Piano"); }
+    bool Piano() const { return Instrument.compare(QLatin1String("Piano"), Qt::CaseInsensitive) == 0; }
+    // The fretted instrument the diagrams are for, when it is not the guitar in standard tuning.
+    std::optional<::Instrument> Fretted() const
+    {
+        std::optional<::Instrument> i = Instrument.compare(QLatin1String("custom"), Qt::CaseInsensitive) == 0
+                                            ? CustomTuning(Tuning)
+                                            : FindInstrument(Instrument);
+        if (!i || i->Piano() || i->StandardGuitar())
+            return std::nullopt;
+        return i;
+    }
 };
 
 // The options and the shared tables a print run reads, and where it reports.
@@ -63,10 +76,15 @@ struct PrintContext {
     // A print job decides each chord's diagram once for all its songs (those without
     // fingerings of their own); null outside a job, where the dictionaries may change.
     std::shared_ptr<QHash<QString, DiagramDecision>> DecidedDiagrams;
+    // The fingerings of the instrument's own dictionary, when it is not the guitar.
+    const QList<ChordDef>* InstrumentDictionary = nullptr;
 
     FingeringTables Fingerings() const
     {
-        return FingeringTables{ChordTypes, Dictionary, Options.Notation, Options.Piano()};
+        FingeringTables tables{ChordTypes, Dictionary, Options.Notation, Options.Piano()};
+        tables.Fretted = Options.Fretted();
+        tables.InstrumentDictionary = InstrumentDictionary;
+        return tables;
     }
 };
 

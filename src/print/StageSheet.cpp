@@ -88,7 +88,7 @@ StageSheet::StageSheet(const PrintContext& context, const Song& song, double col
         panel_->SetCurrentX(kStageMargin + (diagrams_ % perRow) * stepX);
         panel_->SetCurrentY(kStageMargin + (diagrams_ / perRow) * stepY);
         panel_->SetForeColor(0);
-        DrawChordDiagram(ctx, *panel_, chord, markup.Printed.ChordDefs);
+        DrawChordDiagram(ctx, *panel_, chord, markup.Printed.ChordDefs, markup.Printed.InstrumentDefs);
         ++diagrams_;
     }
     panelHeight_ = diagrams_ > 0 ? panel_->Bottom() + kStageMargin : 0;

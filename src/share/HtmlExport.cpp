@@ -183,7 +183,7 @@ QString DiagramsHtml(const PrintContext& context, const SongSheet& sheet)
         SvgSurface surface;
         surface.SetCurrentX(0);
         surface.SetCurrentY(0);
-        DrawChordDiagram(ctx, surface, chord, sheet.Printed.ChordDefs);
+        DrawChordDiagram(ctx, surface, chord, sheet.Printed.ChordDefs, sheet.Printed.InstrumentDefs);
         out += surface.Svg(ChordToText(chord, ctx.Options.Notation)) + QLatin1Char('\n');
     }
     return out + QStringLiteral("</div>\n");

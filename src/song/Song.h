@@ -63,6 +63,8 @@ public:
     QString SongSubTitle;
     QList<SongLine> Lines;
     QList<ChordDef> ChordDefs;
+    // Fingerings for other instruments ("{define-ukulele: ...}"), read from lines kept as written.
+    QList<ChordDef> InstrumentDefs;
     // Shared with the program's SharedFontStyles while this song is the active one.
     std::shared_ptr<TextStyles> Styles;
 

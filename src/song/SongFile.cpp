@@ -62,6 +62,7 @@ void ResetToLoadDefaults(Song& song, SettingsStore& settings)
     song.DefineOrderNew = false;
     song.InTabSection = false;
     song.ChordDefs.clear();
+    song.InstrumentDefs.clear();
     song.LastChords.clear();
     song.SongTitle.clear();
     song.SongSubTitle.clear();

@@ -32,6 +32,10 @@ void ReadSongText(Song& song, const QString& text, ChordTypeTable& modeTable, Me
 // another) are taken out, so that it does not come back when the song is read again.
 // Returns how many lines went.
 int DropStaleFingeringLines(Song& song);
+// The fingerings of an instrument's dictionary file, of that many strings: "{chord: NAME frets...
+// base}" lines (the lowest string first) and "{define: NAME base-fret B frets ...}" lines;
+// other lines and fingerings of another count of strings are passed over.
+QList<ChordDef> ReadInstrumentDictionary(const QString& text, int strings, const QString& instrument);
 
 // The song as text, every line followed by CR LF.
 QString WriteSongText(const Song& song, const ChordTypeTable& modeTable, const WriterSwitches& switches);

@@ -8,6 +8,7 @@
 #include "base/TextLines.h"
 #include "platform/TextFileReport.h"
 #include "theory/ChordSymbol.h"
+#include "theory/Instrument.h"
 #include "theory/SheetConversion.h"
 
 #include <QHash>
@@ -60,9 +61,9 @@ qsizetype SkipQuotedValue(const QStringList& words, qsizetype i)
     return i;
 }
 
-// Six frets, from the lowest string, each a number or x, after words[i] ("frets"); i ends on
-// the last. False when they are no fingering this program draws.
-bool ReadFrets(const QStringList& words, qsizetype& i, QList<qint16>& frets)
+// The frets of every string, from the lowest, each a number or x, after words[i] ("frets"); i
+// ends on the last. False when they are no fingering this program draws.
+bool ReadFrets(const QStringList& words, qsizetype& i, QList<qint16>& frets, int strings)
 {
     while (i + 1 < words.size()) {
         const QString f = words[i + 1].toLower();
@@ -77,13 +78,13 @@ bool ReadFrets(const QStringList& words, qsizetype& i, QList<qint16>& frets)
         ++i;
     }
     // Letters or more strings than a guitar has.
-    return !(i + 1 < words.size() && frets.size() < 6 && !IsDefineKeyword(words[i + 1]));
+    return !(i + 1 < words.size() && frets.size() < strings && !IsDefineKeyword(words[i + 1]));
 }
 
 // The keyword form: "G base-fret 1 frets 3 2 0 0 0 3 fingers 3 2 0 0 0 4", "Am/C copy Am",
 // "X diagram false". The base fret is 1 when not given; fingers, keys, display and format
 // are read past. Without frets the chord's diagram is found as any other's (or copied).
-std::optional<ChordDef> ParseKeywordDefine(const QStringList& words)
+std::optional<ChordDef> ParseKeywordDefine(const QStringList& words, int strings)
 {
     if (words.size() < 2)
         return std::nullopt;
@@ -105,7 +106,7 @@ std::optional<ChordDef> ParseKeywordDefine(const QStringList& words)
             base = std::max(base, 1);
             ++i;
         } else if (w == QLatin1String("frets")) {
-            if (sawFrets || !ReadFrets(words, i, frets))
+            if (sawFrets || !ReadFrets(words, i, frets, strings))
                 return std::nullopt;
             sawFrets = true;
         } else if (w == QLatin1String("copy") || w == QLatin1String("copyall")) {
@@ -127,7 +128,7 @@ std::optional<ChordDef> ParseKeywordDefine(const QStringList& words)
             return std::nullopt;
         }
     }
-    if (sawFrets && frets.size() != 6)
+    if (sawFrets && frets.size() != strings)
         return std::nullopt;
     if (!sawFrets) {
         if (def.CopyOf.isEmpty())
@@ -135,20 +136,21 @@ std::optional<ChordDef> ParseKeywordDefine(const QStringList& words)
         return def;
     }
     def.BaseFret = qint16(base - 1);
-    for (int k = 0; k < 6; ++k)
-        def.Frets[6 - k] = frets[k];
+    def.Strings = qint8(strings);
+    for (int k = 0; k < strings; ++k)
+        def.Frets[strings - k] = frets[k];
     return def;
 }
 
 // A {define:} or {chord:} argument; nothing when invalid.
-std::optional<ChordDef> ParseDefine(const QString& argument, bool orderNew)
+std::optional<ChordDef> ParseDefine(const QString& argument, bool orderNew, int strings)
 {
     const QString a = TrimBlanks(argument);
     {
         const QStringList words = Words(a);
         for (qsizetype k = 1; k < words.size(); ++k)
             if (IsDefineKeyword(words[k]))
-                return ParseKeywordDefine(words);
+                return ParseKeywordDefine(words, strings);
     }
     const qsizetype space = a.indexOf(kBlank);
     if (space < 0)
@@ -159,18 +161,19 @@ std::optional<ChordDef> ParseDefine(const QString& argument, bool orderNew)
         if (w.contains(QLatin1String("fret")))
             continue;
         values.append(w == QLatin1String("x") ? qint16(-1) : NumberToInt16(w));
-        if (values.size() > 7)
+        if (values.size() > strings + 1)
             return std::nullopt;
     }
-    if (values.size() != 7)
+    if (values.size() != strings + 1)
         return std::nullopt;
     ChordDef def;
     def.Name = a.left(space);
-    const int base = orderNew ? values[6] : values[0];
-    const int first = orderNew ? 0 : 1; // values[first] is string 6
+    def.Strings = qint8(strings);
+    const int base = orderNew ? values[strings] : values[0];
+    const int first = orderNew ? 0 : 1; // values[first] is the lowest string
     def.BaseFret = ClampToInt16(qint64(base) - 1);
-    for (int k = 0; k < 6; ++k)
-        def.Frets[6 - k] = values[first + k];
+    for (int k = 0; k < strings; ++k)
+        def.Frets[strings - k] = values[first + k];
     return def;
 }
 
@@ -328,6 +331,19 @@ private:
             const DirectiveKind base = FindDirective(i.Name);
             if (base == DirectiveKind::Define || base == DirectiveKind::Chord)
                 name = i.Name;
+        } else if (!i.Instrument.isEmpty()) {
+            // Another instrument's fingering is read for when the song prints for it; the line
+            // stays as written.
+            const DirectiveKind base = FindDirective(i.Name);
+            const std::optional<Instrument> other = FindInstrument(i.Instrument);
+            if ((base == DirectiveKind::Define || base == DirectiveKind::Chord) && other && !other->Piano()) {
+                const QString value = colon < 0 ? QString() : TrimBlanks(text.mid(colon + 1));
+                if (std::optional<ChordDef> def = ParseDefine(value, base == DirectiveKind::Chord, other->Strings())) {
+                    def->Instrument = other->Name;
+                    def->FromLine = true;
+                    song_.InstrumentDefs.append(*def);
+                }
+            }
         }
         const QString arg = colon < 0 ? QString() : TrimBlanks(text.mid(colon + 1));
         const DirectiveKind found = FindDirective(name);
@@ -415,7 +431,7 @@ private:
 
     bool Define(const QString& arg)
     {
-        const std::optional<ChordDef> def = ParseDefine(arg, song_.DefineOrderNew);
+        const std::optional<ChordDef> def = ParseDefine(arg, song_.DefineOrderNew, 6);
         if (!def) {
             msg_.Show(QStringLiteral("Invalid Define: ") + arg);
             return false;
@@ -639,7 +655,7 @@ std::optional<ChordDef> KeywordFingeringOf(const SongLine& line)
     QString argument = TrimBlanks(text.mid(end));
     if (argument.startsWith(QLatin1Char(':')))
         argument = argument.mid(1);
-    std::optional<ChordDef> def = ParseDefine(argument, false);
+    std::optional<ChordDef> def = ParseDefine(argument, false, 6);
     if (!def || !def->FromLine)
         return std::nullopt;
     return def;
@@ -681,6 +697,7 @@ void ReadSongText(Song& song, const QString& text, ChordTypeTable& modeTable, Me
     song.Lines.clear();
     song.Lines.reserve(source ? raw.size() : text.count(QLatin1Char('\n')) + 1);
     song.InTabSection = false;
+    song.InstrumentDefs.clear(); // read again from their lines
     const qsizetype defsBefore = song.ChordDefs.size();
     Reader reader(song, modeTable, messages);
     int ownDefs = 0;
@@ -707,4 +724,28 @@ void ReadSongText(Song& song, const QString& text, ChordTypeTable& modeTable, Me
     song.LastChordsAdd(names);
     if (source)
         NoteSource(*source, std::move(raw), song, defsBefore);
+}
+
+QList<ChordDef> ReadInstrumentDictionary(const QString& text, int strings, const QString& instrument)
+{
+    QList<ChordDef> defs;
+    for (const QStringView raw : QStringView(text).split(QLatin1Char('\n'))) {
+        QString line = TrimBlanks(raw.toString());
+        if (!line.startsWith(QLatin1Char('{')) || !line.endsWith(QLatin1Char('}')))
+            continue;
+        line = TrimBlanks(line.mid(1, line.size() - 2));
+        const qsizetype colon = line.indexOf(QLatin1Char(':'));
+        if (colon < 0)
+            continue;
+        const QString name = TrimBlanks(line.left(colon)).toLower();
+        const bool chord = name == QLatin1String("chord");
+        if (!chord && name != QLatin1String("define"))
+            continue;
+        if (std::optional<ChordDef> def = ParseDefine(line.mid(colon + 1), chord, strings)) {
+            def->Instrument = instrument;
+            def->FromLine = false;
+            defs << *def;
+        }
+    }
+    return defs;
 }

@@ -1,6 +1,7 @@
 #include "theory/Fingering.h"
 
 #include "theory/ChordType.h"
+#include "theory/Instrument.h"
 
 #include <QHash>
 #include <algorithm>
@@ -82,11 +83,17 @@ const ChordDef* FindDef(const QList<ChordDef>& defs, const QString& name, Pick p
     return find([&](const ChordDef& d) { return NamesChord(d.Name, wanted); });
 }
 
+// String s's open pitch: the tuning's, or the guitar's when none is given.
+int OpenPitch(const QList<qint16>& open, int s)
+{
+    return open.isEmpty() ? kOpenStrings[std::clamp(s, 1, 6)] : open.value(s - 1);
+}
+
 // An open string sounds its open pitch wherever the diagram starts.
-int DefPitch(const ChordDef& def, int string)
+int DefPitch(const ChordDef& def, int string, const QList<qint16>& open = {})
 {
     const int f = def.Frets[string];
-    return kOpenStrings[string] + (f == 0 ? 0 : f + std::max<int>(def.BaseFret, 0));
+    return OpenPitch(open, string) + (f == 0 ? 0 : f + std::max<int>(def.BaseFret, 0));
 }
 
 // The pitch classes that name a chord's type: the third, else the tone standing for it
@@ -133,7 +140,7 @@ ChordDef FitGrid(ChordDef def)
 {
     def.BaseFret = std::max<qint16>(def.BaseFret, 0);
     int low = 99, high = 0;
-    for (int s = 1; s <= 6; ++s)
+    for (int s = 1; s <= def.Strings; ++s)
         if (def.Frets[s] > 0) {
             low = std::min<int>(low, def.Frets[s]);
             high = std::max<int>(high, def.Frets[s]);
@@ -141,7 +148,7 @@ ChordDef FitGrid(ChordDef def)
     if (high > 4 && high - low < 4) {
         const int shift = low - 1;
         def.BaseFret = qint16(def.BaseFret + shift);
-        for (int s = 1; s <= 6; ++s)
+        for (int s = 1; s <= def.Strings; ++s)
             if (def.Frets[s] > 0)
                 def.Frets[s] = qint16(def.Frets[s] - shift);
     }
@@ -209,18 +216,26 @@ std::optional<ChordDef> FindDefWithBass(const QList<ChordDef>& defs, const QStri
     return std::nullopt;
 }
 
-GuitarShape ShapeFromDef(const ChordDef& source, const ChordSymbol& chord, const QString& notation)
+GuitarShape ShapeFromDef(const ChordDef& source, const ChordSymbol& chord, const QString& notation,
+                         const QList<qint16>& open = {})
 {
     const ChordDef def = FitGrid(source);
     GuitarShape shape;
     shape.Name = ChordToText(chord, notation);
     shape.BaseFret = def.BaseFret;
     shape.Barre = false;
-    int bassString = 0;
-    for (int s = 6; s >= 1; --s) {
+    shape.Strings = def.Strings;
+    shape.Open = open;
+    // The bass is the string that sounds the lowest pitch of the bass's name: on a re-entrant
+    // tuning that need not be the lowest string.
+    int bassString = 0, bassPitch = 1 << 20;
+    for (int s = def.Strings; s >= 1; --s) {
         shape.Frets[s] = def.Frets[s] < 0 ? -1 : std::min<qint16>(def.Frets[s], 15);
-        if (!bassString && def.Frets[s] >= 0 && PitchClass(DefPitch(def, s)) == chord.Bass)
+        if (def.Frets[s] >= 0 && PitchClass(DefPitch(def, s, open)) == chord.Bass &&
+            DefPitch(def, s, open) < bassPitch) {
             bassString = s;
+            bassPitch = DefPitch(def, s, open);
+        }
     }
     if (bassString)
         shape.Frets[bassString] = qint16(shape.Frets[bassString] | kBassBit);
@@ -447,11 +462,11 @@ std::optional<GuitarShape> FindGuitarShape(const ChordSymbol& chord, const Chord
 QList<qint16> ShapeNotes(const GuitarShape& shape)
 {
     QList<qint16> notes;
-    for (int s = 6; s >= 1; --s)
+    for (int s = shape.Strings; s >= 1; --s)
         if (shape.Frets[s] >= 0) {
             // Offset 0 of a computed barre shape is the barre's fret; elsewhere 0 is open.
             const int f = shape.Frets[s] & 15;
-            const int pitch = kOpenStrings[s] + (f == 0 && !shape.Barre ? 0 : f + shape.BaseFret);
+            const int pitch = OpenPitch(shape.Open, s) + (f == 0 && !shape.Barre ? 0 : f + shape.BaseFret);
             notes.append(qint16(pitch));
         }
     return notes;
@@ -479,6 +494,51 @@ DiagramDecision CopiedDiagram(const FingeringTables& tables, const ChordSymbol& 
     return d;
 }
 
+// Another instrument's diagram: the song's fingerings for it, then its dictionary, else one
+// computed from its tuning.
+DiagramDecision DecideFretted(const FingeringTables& tables, const ChordSymbol& chord, int depth)
+{
+    const Instrument& instrument = *tables.Fretted;
+    DiagramDecision d;
+    QList<ChordDef> songDefs, dictionary;
+    for (const ChordDef& def : tables.InstrumentDefs)
+        if (def.Instrument == instrument.Name && def.Strings == instrument.Strings())
+            songDefs << def;
+    if (tables.InstrumentDictionary)
+        for (const ChordDef& def : *tables.InstrumentDictionary)
+            if (def.Strings == instrument.Strings())
+                dictionary << def;
+    const QString name = ChordToText(chord, QStringLiteral("C"));
+    const ChordDef* def = FindDef(songDefs, name, Pick::Last);
+    if (def && !def->CopyOf.isEmpty() && def->CopyOf != def->Name && depth < kMaxCopyDepth) {
+        DiagramDecision copied = DecideFretted(tables, ParseChord(def->CopyOf), depth + 1);
+        copied.Shape.Name = ChordToText(chord, tables.Notation);
+        return copied;
+    }
+    if (def && def->CopyOf.isEmpty()) {
+        d.Source = DiagramSource::Song;
+    } else if ((def = FindDef(dictionary, name, Pick::First))) {
+        d.Source = DiagramSource::Dictionary;
+    }
+    std::optional<ChordDef> found = def ? std::optional<ChordDef>(*def) : std::nullopt;
+    if (!found) {
+        if (const ChordType* type = FindChordKind(tables.Types, chord)) {
+            found = FindFrettedFingering(instrument, chord, *type);
+            d.Source = DiagramSource::Computed;
+        }
+    }
+    if (!found) {
+        d.Source = DiagramSource::NotFound;
+        d.Shape = NotFoundShape(chord, tables.Notation);
+        d.Shape.Strings = qint8(instrument.Strings());
+        d.Shape.Open = instrument.Open;
+        return d;
+    }
+    d.Shape = ShapeFromDef(*found, chord, tables.Notation, instrument.Open);
+    d.Notes = ShapeNotes(d.Shape);
+    return d;
+}
+
 DiagramDecision DecideDiagramAt(const FingeringTables& tables, const ChordSymbol& chord,
                                 const QList<ChordDef>& songDefs, int depth)
 {
@@ -491,8 +551,14 @@ DiagramDecision DecideDiagramAt(const FingeringTables& tables, const ChordSymbol
     }
     if (!chord.IsValid()) {
         d.Shape = NotFoundShape(chord, tables.Notation);
+        if (tables.Fretted && !tables.Fretted->StandardGuitar()) {
+            d.Shape.Strings = qint8(tables.Fretted->Strings());
+            d.Shape.Open = tables.Fretted->Open;
+        }
         return d;
     }
+    if (tables.Fretted && !tables.Fretted->StandardGuitar())
+        return DecideFretted(tables, chord, depth);
     const ChordType* type = FindChordKind(tables.Types, chord);
     const QList<int> intervals = type ? IntervalsOf(*type) : QList<int>{0, 4, 7};
     const bool slash = chord.Bass != chord.Tone;

@@ -2,6 +2,7 @@
 
 #include "theory/ChordDef.h"
 #include "theory/ChordSymbol.h"
+#include "theory/Instrument.h"
 
 #include <QList>
 #include <QString>
@@ -53,6 +54,11 @@ struct FingeringTables {
     const QList<ChordDef>& Dictionary;
     QString Notation = QStringLiteral("C");
     bool Piano = false;
+    // Another fretted instrument than the guitar in standard tuning: its own dictionary, and
+    // the song's fingerings for it.
+    std::optional<Instrument> Fretted = std::nullopt;
+    const QList<ChordDef>* InstrumentDictionary = nullptr;
+    QList<ChordDef> InstrumentDefs = {};
 };
 
 // The type whose name or one of whose synonyms is exactly the text.

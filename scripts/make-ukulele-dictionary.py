@@ -1,0 +1,33 @@
+#!/usr/bin/env python3
+"""Writes data/Ukulele.dat from the chords-db ukulele set (MIT, tombatossals/chords-db): for
+each chord the first position the set lists, the one players reach for first, in the
+dictionary's "{chord: NAME G C E A BASE}" form (the lowest-numbered string's far side first,
+as the guitar's Chords.dat writes its six)."""
+import json, os, sys
+
+source = sys.argv[1] if len(sys.argv) > 1 else os.path.join(
+    os.path.dirname(__file__), '..', '..', 'shared', 'corpus', 'fingerings', 'tombatossals__chords-db__lib_ukulele.json')
+target = sys.argv[2] if len(sys.argv) > 2 else os.path.join(os.path.dirname(__file__), '..', 'data', 'Ukulele.dat')
+
+# The set's suffixes in the chord names the program's types use; the rest have no type here.
+SUFFIX = {'major': '', 'minor': 'm', 'dim': 'dim', 'dim7': 'dim7', 'sus2': 'sus2', 'sus4': 'sus4',
+          '7sus4': '7sus4', 'aug': 'aug', '6': '6', '69': '6/9', '7': '7', '7b5': '7b5', 'aug7': '7#5',
+          '9': '9', '7b9': '7b9', '7#9': '7#9', '11': '11', '13': '13', 'maj7': 'maj7', 'maj9': 'maj9',
+          'm6': 'm6', 'm7': 'm7', 'm7b5': 'm7b5', 'm9': 'm9', 'm11': 'm11', 'mmaj7': 'mmaj7',
+          'add9': 'add9', 'madd9': 'madd9'}
+KEYS = ['C', 'Db', 'D', 'Eb', 'E', 'F', 'Gb', 'G', 'Ab', 'A', 'Bb', 'B']
+
+data = json.load(open(source, encoding='utf-8'))
+lines = ['# Ukulele (G C E A) fingerings: the first position of each chord of the chords-db set',
+         '# (https://github.com/tombatossals/chords-db, MIT license), strings G C E A then the base fret.']
+for key in KEYS:
+    for chord in data['chords'][key]:
+        suffix = SUFFIX.get(chord['suffix'])
+        if suffix is None or not chord['positions']:
+            continue
+        p = chord['positions'][0]
+        frets = ' '.join(str(f) for f in p['frets'])
+        lines.append('{chord: %s%s %s %d}' % (key, suffix, frets, p['baseFret']))
+with open(target, 'w', encoding='utf-8', newline='\n') as out:
+    out.write('\n'.join(lines) + '\n')
+print('%d fingerings written to %s' % (len(lines) - 2, target))
