@@ -61,6 +61,8 @@ public:
     // "Guitar", "Piano", another instrument's name, or "custom" with Tuning (lowest string first).
     QString Instrument = QStringLiteral("Guitar");
     QString Tuning;
+    // With a capo, the chords shown: "shapes" (as written), "sounding", or "both".
+    QString CapoChords = QStringLiteral("shapes");
     bool LyricsOnly = false;
     // {chorus} prints the chorus label alone rather than the last chorus again.
     bool ChorusLabelOnly = false;

@@ -10,6 +10,9 @@ inline PrintOptions PrintOptionsFor(const Program& p)
     o.Notation = p.ChordNotation;
     o.Instrument = p.Instrument;
     o.Tuning = p.Tuning;
+    o.Capo = p.CapoChords == QLatin1String("sounding") ? PrintOptions::CapoChords::Sounding
+             : p.CapoChords == QLatin1String("both")   ? PrintOptions::CapoChords::Both
+                                                       : PrintOptions::CapoChords::Shapes;
     o.LyricsOnly = p.LyricsOnly;
     o.ChorusLabelOnly = p.ChorusLabelOnly;
     o.ChordBookDiagrams = p.ChordBookDiagrams;

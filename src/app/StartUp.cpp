@@ -71,6 +71,7 @@ void ReadStartUpSettings(Program& p)
     p.ChordNotation = s.Get(pub, QStringLiteral("Modo Acordes"), QStringLiteral("C"));
     p.Instrument = s.Get(pub, QStringLiteral("Instrument"), QStringLiteral("Guitar"));
     p.Tuning = s.Get(pub, QStringLiteral("Tuning"), QString());
+    p.CapoChords = s.Get(pub, QStringLiteral("CapoChords"), QStringLiteral("shapes"));
     PlaybackTimings timings;
     timings.PianoSustain = NumberSetting(s, midi, QStringLiteral("PianoSustain"), QStringLiteral("300"));
     timings.GuitarSustain = NumberSetting(s, midi, QStringLiteral("GuitarSustain"), QStringLiteral("200"));

@@ -14,7 +14,7 @@ namespace {
 const char* const kUsage =
     "melvano-cli book ALBUM.abm -o BOOK.pdf [--title TEXT] [--contents album|alphabetical] "
     "[--page A4|Letter] [--lyrics-only] [--chords-only] [--chord-book] [--piano] [--instrument NAME] "
-    "[--tuning NOTES] [--color] [--notation C|Do]";
+    "[--tuning NOTES] [--capo-chords shapes|sounding|both] [--color] [--notation C|Do]";
 } // namespace
 
 std::optional<bool> ContentsOrderName(const QString& name)

@@ -12,7 +12,8 @@
 
 namespace {
 const char* const kUsage =
-    "melvano-cli markup SONG [--page A4|Letter] [--chorus-label] [--instrument NAME] [--tuning NOTES]";
+    "melvano-cli markup SONG [--page A4|Letter] [--chorus-label] [--instrument NAME] [--tuning NOTES] "
+    "[--capo-chords shapes|sounding|both]";
 } // namespace
 
 int RunMarkup(const QStringList& args)

@@ -17,7 +17,8 @@ namespace {
 const char* const kUsage =
     "melvano-cli pdf -o OUT.pdf [--contents [album|alphabetical]] [--title TEXT] [--page A4|Letter] "
     "[--lyrics-only] [--chords-only] [--chorus-label] [--chord-book] [--piano] "
-    "[--instrument NAME] [--tuning NOTES] [--color] [--notation C|Do] SONG...";
+    "[--instrument NAME] [--tuning NOTES] [--capo-chords shapes|sounding|both] [--color] [--notation C|Do] "
+    "SONG...";
 } // namespace
 
 int RunPdf(const QStringList& args)

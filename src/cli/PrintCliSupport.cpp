@@ -72,11 +72,20 @@ OptionRead PrintOption(const QStringList& args, int& i, Program& p, QPageSize& p
 OptionRead InstrumentOption(const QStringList& args, int& i, Program& p, QString& problem)
 {
     const QString& a = args[i];
-    if (a != QLatin1String("--instrument") && a != QLatin1String("--tuning"))
+    if (a != QLatin1String("--instrument") && a != QLatin1String("--tuning") && a != QLatin1String("--capo-chords"))
         return OptionRead::NotPrintOption;
     if (++i >= args.size()) {
         problem = a + QStringLiteral(" needs a value");
         return OptionRead::Bad;
+    }
+    if (a == QLatin1String("--capo-chords")) {
+        const QString v = args[i].toLower();
+        if (v != QLatin1String("shapes") && v != QLatin1String("sounding") && v != QLatin1String("both")) {
+            problem = QStringLiteral("--capo-chords is shapes, sounding or both");
+            return OptionRead::Bad;
+        }
+        p.CapoChords = v;
+        return OptionRead::Read;
     }
     if (a == QLatin1String("--tuning")) {
         if (!CustomTuning(args[i], &problem))

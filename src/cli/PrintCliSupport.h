@@ -22,8 +22,8 @@ std::optional<QPageSize> PageOption(const QStringList& args, int& i);
 // --lyrics-only, --chords-only, --piano, --color, --notation C|Do.
 enum class OptionRead { NotPrintOption, Read, Bad };
 OptionRead PrintOption(const QStringList& args, int& i, Program& p, QPageSize& pageSize, QString& problem);
-// "--instrument NAME" or "--tuning NOTES" at args[i] into the program's instrument; Bad with
-// the problem when the name or the tuning is none.
+// "--instrument NAME", "--tuning NOTES" or "--capo-chords shapes|sounding|both" at args[i]
+// into the program's settings; Bad with the problem when the value is none of them.
 OptionRead InstrumentOption(const QStringList& args, int& i, Program& p, QString& problem);
 // Prints a usage error and returns the exit status for it.
 int UsageError(const char* usage, const QString& problem);

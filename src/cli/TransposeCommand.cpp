@@ -8,9 +8,23 @@
 
 int RunTranspose(const QStringList& args)
 {
-    const char* usage = "melvano-cli transpose N SONG [--key KEY] [-o OUT]";
-    // --key names the key the song goes to; its chords are spelled as that key is written.
+    const char* usage = "melvano-cli transpose N SONG [--key KEY] [-o OUT] | transpose --decapo SONG [-o OUT]";
     QStringList rest = args;
+    // --decapo: the chords that sound the same with no capo, and no {capo} line.
+    if (const qsizetype at = rest.indexOf(QStringLiteral("--decapo")); at >= 0) {
+        rest.remove(at);
+        const auto parsed = ParseSongCommandArgs(rest, 1, usage);
+        if (!parsed)
+            return 2;
+        CliContext context;
+        Song song;
+        if (!LoadSongForCli(song, context.Prog(), parsed->Positional[0]))
+            return 1;
+        if (ChordOps::Decapo(song, context.Messages()) == 0)
+            std::fprintf(stderr, "%s has no capo: its chords stay as they are.\n", qPrintable(parsed->Positional[0]));
+        return WriteSongOutput(song, context.Prog(), parsed->OutPath);
+    }
+    // --key names the key the song goes to; its chords are spelled as that key is written.
     QString targetKey;
     const qsizetype keyAt = rest.indexOf(QStringLiteral("--key"));
     if (keyAt >= 0) {

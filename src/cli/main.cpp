@@ -26,26 +26,29 @@ namespace {
 const CliCommand kCommands[] = {
     {"help", "melvano-cli --help", nullptr},
     {"format", "melvano-cli format SONG [-o OUT]", RunFormat},
-    {"transpose", "melvano-cli transpose N SONG [--key KEY] [-o OUT]", RunTranspose},
+    {"transpose", "melvano-cli transpose N SONG [--key KEY] [-o OUT] | transpose --decapo SONG [-o OUT]", RunTranspose},
     {"letters", "melvano-cli letters SONG [-o OUT]", RunLetters},
     {"convert", "melvano-cli convert SHEET [-o SONG]", RunConvert},
     {"pdf",
      "melvano-cli pdf -o OUT.pdf [--page A4|Letter] [--lyrics-only] [--chords-only] "
-     "[--chorus-label] [--chord-book] [--piano] [--instrument NAME] [--tuning NOTES] [--color] [--notation C|Do] "
-     "[--contents [album|alphabetical]] "
+     "[--chorus-label] [--chord-book] [--piano] [--instrument NAME] [--tuning NOTES] [--capo-chords "
+     "shapes|sounding|both] "
+     "[--color] [--notation C|Do] [--contents [album|alphabetical]] "
      "[--title TEXT] "
      "SONG...",
      RunPdf},
     {"book",
      "melvano-cli book ALBUM.abm -o BOOK.pdf [--title TEXT] [--contents album|alphabetical] "
      "[--page A4|Letter] [--lyrics-only] [--chords-only] [--chord-book] [--piano] [--instrument NAME] "
-     "[--tuning NOTES] [--color] [--notation C|Do]",
+     "[--tuning NOTES] [--capo-chords shapes|sounding|both] [--color] [--notation C|Do]",
      RunBook},
     {"html", "melvano-cli html SONG... -o OUT.html [--contents] [--title TEXT] [--piano] [--notation C|Do]", RunHtml},
     {"text", "melvano-cli text SONG [-o OUT]", RunText},
     {"chordpro", "melvano-cli chordpro SONG [-o OUT]", RunChordPro},
     {"library", "melvano-cli library add DIR | list | reindex | search QUERY [--json]", RunLibrary},
-    {"markup", "melvano-cli markup SONG [--page A4|Letter] [--chorus-label] [--instrument NAME] [--tuning NOTES]",
+    {"markup",
+     "melvano-cli markup SONG [--page A4|Letter] [--chorus-label] [--instrument NAME] [--tuning NOTES] "
+     "[--capo-chords shapes|sounding|both]",
      RunMarkup},
     {"chord", "melvano-cli chord NAME... [--piano] [--instrument NAME] [--tuning NOTES] [--song SONG]", RunChord},
     {"identify", "melvano-cli identify NOTE... [--bass NOTE]", RunIdentify},

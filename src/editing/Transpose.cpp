@@ -7,6 +7,8 @@
 #include "theory/ChordGrid.h"
 #include "theory/ChordSymbol.h"
 
+#include <algorithm>
+
 namespace ChordOps {
 
 namespace {
@@ -92,6 +94,58 @@ void Transpose(Song& song, qint16 n, Messages& messages, const QString& targetKe
             mark.Chord = text;
         }
     }
+    song.Modified = true;
+}
+
+int Decapo(Song& song, Messages& messages)
+{
+    const int capo = SongCapo(song);
+    if (capo == 0)
+        return 0;
+    Transpose(song, qint16(capo), messages);
+    song.Lines.erase(std::remove_if(song.Lines.begin(), song.Lines.end(),
+                                    [](const SongLine& line) {
+                                        if (line.LineType != LtDirective)
+                                            return false;
+                                        const std::optional<DirectiveParts> d = SplitDirective(line.Text);
+                                        return d && FindDirective(d->Name) == DirectiveKind::Capo;
+                                    }),
+                     song.Lines.end());
+    song.Modified = true;
+    return capo;
+}
+
+QList<CapoChoice> CapoChoices(const Song& song, const std::function<bool(const QString&)>& isOpen)
+{
+    if (SongCapo(song) != 0)
+        return {};
+    QStringList chords;
+    for (const SongLine& line : song.Lines)
+        for (const ChordMark& mark : line.Chords)
+            if (ParseChord(mark.Chord).IsValid() && !chords.contains(mark.Chord))
+                chords << mark.Chord;
+    QList<CapoChoice> choices;
+    if (chords.isEmpty())
+        return choices;
+    for (int fret = 1; fret <= 7; ++fret) {
+        CapoChoice c{fret, 0, int(chords.size())};
+        for (const QString& chord : std::as_const(chords))
+            c.OpenChords += isOpen(TransposedChordText(chord, -fret)) ? 1 : 0;
+        choices << c;
+    }
+    // Most open shapes first; of equal ones the lower capo.
+    std::stable_sort(choices.begin(), choices.end(),
+                     [](const CapoChoice& a, const CapoChoice& b) { return a.OpenChords > b.OpenChords; });
+    return choices;
+}
+
+void PutCapo(Song& song, int fret, Messages& messages)
+{
+    Transpose(song, qint16(-fret), messages);
+    SongLine line;
+    line.LineType = LtDirective;
+    line.Text = QStringLiteral("{capo: %1}").arg(fret);
+    song.Lines.insert(0, line);
     song.Modified = true;
 }
 

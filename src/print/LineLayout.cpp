@@ -3,6 +3,8 @@
 
 #include "print/LineLayout.h"
 
+#include "song/SongInfo.h"
+
 #include "platform/Messages.h"
 #include "platform/Surface.h"
 
@@ -78,6 +80,26 @@ MarkupLine LyricEnd(double inkBottom, double lineHeight, bool latin)
 LineLayout::LineLayout(const PrintContext& context, const Song& song, Surface& measure, QList<ChordSymbol>& usedChords)
     : ctx_(context), song_(song), measure_(measure), used_(usedChords)
 {
+}
+
+int LineLayout::Capo() const
+{
+    if (capo_ < 0)
+        capo_ = ctx_.Options.Capo == PrintOptions::CapoChords::Shapes ? 0 : SongCapo(song_);
+    return capo_;
+}
+
+QString LineLayout::Shown(const ChordSymbol& chord) const
+{
+    const QString shape = ChordToText(chord, ctx_.Options.Notation);
+    if (Capo() == 0 || shape.isEmpty())
+        return shape;
+    ChordSymbol sounding = chord;
+    TransposeChord(sounding, qint16(capo_));
+    const QString sounds = ChordToText(sounding, ctx_.Options.Notation);
+    if (ctx_.Options.Capo == PrintOptions::CapoChords::Sounding)
+        return sounds;
+    return shape + QStringLiteral(" (") + sounds + QLatin1Char(')');
 }
 
 QString JoinChords(const QString& row, const QString& separator)
@@ -166,7 +188,7 @@ QString LineLayout::ChordRow(const SongLine& line, bool collectChords, QList<dou
         } else {
             if (collectChords)
                 AddUsedChord(chord);
-            shown = ChordToText(chord, ctx_.Options.Notation);
+            shown = Shown(chord);
             if (shown.isEmpty() && collectChords)
                 ctx_.Msg.Show(QStringLiteral("Invalid Chord: ") + t);
         }
@@ -201,7 +223,9 @@ bool LineLayout::RowSurelyFits(const SongLine& line, double maxWidth)
     double bound = measure_.TextWidth(line.Text);
     Use(QStringLiteral("Chord"));
     const double blank = measure_.TextWidth(QStringLiteral(" "));
-    const double weight = ctx_.Options.Notation == QLatin1String("C") ? 1 : 2;
+    // Both the shape and the sounding chord are more than twice as long.
+    const double weight = (ctx_.Options.Notation == QLatin1String("C") ? 1 : 2) *
+                          (Capo() && ctx_.Options.Capo == PrintOptions::CapoChords::Both ? 3 : 1);
     for (const ChordMark& mark : line.Chords)
         bound += weight * measure_.TextWidth(mark.Chord) + 2 * blank;
     return bound <= maxWidth;
@@ -343,15 +367,21 @@ MarkupLine LineLayout::Tab(const SongLine& line, double maxWidth)
     return m + MarkupLine{Text(line.Text)} + NewLine() + MarkupLine{Text(QStringLiteral(" "))};
 }
 
-QList<GridWord> LineLayout::ShownGridWords(const QString& text, int transpose) const
+QList<GridWord> LineLayout::ShownGridWords(const QString& text, int transpose, bool collectChords)
 {
     QList<GridWord> words = SplitGridLine(TransposedGridLine(text, transpose));
     for (GridWord& w : words) {
         if (w.Type != GridWord::Kind::Chords)
             continue;
         QStringList parts = w.Text.split(QLatin1Char('~'));
-        for (QString& part : parts)
-            part = ShownChord(part, ctx_.Options.Notation);
+        for (QString& part : parts) {
+            // Solfège written in the grid is read as letters.
+            const QString letters = WholeSolfegeToLetters(part);
+            const ChordSymbol chord = ParseChord(letters.isEmpty() ? part : letters);
+            if (chord.IsValid() && collectChords)
+                AddUsedChord(chord);
+            part = chord.IsValid() ? Shown(chord) : ShownChord(part, ctx_.Options.Notation);
+        }
         w.Text = parts.join(QLatin1Char('~'));
     }
     return words;
@@ -392,9 +422,6 @@ MarkupLine LineLayout::GridRow(const QList<GridWord>& words, const GridColumns& 
         case GridWord::Kind::Chords: {
             pieces.append({w.Text, true});
             pieces.append({QString(columns.Cell + 1 - w.Text.size(), QLatin1Char(' ')), false});
-            for (const QString& part : w.Text.split(QLatin1Char('~')))
-                if (const ChordSymbol chord = ParseChord(ChordToLetters(part, ctx_.Options.Notation)); chord.IsValid())
-                    AddUsedChord(chord);
             break;
         }
         default: pieces.append({w.Text.leftJustified(columns.Cell + 1), false}); break;

@@ -61,7 +61,8 @@ public:
     // A tablature line, in a smaller size when it is wider than the column.
     MarkupLine Tab(const SongLine& line, double maxWidth);
     // A chord grid's line as the page shows it: transposed, each chord in the chosen notation.
-    QList<GridWord> ShownGridWords(const QString& text, int transpose) const;
+    // The chords are collected for the diagrams when asked.
+    QList<GridWord> ShownGridWords(const QString& text, int transpose, bool collectChords);
     void WidenGridColumns(const QList<GridWord>& words, GridColumns& columns) const;
     // The line in columns, in the tablature's font with the chords in the chords' colour; a
     // smaller size when wider than the column.
@@ -85,6 +86,12 @@ private:
     QString ChordRow(const SongLine& line, bool collectChords, QList<double>* chordEnds,
                      double stopAfter = std::numeric_limits<double>::infinity());
     void AddUsedChord(const ChordSymbol& chord);
+    // A chord as the page shows it: in the chosen notation, and as the capo asks.
+    QString Shown(const ChordSymbol& chord) const;
+    // The song's capo as the page shows its chords, read at the first chord (the song is
+    // filled in after this is made); 0 when the shapes are shown.
+    int Capo() const;
+    mutable int capo_ = -1;
 
     const PrintContext& ctx_;
     const Song& song_;

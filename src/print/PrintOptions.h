@@ -38,6 +38,10 @@ struct PrintOptions {
     // with the tuning below, lowest string first ("D2 A2 D3 G3 B3 E4").
     QString Instrument = QStringLiteral("Guitar");
     QString Tuning;
+    // With a capo ({capo: N}) the song's chords are the shapes fingered behind it; they sound N
+    // semitones higher. The page shows the shapes, the sounding chords, or both ("D (E)"); the
+    // diagrams always show the shapes.
+    enum class CapoChords { Shapes, Sounding, Both } Capo = CapoChords::Shapes;
     bool LyricsOnly = false;
     bool ChordsOnly = false;
     bool Color = false;

@@ -313,7 +313,7 @@ void SongLayout::AddLineAsShown(const SongLine& line)
     default: break;
     }
     if (line.LineType == LtLyric && inTab_ && grid_) {
-        Add(lines_.GridRow(lines_.ShownGridWords(line.Text, transpose_), *grid_, ColumnWidth()));
+        Add(lines_.GridRow(lines_.ShownGridWords(line.Text, transpose_, true), *grid_, ColumnWidth()));
         return;
     }
     if (line.LineType == LtLyric && inTab_) {
@@ -493,7 +493,7 @@ void SongLayout::StartGrid()
         const SongLine& line = lines[i];
         if (line.LineType != LtLyric)
             break;
-        lines_.WidenGridColumns(lines_.ShownGridWords(line.Text, transpose_), columns);
+        lines_.WidenGridColumns(lines_.ShownGridWords(line.Text, transpose_, false), columns);
     }
     grid_ = columns;
 }

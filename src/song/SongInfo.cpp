@@ -277,6 +277,21 @@ std::optional<qint16> TransposeDirective(const SongLine& line)
     return qint16(ok ? n % 12 : 0);
 }
 
+int SongCapo(const Song& song)
+{
+    for (const SongLine& line : song.Lines) {
+        if (line.LineType != LtDirective)
+            continue;
+        const std::optional<DirectiveParts> d = SplitDirective(line.Text);
+        if (!d || FindDirective(d->Name) != DirectiveKind::Capo)
+            continue;
+        bool ok = false;
+        const int n = d->Value.trimmed().toInt(&ok);
+        return ok && n >= 1 && n <= 24 ? n : 0;
+    }
+    return 0;
+}
+
 double InfoLineSize(double subtitleSize)
 {
     return std::max(6.0, subtitleSize * 0.7);

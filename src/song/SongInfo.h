@@ -62,6 +62,8 @@ QString SectionLabel(const QString& value);
 // The semitones a "{transpose: N}" line moves the chords after it by as they are shown (0 for
 // "{transpose}"), or nothing when the line is no such directive.
 std::optional<qint16> TransposeDirective(const SongLine& line);
+// The frets of the song's capo (its first "{capo: N}", 1 to 24), 0 for none.
+int SongCapo(const Song& song);
 // The value of the song's first {copyright}, empty when none.
 QString SongCopyright(const Song& song);
 

@@ -15,10 +15,6 @@ struct ChordDef {
     QString Name;
     qint16 BaseFret = 0;
     StringFrets Frets{0, 0, 0, 0, 0, 0, 0, 0, 0};
-    // How many strings it has, and the instrument it is for ("" for the guitar), as
-    // "{define-ukulele: ...}" names it.
-    qint8 Strings = 6;
-    QString Instrument = {};
     // Read from a line the song keeps as it was written ("{define: G base-fret 1 frets ...}"):
     // saving writes that line, not this fingering again.
     bool FromLine = false;
@@ -27,6 +23,10 @@ struct ChordDef {
     QString CopyOf = {};
     // "diagram false": the chord prints no diagram.
     bool Hidden = false;
+    // How many strings it has, and the instrument it is for ("" for the guitar), as
+    // "{define-ukulele: ...}" names it.
+    qint8 Strings = 6;
+    QString Instrument = {};
 
     bool operator==(const ChordDef&) const = default;
 };

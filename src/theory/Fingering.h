@@ -27,12 +27,12 @@ struct GuitarShape {
     QString Name;
     qint16 BaseFret = 0;
     StringFrets Frets{0, -1, -1, -1, -1, -1, -1, -1, -1};
-    qint8 Strings = 6;
-    // The open strings' pitches, string 1 first; empty for the guitar's standard tuning.
-    QList<qint16> Open;
     bool Barre = false;
     // A grid drawn for a chord without a fingering shows no fret numbers.
     bool ShowFretNumbers = true;
+    qint8 Strings = 6;
+    // The open strings' pitches, string 1 first; empty for the guitar's standard tuning.
+    QList<qint16> Open;
 };
 
 enum class DiagramSource { Song, Dictionary, Computed, NotFound, Piano };

@@ -164,6 +164,58 @@ TEST_F(CliFixture, ChordOpenStringsAndNamesThatAreNoChord)
     EXPECT_FALSE(QString::fromUtf8(r.Out).contains("Xyz"));
 }
 
+// Other instruments: the ukulele's own dictionary, a song's fingering for it, shapes computed
+// from a tuning of one's own; a name or a tuning that is none is a usage error.
+TEST_F(CliFixture, ChordForAnyInstrumentAndTuning)
+{
+    CliResult r = RunCli({"chord", "C", "Am", "--instrument", "ukulele"});
+    ASSERT_EQ(r.ExitCode, 0) << r.Err.toStdString();
+    EXPECT_EQ(QString::fromUtf8(r.Out), "C\tdictionary\t0\t0 0 0 3\t31 24 28 36\n"
+                                        "Am\tdictionary\t0\t2 0 0 0\t33 24 28 33\n");
+    const QString song = Song("u.cho", "{title: U}\n{define-ukulele: G7 base-fret 1 frets 0 2 1 2}\n[G7]la\n");
+    r = RunCli({"chord", "G7", "--instrument", "uke", "--song", song});
+    EXPECT_EQ(QString::fromUtf8(r.Out), "G7\tsong\t0\t0 2 1 2\t31 26 29 35\n") << r.Err.toStdString();
+    // The guitar's line for G7 is the guitar's: the ukulele's is kept as written.
+    r = RunCli({"format", song});
+    EXPECT_TRUE(QString::fromUtf8(r.Out).contains("{define-ukulele: G7 base-fret 1 frets 0 2 1 2}"));
+    r = RunCli({"chord", "G", "--instrument", "mandolin"});
+    EXPECT_EQ(QString::fromUtf8(r.Out), "G\tcomputed\t0\t0 0 2 3\t19 26 35 43\n");
+    r = RunCli({"chord", "C", "--tuning", "D2 A2 D3 G3 B3 E4"});
+    EXPECT_EQ(QString::fromUtf8(r.Out), "C\tcomputed\t0\t-1 3 2 0 1 0\t12 16 19 24 28\n");
+    for (const QStringList& bad :
+         {QStringList{"chord", "C", "--instrument", "kazoo"}, QStringList{"chord", "C", "--tuning", "E2 H2 D3"},
+          QStringList{"pdf", "-o", "x.pdf", "--capo-chords", "loud", song}}) {
+        r = RunCli(bad);
+        EXPECT_EQ(r.ExitCode, 2) << bad.join(' ').toStdString();
+    }
+}
+
+// A capo song shows its shapes, the chords that sound, or both; --decapo rewrites it to sound
+// the same with no capo.
+TEST_F(CliFixture, CapoChordsAndDecapo)
+{
+    const QString song = Song("c.cho", "{title: C}\n{capo: 2}\n[D]la [A7]li [Bm]lo\n");
+    const struct {
+        const char* Mode;
+        const char* Row;
+    } cases[] = {{"shapes", "D A7 Bm"}, {"sounding", "E B7 C#m"}, {"both", "D (E) A7 (B7) Bm (C#m)"}};
+    for (const auto& c : cases) {
+        const CliResult r = RunCli({"markup", song, "--capo-chords", c.Mode});
+        ASSERT_EQ(r.ExitCode, 0) << r.Err.toStdString();
+        QString row;
+        for (const QString& line : QString::fromUtf8(r.Out).split('\n'))
+            if (line.contains("</LF>"))
+                row = line.section("</LF>", 1).section("<LF", 0, 0).simplified();
+        EXPECT_EQ(row, QString::fromLatin1(c.Row)) << c.Mode;
+    }
+    CliResult r = RunCli({"transpose", "--decapo", song});
+    ASSERT_EQ(r.ExitCode, 0) << r.Err.toStdString();
+    EXPECT_EQ(QString::fromUtf8(r.Out), "{title: C}\n[E]la [B7]li [C#m]lo\n");
+    r = RunCli({"transpose", "--decapo", Song("n.cho", "{title: N}\n[G]la\n")});
+    EXPECT_EQ(QString::fromUtf8(r.Out), "{title: N}\n[G]la\n");
+    EXPECT_TRUE(r.Err.contains("has no capo"));
+}
+
 TEST_F(CliFixture, IdentifyNamesTheNotes)
 {
     CliResult r = RunCli({"identify", "C", "E", "G"});

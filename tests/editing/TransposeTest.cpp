@@ -272,3 +272,39 @@ TEST(Transpose, GridChordsMoveWithTheSong)
     Transpose(song, -2, messages);
     EXPECT_EQ(song.Lines[2].Text, "A || F . C7~Bb . | Dm . %  . :| x2");
 }
+
+// Taking the capo off moves the chords up by its frets; putting it back moves them down and
+// writes the line again: the song sounds the same either way.
+TEST(Capo, OffAndOnAgainGivesTheSongBack)
+{
+    RecordingMessages messages;
+    Song song = SongWith({{"D", "G"}, {"A7", "Bm"}});
+    song.Lines.insert(0, DirectiveLine("{capo: 2}"));
+    EXPECT_EQ(Decapo(song, messages), 2);
+    EXPECT_EQ(MarksOf(song), QList<QStringList>({{"E", "A"}, {"B7", "C#m"}}));
+    EXPECT_EQ(Decapo(song, messages), 0) << "no capo left";
+    PutCapo(song, 2, messages);
+    EXPECT_EQ(song.Lines[0].Text, "{capo: 2}");
+    song.Lines.removeAt(0);
+    EXPECT_EQ(MarksOf(song), QList<QStringList>({{"D", "G"}, {"A7", "Bm"}}));
+}
+
+// The capo calculator counts, for each fret, how many of the song's chords become open
+// shapes; the most first.
+TEST(Capo, ChoicesCountTheOpenShapes)
+{
+    const QStringList open{"C", "A", "G", "E", "D", "Am", "Em", "Dm", "E7", "A7", "D7", "G7", "C7", "B7"};
+    Song song = SongWith({{"E", "A", "B7", "C#m"}, {"E"}});
+    const QList<CapoChoice> choices = CapoChoices(song, [&](const QString& c) { return open.contains(c); });
+    ASSERT_EQ(choices.size(), 7);
+    // Capo 2 (D G A7 Bm) and capo 4 (C F G7 Am) both leave one barre chord: the lower first.
+    EXPECT_EQ(choices[0].Fret, 2);
+    EXPECT_EQ(choices[0].OpenChords, 3);
+    EXPECT_EQ(choices[0].Chords, 4);
+    EXPECT_EQ(choices[1].Fret, 4);
+    EXPECT_EQ(choices[1].OpenChords, 3);
+    for (const CapoChoice& c : choices)
+        EXPECT_LE(c.OpenChords, choices[0].OpenChords);
+    song.Lines.insert(0, DirectiveLine("{capo: 1}"));
+    EXPECT_TRUE(CapoChoices(song, [](const QString&) { return true; }).isEmpty());
+}

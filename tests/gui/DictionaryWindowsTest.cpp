@@ -208,7 +208,7 @@ TEST(DictionaryWindows, FretboardClicksSetSoundAndNameTheFingering)
     EXPECT_EQ(Items(list.List()), QStringList({"Am", "C", "G"}));
     EXPECT_EQ(list.List()->currentRow(), 1);
     EXPECT_EQ(defs[1].Name, "C");
-    EXPECT_EQ(QList<qint16>(defs[1].Frets.begin() + 1, defs[1].Frets.end()), QList<qint16>({0, 1, 0, 2, 3, -1}));
+    EXPECT_EQ(QList<qint16>(defs[1].Frets.begin() + 1, defs[1].Frets.begin() + 7), QList<qint16>({0, 1, 0, 2, 3, -1}));
     EXPECT_TRUE(list.AnyChange());
 
     // Find Chord on muted strings only.
@@ -250,7 +250,7 @@ TEST(DictionaryWindows, FindChordNamesTheEntryAndTheLineFollowsTheClicks)
     EXPECT_FALSE(editor.BassCheck()->isChecked());
     const ChordDef stored = editor.Result();
     EXPECT_EQ(stored.Name, "A");
-    EXPECT_EQ(QList<qint16>(stored.Frets.begin() + 1, stored.Frets.end()), QList<qint16>({0, 2, 2, 2, 0, -1}));
+    EXPECT_EQ(QList<qint16>(stored.Frets.begin() + 1, stored.Frets.begin() + 7), QList<qint16>({0, 2, 2, 2, 0, -1}));
 
     // x 0 2 2 1 0 is found as A minor, and stored as Am.
     QTest::mouseClick(board, Qt::LeftButton, {}, board->CellCentre(2, 2));
