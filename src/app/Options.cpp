@@ -1,4 +1,5 @@
 #include "app/Options.h"
+#include "theory/Instrument.h"
 
 #include "app/Program.h"
 #include "midi/MidiPlayer.h"
@@ -23,11 +24,23 @@ int Steps(int value, int unit, int maxSteps)
 
 } // namespace
 
+QString InstrumentSetting(const QString& name, const QString& tuning)
+{
+    if (name.compare(QLatin1String("custom"), Qt::CaseInsensitive) == 0)
+        return CustomTuning(tuning) ? QStringLiteral("custom") : QStringLiteral("Guitar");
+    const std::optional<Instrument> known = FindInstrument(name);
+    if (!known || known->Name == QLatin1String("guitar"))
+        return QStringLiteral("Guitar");
+    return known->Piano() ? QStringLiteral("Piano") : known->Name;
+}
+
 OptionsValues ReadOptions(Program& p, const Song& song)
 {
     OptionsValues v;
     v.Notation = p.ChordNotation == QLatin1String("Do") ? QStringLiteral("Do") : QStringLiteral("C");
-    v.Instrument = p.Instrument == QLatin1String("Piano") ? QStringLiteral("Piano") : QStringLiteral("Guitar");
+    v.Instrument = InstrumentSetting(p.Instrument, p.Tuning);
+    v.Tuning = p.Tuning;
+    v.CapoChords = p.CapoChords;
     v.ChordsOnly = p.ChordsOnly;
     v.LyricsOnly = p.LyricsOnly && !p.ChordsOnly;
     v.ChorusLabelOnly = p.ChorusLabelOnly;
@@ -75,8 +88,14 @@ OptionsApplied ApplyOptions(Program& p, Song& song, const OptionsValues& v)
     // 2-4. Notation, instrument, output.
     p.ChordNotation = v.Notation == QLatin1String("Do") ? QStringLiteral("Do") : QStringLiteral("C");
     s.Save(pub, QStringLiteral("Modo Acordes"), p.ChordNotation);
-    p.Instrument = v.Instrument == QLatin1String("Piano") ? QStringLiteral("Piano") : QStringLiteral("Guitar");
+    p.Instrument = InstrumentSetting(v.Instrument, v.Tuning);
     s.Save(pub, QStringLiteral("Instrument"), p.Instrument);
+    if (p.Instrument == QLatin1String("custom")) {
+        p.Tuning = v.Tuning.simplified();
+        s.Save(pub, QStringLiteral("Tuning"), p.Tuning);
+    }
+    p.CapoChords = v.CapoChords;
+    s.Save(pub, QStringLiteral("CapoChords"), p.CapoChords);
     p.LyricsOnly = v.LyricsOnly;
     p.ChordsOnly = v.ChordsOnly;
     s.Save(pub, QStringLiteral("LyricsOnly"), TrueFalse(p.LyricsOnly));

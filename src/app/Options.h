@@ -11,7 +11,10 @@ class Song;
 // sustain in 100 ms, strum delay in 10 ms.
 struct OptionsValues {
     QString Notation = QStringLiteral("C"); // "C" or "Do"
+    // "Guitar", "Piano", another instrument's name ("ukulele" ...) or "custom" with Tuning.
     QString Instrument = QStringLiteral("Guitar");
+    QString Tuning;
+    QString CapoChords = QStringLiteral("shapes"); // "shapes", "sounding" or "both"
     bool LyricsOnly = false;
     bool ChordsOnly = false;
     // {chorus} prints only the chorus label ("Public"/"ChorusLabelOnly").
@@ -34,6 +37,10 @@ struct OptionsValues {
     // the song is the default song itself; for an open song only when the user asks.
     bool UseForNewSongs = false;
 };
+
+// The instrument setting for a name and a tuning: "Guitar", "Piano", another instrument's
+// name, or "custom" when the tuning is one; an unknown name is the guitar.
+QString InstrumentSetting(const QString& name, const QString& tuning);
 
 // The sliders' ranges.
 constexpr int kSustainSteps = 50; // 5 s

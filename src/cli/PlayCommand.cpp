@@ -2,6 +2,7 @@
 // rendered by the built-in synthesizer into a WAV file.
 
 #include "cli/CliContext.h"
+#include "theory/Instrument.h"
 #include "cli/PrintCliSupport.h"
 #include "cli/SongCliSupport.h"
 #include "midi/MidiPlayer.h"
@@ -15,8 +16,8 @@
 
 namespace {
 
-const char* const kUsage = "melvano-cli play CHORD... -o OUT.wav [--piano] [--song SONG] "
-                           "[--guitar-patch N] [--piano-patch N]";
+const char* const kUsage = "melvano-cli play CHORD... -o OUT.wav [--piano] [--instrument NAME] [--tuning NOTES] "
+                           "[--song SONG] [--guitar-patch N] [--piano-patch N]";
 // Time after the last chord for its notes to die away.
 constexpr qint64 kTailMs = 1000;
 
@@ -24,6 +25,7 @@ struct PlayArgs {
     QStringList Chords;
     QString OutPath, SongPath;
     bool Piano = false;
+    QString Instrument, Tuning; // another fretted instrument, or a tuning of one's own
     std::optional<int> GuitarPatch, PianoPatch;
 };
 
@@ -43,6 +45,19 @@ std::optional<PlayArgs> ParseArgs(const QStringList& args)
         const bool hasValue = i + 1 < args.size();
         if (arg == QLatin1String("--piano")) {
             a.Piano = true;
+        } else if (arg == QLatin1String("--instrument") || arg == QLatin1String("--tuning")) {
+            QString problem;
+            const bool tuning = arg == QLatin1String("--tuning");
+            if (!hasValue || (tuning ? !CustomTuning(args[i + 1], &problem) : !FindInstrument(args[i + 1]))) {
+                PrintCli::UsageError(kUsage,
+                                     hasValue && tuning
+                                         ? problem
+                                         : arg + QStringLiteral(" needs an instrument: guitar, ukulele, "
+                                                                "baritone-ukulele, mandolin, banjo, bass or piano"));
+                return std::nullopt;
+            }
+            (tuning ? a.Tuning : a.Instrument) = args[++i];
+            a.Piano = a.Piano || (!tuning && FindInstrument(a.Instrument)->Piano());
         } else if (arg == QLatin1String("-o") || arg == QLatin1String("--song")) {
             if (!hasValue) {
                 PrintCli::UsageError(kUsage, arg + QStringLiteral(" needs a file"));
@@ -95,7 +110,14 @@ int RunPlay(const QStringList& args)
 
     // Each chord as a click plays it: the notes its diagram shows, and the next chord starts
     // when the last note of this one has ended.
-    const FingeringTables tables{p.ChordTypes, p.GlobalDictionary.ChordDefs, p.ChordNotation, a->Piano};
+    FingeringTables tables{p.ChordTypes, p.GlobalDictionary.ChordDefs, p.ChordNotation, a->Piano};
+    // Another fretted instrument sounds the notes of its own shapes in its tuning.
+    tables.Fretted = !a->Tuning.isEmpty() ? CustomTuning(a->Tuning) : FindInstrument(a->Instrument);
+    if (tables.Fretted && (tables.Fretted->Piano() || tables.Fretted->StandardGuitar()))
+        tables.Fretted.reset();
+    if (tables.Fretted)
+        tables.InstrumentDictionary = &p.InstrumentDictionary(*tables.Fretted);
+    tables.InstrumentDefs = song.InstrumentDefs;
     QList<TimedMessage> piece;
     qint64 start = 0;
     bool allPlayed = true;

@@ -53,8 +53,8 @@ const CliCommand kCommands[] = {
     {"chord", "melvano-cli chord NAME... [--piano] [--instrument NAME] [--tuning NOTES] [--song SONG]", RunChord},
     {"identify", "melvano-cli identify NOTE... [--bass NOTE]", RunIdentify},
     {"play",
-     "melvano-cli play CHORD... -o OUT.wav [--piano] [--song SONG] [--guitar-patch N] "
-     "[--piano-patch N]",
+     "melvano-cli play CHORD... -o OUT.wav [--piano] [--instrument NAME] [--tuning NOTES] [--song SONG] "
+     "[--guitar-patch N] [--piano-patch N]",
      RunPlay},
 };
 

@@ -20,7 +20,8 @@ int PatchToPlay(int patch, int fallback)
 
 MidiPlayer::Instrument MidiPlayer::InstrumentNamed(const QString& name)
 {
-    return name == QLatin1String("Guitar") ? Instrument::Guitar : Instrument::Piano;
+    // Every fretted instrument sounds with the guitar's patch.
+    return name.compare(QLatin1String("Piano"), Qt::CaseInsensitive) == 0 ? Instrument::Piano : Instrument::Guitar;
 }
 
 MidiPlayer::MidiPlayer(MidiOutput& output, Clock& clock, Messages& messages, SettingsStore& settings)

@@ -304,3 +304,46 @@ TEST(OptionsDialog, TheLibraryTabNamesTheLibrarysFolders)
     dialog.Apply(); // unchanged: the library is not told again
     EXPECT_EQ(calls, 1);
 }
+
+// Any fretted instrument or a tuning of one's own, and what a capo song shows: saved on Apply;
+// a tuning that is none is said and changes nothing.
+TEST(OptionsDialog, OtherInstrumentsTuningsAndTheCapoChords)
+{
+    TestProgram t;
+    Song song;
+    ResetToLoadDefaults(song, t.Settings);
+    {
+        OptionsDialog dialog(*t.P, song, false);
+        EXPECT_FALSE(dialog.OtherInstrument()->isEnabled());
+        dialog.InstrumentGroup()->button(3)->click();
+        EXPECT_TRUE(dialog.OtherInstrument()->isEnabled());
+        dialog.OtherInstrument()->setCurrentIndex(dialog.OtherInstrument()->findData(QStringLiteral("mandolin")));
+        EXPECT_FALSE(dialog.Tuning()->isEnabled());
+        dialog.CapoChords()->setCurrentIndex(dialog.CapoChords()->findData(QStringLiteral("both")));
+        dialog.Apply();
+    }
+    EXPECT_EQ(t.P->Instrument, QStringLiteral("mandolin"));
+    EXPECT_EQ(t.P->CapoChords, QStringLiteral("both"));
+    EXPECT_EQ(t.Settings.Get(QStringLiteral("Public"), QStringLiteral("Instrument"), QString()),
+              QStringLiteral("mandolin"));
+    EXPECT_EQ(t.Settings.Get(QStringLiteral("Public"), QStringLiteral("CapoChords"), QString()),
+              QStringLiteral("both"));
+    {
+        // Shown again as chosen; a custom tuning that is none keeps the mandolin.
+        OptionsDialog dialog(*t.P, song, false);
+        EXPECT_EQ(dialog.InstrumentGroup()->checkedId(), 3);
+        EXPECT_EQ(dialog.OtherInstrument()->currentData().toString(), QStringLiteral("mandolin"));
+        dialog.OtherInstrument()->setCurrentIndex(dialog.OtherInstrument()->findData(QStringLiteral("custom")));
+        EXPECT_TRUE(dialog.Tuning()->isEnabled());
+        dialog.Tuning()->setText(QStringLiteral("E2 H2 D3"));
+        dialog.Apply();
+        EXPECT_EQ(t.P->Instrument, QStringLiteral("mandolin"));
+        EXPECT_EQ(t.Msg.Texts().size(), 1);
+        dialog.Tuning()->setText(QStringLiteral("D2 A2 D3 G3 B3 E4"));
+        dialog.Apply();
+    }
+    EXPECT_EQ(t.P->Instrument, QStringLiteral("custom"));
+    EXPECT_EQ(t.P->Tuning, QStringLiteral("D2 A2 D3 G3 B3 E4"));
+    EXPECT_EQ(t.Settings.Get(QStringLiteral("Public"), QStringLiteral("Tuning"), QString()),
+              QStringLiteral("D2 A2 D3 G3 B3 E4"));
+}

@@ -187,7 +187,8 @@ ChordGridWindow::ChordGridWindow(Program& program, const QList<ChordSymbol>& cho
 
 GridGeometry ChordGridWindow::Geometry() const
 {
-    const DiagramSizes sizes = DiagramSizesFor(1, program_.Instrument != QLatin1String("Guitar"));
+    const DiagramSizes sizes =
+        DiagramSizesFor(1, program_.Instrument.compare(QLatin1String("Piano"), Qt::CaseInsensitive) == 0);
     GridGeometry g;
     g.CellWidth = sizes.CellWidth;
     g.CellHeight = sizes.CellHeight;

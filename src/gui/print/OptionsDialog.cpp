@@ -1,4 +1,7 @@
 #include "gui/print/OptionsDialog.h"
+#include "platform/Messages.h"
+#include <QLineEdit>
+#include "theory/Instrument.h"
 
 #include "library/SongLibrary.h"
 
@@ -133,8 +136,42 @@ QWidget* OptionsDialog::GeneralTab()
     layout->addWidget(OptionFrame(QStringLiteral("Note Style"),
                                   {QStringLiteral("C D E F G A B"), QStringLiteral("Do Re Mi Fa Sol La Si")},
                                   QStringLiteral("oNoteStyle"), 1, noteStyle_, page));
-    layout->addWidget(OptionFrame(QStringLiteral("Instrument"), {QStringLiteral("Guitar"), QStringLiteral("Piano")},
-                                  QStringLiteral("oInstrument"), 1, instrument_, page));
+    QGroupBox* instrumentFrame = OptionFrame(
+        QStringLiteral("Instrument"), {QStringLiteral("Guitar"), QStringLiteral("Piano"), QStringLiteral("Other:")},
+        QStringLiteral("oInstrument"), 1, instrument_, page);
+    // The other fretted instruments, and a tuning of one's own, lowest string first.
+    otherInstrument_ = new QComboBox(instrumentFrame);
+    otherInstrument_->setObjectName(QStringLiteral("cInstrument"));
+    for (const Instrument& i : Instruments())
+        if (!i.Piano() && i.Name != QLatin1String("guitar"))
+            otherInstrument_->addItem(i.Title, i.Name);
+    otherInstrument_->addItem(QStringLiteral("Custom tuning"), QStringLiteral("custom"));
+    tuning_ = new QLineEdit(values_.Tuning, instrumentFrame);
+    tuning_->setObjectName(QStringLiteral("tTuning"));
+    tuning_->setPlaceholderText(QStringLiteral("E2 A2 D3 G3 B3 E4 (lowest string first)"));
+    auto* other = new QHBoxLayout;
+    other->addSpacing(20);
+    other->addWidget(otherInstrument_, 1);
+    other->addWidget(tuning_, 1);
+    static_cast<QVBoxLayout*>(instrumentFrame->layout())->addLayout(other);
+    capoChords_ = new QComboBox(instrumentFrame);
+    capoChords_->setObjectName(QStringLiteral("cCapoChords"));
+    capoChords_->addItem(QStringLiteral("the shapes played behind the capo"), QStringLiteral("shapes"));
+    capoChords_->addItem(QStringLiteral("the chords that sound"), QStringLiteral("sounding"));
+    capoChords_->addItem(QStringLiteral("both: shape (sound)"), QStringLiteral("both"));
+    capoChords_->setCurrentIndex(std::max(0, capoChords_->findData(values_.CapoChords)));
+    auto* capo = new QHBoxLayout;
+    capo->addWidget(new QLabel(QStringLiteral("With a capo, chords show"), instrumentFrame));
+    capo->addWidget(capoChords_, 1);
+    static_cast<QVBoxLayout*>(instrumentFrame->layout())->addLayout(capo);
+    auto sync = [this] {
+        const bool otherChosen = instrument_->checkedId() == 3;
+        otherInstrument_->setEnabled(otherChosen);
+        tuning_->setEnabled(otherChosen && otherInstrument_->currentData().toString() == QLatin1String("custom"));
+    };
+    connect(instrument_, &QButtonGroup::idClicked, this, sync);
+    connect(otherInstrument_, &QComboBox::currentIndexChanged, this, sync);
+    layout->addWidget(instrumentFrame);
     QGroupBox* outputFrame =
         OptionFrame(QStringLiteral("Output Options"),
                     {QStringLiteral("Lyrics and Chords"), QStringLiteral("Lyrics Only"), QStringLiteral("Chords Only")},
@@ -147,7 +184,11 @@ QWidget* OptionsDialog::GeneralTab()
     outputFrame->layout()->addWidget(chorusLabel_);
     layout->addWidget(outputFrame);
     Check(noteStyle_, values_.Notation == QLatin1String("Do") ? 2 : 1);
-    Check(instrument_, values_.Instrument == QLatin1String("Piano") ? 2 : 1);
+    const int chosen = otherInstrument_->findData(values_.Instrument);
+    Check(instrument_, values_.Instrument == QLatin1String("Piano") ? 2 : chosen >= 0 ? 3 : 1);
+    if (chosen >= 0)
+        otherInstrument_->setCurrentIndex(chosen);
+    sync();
     Check(output_, values_.ChordsOnly ? 2 : values_.LyricsOnly ? 1 : 0);
     return page;
 }
@@ -354,7 +395,11 @@ OptionsValues OptionsDialog::Values() const
     OptionsValues v = values_;
     v.UseForNewSongs = useForNew_->isChecked();
     v.Notation = noteStyle_->checkedId() == 2 ? QStringLiteral("Do") : QStringLiteral("C");
-    v.Instrument = instrument_->checkedId() == 2 ? QStringLiteral("Piano") : QStringLiteral("Guitar");
+    v.Instrument = instrument_->checkedId() == 2   ? QStringLiteral("Piano")
+                   : instrument_->checkedId() == 3 ? otherInstrument_->currentData().toString()
+                                                   : QStringLiteral("Guitar");
+    v.Tuning = tuning_->text().simplified();
+    v.CapoChords = capoChords_->currentData().toString();
     v.LyricsOnly = output_->checkedId() == 1;
     v.ChordsOnly = output_->checkedId() == 2;
     v.ChorusLabelOnly = chorusLabel_->isChecked();
@@ -420,7 +465,14 @@ void OptionsDialog::Apply()
         if (OnLibraryFolders)
             OnLibraryFolders(folders);
     }
-    ApplyOptions(program_, song_, Values());
+    const OptionsValues values = Values();
+    // A tuning that is none is said, and the instrument stays as it was.
+    QString why;
+    if (values.Instrument == QLatin1String("custom") && !CustomTuning(values.Tuning, &why)) {
+        program_.Msg().Show(why, Messages::Buttons::OK, Messages::Icon::Exclamation, windowTitle());
+        return;
+    }
+    ApplyOptions(program_, song_, values);
     if (OnApplied)
         OnApplied();
 }

@@ -10,6 +10,7 @@
 
 class Program;
 class QButtonGroup;
+class QLineEdit;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -48,6 +49,10 @@ public:
     QTabWidget* Tabs() const { return tabs_; }
     QButtonGroup* NoteStyle() const { return noteStyle_; }
     QButtonGroup* InstrumentGroup() const { return instrument_; }
+    // "Other": the fretted instruments and a tuning of one's own; what a capo song shows.
+    QComboBox* OtherInstrument() const { return otherInstrument_; }
+    QLineEdit* Tuning() const { return tuning_; }
+    QComboBox* CapoChords() const { return capoChords_; }
     QButtonGroup* Output() const { return output_; }
     QCheckBox* ChorusLabel() const { return chorusLabel_; }
     QButtonGroup* ChordSize() const { return chordSize_; }
@@ -82,6 +87,9 @@ private:
     QListWidget* libraryFolders_ = nullptr;
     QButtonGroup* noteStyle_;
     QButtonGroup* instrument_;
+    QComboBox* otherInstrument_;
+    QLineEdit* tuning_;
+    QComboBox* capoChords_;
     QButtonGroup* output_;
     QCheckBox* chorusLabel_;
     QButtonGroup* chordSize_;
