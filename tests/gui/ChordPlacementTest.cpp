@@ -8,6 +8,7 @@
 #include "gui/song/RecentChordsPopup.h"
 #include "gui/song/ReplaceChordsDialog.h"
 #include "gui/song/TransposeDialog.h"
+#include "app/StartUp.h"
 #include "midi/MidiPlayer.h"
 
 #include <QAction>
@@ -413,6 +414,41 @@ TEST(ChordPlacement, TransposeFollowsTheKey)
     w.Main->Button(QStringLiteral("bTranspose"))->trigger();
     ASSERT_TRUE(ran);
     EXPECT_EQ(Lines(song), (QStringList{"{key: Db}", "[Db]one [Gb]two [Bbm]three"}));
+}
+
+// The capo calculator: the Transpose dialog offers the capo positions that leave the most open
+// shapes; choosing one moves the chords down and writes the capo, in one undo step.
+TEST(ChordPlacement, TheTransposeDialogOffersACapo)
+{
+    WindowFixture w;
+    // The shipped dictionary's chord types and shapes tell which chords are open.
+    QFile::remove(w.T.P->DictionaryFile());
+    ASSERT_TRUE(QFile::copy(QDir(StartUp::InstalledDataFolder()).filePath("Chords.dat"), w.T.P->DictionaryFile()));
+    ASSERT_TRUE(w.T.P->LoadGlobalDictionary());
+    SongWindow* song = w.Open(QStringLiteral("{t:Song}\n[E]one [A]two [B7]three [C#m]four\n"));
+    ASSERT_NE(song, nullptr);
+    Caret(song, 1, 0);
+    bool ran = false;
+    WhenModal<TransposeDialog>(
+        [&](TransposeDialog* d) {
+            ASSERT_TRUE(d->CapoBox()->isVisibleTo(d));
+            // Capo 2 gives D G A7 Bm: three open shapes of four.
+            EXPECT_EQ(d->CapoBox()->itemText(1), QStringLiteral("Capo 2: 3 of 4 chords open"));
+            d->CapoBox()->setCurrentIndex(1);
+            EXPECT_FALSE(d->UpDown()->isEnabled());
+            EXPECT_EQ(d->CapoFret(), 2);
+            d->OkButton()->click();
+        },
+        &ran);
+    w.Main->Button(QStringLiteral("bTranspose"))->trigger();
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(Lines(song), (QStringList{"{capo: 2}", "[D]one [G]two [A7]three [Bm]four"}));
+    song->Action(QStringLiteral("mnuEUndo"))->trigger();
+    EXPECT_EQ(Lines(song), (QStringList{"[E]one [A]two [B7]three [C#m]four"}));
+    // A song with a capo is offered none.
+    SongWindow* capo = w.Open(QStringLiteral("{t:S}\n{capo: 3}\n[G]la\n"), QStringLiteral("capo.cho"));
+    ASSERT_NE(capo, nullptr);
+    EXPECT_TRUE(capo->CapoChoicesForSong().isEmpty()) << Lines(capo).join('|').toStdString();
 }
 
 TEST(ChordPlacement, TransposeAndReplaceAreUndoneStepByStep)

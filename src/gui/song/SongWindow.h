@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editing/Transpose.h"
+
 #include "editing/ChordPlacement.h"
 #include "editing/EditorState.h"
 #include "editing/UndoHistory.h"
@@ -143,6 +145,9 @@ public:
     // dialog that does not block, acting on the active song window.
     void EditTranspose();
     void Transpose(int n, const QString& targetKey = QString());
+    // The capo positions the Transpose dialog offers, and a capo put on in one undo step.
+    QList<ChordOps::CapoChoice> CapoChoicesForSong() const;
+    void PutCapo(int fret);
     void EditReplaceChords();
     void ReplaceChords(const QString& find, const QString& replacement);
 

@@ -14,6 +14,7 @@
 #include "gui/song/ReplaceChordsDialog.h"
 #include "gui/song/SongWindowHost.h"
 #include "gui/song/TransposeDialog.h"
+#include "app/ProgramPrint.h"
 #include "platform/Messages.h"
 #include "theory/ChordSymbol.h"
 
@@ -136,13 +137,48 @@ void SongWindow::EditTranspose()
     const int b = state_.CurrentBox;
     const int caret = Caret(b);
     const bool lyricFocus = state_.LyricFocus;
-    TransposeDialog dialog(this);
+    TransposeDialog dialog(this, CapoChoicesForSong());
     const bool ok = dialog.exec() == QDialog::Accepted;
-    if (ok && (dialog.Amount() != 0 || !dialog.TargetKey().isEmpty()))
+    if (ok && dialog.CapoFret() > 0)
+        PutCapo(dialog.CapoFret());
+    else if (ok && (dialog.Amount() != 0 || !dialog.TargetKey().isEmpty()))
         Transpose(dialog.Amount(), dialog.TargetKey());
     MarkModified();
     if (lyricFocus)
         ReturnFromDialog(state_.CurrentBox > 0 ? state_.CurrentBox : b, caret);
+}
+
+QList<ChordOps::CapoChoice> SongWindow::CapoChoicesForSong() const
+{
+    // A chord is open on the chosen instrument when its shape stands at the nut, within three
+    // frets, with a string sounding open.
+    const PrintContext context = PrintContextFor(program_);
+    if (context.Options.Piano())
+        return {};
+    FingeringTables tables = context.Fingerings();
+    const auto isOpen = [&](const QString& name) {
+        const DiagramDecision d = DecideDiagram(tables, ParseChord(name), song_.ChordDefs);
+        if (d.Source == DiagramSource::NotFound || d.Shape.BaseFret != 0 || d.Shape.Barre)
+            return false;
+        bool open = false;
+        for (int s = 1; s <= d.Shape.Strings; ++s) {
+            const int f = d.Shape.Frets[s] < 0 ? -1 : (d.Shape.Frets[s] & 15);
+            if (f > 3)
+                return false;
+            open = open || f == 0;
+        }
+        return open;
+    };
+    return ChordOps::CapoChoices(song_, isOpen);
+}
+
+void SongWindow::PutCapo(int fret)
+{
+    // One undo step: the chords moved down and the capo line.
+    TakeUndoSnapshot();
+    ChordOps::PutCapo(song_, fret, program_.Msg());
+    MarkModified();
+    PaintPage();
 }
 
 void SongWindow::Transpose(int n, const QString& targetKey)

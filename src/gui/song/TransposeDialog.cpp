@@ -7,7 +7,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-TransposeDialog::TransposeDialog(QWidget* parent) : QDialog(parent)
+TransposeDialog::TransposeDialog(QWidget* parent, const QList<ChordOps::CapoChoice>& capoChoices) : QDialog(parent)
 {
     setObjectName(QStringLiteral("TransposeDialog"));
     setWindowTitle(QStringLiteral("Transpose Song"));
@@ -37,6 +37,21 @@ TransposeDialog::TransposeDialog(QWidget* parent) : QDialog(parent)
         for (const char* tonic : {"C", "Db", "D", "Eb", "E", "F", "F#", "G", "Ab", "A", "Bb", "B"})
             key_->addItem(QLatin1String(tonic) + QLatin1String(suffix));
     }
+    // The capo calculator: the positions that turn the most chords into open shapes.
+    capo_ = new QComboBox;
+    capo_->setObjectName(QStringLiteral("cCapo"));
+    capo_->addItem(QStringLiteral("No capo"), 0);
+    for (const ChordOps::CapoChoice& c : capoChoices)
+        capo_->addItem(QStringLiteral("Capo %1: %2 of %3 chords open").arg(c.Fret).arg(c.OpenChords).arg(c.Chords),
+                       c.Fret);
+    auto* capoLabel = new QLabel(QStringLiteral("Or play with a capo:"));
+    capoLabel->setBuddy(capo_);
+    capoLabel->setVisible(!capoChoices.isEmpty());
+    capo_->setVisible(!capoChoices.isEmpty());
+    connect(capo_, &QComboBox::currentIndexChanged, this, [this] {
+        upDown_->setEnabled(CapoFret() == 0);
+        key_->setEnabled(CapoFret() == 0);
+    });
     auto* keyLabel = new QLabel(QStringLiteral("New key:"));
     keyLabel->setBuddy(key_);
     bOK_ = new QPushButton(QStringLiteral("OK"));
@@ -62,6 +77,10 @@ TransposeDialog::TransposeDialog(QWidget* parent) : QDialog(parent)
     all->addWidget(warning);
     all->addWidget(text);
     all->addLayout(amount);
+    auto* capoRow = new QHBoxLayout;
+    capoRow->addWidget(capoLabel);
+    capoRow->addWidget(capo_, 1);
+    all->addLayout(capoRow);
     all->addLayout(buttons);
     upDown_->setFocus();
 }
@@ -74,6 +93,11 @@ int TransposeDialog::Amount() const
 QString TransposeDialog::TargetKey() const
 {
     return key_->currentIndex() > 0 ? key_->currentText() : QString();
+}
+
+int TransposeDialog::CapoFret() const
+{
+    return capo_->currentData().toInt();
 }
 
 QString TransposeDialog::AmountCaption(int n)
