@@ -69,22 +69,22 @@ TEST(PlayChord, EventListsOfTheExamples)
          {12, 16},
          {"prog 24 @0", "on 48 @0", "off 48 @100", "on 52 @100", "off 52 @200"}},
         {"all notes -1", "Guitar", 200, 100, {}, {"prog 24 @0"}},
-        // Any instrument other than "Guitar" plays with the piano's values.
+        // The piano plays with its own values; every fretted instrument with the guitar's.
         {"piano",
          "Piano",
          300,
          100,
          {0, 4, 7},
          {"prog 0 @0", "on 36 @0", "on 40 @100", "on 43 @200", "off 36 @300", "off 40 @400", "off 43 @500"}},
-        {"unknown instrument", "Banjo", 300, 100, {0}, {"prog 0 @0", "on 36 @0", "off 36 @300"}},
+        {"a fretted instrument", "banjo", 300, 100, {0}, {"prog 24 @0", "on 36 @0", "off 36 @300"}},
     };
     for (const ChordCase& c : cases) {
         SCOPED_TRACE(c.Name);
         Playing t;
         const Instrument instrument = MidiPlayer::InstrumentNamed(c.Instrument);
         PlaybackTimings timings;
-        (c.Instrument == "Guitar" ? timings.GuitarSustain : timings.PianoSustain) = qint16(c.Sustain);
-        (c.Instrument == "Guitar" ? timings.GuitarDelay : timings.PianoDelay) = qint16(c.Delay);
+        (instrument == Instrument::Guitar ? timings.GuitarSustain : timings.PianoSustain) = qint16(c.Sustain);
+        (instrument == Instrument::Guitar ? timings.GuitarDelay : timings.PianoDelay) = qint16(c.Delay);
         t.Player.SetTimings(timings);
         EXPECT_EQ(t.Play(QList<qint16>(c.Notes.begin(), c.Notes.end()), instrument), c.Expected);
         EXPECT_EQ(t.Player.PlayBusy(), 0);
