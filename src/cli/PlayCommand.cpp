@@ -1,8 +1,8 @@
 // melvano-cli play: chords as a click on each would sound them, one after the other,
 // rendered by the built-in synthesizer into a WAV file.
 
+#include "app/ProgramPrint.h"
 #include "cli/CliContext.h"
-#include "theory/Instrument.h"
 #include "cli/PrintCliSupport.h"
 #include "cli/SongCliSupport.h"
 #include "midi/MidiPlayer.h"
@@ -25,7 +25,7 @@ struct PlayArgs {
     QStringList Chords;
     QString OutPath, SongPath;
     bool Piano = false;
-    QString Instrument, Tuning; // another fretted instrument, or a tuning of one's own
+    QStringList InstrumentArgs; // "--instrument NAME", "--tuning NOTES", read with the program
     std::optional<int> GuitarPatch, PianoPatch;
 };
 
@@ -46,18 +46,9 @@ std::optional<PlayArgs> ParseArgs(const QStringList& args)
         if (arg == QLatin1String("--piano")) {
             a.Piano = true;
         } else if (arg == QLatin1String("--instrument") || arg == QLatin1String("--tuning")) {
-            QString problem;
-            const bool tuning = arg == QLatin1String("--tuning");
-            if (!hasValue || (tuning ? !CustomTuning(args[i + 1], &problem) : !FindInstrument(args[i + 1]))) {
-                PrintCli::UsageError(kUsage,
-                                     hasValue && tuning
-                                         ? problem
-                                         : arg + QStringLiteral(" needs an instrument: guitar, ukulele, "
-                                                                "baritone-ukulele, mandolin, banjo, bass or piano"));
-                return std::nullopt;
-            }
-            (tuning ? a.Tuning : a.Instrument) = args[++i];
-            a.Piano = a.Piano || (!tuning && FindInstrument(a.Instrument)->Piano());
+            a.InstrumentArgs << arg;
+            if (hasValue)
+                a.InstrumentArgs << args[++i];
         } else if (arg == QLatin1String("-o") || arg == QLatin1String("--song")) {
             if (!hasValue) {
                 PrintCli::UsageError(kUsage, arg + QStringLiteral(" needs a file"));
@@ -98,6 +89,12 @@ int RunPlay(const QStringList& args)
     MidiPlayer& player = p.Player();
     player.ReadMidiSettings();
     p.Instrument = a->Piano ? QStringLiteral("Piano") : QStringLiteral("Guitar");
+    // Another fretted instrument sounds the notes of its own shapes in its tuning.
+    for (int i = 0; i < a->InstrumentArgs.size(); ++i) {
+        QString problem;
+        if (PrintCli::InstrumentOption(a->InstrumentArgs, i, p, problem) == PrintCli::OptionRead::Bad)
+            return PrintCli::UsageError(kUsage, problem);
+    }
     const MidiPlayer::Instrument instrument = MidiPlayer::InstrumentNamed(p.Instrument);
     if (a->GuitarPatch)
         player.SetGuitarPatch(qint16(*a->GuitarPatch));
@@ -110,13 +107,8 @@ int RunPlay(const QStringList& args)
 
     // Each chord as a click plays it: the notes its diagram shows, and the next chord starts
     // when the last note of this one has ended.
-    FingeringTables tables{p.ChordTypes, p.GlobalDictionary.ChordDefs, p.ChordNotation, a->Piano};
-    // Another fretted instrument sounds the notes of its own shapes in its tuning.
-    tables.Fretted = !a->Tuning.isEmpty() ? CustomTuning(a->Tuning) : FindInstrument(a->Instrument);
-    if (tables.Fretted && (tables.Fretted->Piano() || tables.Fretted->StandardGuitar()))
-        tables.Fretted.reset();
-    if (tables.Fretted)
-        tables.InstrumentDictionary = &p.InstrumentDictionary(*tables.Fretted);
+    const PrintContext context = PrintContextFor(p);
+    FingeringTables tables = context.Fingerings();
     tables.InstrumentDefs = song.InstrumentDefs;
     QList<TimedMessage> piece;
     qint64 start = 0;

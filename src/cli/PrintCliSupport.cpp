@@ -1,4 +1,5 @@
 #include "cli/PrintCliSupport.h"
+#include "app/Options.h"
 #include "theory/Instrument.h"
 
 #include "cli/CliContext.h"
@@ -103,9 +104,7 @@ OptionRead InstrumentOption(const QStringList& args, int& i, Program& p, QString
                       .arg(args[i], names.join(QStringLiteral(", ")));
         return OptionRead::Bad;
     }
-    p.Instrument = instrument->Piano()                           ? QStringLiteral("Piano")
-                   : instrument->Name == QLatin1String("guitar") ? QStringLiteral("Guitar")
-                                                                 : instrument->Name;
+    p.Instrument = InstrumentSetting(instrument->Name, QString());
     return OptionRead::Read;
 }
 

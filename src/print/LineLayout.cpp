@@ -348,23 +348,29 @@ MarkupLine LineLayout::ChordLyric(const SongLine& line)
            LyricEnd(measure_.TextInk(lyric).second, measure_.TextHeight(QStringLiteral("Hola")), false);
 }
 
-MarkupLine LineLayout::Tab(const SongLine& line, double maxWidth)
+MarkupLine LineLayout::TabStyle(const QString& text, double maxWidth)
 {
     MarkupLine m = StyleRuns(song_, QStringLiteral("Tablature"));
     Use(QStringLiteral("Tablature"));
     const int size = StyleOf(song_, QStringLiteral("Tablature")).Size;
-    double width = measure_.TextWidth(line.Text);
+    const double width = measure_.TextWidth(text);
     // Wrapping would break a tablature's columns: a line too wide gets a smaller size instead.
     if (maxWidth > 0 && width > maxWidth && size > 1) {
         int fitting = std::max(1, int(size * maxWidth / width));
         for (; fitting > 1; --fitting) {
             measure_.SetFontSize(fitting);
-            if (measure_.TextWidth(line.Text) <= maxWidth)
+            if (measure_.TextWidth(text) <= maxWidth)
                 break;
         }
         m.append({Kind::FontSize, QString(), double(fitting), false});
     }
-    return m + MarkupLine{Text(line.Text)} + NewLine() + MarkupLine{Text(QStringLiteral(" "))};
+    return m;
+}
+
+MarkupLine LineLayout::Tab(const SongLine& line, double maxWidth)
+{
+    return TabStyle(line.Text, maxWidth) + MarkupLine{Text(line.Text)} + NewLine() +
+           MarkupLine{Text(QStringLiteral(" "))};
 }
 
 QList<GridWord> LineLayout::ShownGridWords(const QString& text, int transpose, bool collectChords)
@@ -433,19 +439,8 @@ MarkupLine LineLayout::GridRow(const QList<GridWord>& words, const GridColumns& 
     for (const auto& piece : std::as_const(pieces))
         plain += piece.first;
 
-    MarkupLine m = StyleRuns(song_, QStringLiteral("Tablature"));
-    Use(QStringLiteral("Tablature"));
+    MarkupLine m = TabStyle(plain, maxWidth);
     const TextStyle& tab = StyleOf(song_, QStringLiteral("Tablature"));
-    const double width = measure_.TextWidth(plain);
-    if (maxWidth > 0 && width > maxWidth && tab.Size > 1) {
-        int fitting = std::max(1, int(tab.Size * maxWidth / width));
-        for (; fitting > 1; --fitting) {
-            measure_.SetFontSize(fitting);
-            if (measure_.TextWidth(plain) <= maxWidth)
-                break;
-        }
-        m.append({Kind::FontSize, QString(), double(fitting), false});
-    }
     const quint32 chordColour = StyleOf(song_, QStringLiteral("Chord")).Color;
     for (const auto& [text, chord] : std::as_const(pieces)) {
         if (!chord) {

@@ -86,6 +86,8 @@ private:
     QString ChordRow(const SongLine& line, bool collectChords, QList<double>* chordEnds,
                      double stopAfter = std::numeric_limits<double>::infinity());
     void AddUsedChord(const ChordSymbol& chord);
+    // The tablature's style, in a smaller size when the text is wider than maxWidth.
+    MarkupLine TabStyle(const QString& text, double maxWidth);
     // A chord as the page shows it: in the chosen notation, and as the capo asks.
     QString Shown(const ChordSymbol& chord) const;
     // The song's capo as the page shows its chords, read at the first chord (the song is

@@ -464,24 +464,18 @@ void SongLayout::AddImage(const QString& value)
         Add(comment + MarkupLine{{Kind::Box, image.Problem, 0, false}} + NewLine());
         return;
     }
-    MarkupLine line = comment;
+    // The picture and its caption stand alike: left, centred or flush right.
+    MarkupLine placed = comment;
     if (image.Align >= 0) {
         MarkupRun align = Run(Kind::Centre);
         align.Value = image.Align;
-        line << align;
+        placed << align;
     }
     MarkupRun picture{Kind::Image, image.Path, image.Height, false};
     picture.Width = image.Width;
-    Add(line + MarkupLine{picture} + NewLine());
-    if (!image.Title.isEmpty()) {
-        MarkupLine caption = comment;
-        if (image.Align >= 0) {
-            MarkupRun align = Run(Kind::Centre);
-            align.Value = image.Align;
-            caption << align;
-        }
-        Add(caption + MarkupLine{Run(Kind::Italic), Text(image.Title)} + NewLine());
-    }
+    Add(placed + MarkupLine{picture} + NewLine());
+    if (!image.Title.isEmpty())
+        Add(placed + MarkupLine{Run(Kind::Italic), Text(image.Title)} + NewLine());
 }
 
 void SongLayout::StartGrid()

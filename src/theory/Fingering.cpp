@@ -500,14 +500,13 @@ DiagramDecision DecideFretted(const FingeringTables& tables, const ChordSymbol& 
 {
     const Instrument& instrument = *tables.Fretted;
     DiagramDecision d;
-    QList<ChordDef> songDefs, dictionary;
+    QList<ChordDef> songDefs;
     for (const ChordDef& def : tables.InstrumentDefs)
         if (def.Instrument == instrument.Name && def.Strings == instrument.Strings())
             songDefs << def;
-    if (tables.InstrumentDictionary)
-        for (const ChordDef& def : *tables.InstrumentDictionary)
-            if (def.Strings == instrument.Strings())
-                dictionary << def;
+    // The instrument's dictionary is read with its count of strings.
+    static const QList<ChordDef> none;
+    const QList<ChordDef>& dictionary = tables.InstrumentDictionary ? *tables.InstrumentDictionary : none;
     const QString name = ChordToText(chord, QStringLiteral("C"));
     const ChordDef* def = FindDef(songDefs, name, Pick::Last);
     if (def && !def->CopyOf.isEmpty() && def->CopyOf != def->Name && depth < kMaxCopyDepth) {

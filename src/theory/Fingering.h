@@ -57,7 +57,7 @@ struct FingeringTables {
     // Another fretted instrument than the guitar in standard tuning: its own dictionary, and
     // the song's fingerings for it.
     std::optional<Instrument> Fretted = std::nullopt;
-    const QList<ChordDef>* InstrumentDictionary = nullptr;
+    const QList<ChordDef>* InstrumentDictionary = nullptr; // of the instrument's count of strings
     QList<ChordDef> InstrumentDefs = {};
 };
 
