@@ -61,6 +61,8 @@ public:
     // "Guitar", "Piano", another instrument's name, or "custom" with Tuning (lowest string first).
     QString Instrument = QStringLiteral("Guitar");
     QString Tuning;
+    // Chosen for this run alone (melvano-cli --instrument): it holds over what a song names.
+    bool InstrumentChosen = false;
     // With a capo, the chords shown: "shapes" (as written), "sounding", or "both".
     QString CapoChords = QStringLiteral("shapes");
     bool LyricsOnly = false;

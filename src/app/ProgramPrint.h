@@ -10,6 +10,7 @@ inline PrintOptions PrintOptionsFor(const Program& p)
     o.Notation = p.ChordNotation;
     o.Instrument = p.Instrument;
     o.Tuning = p.Tuning;
+    o.InstrumentChosen = p.InstrumentChosen;
     o.Capo = p.CapoChords == QLatin1String("sounding") ? PrintOptions::CapoChords::Sounding
              : p.CapoChords == QLatin1String("both")   ? PrintOptions::CapoChords::Both
                                                        : PrintOptions::CapoChords::Shapes;
@@ -26,5 +27,6 @@ inline PrintContext PrintContextFor(Program& p)
     PrintContext ctx{PrintOptionsFor(p), p.ChordTypes, p.GlobalDictionary.ChordDefs, p.Msg(), nullptr};
     if (const std::optional<Instrument> fretted = ctx.Options.Fretted())
         ctx.InstrumentDictionary = &p.InstrumentDictionary(*fretted);
+    ctx.DictionaryOf = [&p](const Instrument& i) { return &p.InstrumentDictionary(i); };
     return ctx;
 }

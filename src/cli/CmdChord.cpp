@@ -29,6 +29,7 @@ int RunChord(const QStringList& args)
                 return PrintCli::UsageError(kUsage, problem);
         } else if (args[i] == QLatin1String("--piano")) {
             p.Instrument = QStringLiteral("Piano");
+            p.InstrumentChosen = true;
         } else if (args[i] == QLatin1String("--song")) {
             if (++i >= args.size())
                 return PrintCli::UsageError(kUsage, QStringLiteral("--song needs a file"));
@@ -44,7 +45,7 @@ int RunChord(const QStringList& args)
     if (!songPath.isEmpty() && !PrintCli::LoadSong(p, songPath, song))
         return 1;
 
-    const PrintContext context = PrintContextFor(p);
+    const PrintContext context = PrintContextFor(p).ForSong(song);
     FingeringTables tables = context.Fingerings();
     tables.InstrumentDefs = song.InstrumentDefs;
     QString text;

@@ -89,13 +89,13 @@ int RunPlay(const QStringList& args)
     MidiPlayer& player = p.Player();
     player.ReadMidiSettings();
     p.Instrument = a->Piano ? QStringLiteral("Piano") : QStringLiteral("Guitar");
+    p.InstrumentChosen = a->Piano;
     // Another fretted instrument sounds the notes of its own shapes in its tuning.
     for (int i = 0; i < a->InstrumentArgs.size(); ++i) {
         QString problem;
         if (PrintCli::InstrumentOption(a->InstrumentArgs, i, p, problem) == PrintCli::OptionRead::Bad)
             return PrintCli::UsageError(kUsage, problem);
     }
-    const MidiPlayer::Instrument instrument = MidiPlayer::InstrumentNamed(p.Instrument);
     if (a->GuitarPatch)
         player.SetGuitarPatch(qint16(*a->GuitarPatch));
     if (a->PianoPatch)
@@ -107,7 +107,8 @@ int RunPlay(const QStringList& args)
 
     // Each chord as a click plays it: the notes its diagram shows, and the next chord starts
     // when the last note of this one has ended.
-    const PrintContext context = PrintContextFor(p);
+    const PrintContext context = PrintContextFor(p).ForSong(song);
+    const MidiPlayer::Instrument instrument = MidiPlayer::InstrumentNamed(context.Options.Instrument);
     FingeringTables tables = context.Fingerings();
     tables.InstrumentDefs = song.InstrumentDefs;
     QList<TimedMessage> piece;

@@ -53,6 +53,7 @@ OptionRead PrintOption(const QStringList& args, int& i, Program& p, QPageSize& p
         p.ChordsOnly = true;
     } else if (a == QLatin1String("--piano")) {
         p.Instrument = QStringLiteral("Piano");
+        p.InstrumentChosen = true;
     } else if (const OptionRead instrument = InstrumentOption(args, i, p, problem);
                instrument != OptionRead::NotPrintOption) {
         return instrument;
@@ -93,6 +94,7 @@ OptionRead InstrumentOption(const QStringList& args, int& i, Program& p, QString
             return OptionRead::Bad;
         p.Instrument = QStringLiteral("custom");
         p.Tuning = args[i];
+        p.InstrumentChosen = true;
         return OptionRead::Read;
     }
     const std::optional<Instrument> instrument = FindInstrument(args[i]);
@@ -105,6 +107,7 @@ OptionRead InstrumentOption(const QStringList& args, int& i, Program& p, QString
         return OptionRead::Bad;
     }
     p.Instrument = InstrumentSetting(instrument->Name, QString());
+    p.InstrumentChosen = true;
     return OptionRead::Read;
 }
 

@@ -2,6 +2,7 @@
 
 #include "base/Numbers.h"
 #include "platform/Surface.h"
+#include "song/SongInfo.h"
 #include "theory/ChordType.h"
 
 #include <algorithm>
@@ -50,6 +51,21 @@ void SetNameFont(const PrintOptions& o, Surface& s, const QString& name)
 }
 
 } // namespace
+
+PrintContext PrintContext::ForSong(const Song& song) const
+{
+    if (Options.InstrumentChosen)
+        return *this;
+    const QString named = SongInstrument(song);
+    const std::optional<Instrument> instrument = named.isEmpty() ? std::nullopt : FindInstrument(named);
+    if (!instrument)
+        return *this;
+    PrintContext c = *this;
+    c.Options.Instrument = instrument->Piano() ? QStringLiteral("Piano") : instrument->Name;
+    const std::optional<Instrument> fretted = c.Options.Fretted();
+    c.InstrumentDictionary = fretted && DictionaryOf ? DictionaryOf(*fretted) : nullptr;
+    return c;
+}
 
 DiagramSizes DiagramSizesFor(int index, bool piano)
 {

@@ -17,7 +17,8 @@ bool PrintsDiagram(const Song& song, const ChordSymbol& c)
              (c.Kind == QLatin1String("7") && !song.PrintSeventhFlag));
 }
 
-DiagramRows::DiagramRows(const PrintContext& context, const SongMarkup& markup) : ctx_(context), markup_(markup)
+DiagramRows::DiagramRows(const PrintContext& context, const SongMarkup& markup)
+    : ctx_(context.ForSong(markup.Printed)), markup_(markup)
 {
     ctx_.Options.Diagram = markup.Diagram;
     for (const ChordSymbol& chord : markup.UsedChords)

@@ -7,10 +7,12 @@
 #include <QList>
 #include <QString>
 #include <cmath>
+#include <functional>
 #include <memory>
 
 class ChordTypeTable;
 class Messages;
+class Song;
 
 // The chord-diagram metrics of one diagram size (twips and points).
 struct DiagramSizes {
@@ -38,6 +40,8 @@ struct PrintOptions {
     // with the tuning below, lowest string first ("D2 A2 D3 G3 B3 E4").
     QString Instrument = QStringLiteral("Guitar");
     QString Tuning;
+    // The instrument was chosen for this run (melvano-cli --instrument), over what a song names.
+    bool InstrumentChosen = false;
     // With a capo ({capo: N}) the song's chords are the shapes fingered behind it; they sound N
     // semitones higher. The page shows the shapes, the sounding chords, or both ("D (E)"); the
     // diagrams always show the shapes.
@@ -69,6 +73,14 @@ struct PrintOptions {
             return std::nullopt;
         return i;
     }
+    // The instrument's own name as directive selectors write it ("guitar", "ukulele", "piano").
+    QString InstrumentName() const
+    {
+        if (Piano())
+            return QStringLiteral("piano");
+        const std::optional<::Instrument> fretted = Fretted();
+        return fretted ? fretted->Name : QStringLiteral("guitar");
+    }
 };
 
 // The options and the shared tables a print run reads, and where it reports.
@@ -82,6 +94,12 @@ struct PrintContext {
     std::shared_ptr<QHash<QString, DiagramDecision>> DecidedDiagrams;
     // The fingerings of the instrument's own dictionary, when it is not the guitar.
     const QList<ChordDef>* InstrumentDictionary = nullptr;
+    // Where another instrument's dictionary comes from, for a song that names its instrument.
+    std::function<const QList<ChordDef>*(const ::Instrument&)> DictionaryOf;
+
+    // This context for one song: a song that names its instrument ({instrument: ukulele})
+    // gets that instrument's diagrams, unless the run chose one.
+    PrintContext ForSong(const Song& song) const;
 
     FingeringTables Fingerings() const
     {

@@ -135,7 +135,7 @@ private:
             out_.Lines << line;
     }
 
-    const PrintContext& ctx_;
+    const PrintContext ctx_; // with the instrument the song names
     Surface& measure_;
     SongMarkup out_;
     LineLayout lines_;
@@ -164,8 +164,8 @@ private:
 };
 
 SongLayout::SongLayout(const PrintContext& context, Surface& measure, const Song& song, bool keepLines)
-    : ctx_(context), measure_(measure), lines_(context, out_.Printed, measure, out_.UsedChords), keepLines_(keepLines),
-      source_(song.Lines)
+    : ctx_(context.ForSong(song)), measure_(measure), lines_(ctx_, out_.Printed, measure, out_.UsedChords),
+      keepLines_(keepLines), source_(song.Lines)
 {
     out_.Printed = song;
     const QStringList reduced = FitToPaper(out_.Printed, measure.ScaleWidth(), measure.ScaleHeight());
@@ -358,7 +358,7 @@ bool SongLayout::AddDirective(const SongLine& line)
         return false;
     if (const InstrumentDirective i = SplitInstrument(d->Name); !i.Instrument.isEmpty()) {
         // Another instrument's directive is kept and not printed; this one's prints as its base.
-        if (InstrumentMatches(i.Instrument, ctx_.Options.Piano()))
+        if (InstrumentMatches(i.Instrument, ctx_.Options.InstrumentName()))
             AddLine(LineWithoutInstrument(FindDirective(i.Name), d->Value));
         return true;
     }

@@ -50,7 +50,7 @@ QString DirectiveValue(const Song& song, DirectiveKind kind)
 StageSheet::StageSheet(const PrintContext& context, const Song& song, double columnWidth, double panelWidth)
     : width_(columnWidth)
 {
-    PrintContext ctx = context;
+    PrintContext ctx = context.ForSong(song);
     ctx.Options.ReportReductions = false;
     ctx.Options.LyricsOnly = ctx.Options.ChordsOnly = false;
     DisplayListSurface measure(columnWidth, kEndless);

@@ -174,7 +174,7 @@ QString DiagramsHtml(const PrintContext& context, const SongSheet& sheet)
 {
     if (sheet.DiagramChords.isEmpty())
         return QString();
-    PrintContext ctx = context;
+    PrintContext ctx = context.ForSong(sheet.Printed);
     ctx.Options.Diagram = DiagramSizesFor(sheet.Printed.ChordSize, ctx.Options.Piano());
     // A keyboard keeps its white and black keys in a dark scheme too.
     QString out = ctx.Options.Piano() ? QStringLiteral("<div class=\"diagrams keys\">\n")

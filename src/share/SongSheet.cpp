@@ -128,7 +128,7 @@ private:
         if (!d)
             return;
         if (const InstrumentDirective i = SplitInstrument(d->Name); !i.Instrument.isEmpty()) {
-            if (InstrumentMatches(i.Instrument, ctx_.Options.Piano()))
+            if (InstrumentMatches(i.Instrument, ctx_.Options.InstrumentName()))
                 Read(LineWithoutInstrument(FindDirective(i.Name), d->Value));
             return;
         }
@@ -229,7 +229,8 @@ SongSheet ReadOneSheet(const PrintContext& context, const Song& song)
     sheet.Info = SongInfoLine(song);
     sheet.Copyright = SongCopyright(song);
 
-    SheetReader reader(context, sheet);
+    const PrintContext own = context.ForSong(song);
+    SheetReader reader(own, sheet);
     for (const SongLine& line : song.Lines)
         reader.Read(line);
     // Blank lines at a section's ends only push it apart from the next.

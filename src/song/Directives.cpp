@@ -199,11 +199,12 @@ SongLine LineWithoutInstrument(DirectiveKind kind, const QString& value)
     return line;
 }
 
-bool InstrumentMatches(const QString& instrument, bool piano)
+bool InstrumentMatches(const QString& selector, const QString& instrument)
 {
-    if (piano)
-        return instrument == QLatin1String("keyboard") || instrument == QLatin1String("piano");
-    return instrument == QLatin1String("guitar");
+    if (instrument == QLatin1String("piano"))
+        return selector == QLatin1String("keyboard") || selector == QLatin1String("piano");
+    // A tuning of one's own is still a guitar's, as far as a song can tell.
+    return selector == instrument || (instrument == QLatin1String("custom") && selector == QLatin1String("guitar"));
 }
 
 std::optional<StyleSetting> StyleSettingOf(DirectiveKind kind)

@@ -143,9 +143,9 @@ InstrumentDirective SplitInstrument(const QString& name);
 // a section line, or the directive line under its plain name.
 struct SongLine;
 SongLine LineWithoutInstrument(DirectiveKind kind, const QString& value);
-// Whether a directive for this instrument applies to the one printing (guitar, or keyboard
-// and piano for the piano).
-bool InstrumentMatches(const QString& instrument, bool piano);
+// Whether a directive for the selector's instrument ("textfont-ukulele") applies to the one
+// printing, named as PrintOptions::InstrumentName names it (keyboard or piano for the piano).
+bool InstrumentMatches(const QString& selector, const QString& instrument);
 
 // The directive that ends a verbatim section (ABC, LilyPond, SVG, text block) that this one
 // starts; Unknown for any other.

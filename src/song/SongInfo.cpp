@@ -292,6 +292,18 @@ int SongCapo(const Song& song)
     return 0;
 }
 
+QString SongInstrument(const Song& song)
+{
+    for (const SongLine& line : song.Lines) {
+        if (!line.Text.startsWith(QLatin1Char('{')))
+            continue;
+        const std::optional<DirectiveParts> d = SplitDirective(line.Text);
+        if (d && d->Name.compare(QLatin1String("instrument"), Qt::CaseInsensitive) == 0)
+            return d->Value.trimmed();
+    }
+    return {};
+}
+
 double InfoLineSize(double subtitleSize)
 {
     return std::max(6.0, subtitleSize * 0.7);

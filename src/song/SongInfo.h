@@ -64,6 +64,9 @@ QString SectionLabel(const QString& value);
 std::optional<qint16> TransposeDirective(const SongLine& line);
 // The frets of the song's capo (its first "{capo: N}", 1 to 24), 0 for none.
 int SongCapo(const Song& song);
+// The instrument the song names for its diagrams (its first "{instrument: ukulele}"), as
+// written; empty for none.
+QString SongInstrument(const Song& song);
 // The value of the song's first {copyright}, empty when none.
 QString SongCopyright(const Song& song);
 

@@ -178,6 +178,12 @@ TEST_F(CliFixture, ChordForAnyInstrumentAndTuning)
     // The guitar's line for G7 is the guitar's: the ukulele's is kept as written.
     r = RunCli({"format", song});
     EXPECT_TRUE(QString::fromUtf8(r.Out).contains("{define-ukulele: G7 base-fret 1 frets 0 2 1 2}"));
+    // A song that names its instrument gets its shapes, unless the command names another.
+    const QString named = Song("n.cho", "{title: N}\n{instrument: ukulele}\n[C]la\n");
+    r = RunCli({"chord", "C", "--song", named});
+    EXPECT_EQ(QString::fromUtf8(r.Out), "C\tdictionary\t0\t0 0 0 3\t31 24 28 36\n") << r.Err.toStdString();
+    r = RunCli({"chord", "C", "--song", named, "--instrument", "guitar"});
+    EXPECT_EQ(QString::fromUtf8(r.Out), "C\tdictionary\t0\t-1 3 2 0 1 0\t12 16 19 24 28\n") << r.Err.toStdString();
     r = RunCli({"chord", "G", "--instrument", "mandolin"});
     EXPECT_EQ(QString::fromUtf8(r.Out), "G\tcomputed\t0\t0 0 2 3\t19 26 35 43\n");
     r = RunCli({"chord", "C", "--tuning", "D2 A2 D3 G3 B3 E4"});

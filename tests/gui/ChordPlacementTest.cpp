@@ -159,8 +159,8 @@ TEST(ChordPlacement, TheKeyboardInsertsChordsThroughTheChordWindow)
 TEST(ChordPlacement, TheChordWindowBuildsChordsByClicking)
 {
     WindowFixture w;
-    QList<ChordDef> defs;
-    ChordDialog d(*w.T.P, defs);
+    const Song song;
+    ChordDialog d(*w.T.P, song);
     d.Init(QStringLiteral("C6/9"));
     d.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));

@@ -3,6 +3,7 @@
 #include "PrintTestSupport.h"
 #include "print/DiagramRows.h"
 #include "print/PageBreaker.h"
+#include "print/PrintRun.h"
 #include "print/SongLayout.h"
 #include "song/SongFormat.h"
 
@@ -307,6 +308,7 @@ TEST_F(DirectivesFixture, InstrumentDirectivesApplyToTheirInstrument)
     } cases[] = {
         {"Guitar", {"Guitar note"}, {"Keys note", "Uke note", "Boxed"}},
         {"Piano", {"Keys note", "<BOX:Boxed>"}, {"Guitar note", "Uke note"}},
+        {"ukulele", {"Uke note"}, {"Guitar note", "Keys note", "Boxed"}},
     };
     for (const auto& c : cases) {
         t.Options.Instrument = QString::fromLatin1(c.Instrument);
@@ -315,6 +317,54 @@ TEST_F(DirectivesFixture, InstrumentDirectivesApplyToTheirInstrument)
             EXPECT_TRUE(text.contains(s)) << c.Instrument << ": " << s.toStdString() << "\n" << text.toStdString();
         for (const QString& s : c.Hidden)
             EXPECT_FALSE(text.contains(s)) << c.Instrument << ": " << s.toStdString();
+    }
+}
+
+// A song that names its instrument prints that instrument's diagrams, from its dictionary,
+// and the directives meant for it, whatever the settings say; an instrument chosen for the
+// run (melvano-cli --instrument) holds over the song's.
+TEST_F(DirectivesFixture, ASongNamesItsInstrument)
+{
+    AddBasicModes(t.ChordTypes);
+    const QList<ChordDef> ukulele =
+        ReadInstrumentDictionary(QStringLiteral("{chord: C 5 4 3 3 1}\n"), 4, QStringLiteral("ukulele"));
+    const Song song = Read("{title: T}\n{instrument: Ukulele}\n{c-ukulele: Uke note}\n{c-guitar: Guitar note}\n[C]la");
+    const struct {
+        const char* Setting;
+        bool Chosen;
+        DiagramSource Source;
+        int Strings;
+        const char* Note;
+    } cases[] = {
+        {"Guitar", false, DiagramSource::Dictionary, 4, "Uke note"},
+        {"Piano", false, DiagramSource::Dictionary, 4, "Uke note"},
+        {"Guitar", true, DiagramSource::Computed, 6, "Guitar note"},
+        {"Piano", true, DiagramSource::Piano, 6, ""},
+    };
+    for (const auto& c : cases) {
+        t.Options.Instrument = QString::fromLatin1(c.Setting);
+        t.Options.InstrumentChosen = c.Chosen;
+        PrintContext ctx = t.Context();
+        QStringList asked;
+        ctx.DictionaryOf = [&](const Instrument& i) {
+            asked << i.Name;
+            return &ukulele;
+        };
+        ctx.DecidedDiagrams = std::make_shared<QHash<QString, DiagramDecision>>();
+        RecordingSurface page{11906, 16838};
+        PrintSong(ctx, page, song);
+        ASSERT_EQ(ctx.DecidedDiagrams->size(), 1) << c.Setting << c.Chosen;
+        const DiagramDecision d = ctx.DecidedDiagrams->cbegin().value();
+        EXPECT_EQ(d.Source, c.Source) << c.Setting << c.Chosen;
+        EXPECT_EQ(asked.isEmpty(), c.Chosen) << c.Setting;
+        if (c.Source != DiagramSource::Piano)
+            EXPECT_EQ(d.Shape.Strings, c.Strings) << c.Setting << c.Chosen;
+        QStringList texts;
+        for (const Op& op : page.Ops())
+            if (op.Kind == OpKind::Text)
+                texts << op.Text;
+        for (const char* note : {"Uke note", "Guitar note"})
+            EXPECT_EQ(texts.contains(QString::fromLatin1(note)), qstrcmp(note, c.Note) == 0) << c.Setting << note;
     }
 }
 

@@ -156,9 +156,8 @@ void ChordTypeEditor::Accept()
     accept();
 }
 
-ChordGridWindow::ChordGridWindow(Program& program, const QList<ChordSymbol>& chords, QWidget* parent,
-                                 const QList<ChordDef>& songDefs)
-    : QDialog(parent), program_(program), chords_(chords), songDefs_(songDefs)
+ChordGridWindow::ChordGridWindow(Program& program, const QList<ChordSymbol>& chords, QWidget* parent, const Song& song)
+    : QDialog(parent), program_(program), chords_(chords), song_(song)
 {
     setObjectName(QStringLiteral("ChordGridWindow"));
     setWindowTitle(QStringLiteral("Chord List"));
@@ -259,7 +258,7 @@ void ChordGridWindow::PaintCanvas()
     drawn_ = 0;
     {
         PainterSurface surface(&image);
-        PrintContext ctx = PrintContextFor(program_);
+        PrintContext ctx = PrintContextFor(program_).ForSong(song_);
         ctx.Options.Diagram = DiagramSizesFor(1, ctx.Options.Piano());
         const GridGeometry g = Geometry();
         const int columns = std::max(1, g.Columns());
@@ -273,7 +272,8 @@ void ChordGridWindow::PaintCanvas()
                 const auto [x, y] = GridCellOrigin(g, r, c);
                 surface.SetCurrentX(x);
                 surface.SetCurrentY(y);
-                decisions_[k - 1] = DrawChordDiagram(ctx, surface, chords_[k - 1], songDefs_);
+                decisions_[k - 1] =
+                    DrawChordDiagram(ctx, surface, chords_[k - 1], song_.ChordDefs, song_.InstrumentDefs);
                 ++drawn_;
             }
     }

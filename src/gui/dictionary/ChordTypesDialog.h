@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editing/Dictionaries.h"
+#include "song/Song.h"
 #include "theory/Fingering.h"
 
 #include <QDialog>
@@ -52,12 +53,13 @@ private:
 };
 
 // The chord grid: a list of chords as diagrams in rows and columns; a click plays one.
-// A song's own fingerings, when given, come before the dictionary's, as on its printed page.
+// A song's own fingerings, when given, come before the dictionary's, as on its printed page,
+// and its instrument is the diagrams'.
 class ChordGridWindow : public QDialog {
     Q_OBJECT
 public:
     ChordGridWindow(Program& program, const QList<ChordSymbol>& chords, QWidget* parent = nullptr,
-                    const QList<ChordDef>& songDefs = {});
+                    const Song& song = Song());
 
     int ChordCount() const { return int(chords_.size()); }
     const QList<ChordSymbol>& Chords() const { return chords_; }
@@ -81,7 +83,7 @@ private:
 
     Program& program_;
     QList<ChordSymbol> chords_;
-    QList<ChordDef> songDefs_;
+    Song song_; // its fingerings and instrument; the lines are shared, not copied
     QList<DiagramDecision> decisions_;
     QWidget* canvas_ = nullptr;
     QScrollBar* vs_ = nullptr;

@@ -25,7 +25,7 @@ void ConnectDictionaryCommands(const MainActions& actions, Program& program, QWi
         if (!song)
             return;
         // A look at chords and their fingerings: nothing goes into the song.
-        ChordDialog dialog(program, song->Model().ChordDefs, song);
+        ChordDialog dialog(program, song->Model(), song);
         dialog.Init(QString());
         dialog.Run();
     });

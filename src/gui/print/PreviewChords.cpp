@@ -13,10 +13,10 @@ PreviewChords::PreviewChords(Program& program, QWidget* preview)
     preview->installEventFilter(this);
 }
 
-void PreviewChords::Show(const QList<ChordSymbol>& chords, const QList<ChordDef>& songDefs)
+void PreviewChords::Show(const QList<ChordSymbol>& chords, const Song& song)
 {
     if (!grid_) {
-        grid_ = new ChordGridWindow(program_, chords, preview_, songDefs);
+        grid_ = new ChordGridWindow(program_, chords, preview_, song);
         grid_->setAttribute(Qt::WA_DeleteOnClose);
         grid_->setModal(false);
         // The keys stay with the preview's paging.

@@ -9,6 +9,7 @@
 
 class ChordGridWindow;
 class Program;
+class Song;
 class QWidget;
 
 // "Display and Play Chords" of the previews: the chord grid of the previewed song, not
@@ -20,7 +21,7 @@ public:
     PreviewChords(Program& program, QWidget* preview);
 
     // Opens the grid, or brings the open one back.
-    void Show(const QList<ChordSymbol>& chords, const QList<ChordDef>& songDefs);
+    void Show(const QList<ChordSymbol>& chords, const Song& song);
     ChordGridWindow* Grid() const;
 
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -99,7 +99,7 @@ PrintPreviewWindow* PrintPreviewWindow::Show(Program& program, SongWindowHost* h
 }
 
 PrintPreviewWindow::PrintPreviewWindow(Program& program, SongWindowHost* host, const Song& song, SongWindow* songWindow)
-    : QWidget(songWindow, Qt::Window), program_(program), songWindow_(songWindow), songDefs_(song.ChordDefs)
+    : QWidget(songWindow, Qt::Window), program_(program), songWindow_(songWindow), song_(song)
 {
     setObjectName(QStringLiteral("PrintPreviewWindow"));
     setWindowTitle(QStringLiteral("Print Preview"));
@@ -380,7 +380,7 @@ void PrintPreviewWindow::ShowChords()
     QList<QList<ChordSymbol>> lists;
     for (const auto& part : parts_)
         lists << part->Markup.UsedChords;
-    chords_->Show(MergeUsedChords(lists), songDefs_);
+    chords_->Show(MergeUsedChords(lists), song_);
 }
 
 ChordGridWindow* PrintPreviewWindow::ChordGrid() const

@@ -95,7 +95,7 @@ private:
     // One part a song of the file, and its page count once known (0 before).
     std::vector<std::unique_ptr<Part>> parts_;
     std::vector<int> partPages_;
-    QList<ChordDef> songDefs_;
+    Song song_; // for the chord grid: its fingerings and instrument
     PreviewChords* chords_;
     PreviewNavigation nav_;
     int pageCount_ = 0;

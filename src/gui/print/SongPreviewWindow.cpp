@@ -115,7 +115,7 @@ void SongPreviewWindow::paintEvent(QPaintEvent*)
 
 void SongPreviewWindow::ShowChords()
 {
-    chords_->Show(markup_.UsedChords, markup_.Printed.ChordDefs);
+    chords_->Show(markup_.UsedChords, markup_.Printed);
 }
 
 ChordGridWindow* SongPreviewWindow::ChordGrid() const

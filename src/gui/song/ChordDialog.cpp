@@ -30,8 +30,8 @@ QStringList NoteCaptions(const QString& notation)
 
 } // namespace
 
-ChordDialog::ChordDialog(Program& program, const QList<ChordDef>& songDefs, QWidget* parent)
-    : QDialog(parent), program_(program), songDefs_(songDefs)
+ChordDialog::ChordDialog(Program& program, const Song& song, QWidget* parent)
+    : QDialog(parent), program_(program), song_(song), songDefs_(song.ChordDefs)
 {
     setObjectName(QStringLiteral("ChordDialog"));
     setWindowTitle(QStringLiteral("Chord"));
@@ -311,7 +311,7 @@ void ChordDialog::Paint()
         cMode_->setEditText(state_.ChordKind);
     const QString name = ChordName(state_);
     program_.LastChordShown = name;
-    const ChordPicture picture = DrawChordPicture(program_, ParseChord(name), songDefs_);
+    const ChordPicture picture = DrawChordPicture(program_, ParseChord(name), songDefs_, &song_);
     diagram_ = picture.Decision;
     chordMap_->setPixmap(QPixmap::fromImage(picture.Image));
     chordMap_->setToolTip(FingeringSourceText(diagram_.Source) + QStringLiteral(". Click for Sound"));

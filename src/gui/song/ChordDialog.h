@@ -7,6 +7,7 @@
 #include <QList>
 
 class ClickLabel;
+class Song;
 class Program;
 class QCheckBox;
 class QComboBox;
@@ -26,7 +27,8 @@ public:
     // What the window was closed with.
     enum Outcome { Chosen = 1, Cancelled = 2, DeleteChord = 8 };
 
-    ChordDialog(Program& program, const QList<ChordDef>& songDefs, QWidget* parent = nullptr);
+    // The song's fingerings and instrument are the diagram's.
+    ChordDialog(Program& program, const Song& song, QWidget* parent = nullptr);
 
     // Sets the window up on a chord text; an empty text starts from the chord last shown.
     // Shows the message an odd text calls for.
@@ -78,6 +80,7 @@ private:
     void KindChosen(const QString& kind);
 
     Program& program_;
+    const Song& song_;
     const QList<ChordDef>& songDefs_;
     ChordWindowState state_;
     Outcome outcome_ = Cancelled;

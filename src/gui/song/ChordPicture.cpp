@@ -5,10 +5,12 @@
 #include "midi/MidiPlayer.h"
 #include "platform/PainterSurface.h"
 #include "print/ChordDiagram.h"
+#include "song/Song.h"
 
-ChordPicture DrawChordPicture(Program& program, const ChordSymbol& chord, const QList<ChordDef>& songDefs)
+ChordPicture DrawChordPicture(Program& program, const ChordSymbol& chord, const QList<ChordDef>& songDefs,
+                              const Song* song)
 {
-    PrintContext ctx = PrintContextFor(program);
+    PrintContext ctx = song ? PrintContextFor(program).ForSong(*song) : PrintContextFor(program);
     ctx.Options.Diagram = DiagramSizesFor(1, ctx.Options.Piano());
     // Room for the name above the grid and the fret number beside it.
     const int widthTw = ctx.Options.Diagram.GridWidth + 600;
@@ -21,7 +23,7 @@ ChordPicture DrawChordPicture(Program& program, const ChordSymbol& chord, const 
     PainterSurface surface(&picture.Image);
     surface.SetCurrentX(200);
     surface.SetCurrentY(100);
-    picture.Decision = DrawChordDiagram(ctx, surface, chord, songDefs);
+    picture.Decision = DrawChordDiagram(ctx, surface, chord, songDefs, song ? song->InstrumentDefs : QList<ChordDef>());
     return picture;
 }
 
@@ -41,5 +43,7 @@ void PlayDiagram(Program& program, const DiagramDecision& decision)
 {
     if (decision.Notes.isEmpty())
         return;
-    program.Player().PlayChord(decision.Notes, MidiPlayer::InstrumentNamed(program.Instrument));
+    program.Player().PlayChord(decision.Notes, decision.Source == DiagramSource::Piano
+                                                   ? MidiPlayer::Instrument::Piano
+                                                   : MidiPlayer::Instrument::Guitar);
 }

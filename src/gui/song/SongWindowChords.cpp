@@ -152,10 +152,11 @@ QList<ChordOps::CapoChoice> SongWindow::CapoChoicesForSong() const
 {
     // A chord is open on the chosen instrument when its shape stands at the nut, within three
     // frets, with a string sounding open.
-    const PrintContext context = PrintContextFor(program_);
+    const PrintContext context = PrintContextFor(program_).ForSong(song_);
     if (context.Options.Piano())
         return {};
     FingeringTables tables = context.Fingerings();
+    tables.InstrumentDefs = song_.InstrumentDefs;
     const auto isOpen = [&](const QString& name) {
         const DiagramDecision d = DecideDiagram(tables, ParseChord(name), song_.ChordDefs);
         if (d.Source == DiagramSource::NotFound || d.Shape.BaseFret != 0 || d.Shape.Barre)
@@ -233,7 +234,7 @@ void SongWindow::InsertChordCommand()
         EditChordOfLabel(BoxLine(b), m);
         return;
     }
-    ChordDialog dialog(program_, song_.ChordDefs, this);
+    ChordDialog dialog(program_, song_, this);
     dialog.Init(QString());
     const ChordDialog::Outcome outcome = dialog.Run();
     state_.CurrentBox = b;
@@ -392,7 +393,7 @@ void SongWindow::EditChordOfLabel(int n, int m)
 {
     const int b = state_.CurrentBox;
     const int caret = Caret(b);
-    ChordDialog dialog(program_, song_.ChordDefs, this);
+    ChordDialog dialog(program_, song_, this);
     dialog.Init(song_.Lines[n - 1].Chords[m - 1].Chord, true);
     const ChordDialog::Outcome outcome = dialog.Run();
     MarkModified();
@@ -458,7 +459,7 @@ void SongWindow::PlayChordOfLabel(int n, int m)
         program_.Msg().Show(QStringLiteral("Inválid Chord"));
         return;
     }
-    PlayDiagram(program_, DrawChordPicture(program_, chord, song_.ChordDefs).Decision);
+    PlayDiagram(program_, DrawChordPicture(program_, chord, song_.ChordDefs, &song_).Decision);
 }
 
 void SongWindow::ShowChordTip(int k, QPoint globalPos)
@@ -486,7 +487,7 @@ void SongWindow::ShowChordTip(int k, QPoint globalPos)
         picture->hide();
         caption->setText(hint);
     } else {
-        const ChordPicture drawn = DrawChordPicture(program_, ParseChord(text), song_.ChordDefs);
+        const ChordPicture drawn = DrawChordPicture(program_, ParseChord(text), song_.ChordDefs, &song_);
         picture->setPixmap(QPixmap::fromImage(drawn.Image));
         picture->show();
         caption->setText(FingeringSourceText(drawn.Decision.Source) + QStringLiteral("\n") + hint);

@@ -161,7 +161,7 @@ void StageWindow::LayOut()
         return;
     // A turn under way would go on in the old layout's measure.
     FinishMove();
-    const PrintContext context = PrintContextFor(program_);
+    const PrintContext context = PrintContextFor(program_).ForSong(performed_);
     const double ppt = PixelsPerTwip();
     // One column of diagrams beside the text, two on a wide screen.
     const DiagramSizes cell = DiagramSizesFor(performed_.ChordSize, context.Options.Piano());
