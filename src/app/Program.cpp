@@ -1,6 +1,7 @@
 #include "app/Program.h"
 
 #include "app/StartUp.h"
+#include "base/SafeFile.h"
 
 #include "midi/MidiPlayer.h"
 #include "platform/Messages.h"
@@ -66,7 +67,7 @@ const QList<ChordDef>& Program::InstrumentDictionary(const ::Instrument& instrum
     const QString key = instrument.Name + QLatin1Char('|') + QString::number(instrument.Strings());
     auto it = instrumentDictionaries_.find(key);
     if (it != instrumentDictionaries_.end())
-        return *it;
+        return it->second;
     QList<ChordDef> defs;
     if (!instrument.Dictionary.isEmpty()) {
         // The user's own copy first, so that fingerings a player prefers can be kept there.
@@ -82,7 +83,28 @@ const QList<ChordDef>& Program::InstrumentDictionary(const ::Instrument& instrum
             }
         }
     }
-    return *instrumentDictionaries_.insert(key, defs);
+    return instrumentDictionaries_.emplace(key, std::move(defs)).first->second;
+}
+
+QList<ChordDef>& Program::EditInstrumentDictionary(const ::Instrument& instrument)
+{
+    return const_cast<QList<ChordDef>&>(InstrumentDictionary(instrument));
+}
+
+bool Program::SaveInstrumentDictionary(const ::Instrument& instrument)
+{
+    if (instrument.Dictionary.isEmpty())
+        return false;
+    QString text =
+        QStringLiteral("# %1 fingerings: strings from the lowest, then the base fret.\n").arg(instrument.Title);
+    for (const ChordDef& def : InstrumentDictionary(instrument))
+        text += ChordDefLine(def) + QLatin1Char('\n');
+    const QString path = QDir(ProgramFolder).filePath(instrument.Dictionary);
+    const QString reason = ReplaceFileChecked(path, text.toUtf8());
+    if (reason.isEmpty())
+        return true;
+    Msg().Show(QStringLiteral("The chord dictionary could not be saved to %1: %2").arg(path, reason));
+    return false;
 }
 
 bool Program::SaveGlobalDictionary()

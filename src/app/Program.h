@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <map>
 #include <memory>
 
 class Clock;
@@ -85,6 +86,10 @@ public:
     // The fingerings of an instrument's own dictionary ("Ukulele.dat" in the user's folder,
     // else the shipped one), read once; empty for one without a file.
     const QList<ChordDef>& InstrumentDictionary(const ::Instrument& instrument);
+    // The same list, to change in the dictionary window; saving writes it to the user's
+    // folder, where it is read first from then on. False, with the reason shown, on failure.
+    QList<ChordDef>& EditInstrumentDictionary(const ::Instrument& instrument);
+    bool SaveInstrumentDictionary(const ::Instrument& instrument);
     std::shared_ptr<TextStyles> SharedFontStyles;
     // One line shared by every song window; type 0 while nothing was copied.
     SongLine LineClipboard{0, {}, {}};
@@ -96,7 +101,8 @@ public:
     bool PagePaintEnabled = true;
 
 private:
-    QHash<QString, QList<ChordDef>> instrumentDictionaries_;
+    // A node map: print contexts hold pointers to its lists while others are added.
+    std::map<QString, QList<ChordDef>> instrumentDictionaries_;
     Services services_;
     std::unique_ptr<MidiPlayer> player_;
 };

@@ -64,7 +64,7 @@ QString FingeringLine(const ChordDef& def, const QString& notation)
 QString FingeringFrets(const ChordDef& def)
 {
     QStringList frets;
-    for (int s = 6; s >= 1; --s)
+    for (int s = std::clamp(int(def.Strings), 1, kMaxStrings); s >= 1; --s)
         frets << (def.Frets[s] < 0 ? QStringLiteral("x") : QString::number(def.Frets[s]));
     const QString shape = frets.join(QLatin1Char(' '));
     // The fret of the grid's first row, as chord books print it ("3fr"): frets count from the
@@ -112,18 +112,37 @@ int DeleteFingering(QList<ChordDef>& defs, int selected)
     return SelectionAfterDelete(selected, before);
 }
 
-ChordDef NewFingering()
+ChordDef NewFingering(int strings, const QString& instrument)
 {
     ChordDef def;
     def.Name = QStringLiteral("C");
     def.BaseFret = 0;
     def.Frets = {0, 0, 0, 0, 0, 0, 0, 0, 0};
+    def.Strings = qint8(std::clamp(strings, 1, kMaxStrings));
+    def.Instrument = instrument;
     return def;
 }
 
-FingeringOpening StrToChord(const ChordDef& def)
+QList<qint16> GuitarOpenStrings()
+{
+    return QList<qint16>(kOpenStrings.begin() + 1, kOpenStrings.end());
+}
+
+namespace {
+
+const QList<qint16>& OpenOrGuitar(const QList<qint16>& open)
+{
+    static const QList<qint16> guitar = GuitarOpenStrings();
+    return open.isEmpty() ? guitar : open;
+}
+
+} // namespace
+
+FingeringOpening StrToChord(const ChordDef& def, const QList<qint16>& open)
 {
     FingeringOpening o;
+    o.State.Open = OpenOrGuitar(open).mid(0, kMaxStrings);
+    o.State.Instrument = def.Instrument;
     ChordWindowState& c = o.State.Chord;
     QString w = def.Name;
     c.ToneIndex = LetterIndex(w);
@@ -158,15 +177,17 @@ FingeringOpening StrToChord(const ChordDef& def)
         c.BassFlatOn = c.ToneFlatOn;
     }
     o.State.BaseFret = std::clamp(int(def.BaseFret), 0, kMaxBaseFret);
-    for (int s = 1; s <= 6; ++s)
+    for (int s = 1; s <= o.State.Strings(); ++s)
         o.State.Frets[s] = def.Frets[s] < 0 ? -1 : def.Frets[s];
     return o;
 }
 
 QString FingeringSummary(const ChordDef& def)
 {
-    QString text = QStringLiteral("Fret:") + SignedNumber(def.BaseFret) + QStringLiteral("   String1 .. String6:");
-    for (int s = 1; s <= 6; ++s)
+    const int strings = std::clamp(int(def.Strings), 1, kMaxStrings);
+    QString text =
+        QStringLiteral("Fret:") + SignedNumber(def.BaseFret) + QStringLiteral("   String1 .. String%1:").arg(strings);
+    for (int s = 1; s <= strings; ++s)
         text += SignedNumber(def.Frets[s]) + QLatin1Char(' ');
     return text;
 }
@@ -176,50 +197,54 @@ ChordDef FingeringResult(const FingeringEditorState& s)
     ChordDef def;
     def.Name = ChordName(s.Chord);
     def.BaseFret = qint16(s.BaseFret);
-    for (int k = 1; k <= 6; ++k)
+    def.Strings = qint8(s.Strings());
+    def.Instrument = s.Instrument;
+    for (int k = 1; k <= s.Strings(); ++k)
         def.Frets[k] = qint16(s.Frets[k]);
     return def;
 }
 
-std::optional<FretClick> FretAt(int x, int y, int fretSpacing, int stringSpacing)
+std::optional<FretClick> FretAt(int x, int y, int fretSpacing, int stringSpacing, int strings)
 {
     if (x < 0 || y < 0 || fretSpacing <= 0 || stringSpacing <= 0)
         return std::nullopt;
     FretClick click{y / stringSpacing + 1, x / fretSpacing + 1};
-    if (click.String > 6 || click.Column > kFretboardFrets + 1)
+    if (click.String > std::clamp(strings, 1, kMaxStrings) || click.Column > kFretboardFrets + 1)
         return std::nullopt;
     return click;
 }
 
-int FretNote(bool piano, int baseFret, int string, int column)
+int FretNote(bool piano, int baseFret, int string, int column, const QList<qint16>& open)
 {
+    const QList<qint16>& tuning = OpenOrGuitar(open);
     const int fret = column <= 1 ? 0 : baseFret + column - 1;
-    return (piano ? 48 : 36) + kOpenStrings[std::clamp(string, 1, 6)] + fret;
+    return (piano ? 48 : 36) + tuning[std::clamp(string, 1, int(tuning.size())) - 1] + fret;
 }
 
-QList<qint16> FingeringPitches(const std::array<int, 7>& frets, int baseFret)
+QList<qint16> FingeringPitches(const EditorFrets& frets, int baseFret, const QList<qint16>& open)
 {
+    const QList<qint16>& tuning = OpenOrGuitar(open);
     QList<qint16> pitches;
-    for (int s = 6; s >= 1; --s)
+    for (int s = std::min(int(tuning.size()), kMaxStrings); s >= 1; --s)
         if (frets[s] >= 0)
-            pitches << qint16(kOpenStrings[s] + (frets[s] == 0 ? 0 : frets[s] + baseFret));
+            pitches << qint16(tuning[s - 1] + (frets[s] == 0 ? 0 : frets[s] + baseFret));
     return pitches;
 }
 
-QString FindFingeredChord(const ChordTypeTable& types, const QString& notation, const std::array<int, 7>& frets,
-                          int baseFret)
+QString FindFingeredChord(const ChordTypeTable& types, const QString& notation, const EditorFrets& frets, int baseFret,
+                          const QList<qint16>& open)
 {
-    const QList<qint16> pitches = FingeringPitches(frets, baseFret);
+    const QList<qint16> pitches = FingeringPitches(frets, baseFret, open);
     if (pitches.isEmpty())
         return QString();
     int bass = -1;
     return IdentifyChord(types, notation, PitchSet(pitches), bass);
 }
 
-QString NameFingeredChord(const ChordTypeTable& types, const QString& notation, const std::array<int, 7>& frets,
-                          int baseFret)
+QString NameFingeredChord(const ChordTypeTable& types, const QString& notation, const EditorFrets& frets, int baseFret,
+                          const QList<qint16>& open)
 {
-    const QList<qint16> pitches = FingeringPitches(frets, baseFret);
+    const QList<qint16> pitches = FingeringPitches(frets, baseFret, open);
     if (pitches.isEmpty())
         return QString();
     int bass = *std::min_element(pitches.begin(), pitches.end()) % 12;

@@ -34,22 +34,36 @@ QStringList FingeringLines(const QList<ChordDef>& defs, const QString& notation)
 int FindSameFingering(const QList<ChordDef>& defs, const ChordDef& def);
 int InsertFingering(QList<ChordDef>& defs, int selected, const ChordDef& def);
 int DeleteFingering(QList<ChordDef>& defs, int selected);
-// What Insert hands the editor: C with every string open.
-ChordDef NewFingering();
+// What Insert hands the editor: C with every string open, for an instrument of that many
+// strings ("" for the guitar).
+ChordDef NewFingering(int strings = 6, const QString& instrument = QString());
 
-// The fretboard editor: the chord name as in the chord window, the base fret and the fret of
-// each string 1..6 (-1 not played).
+// The fret of each string by string number, 1 up to the instrument's count (-1 not played).
+using EditorFrets = std::array<int, kMaxStrings + 1>;
+// The guitar's open strings in standard tuning, string 1 first, as the editor tunes them.
+QList<qint16> GuitarOpenStrings();
+
+// The fretboard editor: the chord name as in the chord window, the base fret, the fret of
+// each string and the instrument's tuning.
 struct FingeringEditorState {
     ChordWindowState Chord;
     int BaseFret = 0;
-    std::array<int, 7> Frets{-1, -1, -1, -1, -1, -1, -1};
+    EditorFrets Frets = [] {
+        EditorFrets f;
+        f.fill(-1);
+        return f;
+    }();
+    QList<qint16> Open = GuitarOpenStrings(); // pitches of the open strings, string 1 first
+    QString Instrument;                       // "" for the guitar
+    int Strings() const { return int(Open.size()); }
 };
 struct FingeringOpening {
     FingeringEditorState State;
     QStringList Messages; // to show, in order
 };
-// The editor opened on an entry: its name read letter by letter, its base fret and frets.
-FingeringOpening StrToChord(const ChordDef& def);
+// The editor opened on an entry: its name read letter by letter, its base fret and frets;
+// open: its instrument's open strings, string 1 first (the guitar's when empty).
+FingeringOpening StrToChord(const ChordDef& def, const QList<qint16>& open = {});
 // The entry as loaded, shown under the fretboard.
 QString FingeringSummary(const ChordDef& def);
 // What Close hands back.
@@ -59,22 +73,22 @@ ChordDef FingeringResult(const FingeringEditorState& s);
 constexpr int kFretboardFrets = 12;
 constexpr int kMaxBaseFret = 20;
 struct FretClick {
-    int String = 0; // 1 (top) .. 6
+    int String = 0; // 1 (top) .. the count of strings
     int Column = 0; // 1 = open, c = fret c - 1
 };
 // A mouse release at (x, y) inside the fretboard; nothing outside its strings and columns.
-std::optional<FretClick> FretAt(int x, int y, int fretSpacing, int stringSpacing);
+std::optional<FretClick> FretAt(int x, int y, int fretSpacing, int stringSpacing, int strings = 6);
 // The MIDI note a string sounds at that column; an open string sounds its open pitch
-// whatever the base fret.
-int FretNote(bool piano, int baseFret, int string, int column);
-// The pitches a fingering plays, strings 6 to 1 (above MIDI note 36), open strings open.
-QList<qint16> FingeringPitches(const std::array<int, 7>& frets, int baseFret);
+// whatever the base fret. open: the open strings, string 1 first (the guitar's when empty).
+int FretNote(bool piano, int baseFret, int string, int column, const QList<qint16>& open = {});
+// The pitches a fingering plays, lowest string first (above MIDI note 36), open strings open.
+QList<qint16> FingeringPitches(const EditorFrets& frets, int baseFret, const QList<qint16>& open = {});
 // Find Chord: the chord the fingered notes make, or empty.
-QString FindFingeredChord(const ChordTypeTable& types, const QString& notation, const std::array<int, 7>& frets,
-                          int baseFret);
-// The chord under the fretboard as the dots change: named with the lowest string as bass.
-QString NameFingeredChord(const ChordTypeTable& types, const QString& notation, const std::array<int, 7>& frets,
-                          int baseFret);
+QString FindFingeredChord(const ChordTypeTable& types, const QString& notation, const EditorFrets& frets, int baseFret,
+                          const QList<qint16>& open = {});
+// The chord under the fretboard as the dots change: named with the lowest pitch as bass.
+QString NameFingeredChord(const ChordTypeTable& types, const QString& notation, const EditorFrets& frets, int baseFret,
+                          const QList<qint16>& open = {});
 
 // The chord types list.
 QString ChordTypeLine(const ChordType& type);

@@ -4,6 +4,7 @@
 
 #include "base/Numbers.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -28,7 +29,7 @@ QString Directive(const QString& name, const QString& argument)
 QString ChordDefToStr(const ChordDef& def)
 {
     QString s = def.Name;
-    for (int string = 6; string >= 1; --string)
+    for (int string = std::clamp(int(def.Strings), 1, kMaxStrings); string >= 1; --string)
         s += QLatin1Char(' ') + QString::number(def.Frets[string]);
     s += QLatin1Char(' ') + QString::number(int(def.BaseFret) + 1);
     return s;

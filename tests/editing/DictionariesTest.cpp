@@ -1,4 +1,5 @@
 #include "editing/Dictionaries.h"
+#include "theory/Instrument.h"
 
 #include "QtPrinters.h"
 
@@ -179,7 +180,7 @@ TEST(FingeringEditor, FindChordNamesTheFingeredNotes)
 {
     const ChordTypeTable types = Types();
     struct Case {
-        std::array<int, 7> Frets;
+        EditorFrets Frets;
         int Base;
         QString Found, Live;
     } cases[] = {
@@ -200,6 +201,34 @@ TEST(FingeringEditor, FindChordNamesTheFingeredNotes)
         EXPECT_EQ(FindFingeredChord(types, "C", c.Frets, c.Base), c.Found);
         EXPECT_EQ(NameFingeredChord(types, "C", c.Frets, c.Base), c.Live);
     }
+}
+
+// Another instrument: its count of strings and its tuning. The ukulele is re-entrant: in its C
+// (0 0 0 3) the fourth string's G is not the lowest note, the third string's C is.
+TEST(FingeringEditor, OtherInstrumentsKeepTheirStringsAndTuning)
+{
+    const ChordTypeTable types = Types();
+    const QList<qint16> ukulele = FindInstrument(QStringLiteral("ukulele"))->Open;
+    ChordDef def = NewFingering(4, QStringLiteral("ukulele"));
+    def.Frets[1] = 3;
+    EXPECT_EQ(FingeringSummary(def), "Fret: 0   String1 .. String4: 3  0  0  0 ");
+    EXPECT_EQ(FingeringFrets(def), "0 0 0 3");
+
+    const FingeringOpening o = StrToChord(def, ukulele);
+    EXPECT_EQ(o.State.Strings(), 4);
+    EXPECT_EQ(FingeringPitches(o.State.Frets, 0, ukulele), QList<qint16>({31, 24, 28, 36}));
+    EXPECT_EQ(NameFingeredChord(types, "C", o.State.Frets, 0, ukulele), "Cmaj");
+    EXPECT_EQ(FretNote(false, 0, 4, 1, ukulele), 36 + 31);
+    EXPECT_EQ(FretNote(false, 2, 1, 2, ukulele), 36 + 33 + 3);
+    const ChordDef back = FingeringResult(o.State);
+    EXPECT_EQ(back.Strings, 4);
+    EXPECT_EQ(back.Instrument, "ukulele");
+    EXPECT_EQ(back.Frets, def.Frets);
+
+    // Clicks below the fourth string miss.
+    EXPECT_EQ(FretAt(10, 3 * 16 + 2, 32, 16, 4)->String, 4);
+    EXPECT_FALSE(FretAt(10, 4 * 16 + 2, 32, 16, 4));
+    EXPECT_EQ(FretAt(10, 7 * 16 + 2, 32, 16, 8)->String, 8);
 }
 
 TEST(ChordTypesList, InsertAndDeleteFollowTheSelection)

@@ -341,6 +341,59 @@ TEST(DictionaryWindows, PlaySoundsTheSelectedFingering)
     EXPECT_EQ(f.T.Msg.Texts(), QStringList({"Invalid Chord"}));
 }
 
+// With the ukulele chosen the dictionary window lists the ukulele's fingerings; its editor has
+// four strings tuned G C E A, and the list is written to the user's own "Ukulele.dat".
+TEST(DictionaryWindows, AnotherInstrumentsListHasItsStringsAndItsOwnFile)
+{
+    DictionaryFixture f;
+    f.Write(QStringLiteral("Ukulele.dat"), QStringLiteral("{chord: C 0 0 0 3 1}\n{chord: Am 2 0 0 0 1}\n"));
+    f.T.P->Instrument = QStringLiteral("ukulele");
+    bool ran = false;
+    WhenModal<FingeringListDialog>(
+        [&](FingeringListDialog* list) {
+            EXPECT_EQ(list->windowTitle(), "Global Ukulele (G C E A) Chord Dictionary");
+            EXPECT_EQ(Items(list->List()), QStringList({"C", "Am"}));
+            list->RunEditor = [&](FingeringEditor& editor) {
+                editor.show();
+                EXPECT_TRUE(QTest::qWaitForWindowExposed(&editor));
+                EXPECT_EQ(editor.windowTitle(), "Custom Ukulele (G C E A) Chord");
+                EXPECT_EQ(editor.Board()->Strings(), 4);
+                EXPECT_EQ(editor.Summary()->text(), "Fret: 0   String1 .. String4: 0  0  0  0 ");
+                // Dm as 2 2 1 0: A D F A.
+                Fretboard* board = editor.Board();
+                QTest::mouseClick(board, Qt::LeftButton, {}, board->CellCentre(4, 3));
+                QTest::mouseClick(board, Qt::LeftButton, {}, board->CellCentre(3, 3));
+                QTest::mouseClick(board, Qt::LeftButton, {}, board->CellCentre(2, 2));
+                EXPECT_EQ(editor.LiveName()->text(), "Dm");
+                // The third string is C above middle C's octave below: 36 + 24, two frets up.
+                EXPECT_TRUE(Sent(f.T.Midi).contains(NoteOn(36 + 24 + 2)));
+                QTest::mouseClick(editor.FindButton(), Qt::LeftButton);
+                return int(QDialog::Accepted);
+            };
+            list->Insert();
+            EXPECT_EQ(Items(list->List()), QStringList({"C", "Dm", "Am"}));
+            const int before = int(f.T.Midi.Messages().size());
+            list->Play();
+            // A twice: the G string at fret 2 and the open A string, in unison.
+            EXPECT_EQ(Sent(f.T.Midi).mid(before).count(NoteOn(36 + 31 + 2)), 2);
+            EXPECT_TRUE(Sent(f.T.Midi).mid(before).contains(NoteOn(36 + 28 + 1)));
+            EXPECT_FALSE(list->Diagram()->pixmap().isNull());
+            QTest::mouseClick(list->findChild<QPushButton*>("bClose"), Qt::LeftButton);
+        },
+        &ran);
+    f.Main->Action(QStringLiteral("mnuTGlobalChords"))->trigger();
+    EXPECT_TRUE(ran);
+    const QString disk = ReadBack(f.T.Path(QStringLiteral("Ukulele.dat")));
+    EXPECT_TRUE(disk.contains("{chord: Dm 2 2 1 0 1}")) << disk.toStdString();
+    EXPECT_TRUE(disk.contains("{chord: C 0 0 0 3 1}")) << disk.toStdString();
+    // The guitar's dictionary is left as it was.
+    EXPECT_EQ(f.T.P->GlobalDictionary.ChordDefs.size(), 2);
+    EXPECT_FALSE(f.Disk().contains("Dm"));
+    // What prints for the ukulele now has the shape.
+    const Instrument ukulele = *FindInstrument(QStringLiteral("ukulele"));
+    EXPECT_EQ(f.T.P->InstrumentDictionary(ukulele).size(), 3);
+}
+
 TEST(DictionaryWindows, ChordTypeDefinedRefusedAsDuplicateAndShownOnTwelveRoots)
 {
     DictionaryFixture f;

@@ -40,10 +40,17 @@ Fretboard::Fretboard(QWidget* parent) : QWidget(parent)
 
 QSize Fretboard::sizeHint() const
 {
-    return QSize(kColumns * kFretSpacing + 1, kNumberBand + 6 * kStringSpacing + 1);
+    return QSize(kColumns * kFretSpacing + 1, kNumberBand + strings_ * kStringSpacing + 1);
 }
 
-void Fretboard::SetFrets(const std::array<int, 7>& frets)
+void Fretboard::SetStrings(int strings)
+{
+    strings_ = std::clamp(strings, 1, kMaxStrings);
+    setFixedSize(sizeHint());
+    update();
+}
+
+void Fretboard::SetFrets(const EditorFrets& frets)
 {
     frets_ = frets;
     update();
@@ -67,7 +74,7 @@ void Fretboard::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::Antialiasing);
     p.fillRect(rect(), palette().window());
     const QRectF board(kFretSpacing, kNumberBand + kStringSpacing / 2.0, (kColumns - 1) * kFretSpacing,
-                       5 * kStringSpacing);
+                       (strings_ - 1) * kStringSpacing);
     p.fillRect(board, QColor(0xC8, 0x9F, 0x6A));
     // Frets, the nut thicker.
     for (int a = 0; a <= kFretboardFrets; ++a) {
@@ -83,7 +90,7 @@ void Fretboard::paintEvent(QPaintEvent*)
         if (fret % 12 == 3 || fret % 12 == 5 || fret % 12 == 7 || fret % 12 == 9 || fret % 12 == 0)
             p.drawEllipse(QPointF((a + 0.5) * kFretSpacing, board.center().y()), 3, 3);
     }
-    for (int s = 1; s <= 6; ++s) {
+    for (int s = 1; s <= strings_; ++s) {
         const double y = CellCentre(s, 1).y();
         p.setPen(QPen(QColor(0x40, 0x40, 0x40), 0.8 + s * 0.25));
         p.drawLine(QPointF(kFretSpacing / 2.0, y), QPointF(width() - 1, y));
@@ -96,7 +103,7 @@ void Fretboard::paintEvent(QPaintEvent*)
     for (int a = 1; a <= kFretboardFrets; ++a)
         p.drawText(QRectF(a * kFretSpacing, 0, kFretSpacing, kNumberBand), Qt::AlignCenter,
                    QString::number(baseFret_ + a));
-    for (int s = 1; s <= 6; ++s) {
+    for (int s = 1; s <= strings_; ++s) {
         const int fret = frets_[s];
         if (fret < 0) {
             const QPointF c = CellCentre(s, 1);
@@ -117,7 +124,7 @@ void Fretboard::mouseReleaseEvent(QMouseEvent* event)
     if (event->button() != Qt::LeftButton)
         return;
     const QPoint at = event->position().toPoint();
-    const auto click = FretAt(at.x(), at.y() - kNumberBand, kFretSpacing, kStringSpacing);
+    const auto click = FretAt(at.x(), at.y() - kNumberBand, kFretSpacing, kStringSpacing, strings_);
     if (!click)
         return;
     // A click on the string's own dot takes the string out of the chord.
@@ -129,12 +136,19 @@ void Fretboard::mouseReleaseEvent(QMouseEvent* event)
     emit fretClicked(click->String, click->Column);
 }
 
-FingeringEditor::FingeringEditor(Program& program, const ChordDef& def, QWidget* parent)
+FingeringEditor::FingeringEditor(Program& program, const ChordDef& def, QWidget* parent,
+                                 const std::optional<Instrument>& instrument)
     : QDialog(parent), program_(program)
 {
     setObjectName(QStringLiteral("FingeringEditor"));
-    setWindowTitle(QStringLiteral("Custom Guitar Chord"));
-    FingeringOpening opening = StrToChord(def);
+    const bool other = instrument && !instrument->Piano() && !instrument->StandardGuitar();
+    setWindowTitle(other ? QStringLiteral("Custom %1 Chord").arg(instrument->Title)
+                         : QStringLiteral("Custom Guitar Chord"));
+    if (other)
+        openOnly_ = instrument->OpenOnly;
+    FingeringOpening opening = StrToChord(def, other ? instrument->Open : QList<qint16>());
+    if (other)
+        opening.State.Instrument = instrument->Name;
     state_ = opening.State;
     openingMessages_ = opening.Messages;
 
@@ -149,6 +163,7 @@ FingeringEditor::FingeringEditor(Program& program, const ChordDef& def, QWidget*
     layout->addWidget(tDefine_);
     layout->addLayout(buttons);
 
+    board_->SetStrings(state_.Strings());
     hs_->setValue(state_.BaseFret);
     board_->SetBaseFret(state_.BaseFret);
     board_->SetFrets(state_.Frets);
@@ -283,7 +298,8 @@ void FingeringEditor::Paint()
     board_->SetFrets(state_.Frets);
     // The line under the board is what Close would store.
     tDefine_->setText(FingeringSummary(FingeringResult(state_)));
-    const QString name = NameFingeredChord(program_.ChordTypes, program_.ChordNotation, state_.Frets, state_.BaseFret);
+    const QString name =
+        NameFingeredChord(program_.ChordTypes, program_.ChordNotation, state_.Frets, state_.BaseFret, state_.Open);
     lName_->setText(name.isEmpty() ? QStringLiteral("Chord not found") : name);
     tMode_->setFocus();
 }
@@ -295,16 +311,20 @@ void FingeringEditor::FretClicked(int string, int column)
         Paint();
         return;
     }
+    // A string whose frets start up the neck (the banjo's fifth) is played open or not at all.
+    if (openOnly_.contains(string) && column > 1)
+        column = 1;
     state_.Frets[string] = column - 1;
     Paint();
     const bool piano = program_.Instrument == QLatin1String("Piano");
-    program_.Player().PlayNote(FretNote(piano, state_.BaseFret, string, column),
+    program_.Player().PlayNote(FretNote(piano, state_.BaseFret, string, column, state_.Open),
                                MidiPlayer::InstrumentNamed(program_.Instrument));
 }
 
 void FingeringEditor::FindChord()
 {
-    const QString name = FindFingeredChord(program_.ChordTypes, program_.ChordNotation, state_.Frets, state_.BaseFret);
+    const QString name =
+        FindFingeredChord(program_.ChordTypes, program_.ChordNotation, state_.Frets, state_.BaseFret, state_.Open);
     if (name.isEmpty()) {
         program_.Msg().Show(QStringLiteral("Chord Not Found"));
         return;
@@ -320,5 +340,6 @@ void FingeringEditor::FindChord()
 
 void FingeringEditor::Play()
 {
-    program_.Player().PlayChord(FingeringPitches(state_.Frets, state_.BaseFret), MidiPlayer::Instrument::Guitar);
+    program_.Player().PlayChord(FingeringPitches(state_.Frets, state_.BaseFret, state_.Open),
+                                MidiPlayer::Instrument::Guitar);
 }

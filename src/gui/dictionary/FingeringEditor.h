@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editing/Dictionaries.h"
+#include "theory/Instrument.h"
 
 #include <QDialog>
 #include <QList>
@@ -27,7 +28,9 @@ public:
     static constexpr int kNumberBand = 16;    // the fret numbers above the strings
 
     explicit Fretboard(QWidget* parent = nullptr);
-    void SetFrets(const std::array<int, 7>& frets);
+    void SetStrings(int strings);
+    int Strings() const { return strings_; }
+    void SetFrets(const EditorFrets& frets);
     void SetBaseFret(int baseFret);
     // The centre of a string's column, in widget coordinates.
     QPoint CellCentre(int string, int column) const;
@@ -42,16 +45,19 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    std::array<int, 7> frets_{-1, -1, -1, -1, -1, -1, -1};
+    EditorFrets frets_ = FingeringEditorState().Frets;
     int baseFret_ = 0;
+    int strings_ = 6;
 };
 
 // The fingering editor: a chord name built as in the chord window, and its fingering set on
-// the fretboard, with the name of the chord the dots make shown as they change.
+// the fretboard, with the name of the chord the dots make shown as they change. The board has
+// the instrument's strings, tuned as it is (the guitar's in standard tuning when none).
 class FingeringEditor : public QDialog {
     Q_OBJECT
 public:
-    FingeringEditor(Program& program, const ChordDef& def, QWidget* parent = nullptr);
+    FingeringEditor(Program& program, const ChordDef& def, QWidget* parent = nullptr,
+                    const std::optional<Instrument>& instrument = std::nullopt);
 
     // What Close hands back.
     ChordDef Result() const { return FingeringResult(state_); }
@@ -84,6 +90,7 @@ private:
     void Play();
 
     Program& program_;
+    QList<int> openOnly_; // strings played open or not at all (the banjo's fifth)
     FingeringEditorState state_;
     QStringList openingMessages_;
     bool showing_ = false;

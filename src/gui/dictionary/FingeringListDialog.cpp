@@ -1,6 +1,7 @@
 #include "gui/dictionary/FingeringListDialog.h"
 
 #include "app/Program.h"
+#include "app/ProgramPrint.h"
 #include "editing/Dictionaries.h"
 #include "gui/dictionary/FingeringEditor.h"
 #include "gui/song/ChordPicture.h"
@@ -15,9 +16,12 @@
 #include <QVBoxLayout>
 
 FingeringListDialog::FingeringListDialog(Program& program, QList<ChordDef>& defs, const QList<ChordDef>* songDefs,
-                                         const QString& caption, QWidget* parent)
+                                         const QString& caption, QWidget* parent,
+                                         const std::optional<Instrument>& instrument)
     : QDialog(parent), program_(program), defs_(defs), songDefs_(songDefs)
 {
+    if (instrument && !instrument->Piano() && !instrument->StandardGuitar())
+        instrument_ = instrument;
     setObjectName(QStringLiteral("FingeringListDialog"));
     setWindowTitle(caption);
     lista_ = new QListWidget;
@@ -81,7 +85,9 @@ void FingeringListDialog::Note()
 
 void FingeringListDialog::Insert()
 {
-    FingeringEditor editor(program_, NewFingering(), this);
+    FingeringEditor editor(program_,
+                           instrument_ ? NewFingering(instrument_->Strings(), instrument_->Name) : NewFingering(), this,
+                           instrument_);
     const int result = RunEditor ? RunEditor(editor) : editor.exec();
     if (result != QDialog::Accepted)
         return;
@@ -106,7 +112,7 @@ void FingeringListDialog::Edit()
     const int row = lista_->currentRow();
     if (row < 0 || row >= defs_.size())
         return;
-    FingeringEditor editor(program_, defs_[row], this);
+    FingeringEditor editor(program_, defs_[row], this, instrument_);
     const int result = RunEditor ? RunEditor(editor) : editor.exec();
     if (result != QDialog::Accepted)
         return;
@@ -152,12 +158,14 @@ void FingeringListDialog::Play()
         program_.Msg().Show(QStringLiteral("Invalid Chord"));
         return;
     }
-    // Always the guitar's diagram and sound, whatever the instrument chosen.
-    const QString instrument = program_.Instrument;
-    program_.Instrument = QStringLiteral("Guitar");
-    // The selected entry's own fingering, not the first one of its name in the lists.
-    const ChordPicture picture = DrawChordPicture(program_, chord, {defs_[row]});
-    program_.Instrument = instrument;
+    // The list's instrument's diagram and sound, whatever the instrument chosen, and the
+    // selected entry's own fingering, not the first one of its name in the lists.
+    PrintContext ctx = PrintContextFor(program_);
+    ctx.Options.Instrument = instrument_ ? instrument_->Name : QStringLiteral("Guitar");
+    ctx.Options.Tuning = instrument_ ? TuningText(*instrument_) : QString();
+    ctx.InstrumentDictionary = nullptr;
+    const ChordPicture picture =
+        instrument_ ? DrawChordPicture(ctx, chord, {}, {defs_[row]}) : DrawChordPicture(ctx, chord, {defs_[row]}, {});
     diagram_->setPixmap(QPixmap::fromImage(picture.Image));
     if (!picture.Decision.Notes.isEmpty())
         program_.Player().PlayChord(picture.Decision.Notes, MidiPlayer::Instrument::Guitar);
@@ -165,6 +173,15 @@ void FingeringListDialog::Play()
 
 void OpenGlobalChordDictionary(Program& program, QWidget* parent)
 {
+    const std::optional<Instrument> other = PrintOptionsFor(program).Fretted();
+    if (other && !other->Dictionary.isEmpty()) {
+        FingeringListDialog dialog(program, program.EditInstrumentDictionary(*other), nullptr,
+                                   QStringLiteral("Global %1 Chord Dictionary").arg(other->Title), parent, other);
+        dialog.exec();
+        if (dialog.AnyChange())
+            program.SaveInstrumentDictionary(*other);
+        return;
+    }
     FingeringListDialog dialog(program, program.GlobalDictionary.ChordDefs, nullptr,
                                QStringLiteral("Global Guitar Chord Dictionary"), parent);
     dialog.exec();

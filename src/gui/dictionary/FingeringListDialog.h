@@ -1,6 +1,7 @@
 #pragma once
 
 #include "theory/ChordDef.h"
+#include "theory/Instrument.h"
 
 #include <QDialog>
 #include <QList>
@@ -19,9 +20,11 @@ class FingeringListDialog : public QDialog {
     Q_OBJECT
 public:
     // defs: the list shown and changed; songDefs: the song's fingerings a diagram looks at
-    // first (the same list for a song's window, null for the global dictionary).
+    // first (the same list for a song's window, null for the global dictionary); instrument:
+    // the fretted instrument the list is for, the guitar when none.
     FingeringListDialog(Program& program, QList<ChordDef>& defs, const QList<ChordDef>* songDefs,
-                        const QString& caption, QWidget* parent = nullptr);
+                        const QString& caption, QWidget* parent = nullptr,
+                        const std::optional<Instrument>& instrument = std::nullopt);
 
     // Called after each change of the list.
     std::function<void()> Changed;
@@ -47,10 +50,12 @@ private:
     Program& program_;
     QList<ChordDef>& defs_;
     const QList<ChordDef>* songDefs_;
+    std::optional<Instrument> instrument_; // another than the guitar in standard tuning
     bool changed_ = false;
     QListWidget* lista_ = nullptr;
     QLabel* diagram_ = nullptr;
 };
 
-// The global dictionary's list: written to "Chords.dat" when it closes with changes.
+// The global dictionary's list: written to "Chords.dat" when it closes with changes. With
+// another fretted instrument chosen, that instrument's list, written to its own file.
 void OpenGlobalChordDictionary(Program& program, QWidget* parent);

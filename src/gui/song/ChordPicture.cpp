@@ -10,7 +10,13 @@
 ChordPicture DrawChordPicture(Program& program, const ChordSymbol& chord, const QList<ChordDef>& songDefs,
                               const Song* song)
 {
-    PrintContext ctx = song ? PrintContextFor(program).ForSong(*song) : PrintContextFor(program);
+    return DrawChordPicture(song ? PrintContextFor(program).ForSong(*song) : PrintContextFor(program), chord, songDefs,
+                            song ? song->InstrumentDefs : QList<ChordDef>());
+}
+
+ChordPicture DrawChordPicture(PrintContext ctx, const ChordSymbol& chord, const QList<ChordDef>& songDefs,
+                              const QList<ChordDef>& instrumentDefs)
+{
     ctx.Options.Diagram = DiagramSizesFor(1, ctx.Options.Piano());
     // Room for the name above the grid and the fret number beside it.
     const int widthTw = ctx.Options.Diagram.GridWidth + 600;
@@ -23,7 +29,7 @@ ChordPicture DrawChordPicture(Program& program, const ChordSymbol& chord, const 
     PainterSurface surface(&picture.Image);
     surface.SetCurrentX(200);
     surface.SetCurrentY(100);
-    picture.Decision = DrawChordDiagram(ctx, surface, chord, songDefs, song ? song->InstrumentDefs : QList<ChordDef>());
+    picture.Decision = DrawChordDiagram(ctx, surface, chord, songDefs, instrumentDefs);
     return picture;
 }
 

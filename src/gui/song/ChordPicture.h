@@ -8,6 +8,7 @@
 
 class Program;
 class Song;
+struct PrintContext;
 struct ChordSymbol;
 
 // A chord's diagram as a picture, drawn as on paper in the medium size, with what it plays.
@@ -18,6 +19,9 @@ struct ChordPicture {
 // The song, when there is one, gives its instrument and its fingerings for other instruments.
 ChordPicture DrawChordPicture(Program& program, const ChordSymbol& chord, const QList<ChordDef>& songDefs,
                               const Song* song = nullptr);
+// The same with the instrument and tables of a print context.
+ChordPicture DrawChordPicture(PrintContext ctx, const ChordSymbol& chord, const QList<ChordDef>& songDefs,
+                              const QList<ChordDef>& instrumentDefs);
 
 // Where the fingering came from, in a few words for the user.
 QString FingeringSourceText(DiagramSource source);
