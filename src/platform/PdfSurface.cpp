@@ -6,6 +6,10 @@
 #include "platform/PdfDocument.h"
 
 #include <QRawFont>
+#include <QSet>
+#include <QTextLayout>
+#include <algorithm>
+#include <optional>
 #include <cmath>
 
 namespace {
@@ -50,6 +54,7 @@ struct Placed {
     QPointF At;
     quint32 Glyph;
     int Run;
+    bool RightToLeft = false;
 };
 
 // The font of one of Qt's runs, as the document shows it.
@@ -61,6 +66,7 @@ struct RunFont {
     QRawFont Raw;
     QHash<quint32, QString> FromCmap;
     bool CmapRead = false;
+    bool FormsRead = false;
 };
 
 // Qt gives one run per font; the page shows the glyphs from left to right, so that text
@@ -84,16 +90,90 @@ std::vector<Placed> PlaceGlyphs(PdfDocument& doc, const QList<QGlyphRun>& runs, 
                          {},
                          false});
         for (qsizetype i = 0; i < glyphs.size() && i < at.size(); ++i)
-            placed.push_back({at[i], glyphs[i], int(fonts.size() - 1)});
+            placed.push_back({at[i], glyphs[i], int(fonts.size() - 1), run.isRightToLeft()});
     }
     std::stable_sort(placed.begin(), placed.end(),
                      [](const Placed& a, const Placed& b) { return a.At.x() < b.At.x(); });
+    // Right-to-left text is shown in reading order, right to left: readers take the order
+    // glyphs are drawn in for the order they are read in when they copy or search.
+    for (auto from = placed.begin(); from != placed.end();) {
+        if (!from->RightToLeft) {
+            ++from;
+            continue;
+        }
+        auto to = std::find_if(from, placed.end(), [](const Placed& p) { return !p.RightToLeft; });
+        std::reverse(from, to);
+        from = to;
+    }
     return placed;
 }
 
+bool Joins(QChar c)
+{
+    const QChar::JoiningType j = c.joiningType();
+    return j == QChar::Joining_Dual || j == QChar::Joining_Right || j == QChar::Joining_Left;
+}
+
+// The glyphs the font shapes the text to in this run's face.
+QList<quint32> ShapedIn(const RunFont& rf, const QFont& font, const QString& text)
+{
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    QList<quint32> glyphs;
+    for (const QGlyphRun& run : layout.glyphRuns()) {
+        const QRawFont raw = run.rawFont();
+        if (raw.familyName() == rf.Raw.familyName() && raw.styleName() == rf.Raw.styleName())
+            glyphs << run.glyphIndexes();
+    }
+    return glyphs;
+}
+
+// The glyph the text shapes to, when it is one glyph besides the joiners' own.
+std::optional<quint32> ShapedAlone(const RunFont& rf, const QFont& font, const QString& text,
+                                   const QList<quint32>& joiners)
+{
+    std::optional<quint32> found;
+    for (quint32 g : ShapedIn(rf, font, text)) {
+        if (g == 0 || joiners.contains(g))
+            continue;
+        if (found)
+            return std::nullopt;
+        found = g;
+    }
+    return found;
+}
+
+// The forms joining scripts (Arabic, Syriac, N'Ko) take at the start, middle and end of a word,
+// and their ligatures, are in no character table: each is found by shaping its letters between
+// joiners, and read as them.
+void NoteJoiningForms(RunFont& rf, const QFont& font, const QString& text)
+{
+    const QChar zwj(0x200D);
+    // A joiner shapes to an invisible glyph of its own, or to the space.
+    const QList<quint32> joiners = ShapedIn(rf, font, QString(zwj));
+    QSet<QString> tried;
+    const auto note = [&](const QString& letters) {
+        if (tried.contains(letters))
+            return;
+        tried.insert(letters);
+        for (const QString& shaped : {zwj + letters + zwj, letters + zwj, zwj + letters, letters})
+            if (const std::optional<quint32> g = ShapedAlone(rf, font, shaped, joiners); g && !rf.FromCmap.contains(*g))
+                rf.FromCmap.insert(*g, letters);
+    };
+    for (qsizetype k = 0; k < text.size(); ++k) {
+        if (!Joins(text[k]))
+            continue;
+        note(text.mid(k, 1));
+        if (k + 1 < text.size() && Joins(text[k + 1]))
+            note(text.mid(k, 2));
+    }
+}
+
 // What the glyph reads as: what the document has for it, else the character the font's own
-// table gives it, which the document then keeps.
-QString GlyphReads(PdfDocument& doc, RunFont& rf, quint32 glyph, const QString& text)
+// table gives it, or the letters a joined form stands for; the document then keeps it.
+QString GlyphReads(PdfDocument& doc, RunFont& rf, quint32 glyph, const QString& text, const QFont& font)
 {
     QString reads = doc.TextOf(rf.Face, glyph);
     if (!reads.isEmpty())
@@ -111,6 +191,11 @@ QString GlyphReads(PdfDocument& doc, RunFont& rf, quint32 glyph, const QString& 
         }
     }
     reads = rf.FromCmap.value(glyph);
+    if (reads.isEmpty() && !rf.FormsRead && std::any_of(text.cbegin(), text.cend(), Joins)) {
+        rf.FormsRead = true;
+        NoteJoiningForms(rf, font, text);
+        reads = rf.FromCmap.value(glyph);
+    }
     doc.SetTextOf(rf.Face, glyph, reads);
     return reads;
 }
@@ -365,7 +450,7 @@ PdfSurface::DrawnText PdfSurface::Compile(const QString& text)
     double pen = 0; // where the glyph shown next would go without adjustment
     for (const Placed& p : placed) {
         RunFont& rf = fonts[size_t(p.Run)];
-        coverage.Note(text, GlyphReads(*doc_, rf, p.Glyph, text));
+        coverage.Note(text, GlyphReads(*doc_, rf, p.Glyph, text, f.Qfont));
 
         const PdfDocument::Glyph code = doc_->Use(rf.Face, p.Glyph);
         if (!piece || pieceRun != p.Run || piece->Font != code.Font || std::abs(p.At.y() - piece->Dy) > 0.01) {

@@ -274,6 +274,9 @@ const QString kDevanagari = QStringLiteral("नमस्ते दुनिय�
 const QString kMyanmar = QStringLiteral("မင်္ဂလာပါ ကမ္ဘာ");
 const QString kArmenian = QStringLiteral("Բարեւ աշխարհ");
 const QString kDevanagariBold = QStringLiteral("गीत और संगीत");
+// Right to left: read back in reading order, the joined Arabic forms as their letters.
+const QString kHebrew = QStringLiteral("שלום עולם");
+const QString kArabic = QStringLiteral("مرحبا بالعالم");
 
 // One of everything the print layout draws, on two pages (the second one landscape).
 void DrawFixture(PrinterSurface& s)
@@ -296,7 +299,7 @@ void DrawFixture(PrinterSurface& s)
     s.SetFontName(QStringLiteral("Comic Neue"));
     s.SetFontSize(12);
     for (const QString& line :
-         {QStringLiteral("Comic Neue: [G7] waltzing quickly"), kDevanagari, kMyanmar, kArmenian}) {
+         {QStringLiteral("Comic Neue: [G7] waltzing quickly"), kDevanagari, kMyanmar, kArmenian, kHebrew, kArabic}) {
         s.SetCurrentX(1440);
         s.Print(line, true);
     }
@@ -398,10 +401,12 @@ PixelDifference Compare(const QImage& a, const QImage& b)
     return d;
 }
 
+// The text without blanks, and without the embedding marks pdftotext puts around
+// right-to-left text.
 QString Squeezed(const QString& s)
 {
     QString out = s;
-    out.remove(QRegularExpression(QStringLiteral("\\s")));
+    out.remove(QRegularExpression(QStringLiteral("[\\s\\x{202A}-\\x{202E}]")));
     return out;
 }
 
@@ -467,8 +472,8 @@ TEST_F(PdfPages, ReadBackAsQtWritesThem)
                                                                    QStringLiteral("UTF-8"), path, QStringLiteral("-")});
         for (const QString& want :
              {QStringLiteral("Plain text with accents: café naïve Ångström"), QStringLiteral("Bold bold italic red"),
-              QStringLiteral("Comic Neue: [G7] waltzing quickly"), kDevanagari, kMyanmar, kArmenian, kDevanagariBold,
-              QStringLiteral("G7 Dm7/C"), QStringLiteral("Second page, landscape, grey")})
+              QStringLiteral("Comic Neue: [G7] waltzing quickly"), kDevanagari, kMyanmar, kArmenian, kHebrew, kArabic,
+              kDevanagariBold, QStringLiteral("G7 Dm7/C"), QStringLiteral("Second page, landscape, grey")})
             EXPECT_TRUE(Squeezed(text).contains(Squeezed(want))) << want.toStdString() << "\nin\n"
                                                                  << text.toStdString();
         EXPECT_EQ(text.count(QLatin1Char('\f')), 2);
