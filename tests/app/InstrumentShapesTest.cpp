@@ -50,6 +50,38 @@ int PitchClass(int pitch)
     return ((pitch % 12) + 12) % 12;
 }
 
+// The shapes players use first for the common chords.
+const struct {
+    const char* Instrument;
+    const char* Chord;
+    const char* Frets;
+} kCommon[] = {
+    {"ukulele", "C", "0003"},
+    {"ukulele", "G", "0232"},
+    {"ukulele", "Am", "2000"},
+    {"ukulele", "F", "2010"},
+    {"ukulele", "D", "2220"},
+    {"ukulele", "A7", "0100"},
+    {"ukulele", "Bb", "3211"},
+    {"ukulele", "Dm", "2210"},
+    {"ukulele", "C7", "0001"},
+    {"mandolin", "G", "0023"},
+    {"mandolin", "C", "0230"},
+    {"mandolin", "D", "2002"},
+    {"mandolin", "Em", "0220"},
+    {"mandolin", "G7", "0021"},
+    {"baritone-ukulele", "C", "2010"},
+    {"baritone-ukulele", "G", "0003"},
+    {"baritone-ukulele", "D", "0232"},
+    {"baritone-ukulele", "Am", "2210"},
+    {"baritone-ukulele", "Em", "2000"},
+    {"banjo", "G", "00000"},
+    {"banjo", "C", "02012"},
+    {"banjo", "D", "x0234"},
+    {"bass", "G", "3200"},
+    {"bass", "C", "x320"},
+};
+
 } // namespace
 
 TEST(Instruments, TuningsReadAndWrite)
@@ -78,37 +110,9 @@ TEST(Instruments, TuningsReadAndWrite)
 // The shapes players reach for first, computed from the tuning alone.
 TEST_F(ShippedTypes, CommonChordsGetTheShapesPlayersUseFirst)
 {
-    const struct {
-        const char* Instrument;
-        const char* Chord;
-        const char* Frets;
-    } cases[] = {
-        {"ukulele", "C", "0003"},
-        {"ukulele", "G", "0232"},
-        {"ukulele", "Am", "2000"},
-        {"ukulele", "F", "2010"},
-        {"ukulele", "D", "2220"},
-        {"ukulele", "A7", "0100"},
-        {"ukulele", "Bb", "3211"},
-        {"ukulele", "Dm", "2210"},
-        {"ukulele", "C7", "0001"},
-        {"ukulele", "Fmaj7", "5500"},
-        {"mandolin", "G", "0023"},
-        {"mandolin", "C", "0230"},
-        {"mandolin", "D", "2002"},
-        {"mandolin", "Em", "0220"},
-        {"mandolin", "G7", "0021"},
-        {"baritone-ukulele", "C", "2010"},
-        {"baritone-ukulele", "G", "0003"},
-        {"baritone-ukulele", "D", "0232"},
-        {"baritone-ukulele", "Am", "2210"},
-        {"baritone-ukulele", "Em", "2000"},
-        {"banjo", "G", "00000"},
-        {"banjo", "C", "02012"},
-        {"banjo", "D", "x0234"},
-        {"bass", "G", "3200"},
-        {"bass", "C", "x320"},
-    };
+    // Computed, the ukulele's Fmaj7 is the shape at the nut (its dictionary has 2413).
+    auto cases = QList(std::begin(kCommon), std::end(kCommon));
+    cases.append({"ukulele", "Fmaj7", "5500"});
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.Instrument) + " " + c.Chord);
         const std::optional<ChordDef> def = Shape(*FindInstrument(QString::fromLatin1(c.Instrument)), c.Chord);
@@ -188,4 +192,46 @@ TEST_F(ShippedTypes, EveryChordOnEveryTuningFollowsTheRules)
         }
     }
     EXPECT_GT(checked, 5000);
+}
+
+// Each instrument other than the guitar ships a dictionary of its own, read before any shape is
+// computed: every entry has the instrument's strings and plays only its chord's tones, and the
+// common chords are the shapes players use first.
+TEST_F(ShippedTypes, EachInstrumentShipsItsOwnDictionary)
+{
+    for (const Instrument& instrument : Instruments()) {
+        if (instrument.Piano() || instrument.StandardGuitar())
+            continue;
+        SCOPED_TRACE(instrument.Name.toStdString());
+        ASSERT_FALSE(instrument.Dictionary.isEmpty());
+        const QList<ChordDef>& defs = t.P->InstrumentDictionary(instrument);
+        EXPECT_GT(defs.size(), 300);
+        for (const ChordDef& def : defs) {
+            SCOPED_TRACE(def.Name.toStdString());
+            ASSERT_EQ(def.Strings, instrument.Strings());
+            const ChordSymbol chord = ParseChord(def.Name);
+            const ChordType* type = FindChordKind(t.P->ChordTypes, chord);
+            ASSERT_TRUE(type) << "a chord the program knows";
+            const QList<int> intervals = ChordIntervals(*type);
+            for (int s = 1; s <= def.Strings; ++s) {
+                if (def.Frets[s] < 0)
+                    continue;
+                const int fret = def.Frets[s] == 0 ? 0 : def.Frets[s] + def.BaseFret;
+                const int rel = PitchClass(instrument.Open[s - 1] + fret - chord.Tone);
+                EXPECT_TRUE(intervals.contains(rel) || intervals.contains(rel + 12)) << "string " << s;
+            }
+        }
+    }
+    FingeringTables tables{t.P->ChordTypes, t.P->GlobalDictionary.ChordDefs, QStringLiteral("C"), false};
+    for (const auto& c : kCommon) {
+        SCOPED_TRACE(std::string(c.Instrument) + " " + c.Chord);
+        tables.Fretted = FindInstrument(QString::fromLatin1(c.Instrument));
+        tables.InstrumentDictionary = &t.P->InstrumentDictionary(*tables.Fretted);
+        const DiagramDecision d = DecideDiagram(tables, ParseChord(QString::fromLatin1(c.Chord)), {});
+        EXPECT_EQ(d.Source, DiagramSource::Dictionary);
+        QString frets;
+        for (int s = d.Shape.Strings; s >= 1; --s)
+            frets += d.Shape.Frets[s] < 0 ? QStringLiteral("x") : QString::number(d.Shape.Frets[s] & 15);
+        EXPECT_EQ(frets, QString::fromLatin1(c.Frets));
+    }
 }
