@@ -23,7 +23,7 @@ header p { margin: 0; text-align: center; }
 .song + .song { margin-top: 2.5rem; border-top: 1px solid var(--rule); padding-top: 1.5rem; }
 .contents ol { padding-left: 1.6rem; }
 .contents a { color: inherit; }
-.diagrams { display: flex; flex-wrap: wrap; gap: .4rem 1rem; margin: 0 0 1rem; }
+.diagrams { display: flex; flex-wrap: wrap; align-items: flex-end; gap: .4rem 1rem; margin: 0 0 1rem; }
 .diagrams svg { display: block; }
 .keys svg { color: #000; --paper: #fff; background: #fff; }
 section { margin: 0 0 1rem; }
