@@ -184,8 +184,9 @@ TEST_F(CliFixture, ChordForAnyInstrumentAndTuning)
     EXPECT_EQ(QString::fromUtf8(r.Out), "C\tdictionary\t0\t0 0 0 3\t31 24 28 36\n") << r.Err.toStdString();
     r = RunCli({"chord", "C", "--song", named, "--instrument", "guitar"});
     EXPECT_EQ(QString::fromUtf8(r.Out), "C\tdictionary\t0\t-1 3 2 0 1 0\t12 16 19 24 28\n") << r.Err.toStdString();
-    r = RunCli({"chord", "G", "--instrument", "mandolin"});
-    EXPECT_EQ(QString::fromUtf8(r.Out), "G\tcomputed\t0\t0 0 2 3\t19 26 35 43\n");
+    r = RunCli({"chord", "G", "C5", "--instrument", "mandolin"});
+    EXPECT_EQ(QString::fromUtf8(r.Out).section('\n', 0, 0), "G\tdictionary\t0\t0 0 2 3\t19 26 35 43");
+    EXPECT_TRUE(QString::fromUtf8(r.Out).section('\n', 1, 1).startsWith("C5\tcomputed\t")) << r.Out.toStdString();
     r = RunCli({"chord", "C", "--tuning", "D2 A2 D3 G3 B3 E4"});
     EXPECT_EQ(QString::fromUtf8(r.Out), "C\tcomputed\t0\t-1 3 2 0 1 0\t12 16 19 24 28\n");
     for (const QStringList& bad :
