@@ -418,6 +418,43 @@ const ChordType* FindChordType(const ChordTypeTable& types, const QString& name)
     return nullptr;
 }
 
+namespace {
+
+// How many of the tones the chord needs (root, third, seventh, extension) the notes leave out.
+int NeededLeftOut(const ChordSymbol& chord, const QList<int>& intervals, const QList<qint16>& notes)
+{
+    QList<int> sounding;
+    for (qint16 n : notes)
+        sounding << PitchClass(n - chord.Tone);
+    int missing = 0;
+    for (const QList<int>& group : NeededChordTones(intervals, 6))
+        missing += std::none_of(group.cbegin(), group.cend(), [&](int i) { return sounding.contains(PitchClass(i)); });
+    return missing;
+}
+
+// The first rules fill the strings from the top with the tones least used so far, and may leave
+// out the seventh or the extension of an extended chord for its fifth or ninth (Cm11 as
+// x 3 1 0 3 1, no B flat). Such a chord gets the shape the other instruments' rules find on the
+// guitar, which keep the root, the third, the seventh and the extension and drop the fifth first.
+GuitarShape KeepingNeededTones(const GuitarShape& shape, const ChordSymbol& chord, const ChordType& type,
+                               const QString& notation)
+{
+    const QList<int> intervals = IntervalsOf(type);
+    if (intervals.size() > 6) // a scale, not a chord to voice
+        return shape;
+    const int missing = NeededLeftOut(chord, intervals, ShapeNotes(shape));
+    if (missing == 0)
+        return shape;
+    static const Instrument guitar = *FindInstrument(QStringLiteral("guitar"));
+    const std::optional<ChordDef> other = FindFrettedFingering(guitar, chord, type);
+    if (!other)
+        return shape;
+    const GuitarShape voiced = ShapeFromDef(*other, chord, notation);
+    return NeededLeftOut(chord, intervals, ShapeNotes(voiced)) < missing ? voiced : shape;
+}
+
+} // namespace
+
 std::optional<GuitarShape> FindGuitarShape(const ChordSymbol& chord, const ChordType& type, const QString& notation)
 {
     if (!chord.IsValid())
@@ -452,7 +489,7 @@ std::optional<GuitarShape> FindGuitarShape(const ChordSymbol& chord, const Chord
             shape.BaseFret = qint16(b);
             shape.Barre = b > 0;
             shape.Frets = frets;
-            return shape;
+            return KeepingNeededTones(shape, chord, type, notation);
         }
         ++b;
     }

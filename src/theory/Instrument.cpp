@@ -167,6 +167,11 @@ std::optional<Instrument> CustomTuning(const QString& notes, QString* error)
     return i;
 }
 
+QList<QList<int>> NeededChordTones(const QList<int>& intervals, int strings)
+{
+    return NeededTones(intervals, strings);
+}
+
 QString TuningText(const Instrument& instrument)
 {
     QStringList names;
@@ -188,114 +193,125 @@ std::optional<ChordDef> FindFrettedFingering(const Instrument& instrument, const
     const bool slash = chord.Bass != chord.Tone;
     if (slash && !allowed.contains(PitchClass(chord.Bass)))
         allowed << PitchClass(chord.Bass);
-    QList<QList<int>> needed = NeededTones(intervals, n);
+    const QList<QList<int>> allNeeded = NeededTones(intervals, n);
+    QList<QList<int>> needed;
     const int fifth = intervals.contains(7) ? PitchClass(chord.Tone + 7) : -1;
     // Most strings play: one may rest on a four-string instrument, two on more.
-    const int maxMuted = n <= 3 ? 0 : n <= 5 ? 1 : 2;
+    int maxMuted = n <= 3 ? 0 : n <= 5 ? 1 : 2;
 
     std::optional<Voicing> best;
     // No chord is left without a shape: when none holds every tone needed, the last of them
-    // (the extension, then the seventh) is let go.
-    for (; !best && !needed.isEmpty(); needed.removeLast())
-        for (int position = 0; position <= 12; ++position) {
-            const int lo = std::max(1, position), hi = position == 0 ? 4 : position + 3;
-            std::array<QList<int>, kMaxStrings + 1> options;
-            for (int s = 1; s <= n; ++s) {
-                options[s] << -1;
-                const int open = instrument.Open[s - 1];
-                if (allowed.contains(PitchClass(open)))
-                    options[s] << 0;
-                if (instrument.OpenOnly.contains(s))
-                    continue;
-                for (int f = lo; f <= hi; ++f)
-                    if (allowed.contains(PitchClass(open + f)))
-                        options[s] << f;
-            }
-            StringFrets frets{0, -1, -1, -1, -1, -1, -1, -1, -1};
-            std::function<void(int, int, int, int)> walk = [&](int s, int muted, int low, int high) {
-                if (s > n) {
-                    // The voicing complete: what it sounds, and how it is held.
-                    int lowest = 1 << 20, lowestString = 0, fretted = 0, atLow = 0, open = 0, interior = 0;
-                    QList<int> classes;
-                    for (int k = 1; k <= n; ++k) {
-                        if (frets[k] < 0)
-                            continue;
-                        const int pitch = instrument.Open[k - 1] + frets[k];
-                        if (pitch < lowest) {
-                            lowest = pitch;
-                            lowestString = k;
-                        }
-                        if (!classes.contains(PitchClass(pitch)))
-                            classes << PitchClass(pitch);
-                        if (frets[k] > 0) {
-                            ++fretted;
-                            atLow += frets[k] == low;
-                        } else {
-                            ++open;
-                        }
-                    }
-                    if (!lowestString)
-                        return;
-                    for (const QList<int>& group : needed) {
-                        const bool sounds = std::any_of(group.cbegin(), group.cend(), [&](int rel) {
-                            return classes.contains(PitchClass(chord.Tone + rel));
-                        });
-                        if (!sounds)
-                            return;
-                    }
-                    if (slash && PitchClass(lowest) != PitchClass(chord.Bass))
-                        return;
-                    // A barre holds every string at the lowest fret with one finger.
-                    const int fingers = atLow >= 2 ? fretted - atLow + 1 : fretted;
-                    if (fingers > 4)
-                        return;
-                    // Strings left out between played ones are hard to keep quiet.
-                    int first = 0, last = 0;
-                    for (int k = 1; k <= n; ++k)
-                        if (frets[k] >= 0) {
-                            first = first ? first : k;
-                            last = k;
-                        }
-                    for (int k = first; k <= last; ++k)
-                        interior += frets[k] < 0 && !instrument.OpenOnly.contains(k);
-                    const bool rootLowest = PitchClass(lowest) == PitchClass(chord.Tone);
-                    if (!slash && !rootLowest && instrument.RootLowest)
-                        return;
-                    // Strings left out below the shape are usual where the root must be lowest.
-                    int below = 0;
-                    for (int k = n; k > last && instrument.RootLowest; --k)
-                        ++below;
-                    int score = 4 * (fretted ? high : 0) + 25 * (muted - below) + 10 * below + 40 * interior +
-                                3 * fingers + 2 * (fretted ? high - low : 0) - 4 * int(classes.size());
-                    // A drone string sounds whenever it is a chord tone.
-                    for (int k : instrument.OpenOnly)
-                        score -= k <= n && frets[k] >= 0 ? 2 : 0;
-                    if (!slash && !rootLowest)
-                        score += 4;
-                    if (fifth >= 0 && !classes.contains(fifth))
-                        score += 2;
-                    if (!best || score < best->Score)
-                        best = Voicing{frets, score};
-                    return;
-                }
-                for (int f : std::as_const(options[s])) {
-                    const int m = muted + (f < 0 && !instrument.OpenOnly.contains(s));
-                    if (m > maxMuted)
+    // (the extension, then the seventh) is let go; when even the root alone has none, more
+    // strings may rest, down to three playing.
+    for (int round = 0; round < 2 && !best; ++round, maxMuted = std::max(maxMuted, n - 3))
+        for (needed = allNeeded; !best && !needed.isEmpty(); needed.removeLast())
+            for (int position = 0; position <= 12; ++position) {
+                const int lo = std::max(1, position), hi = position == 0 ? 4 : position + 3;
+                std::array<QList<int>, kMaxStrings + 1> options;
+                for (int s = 1; s <= n; ++s) {
+                    options[s] << -1;
+                    const int open = instrument.Open[s - 1];
+                    if (allowed.contains(PitchClass(open)))
+                        options[s] << 0;
+                    if (instrument.OpenOnly.contains(s))
                         continue;
-                    int l = low, h = high;
-                    if (f > 0) {
-                        l = std::min(l, f);
-                        h = std::max(h, f);
-                        if (h - l > 3)
-                            continue;
-                    }
-                    frets[s] = qint16(f);
-                    walk(s + 1, m, l, h);
+                    for (int f = lo; f <= hi; ++f)
+                        if (allowed.contains(PitchClass(open + f)))
+                            options[s] << f;
                 }
-                frets[s] = -1;
-            };
-            walk(1, 0, 99, 0);
-        }
+                StringFrets frets{0, -1, -1, -1, -1, -1, -1, -1, -1};
+                std::function<void(int, int, int, int)> walk = [&](int s, int muted, int low, int high) {
+                    if (s > n) {
+                        // The voicing complete: what it sounds, and how it is held.
+                        int lowest = 1 << 20, lowestString = 0, fretted = 0, atLow = 0, open = 0, interior = 0;
+                        QList<int> classes;
+                        for (int k = 1; k <= n; ++k) {
+                            if (frets[k] < 0)
+                                continue;
+                            const int pitch = instrument.Open[k - 1] + frets[k];
+                            if (pitch < lowest) {
+                                lowest = pitch;
+                                lowestString = k;
+                            }
+                            if (!classes.contains(PitchClass(pitch)))
+                                classes << PitchClass(pitch);
+                            if (frets[k] > 0) {
+                                ++fretted;
+                                atLow += frets[k] == low;
+                            } else {
+                                ++open;
+                            }
+                        }
+                        if (!lowestString)
+                            return;
+                        for (const QList<int>& group : needed) {
+                            const bool sounds = std::any_of(group.cbegin(), group.cend(), [&](int rel) {
+                                return classes.contains(PitchClass(chord.Tone + rel));
+                            });
+                            if (!sounds)
+                                return;
+                        }
+                        if (slash && PitchClass(lowest) != PitchClass(chord.Bass))
+                            return;
+                        // A barre holds every string at the lowest fret with one finger; no string
+                        // between two it holds can ring open or stay quiet.
+                        bool barre = atLow >= 2;
+                        for (int k = 1, held = 0; barre && k <= n; ++k) {
+                            if (frets[k] == low)
+                                ++held;
+                            else if (held > 0 && held < atLow && frets[k] < low)
+                                barre = false;
+                        }
+                        const int fingers = barre ? fretted - atLow + 1 : fretted;
+                        if (fingers > 4)
+                            return;
+                        // Strings left out between played ones are hard to keep quiet.
+                        int first = 0, last = 0;
+                        for (int k = 1; k <= n; ++k)
+                            if (frets[k] >= 0) {
+                                first = first ? first : k;
+                                last = k;
+                            }
+                        for (int k = first; k <= last; ++k)
+                            interior += frets[k] < 0 && !instrument.OpenOnly.contains(k);
+                        const bool rootLowest = PitchClass(lowest) == PitchClass(chord.Tone);
+                        if (!slash && !rootLowest && instrument.RootLowest)
+                            return;
+                        // Strings left out below the shape are usual where the root must be lowest.
+                        int below = 0;
+                        for (int k = n; k > last && instrument.RootLowest; --k)
+                            ++below;
+                        int score = 4 * (fretted ? high : 0) + 25 * (muted - below) + 10 * below + 40 * interior +
+                                    3 * fingers + 2 * (fretted ? high - low : 0) - 4 * int(classes.size());
+                        // A drone string sounds whenever it is a chord tone.
+                        for (int k : instrument.OpenOnly)
+                            score -= k <= n && frets[k] >= 0 ? 2 : 0;
+                        if (!slash && !rootLowest)
+                            score += 4;
+                        if (fifth >= 0 && !classes.contains(fifth))
+                            score += 2;
+                        if (!best || score < best->Score)
+                            best = Voicing{frets, score};
+                        return;
+                    }
+                    for (int f : std::as_const(options[s])) {
+                        const int m = muted + (f < 0 && !instrument.OpenOnly.contains(s));
+                        if (m > maxMuted)
+                            continue;
+                        int l = low, h = high;
+                        if (f > 0) {
+                            l = std::min(l, f);
+                            h = std::max(h, f);
+                            if (h - l > 3)
+                                continue;
+                        }
+                        frets[s] = qint16(f);
+                        walk(s + 1, m, l, h);
+                    }
+                    frets[s] = -1;
+                };
+                walk(1, 0, 99, 0);
+            }
     if (!best)
         return std::nullopt;
     ChordDef def;

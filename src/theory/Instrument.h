@@ -48,3 +48,7 @@ QString TuningText(const Instrument& instrument);
 // absolute (BaseFret 0); none only when no position up the neck has one.
 std::optional<ChordDef> FindFrettedFingering(const Instrument& instrument, const ChordSymbol& chord,
                                              const ChordType& type);
+// The tones a voicing of the chord must sound, most needed first, each a list of intervals
+// above the root any one of which will do: the root, the third (or the suspended tone), the
+// seventh, the type's top extension; as many as there are strings.
+QList<QList<int>> NeededChordTones(const QList<int>& intervals, int strings);

@@ -6,6 +6,7 @@
 #include "song/SongFile.h"
 #include "theory/ChordType.h"
 #include "theory/Fingering.h"
+#include "theory/Instrument.h"
 
 #include <QDir>
 #include <QFile>
@@ -95,7 +96,8 @@ TEST(GlobalDictionary, AFileThatIsNoDictionaryLeavesTheShippedOneInMemory)
 
 // Every chord type the program ships, on every root, with no fingering to copy: the computed
 // grid plays only the chord's tones, the root lowest, the root and the tone that names the type
-// (third, else sus tone, else fifth), within four frets and four fingers (three beside a barre).
+// (third, else sus tone, else fifth), the seventh and the extension of a chord that has them,
+// within four frets and four fingers (three beside a barre).
 TEST(GlobalDictionary, ComputedFingeringsOfEveryShippedTypeSoundTheChord)
 {
     TestProgram t;
@@ -142,22 +144,73 @@ TEST(GlobalDictionary, ComputedFingeringsOfEveryShippedTypeSoundTheChord)
                 break;
             }
             EXPECT_TRUE(named || intervals.size() == 1) << "the tone that names the type";
-            int low = 99, high = 0, fingers = 0;
+            // Root, third (or sus), seventh and the naming extension, the fifth let go first.
+            if (intervals.size() <= 6)
+                for (const QList<int>& group : NeededChordTones(intervals, 6)) {
+                    bool sounds = false;
+                    for (int i : group)
+                        sounds = sounds || sounding.contains(i % 12);
+                    EXPECT_TRUE(sounds) << "a needed tone: " << group.first();
+                }
+            // Four fingers: a barre (two strings or more at the lowest fret, none open or
+            // quiet between them) takes one.
+            int low = 99, high = 0, fretted = 0;
             for (int s = 1; s <= 6; ++s) {
                 const int f = d.Shape.Frets[s] < 0 ? -1 : (d.Shape.Frets[s] & 15);
                 if (f > 0) {
                     low = std::min(low, f);
                     high = std::max(high, f);
-                    ++fingers;
+                    ++fretted;
                 }
             }
-            if (fingers > 0) {
+            if (fretted > 0) {
                 EXPECT_LE(high - low, 3) << "within four frets";
             }
-            EXPECT_LE(fingers, d.Shape.Barre ? 3 : 4) << "fingers";
+            const auto fretOf = [&](int s) { return d.Shape.Frets[s] < 0 ? -1 : (d.Shape.Frets[s] & 15); };
+            QList<int> held;
+            for (int s = 1; s <= 6; ++s)
+                if (fretted > 0 && fretOf(s) == low)
+                    held << s;
+            bool barre = held.size() >= 2;
+            for (int s = held.value(0); barre && s <= held.last(); ++s)
+                barre = fretOf(s) >= low;
+            const int fingers = d.Shape.Barre ? fretted + 1 : barre ? fretted - int(held.size()) + 1 : fretted;
+            EXPECT_LE(fingers, 4) << "fingers";
         }
     }
     EXPECT_GE(types, 40);
     // Every shipped type (the scales are types too) has a grid on every root.
     EXPECT_EQ(computed, types * 12);
+}
+
+// Extended chords computed with no dictionary keep their seventh and their extension, in the
+// voicings guitarists use (Cm11 had been x 3 1 0 3 1, with no B flat).
+TEST(GlobalDictionary, ExtendedChordsGetTheVoicingsGuitaristsUse)
+{
+    TestProgram t;
+    Song shipped;
+    const QString copy = t.Path("shipped.dat");
+    ASSERT_TRUE(QFile::copy(QDir(StartUp::InstalledDataFolder()).filePath("Chords.dat"), copy));
+    ASSERT_TRUE(LoadDictionary(shipped, copy, t.P->Io()));
+    const QList<ChordDef> none;
+    const FingeringTables tables{t.P->ChordTypes, none};
+    const struct {
+        const char* Chord;
+        const char* Frets; // strings 6 to 1, absolute
+    } cases[] = {
+        {"Cm11", "x 3 3 3 4 3"}, {"C7sus4", "x 3 3 3 1 1"}, {"E9", "0 2 0 1 0 2"},    {"Em9", "0 2 0 0 0 2"},
+        {"E6", "0 2 2 1 2 0"},   {"F11", "1 1 1 2 1 1"},    {"Abm11", "4 4 4 4 4 4"}, {"C#7#5", "x 4 3 2 0 1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Chord);
+        const DiagramDecision d = DecideDiagram(tables, ParseChord(QString::fromLatin1(c.Chord)));
+        ASSERT_EQ(d.Source, DiagramSource::Computed);
+        QStringList frets;
+        for (int s = 6; s >= 1; --s) {
+            const int f = d.Shape.Frets[s] & 15;
+            frets << (d.Shape.Frets[s] < 0 ? QStringLiteral("x")
+                                           : QString::number(f == 0 && !d.Shape.Barre ? 0 : f + d.Shape.BaseFret));
+        }
+        EXPECT_EQ(frets.join(' '), QString::fromLatin1(c.Frets));
+    }
 }
