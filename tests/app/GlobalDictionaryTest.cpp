@@ -94,19 +94,26 @@ TEST(GlobalDictionary, AFileThatIsNoDictionaryLeavesTheShippedOneInMemory)
     EXPECT_EQ(t.P->GlobalDictionary.ChordDefs, held);
 }
 
+// The shipped chord types, and no fingering to copy: every grid is computed.
+struct ShippedTypesNoFingerings : ::testing::Test {
+    TestProgram t;
+    const QList<ChordDef> none;
+    const FingeringTables tables{t.P->ChordTypes, none};
+    void SetUp() override
+    {
+        Song shipped;
+        const QString copy = t.Path("shipped.dat");
+        ASSERT_TRUE(QFile::copy(QDir(StartUp::InstalledDataFolder()).filePath("Chords.dat"), copy));
+        ASSERT_TRUE(LoadDictionary(shipped, copy, t.P->Io()));
+    }
+};
+
 // Every chord type the program ships, on every root, with no fingering to copy: the computed
 // grid plays only the chord's tones, the root lowest, the root and the tone that names the type
 // (third, else sus tone, else fifth), the seventh and the extension of a chord that has them,
 // within four frets and four fingers (three beside a barre).
-TEST(GlobalDictionary, ComputedFingeringsOfEveryShippedTypeSoundTheChord)
+TEST_F(ShippedTypesNoFingerings, EveryTypeOnEveryRootSoundsTheChord)
 {
-    TestProgram t;
-    Song shipped;
-    const QString copy = t.Path("shipped.dat");
-    ASSERT_TRUE(QFile::copy(QDir(StartUp::InstalledDataFolder()).filePath("Chords.dat"), copy));
-    ASSERT_TRUE(LoadDictionary(shipped, copy, t.P->Io()));
-    const QList<ChordDef> none;
-    const FingeringTables tables{t.P->ChordTypes, none};
     const QStringList basic = {"maj", "m", "7", "m7", "maj7", "dim", "aug", "sus4", "sus2", "6", "m6", "9", "add9"};
     int computed = 0, types = 0;
     for (const ChordType& type : t.P->ChordTypes.Modes) {
@@ -185,15 +192,8 @@ TEST(GlobalDictionary, ComputedFingeringsOfEveryShippedTypeSoundTheChord)
 
 // Extended chords computed with no dictionary keep their seventh and their extension, in the
 // voicings guitarists use (Cm11 had been x 3 1 0 3 1, with no B flat).
-TEST(GlobalDictionary, ExtendedChordsGetTheVoicingsGuitaristsUse)
+TEST_F(ShippedTypesNoFingerings, ExtendedChordsGetTheVoicingsGuitaristsUse)
 {
-    TestProgram t;
-    Song shipped;
-    const QString copy = t.Path("shipped.dat");
-    ASSERT_TRUE(QFile::copy(QDir(StartUp::InstalledDataFolder()).filePath("Chords.dat"), copy));
-    ASSERT_TRUE(LoadDictionary(shipped, copy, t.P->Io()));
-    const QList<ChordDef> none;
-    const FingeringTables tables{t.P->ChordTypes, none};
     const struct {
         const char* Chord;
         const char* Frets; // strings 6 to 1, absolute
