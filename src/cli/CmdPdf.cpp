@@ -87,7 +87,7 @@ int RunPdf(const QStringList& args)
     int failed = 0;
     for (const QString& path : songs) {
         Song song;
-        if (!PrintCli::LoadSong(p, path, song)) {
+        if (!PrintCli::LoadSong(p, path, song, true)) {
             ++failed;
             continue;
         }

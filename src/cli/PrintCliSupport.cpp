@@ -14,7 +14,7 @@
 
 namespace PrintCli {
 
-bool LoadSong(Program& p, const QString& path, Song& song)
+bool LoadSong(Program& p, const QString& path, Song& song, bool forPrint)
 {
     const QString problem = NotRegularFileProblem(path);
     if (!problem.isEmpty()) {
@@ -27,6 +27,7 @@ bool LoadSong(Program& p, const QString& path, Song& song)
     }
     SongIo io = p.Io();
     io.ForSaving = false;
+    io.OutlineFrom = forPrint ? kPrintFromTextChars : 0;
     return LoadFile(song, path, io);
 }
 

@@ -12,8 +12,11 @@ class Song;
 namespace PrintCli {
 
 // Reads one song file into song. A missing file is reported (and not created); false when
-// the song could not be read.
-bool LoadSong(Program& p, const QString& path, Song& song);
+// the song could not be read. forPrint: a very long song is read in outline, for a print that
+// reads its lines again from its text (memory stays flat however long it is).
+bool LoadSong(Program& p, const QString& path, Song& song, bool forPrint = false);
+// Songs of this many characters or more print from their text.
+constexpr qsizetype kPrintFromTextChars = 1 << 20;
 // The chord types and the guitar dictionary of "Chords.dat".
 void LoadDictionary(Program& p);
 // "--page NAME" at args[i]: the size, or nothing after a message on standard error.

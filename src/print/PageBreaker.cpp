@@ -5,7 +5,10 @@
 #include "base/Numbers.h"
 #include "platform/Surface.h"
 #include "print/SongLayout.h"
+#include "platform/Messages.h"
+#include "song/SongFormat.h"
 #include "song/SongInfo.h"
+#include "theory/ChordType.h"
 
 #include <algorithm>
 
@@ -193,12 +196,21 @@ void PrintSongPages(const PrintContext& context, PrinterSurface& printer, const 
     PrintContext ctx = context;
     ctx.Options.FontScaleMul = 1;
     ctx.Options.FontScaleDiv = 1.0;
-    // A file of several songs prints each with its own title, pages and diagrams.
-    const QList<Song> songs = SplitAtNewSong(song);
+    // A file of several songs prints each with its own title, pages and diagrams. Read in
+    // outline, such a file is read whole to be split.
+    QList<Song> songs = SplitAtNewSong(song);
+    if (songs.size() > 1 && !song.LinesFromText.isEmpty()) {
+        Song whole = song;
+        whole.LinesFromText.clear();
+        ChordTypeTable modes = ctx.ChordTypes;
+        RecordingMessages already; // the first reading showed them
+        ReadSongText(whole, song.LinesFromText, modes, already);
+        songs = SplitAtNewSong(whole);
+    }
     for (qsizetype i = 0; i < songs.size(); ++i) {
         if (i > 0)
             printer.NewPage();
-        if (songs[i].Lines.size() >= streamFromLines) {
+        if (songs[i].Lines.size() >= streamFromLines || !songs[i].LinesFromText.isEmpty()) {
             // Laid out twice, once for the chords its diagrams show from the first page on and
             // once as it prints, rather than held whole.
             const SongMarkup head = LayOutSong(ctx, printer, songs[i], false);

@@ -11,11 +11,14 @@
 #include "print/LineLayout.h"
 #include "print/SongImages.h"
 #include "song/Directives.h"
+#include "song/SongFormat.h"
 
 #include <QColor>
 #include <QFileInfo>
 #include <algorithm>
 #include <cmath>
+#include <deque>
+#include <memory>
 #include <optional>
 
 using namespace MarkupPieces;
@@ -95,6 +98,44 @@ private:
     bool bold_, italic_;
 };
 
+// The lines a layout walks: the song's own, or, for a song read in outline, its text read
+// again as the walk needs them, holding only those ahead of it.
+class LineSource {
+public:
+    LineSource(const Song& song, const ChordTypeTable& modes) : lines_(song.Lines)
+    {
+        if (!song.LinesFromText.isEmpty())
+            text_ = std::make_unique<SongTextLines>(song.LinesFromText, modes);
+    }
+    // Line i, at or after the first not let go; null past the end.
+    const SongLine* At(qsizetype i)
+    {
+        if (!text_)
+            return i < lines_.size() ? &lines_[i] : nullptr;
+        while (i >= first_ + qsizetype(ahead_.size())) {
+            SongLine line;
+            if (!text_->Next(line))
+                return nullptr;
+            ahead_.push_back(std::move(line));
+        }
+        return &ahead_[size_t(i - first_)];
+    }
+    // The lines before i are done with.
+    void LetGoBefore(qsizetype i)
+    {
+        while (text_ && first_ < i && !ahead_.empty()) {
+            ahead_.pop_front();
+            ++first_;
+        }
+    }
+
+private:
+    const QList<SongLine> lines_; // shares the song's lines: read only, never copied
+    std::unique_ptr<SongTextLines> text_;
+    std::deque<SongLine> ahead_;
+    qsizetype first_ = 0; // the line ahead_ starts with
+};
+
 // One song laid out: the state of the walk through its lines.
 class SongLayout {
 public:
@@ -158,14 +199,14 @@ private:
     QList<SongLine> replayed_; // the chorus printed again, and the next of its lines
     qsizetype replayNext_ = 0;
     bool keepLines_ = true;
-    const QList<SongLine> source_; // shares the song's lines: read only, never copied
+    LineSource source_;
     qsizetype next_ = 0;
     bool ended_ = false;
 };
 
 SongLayout::SongLayout(const PrintContext& context, Surface& measure, const Song& song, bool keepLines)
     : ctx_(context.ForSong(song)), measure_(measure), lines_(ctx_, out_.Printed, measure, out_.UsedChords),
-      keepLines_(keepLines), source_(song.Lines)
+      keepLines_(keepLines), source_(song, context.ChordTypes)
 {
     out_.Printed = song;
     const QStringList reduced = FitToPaper(out_.Printed, measure.ScaleWidth(), measure.ScaleHeight());
@@ -198,8 +239,10 @@ SongLayout::SongLayout(const PrintContext& context, Surface& measure, const Song
 
 bool SongLayout::Step()
 {
-    if (next_ < source_.size()) {
-        AddLine(source_[next_++]);
+    if (const SongLine* at = source_.At(next_)) {
+        const SongLine line = *at; // shared, not copied
+        source_.LetGoBefore(++next_);
+        AddLine(line);
         return true;
     }
     if (ended_)
@@ -482,12 +525,11 @@ void SongLayout::StartGrid()
 {
     // The grid's lines follow this one, in the song or in the chorus printed again.
     GridColumns columns;
-    const QList<SongLine>& lines = replaying_ ? replayed_ : source_;
-    for (qsizetype i = replaying_ ? replayNext_ : next_; i < lines.size(); ++i) {
-        const SongLine& line = lines[i];
-        if (line.LineType != LtLyric)
+    for (qsizetype i = replaying_ ? replayNext_ : next_;; ++i) {
+        const SongLine* line = replaying_ ? (i < replayed_.size() ? &replayed_[i] : nullptr) : source_.At(i);
+        if (!line || line->LineType != LtLyric)
             break;
-        lines_.WidenGridColumns(lines_.ShownGridWords(line.Text, transpose_, false), columns);
+        lines_.WidenGridColumns(lines_.ShownGridWords(line->Text, transpose_, false), columns);
     }
     grid_ = columns;
 }

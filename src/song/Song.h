@@ -85,6 +85,9 @@ public:
     bool LooksLikeSong = true;
     // The file's text as it stood when it did not look like a song, for converting it whole.
     QString SheetText;
+    // A song read only in outline (a very long one, for printing): Lines holds all but its
+    // lyric lines, and printing reads the whole again from this text as it goes.
+    QString LinesFromText;
     bool InTabSection = false;
     bool DefineOrderNew = false;
 

@@ -124,7 +124,9 @@ bool LoadText(Song& song, const QString& text, bool ok, const SongIo& io, const 
     // An unreadable file asks no conversion question on top of its message.
     song.LooksLikeSong = !ok || TextLooksLikeSong(text);
     song.SheetText = song.LooksLikeSong ? QString() : text;
-    if (path && ok && io.ForSaving) {
+    if (!io.ForSaving && io.OutlineFrom > 0 && text.size() >= io.OutlineFrom && song.LooksLikeSong) {
+        ReadSongOutline(song, text, io.ChordTypes, io.Msg);
+    } else if (path && ok && io.ForSaving) {
         auto source = std::make_shared<SongSource>();
         ReadSongText(song, text, io.ChordTypes, io.Msg, source.get());
         if (KeepsItsText(*source, *path))

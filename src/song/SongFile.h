@@ -20,6 +20,9 @@ struct SongIo {
     QString DefaultSongFile;
     // Whether a file read keeps its source for saving it back as it was; a print never saves.
     bool ForSaving = true;
+    // A song text of this many characters or more is read in outline (see ReadSongOutline),
+    // for a print that reads its lines again from the text; 0 never.
+    qsizetype OutlineFrom = 0;
 };
 
 // The template body of the default song "Default.mlv".

@@ -26,6 +26,25 @@ struct WriterSwitches {
 // With a source, it is filled with the text's lines and what each one gave the song.
 void ReadSongText(Song& song, const QString& text, ChordTypeTable& modeTable, Messages& messages,
                   SongSource* source = nullptr);
+// The same, keeping the song in outline: every line but the lyrics, and the text in
+// LinesFromText, where SongTextLines reads them all again. For printing songs too long to hold.
+void ReadSongOutline(Song& song, const QString& text, ChordTypeTable& modeTable, Messages& messages);
+
+// The lines of a song's text read again one at a time, as ReadSongText reads them, holding
+// none but the next: a long song prints from its text without its lines in memory.
+class SongTextLines {
+public:
+    SongTextLines(const QString& text, const ChordTypeTable& modeTable);
+    ~SongTextLines();
+    SongTextLines(const SongTextLines&) = delete;
+    SongTextLines& operator=(const SongTextLines&) = delete;
+    // The next line, false after the last.
+    bool Next(SongLine& line);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
 
 // Fingerings written in the keyword form stay lines of the body. After the song's list of
 // fingerings changed, the lines whose fingering is no longer in it (deleted, or edited into

@@ -691,11 +691,80 @@ int DropStaleFingeringLines(Song& song)
     return dropped;
 }
 
+namespace {
+
+void ReadSongTextAs(Song& song, const QString& text, ChordTypeTable& modeTable, Messages& messages, SongSource* source,
+                    bool outline);
+
+// Messages of a second reading: the first one showed them.
+class QuietMessages : public Messages {
+protected:
+    Answer ShowMessage(const QString&, Buttons buttons, Icon, const QString&, std::optional<Answer> given) override
+    {
+        return DefaultAnswer(buttons, given);
+    }
+    std::optional<QString> AskInput(const QString&, const QString&, const QString&) override { return std::nullopt; }
+};
+
+} // namespace
+
 void ReadSongText(Song& song, const QString& text, ChordTypeTable& modeTable, Messages& messages, SongSource* source)
+{
+    ReadSongTextAs(song, text, modeTable, messages, source, false);
+}
+
+void ReadSongOutline(Song& song, const QString& text, ChordTypeTable& modeTable, Messages& messages)
+{
+    ReadSongTextAs(song, text, modeTable, messages, nullptr, true);
+    song.LinesFromText = text;
+}
+
+struct SongTextLines::Impl {
+    Impl(const QString& text, const ChordTypeTable& modes)
+        : Text(text), Modes(modes), Cursor(Text), Read(Scratch, Modes, Quiet)
+    {
+        Scratch.InTabSection = false;
+    }
+    QString Text;
+    ChordTypeTable Modes; // a definition read again adds nothing to the program's table
+    QuietMessages Quiet;
+    Song Scratch;
+    LineSpanCursor Cursor;
+    Reader Read;
+    qsizetype Taken = 0; // lines of Scratch already handed out
+};
+
+SongTextLines::SongTextLines(const QString& text, const ChordTypeTable& modeTable)
+    : impl_(std::make_unique<Impl>(text, modeTable))
+{
+}
+
+SongTextLines::~SongTextLines() = default;
+
+bool SongTextLines::Next(SongLine& line)
+{
+    Impl& d = *impl_;
+    while (d.Taken >= d.Scratch.Lines.size()) {
+        d.Scratch.Lines.clear();
+        d.Taken = 0;
+        LineSpan span;
+        if (!d.Cursor.Next(span))
+            return false;
+        d.Read.ReadLine(d.Text.mid(span.Start, span.Length));
+    }
+    line = d.Scratch.Lines[d.Taken++];
+    return true;
+}
+
+namespace {
+
+void ReadSongTextAs(Song& song, const QString& text, ChordTypeTable& modeTable, Messages& messages, SongSource* source,
+                    bool outline)
 {
     QList<SourceLine> raw = source ? SplitSourceLines(text) : QList<SourceLine>();
     song.Lines.clear();
-    song.Lines.reserve(source ? raw.size() : text.count(QLatin1Char('\n')) + 1);
+    if (!outline)
+        song.Lines.reserve(source ? raw.size() : text.count(QLatin1Char('\n')) + 1);
     song.InTabSection = false;
     song.InstrumentDefs.clear(); // read again from their lines
     const qsizetype defsBefore = song.ChordDefs.size();
@@ -709,8 +778,20 @@ void ReadSongText(Song& song, const QString& text, ChordTypeTable& modeTable, Me
     // Taken from the text one at a time: a long song is not held twice while it is read.
     if (!source) {
         LineSpanCursor lines(text);
-        for (LineSpan span; lines.Next(span);)
+        for (LineSpan span; lines.Next(span);) {
+            const qsizetype before = song.Lines.size();
             reader.ReadLine(text.mid(span.Start, span.Length));
+            if (!outline)
+                continue;
+            qsizetype kept = before;
+            for (qsizetype k = before; k < song.Lines.size(); ++k)
+                if (song.Lines[k].LineType != LtLyric) {
+                    if (kept != k)
+                        song.Lines[kept] = std::move(song.Lines[k]);
+                    ++kept;
+                }
+            song.Lines.resize(kept);
+        }
     }
     // Saving writes the definitions it owns before the body and leaves the kept lines where
     // they stand; ordering them so now makes a saved song read back the same.
@@ -725,6 +806,8 @@ void ReadSongText(Song& song, const QString& text, ChordTypeTable& modeTable, Me
     if (source)
         NoteSource(*source, std::move(raw), song, defsBefore);
 }
+
+} // namespace
 
 QList<ChordDef> ReadInstrumentDictionary(const QString& text, int strings, const QString& instrument)
 {

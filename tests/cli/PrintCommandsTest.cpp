@@ -39,6 +39,30 @@ TEST_F(CliFixture, PdfPrintsSongsIntoOneFile)
     EXPECT_TRUE(QFileInfo::exists(out));
 }
 
+// A song past a megabyte prints from its text, its lines read again as the pages need them:
+// every line is on the page, the chords above them, and a second song in the file prints too.
+TEST_F(CliFixture, AVeryLongSongPrintsWhole)
+{
+    QString text = QStringLiteral("{title: Long}\n{capo: 2}\n");
+    int lines = 0;
+    while (text.size() < 1100000)
+        text += QStringLiteral("[G]Line %1 of the [C]song\n").arg(++lines);
+    text += QStringLiteral("{new_song}\n{title: After}\n[Am]The very last line\n");
+    const QString song = Song("long.cho", text.toUtf8());
+    const QString out = dir.filePath("long.pdf");
+    const CliResult r = RunCli({"pdf", "-o", out, song});
+    ASSERT_EQ(r.ExitCode, 0) << r.Err.toStdString();
+    if (!HaveTools({QStringLiteral("pdftotext")}))
+        GTEST_SKIP() << "pdftotext is not installed";
+    const QString printed = RunTool("pdftotext", {"-raw", out, "-"});
+    for (const QString& want :
+         {QStringLiteral("Line 1 of the song"), QStringLiteral("Line %1 of the song").arg(lines / 2),
+          QStringLiteral("Line %1 of the song").arg(lines), QStringLiteral("After"),
+          QStringLiteral("The very last line"), QStringLiteral("Capo 2")})
+        EXPECT_TRUE(printed.contains(want)) << want.toStdString();
+    EXPECT_EQ(printed.count(QStringLiteral(" of the song")), lines);
+}
+
 TEST_F(CliFixture, PdfUsageErrors)
 {
     const QString a = Song("a.cho", "{title: Alpha}\n");

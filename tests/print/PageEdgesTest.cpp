@@ -5,6 +5,7 @@
 #include "print/MarkupRenderer.h"
 #include "print/PageBreaker.h"
 #include "print/SongLayout.h"
+#include "song/SongFormat.h"
 
 #include <gtest/gtest.h>
 
@@ -182,11 +183,11 @@ TEST_F(PageEdgesFixture, AbsurdSettingsStillPrintAReadablePage)
 
 } // namespace
 
-// A long song is laid out as it prints, a line at a time; the pages must be those of the
-// song laid out whole.
+// A long song prints the same held whole, laid out as it prints, and read in outline with its
+// lines read again from its text (grids, tablature, choruses, columns, a second song).
 TEST_F(PageEdgesFixture, ASongLaidOutAsItPrintsGivesTheSamePages)
 {
-    QList<QString> lines;
+    QStringList lines;
     for (int k = 0; k < 12; ++k) {
         lines << QStringLiteral("{c:Verse %1}").arg(k)
               << QStringLiteral("[C]Hello [G]there, [Am]my [F]friend %1").arg(k)
@@ -195,15 +196,14 @@ TEST_F(PageEdgesFixture, ASongLaidOutAsItPrintsGivesTheSamePages)
               << QStringLiteral("{soc}") << QStringLiteral("[D]Chorus [A7]line") << QStringLiteral("{eoc}")
               << QStringLiteral("{chorus}") << QStringLiteral("{sot}") << QStringLiteral("e|---0---2---|")
               << QStringLiteral("{eot}") << QStringLiteral("[Bm7]") << QStringLiteral("{textsize: 14}")
-              << QStringLiteral("[E]Bigger [B]text") << QStringLiteral("{textsize}");
+              << QStringLiteral("[E]Bigger [B]text") << QStringLiteral("{textsize}") << QStringLiteral("{sog}")
+              << QStringLiteral("| G . . . | C . D . |") << QStringLiteral("| Em . . . | % |")
+              << QStringLiteral("{eog}");
         if (k == 5)
             lines << QStringLiteral("{new_page}") << QStringLiteral("{columns: 2}");
         if (k == 8)
             lines << QStringLiteral("{column_break}") << QStringLiteral("{nogrid}");
     }
-    Song song = Plain({});
-    for (const QString& line : lines)
-        song.Lines.append(MakeSong({line}).Lines);
     const auto describe = [](const RecordingSurface& s) {
         QStringList out;
         for (const Op& op : s.Ops())
@@ -220,16 +220,31 @@ TEST_F(PageEdgesFixture, ASongLaidOutAsItPrintsGivesTheSamePages)
                        .arg(op.Text);
         return out;
     };
-    for (const bool lyricsOnly : {false, true}) {
-        SCOPED_TRACE(lyricsOnly ? "lyrics only" : "chords and lyrics");
-        t.Options.LyricsOnly = lyricsOnly;
-        RecordingSurface whole{kWidth, kHeight}, streamed{kWidth, kHeight};
-        PrintSongPages(t.Context(), whole, song, song.Lines.size() + 1);
-        PrintSongPages(t.Context(), streamed, song, 0);
-        const QStringList a = describe(whole), b = describe(streamed);
-        ASSERT_GE(whole.Ops().back().Page, 3) << "the song spans pages";
-        ASSERT_EQ(a.size(), b.size());
-        for (qsizetype i = 0; i < a.size(); ++i)
-            ASSERT_EQ(a[i], b[i]) << "operation " << i;
+    const QString one = lines.join('\n');
+    for (const QString& text : {one, one + QStringLiteral("\n{new_song}\n{title: Second}\n") + one}) {
+        Song song = Plain({}), outline = Plain({});
+        RecordingMessages messages;
+        ReadSongText(song, text, t.ChordTypes, messages);
+        ReadSongOutline(outline, text, t.ChordTypes, messages);
+        // The outline holds every line but the lyrics.
+        QList<SongLine> others = song.Lines;
+        others.removeIf([](const SongLine& l) { return l.LineType == LtLyric; });
+        ASSERT_LT(others.size(), song.Lines.size());
+        ASSERT_EQ(outline.Lines, others);
+        for (const bool lyricsOnly : {false, true}) {
+            SCOPED_TRACE(lyricsOnly ? "lyrics only" : "chords and lyrics");
+            t.Options.LyricsOnly = lyricsOnly;
+            RecordingSurface whole{kWidth, kHeight}, streamed{kWidth, kHeight}, fromText{kWidth, kHeight};
+            PrintSongPages(t.Context(), whole, song, song.Lines.size() + 1);
+            PrintSongPages(t.Context(), streamed, song, 0);
+            PrintSongPages(t.Context(), fromText, outline);
+            const QStringList a = describe(whole);
+            ASSERT_GE(whole.Ops().back().Page, 3) << "the song spans pages";
+            for (const QStringList& b : {describe(streamed), describe(fromText)}) {
+                ASSERT_EQ(a.size(), b.size());
+                for (qsizetype i = 0; i < a.size(); ++i)
+                    ASSERT_EQ(a[i], b[i]) << "operation " << i;
+            }
+        }
     }
 }
