@@ -10,6 +10,7 @@ packages=(
   librtmidi-dev libfluidsynth-dev libasound2-dev libglib2.0-dev fluidsynth timgm6mb-soundfont
   fonts-liberation2 fonts-dejavu-core fonts-comic-neue
   fonts-sil-padauk fonts-lohit-deva fonts-symbola
+  fonts-inter-variable fonts-terminus-otb fonts-noto-color-emoji
   libqpdf-dev qpdf zlib1g-dev libsqlite3-dev
   poppler-utils xvfb xauth
   libqt6svg6 desktop-file-utils appstream shared-mime-info xdg-utils libfile-mimeinfo-perl

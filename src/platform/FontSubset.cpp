@@ -3,6 +3,7 @@
 #include <QPainterPath>
 #include <QRawFont>
 #include <QRect>
+#include <QTransform>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -306,7 +307,8 @@ struct OutlineTables {
     quint32 MaxAdvance = 0;
 };
 
-OutlineTables BuildOutlines(const QRawFont& units, const std::vector<quint32>& glyphs, quint32 count)
+OutlineTables BuildOutlines(const QRawFont& units, const std::vector<quint32>& glyphs, quint32 count,
+                            const QTransform& upright)
 {
     OutlineTables t;
     size_t next = 0;
@@ -316,7 +318,7 @@ OutlineTables BuildOutlines(const QRawFont& units, const std::vector<quint32>& g
         int leftBearing = 0; // readers place the outline by it
         if (next < glyphs.size() && glyphs[next] == g) {
             ++next;
-            const GlyphBuilder built(units.pathForGlyph(g));
+            const GlyphBuilder built(upright.map(units.pathForGlyph(g)));
             QRect box;
             int points = 0;
             t.Glyf.append(built.Data(box, points));
@@ -392,7 +394,7 @@ QByteArray MaxpTable(const OutlineTables& t, quint32 count)
 
 } // namespace
 
-QByteArray TrueTypeFromOutlines(const QRawFont& font, std::vector<quint32> glyphs)
+QByteArray TrueTypeFromOutlines(const QRawFont& font, std::vector<quint32> glyphs, double slant)
 {
     if (!font.isValid() || glyphs.empty())
         return {};
@@ -404,7 +406,8 @@ QByteArray TrueTypeFromOutlines(const QRawFont& font, std::vector<quint32> glyph
     glyphs.erase(std::unique(glyphs.begin(), glyphs.end()), glyphs.end());
     const quint32 count = std::min<quint32>(glyphs.back() + 1, 65535);
 
-    const OutlineTables t = BuildOutlines(units, glyphs, count);
+    // Qt's outlines lean to the right by the slant: x moves by slant * height, y downward.
+    const OutlineTables t = BuildOutlines(units, glyphs, count, QTransform(1, 0, slant, 1, 0, 0));
     return AssembleSfnt(0x00010000, {{"glyf", t.Glyf},
                                      {"head", HeadTable(unitsPerEm, t.Bounds)},
                                      {"hhea", HheaTable(units, t, count)},

@@ -22,5 +22,10 @@ QByteArray TrueTypeSubset(const FontTableSource& tables, std::vector<quint32> gl
 // A TrueType font program made from the outlines Qt gives for the glyphs of a font without
 // TrueType outlines (CFF, Type 1): cubic curves become quadratic ones, glyph ids stay as they
 // are, the advances are the font's own, every other glyph is empty. This is how a font of any
-// kind, a large CJK font too, goes into a PDF as a small subset.
-QByteArray TrueTypeFromOutlines(const QRawFont& font, std::vector<quint32> glyphs);
+// kind, a large CJK font too, goes into a PDF as a small subset. Outlines Qt slanted to make
+// an italic the family lacks are set upright again by taking off the slant (the horizontal
+// shift per unit of height), for the page to slant as it does a TrueType font's.
+QByteArray TrueTypeFromOutlines(const QRawFont& font, std::vector<quint32> glyphs, double slant = 0);
+
+// The slant FreeType gives the outlines of an italic it makes (12 degrees).
+constexpr double kFreeTypeSlant = 0x0366A / 65536.0;

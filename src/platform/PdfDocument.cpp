@@ -1,6 +1,8 @@
 #include "platform/PdfDocument.h"
 
+#include <QGlyphRun>
 #include <QImage>
+#include <QPainter>
 
 #include "platform/FontSubset.h"
 
@@ -234,6 +236,11 @@ public:
     QHash<quint32, Glyph> Glyphs;
     QHash<quint32, QString> Text;
     QRawFont Units; // a face without TrueType outlines at one pixel per font unit: its advances
+
+    bool Bitmaps = false;          // has bitmap glyphs: those without outlines are pictures
+    QHash<quint32, bool> Pictured; // whether each glyph asked about is a picture
+    QHash<quint32, bool> Coloured; // whether a picture has colours of its own
+    QHash<quint64, Picture> Pictures;
 };
 
 PdfDocument::PdfDocument(QIODevice* out, int compression) : out_(out), compression_(compression)
@@ -361,7 +368,9 @@ PdfDocument::Face* PdfDocument::FaceFor(const QRawFont& font)
     const QByteArray os2 = font.fontTable("OS/2");
     const bool boldFace = (BigEndian16(os2, 62) & 0x20) || (BigEndian16(head, 44) & 1);
     const bool italicFace = (BigEndian16(os2, 62) & 0x01) || (BigEndian16(head, 44) & 2);
-    // FreeType's faces: Qt makes a bold or an italic the family lacks.
+    // FreeType's faces: Qt makes a bold or an italic the family lacks. It goes by the tables
+    // above, which a variable font's instances share with its default one, so Qt draws a bold
+    // instance twice too, and so does the writer.
     const bool synthBold = font.weight() >= QFont::Bold && !boldFace && !os2.isEmpty() && BigEndian16(os2, 4) < 600;
     const bool synthItalic = font.style() != QFont::StyleNormal && !italicFace && !head.isEmpty();
     const QByteArray fileKey = font.familyName().toUtf8() + '|' + font.styleName().toUtf8() + '|' + head.left(54);
@@ -382,10 +391,14 @@ PdfDocument::Face* PdfDocument::FaceFor(const QRawFont& font)
     if (!style.isEmpty() && style.compare(QLatin1String("Regular"), Qt::CaseInsensitive) != 0)
         name += QLatin1Char('-') + style;
     const QByteArray hhea = font.fontTable("hhea");
+    // A variable font's tables describe its default instance; Qt draws the instance of the
+    // weight and width asked for, whose outlines and advances only Qt has.
+    const QByteArray fvar = font.fontTable("fvar");
     // Version 1.0 of maxp goes with TrueType outlines (0.5 with CFF); asking for the outline
     // tables themselves would copy them. A font whose glyf is missing after all gets its
     // program made from outlines when it is written.
-    face->TrueType = BigEndian32(font.fontTable("maxp"), 0) == 0x00010000 && head.size() >= 54 && hhea.size() >= 36;
+    face->TrueType = BigEndian32(font.fontTable("maxp"), 0) == 0x00010000 && head.size() >= 54 && hhea.size() >= 36 &&
+                     fvar.isEmpty();
     face->Name = SubsetTag(int(faces_.size())) + '+' + PdfName(name);
     if (face->TrueType) {
         face->UnitsPerEm = BigEndian16(head, 18) ? BigEndian16(head, 18) : 1000;
@@ -393,6 +406,10 @@ PdfDocument::Face* PdfDocument::FaceFor(const QRawFont& font)
         face->LongMetrics = BigEndian16(hhea, 34);
         face->TrueType = face->LongMetrics > 0 && face->Hmtx.size() >= qsizetype(face->LongMetrics) * 4;
     }
+    // The location tables of bitmap glyphs (the glyph tables beside them are large); sbix
+    // has none.
+    face->Bitmaps = !font.fontTable("CBLC").isEmpty() || !font.fontTable("EBLC").isEmpty() ||
+                    !font.fontTable("bloc").isEmpty() || !font.fontTable("sbix").isEmpty();
     face->Font = nextFont_++;
     if (!face->TrueType) {
         face->UnitsPerEm = font.unitsPerEm() > 16 ? font.unitsPerEm() : 1000;
@@ -442,6 +459,102 @@ bool PdfDocument::SyntheticBold(Face* face) const
 bool PdfDocument::SyntheticItalic(Face* face) const
 {
     return face->SynthItalic;
+}
+
+bool PdfDocument::DrawnAsPicture(Face* face, quint32 glyph)
+{
+    if (!face->Bitmaps)
+        return false;
+    auto it = face->Pictured.constFind(glyph);
+    if (it == face->Pictured.cend())
+        it = face->Pictured.insert(glyph, face->Raw.pathForGlyph(glyph).isEmpty());
+    return *it;
+}
+
+namespace {
+
+// Glyph pictures are drawn at most this many pixels to the em: some 300 dots per inch at 30
+// points, and a colour emoji font's own bitmaps are about this size.
+constexpr double kPicturePixels = 128;
+
+// The glyph drawn by Qt in the colour, in a picture just around its box (at the font's
+// pixel size, y downward from the origin); null when the glyph draws nothing.
+QImage GlyphImage(const QRawFont& font, quint32 glyph, const QColor& colour, QRectF& box)
+{
+    box = font.boundingRect(glyph);
+    const QSize size(int(std::ceil(box.width())), int(std::ceil(box.height())));
+    if (size.isEmpty() || size.width() > 4096 || size.height() > 4096)
+        return {};
+    box.setSize(size);
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setPen(colour);
+    QGlyphRun run;
+    run.setRawFont(font);
+    run.setGlyphIndexes({glyph});
+    run.setPositions({-box.topLeft()});
+    painter.drawGlyphRun(QPointF(0, 0), run);
+    painter.end();
+    bool ink = false;
+    for (int y = 0; y < image.height() && !ink; ++y) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width() && !ink; ++x)
+            ink = qAlpha(row[x]) > 0;
+    }
+    return ink ? image : QImage();
+}
+
+bool HasColours(const QImage& image)
+{
+    for (int y = 0; y < image.height(); ++y) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if (qRed(row[x]) != qGreen(row[x]) || qGreen(row[x]) != qBlue(row[x]))
+                return true;
+    }
+    return false;
+}
+
+void MakeGrey(QImage& image)
+{
+    for (int y = 0; y < image.height(); ++y) {
+        QRgb* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const int g = qGray(row[x]); // premultiplied: the grey is too
+            row[x] = qRgba(g, g, g, qAlpha(row[x]));
+        }
+    }
+}
+
+} // namespace
+
+PdfDocument::Picture PdfDocument::PictureOf(Face* face, quint32 glyph, QRgb colour, bool grey)
+{
+    QRawFont font = face->Raw;
+    if (font.pixelSize() > kPicturePixels)
+        font.setPixelSize(kPicturePixels);
+    const double em = font.pixelSize() > 0 ? font.pixelSize() : kPicturePixels;
+    // Black shows whether the glyph has colours of its own, which no text colour changes.
+    auto coloured = face->Coloured.constFind(glyph);
+    QImage image;
+    QRectF box;
+    if (coloured == face->Coloured.cend()) {
+        image = GlyphImage(font, glyph, Qt::black, box);
+        coloured = face->Coloured.insert(glyph, HasColours(image));
+    }
+    const quint64 key = quint64(glyph) << 32 | (*coloured ? quint64(grey) << 24 : (colour & 0xffffff));
+    if (auto known = face->Pictures.constFind(key); known != face->Pictures.cend())
+        return *known;
+    if (image.isNull() || (!*coloured && (colour & 0xffffff) != 0))
+        image = GlyphImage(font, glyph, *coloured ? QColor(Qt::black) : QColor(colour), box);
+    if (*coloured && grey)
+        MakeGrey(image);
+    Picture picture;
+    if (!image.isNull())
+        picture = {Image(image), QRectF(box.topLeft() / em, box.size() / em)};
+    face->Pictures.insert(key, picture);
+    return picture;
 }
 
 int PdfDocument::Form(const QByteArray& content, double left, double top, double right, double bottom)
@@ -529,7 +642,7 @@ void PdfDocument::WriteFont(Face& face)
     if (face.TrueType)
         program = TrueTypeSubset([&](const char* tag) { return CachedFontTable(raw, face.FileKey, tag); }, glyphs);
     if (program.isEmpty()) // no TrueType outlines, or damaged ones
-        program = TrueTypeFromOutlines(raw, glyphs);
+        program = TrueTypeFromOutlines(raw, glyphs, face.SynthItalic ? kFreeTypeSlant : 0.0);
 
     const int type0 = NewObject(), cidFont = NewObject(), descriptor = NewObject(), file = NewObject(),
               toUnicode = NewObject();

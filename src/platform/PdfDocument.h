@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QRectF>
+#include <QRgb>
 #include <QRawFont>
 #include <QString>
 #include <memory>
@@ -24,8 +26,10 @@ QByteArray ToUnicodeCMap(const std::vector<std::pair<quint32, QString>>& codes, 
 // A PDF file written from start to end as the pages come: each page's content stream is
 // compressed and written when the page ends, the fonts (subsets of the glyphs used) and the
 // page tree at the end. Every font goes in as a TrueType subset with glyph ids as character
-// ids: its own outlines, or (CFF, Type 1) outlines made from Qt's. One flat page tree and a
-// classic cross-reference table, so that other tools can append an update to the file.
+// ids: its own outlines, or (CFF, Type 1, the instance of a variable font) outlines made from
+// Qt's. Glyphs without outlines (bitmap and colour emoji fonts) go in as pictures. One flat
+// page tree and a classic cross-reference table, so that other tools can append an update to
+// the file.
 class PdfDocument {
 public:
     // Writes to a device that is open; compression is zlib's level for the page streams.
@@ -64,6 +68,18 @@ public:
     // The face draws with a bold made by drawing twice (the family has no bold of its own).
     bool SyntheticBold(Face* face) const;
     bool SyntheticItalic(Face* face) const;
+
+    // Whether the glyph has no outline a font could carry (a glyph of a bitmap or colour
+    // emoji font): the page shows it as a picture, and its face is never embedded.
+    bool DrawnAsPicture(Face* face, quint32 glyph);
+    // The picture of such a glyph as an image resource (/X<Number>), Box where it goes in ems
+    // from the glyph's origin (y downward). A glyph without colours of its own takes the
+    // colour given; grey makes a colour glyph grey. Number 0: the glyph shows nothing.
+    struct Picture {
+        int Number = 0;
+        QRectF Box;
+    };
+    Picture PictureOf(Face* face, quint32 glyph, QRgb colour, bool grey);
 
     // A drawing used again and again, in page content units, painted with the colours and
     // line style in effect where it is used; the same drawing gives the same form. Its

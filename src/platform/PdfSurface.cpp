@@ -228,10 +228,20 @@ struct PdfSurface::TextPiece {
     QByteArray Show;  // the operand of TJ
     bool Italic;      // slanted by the writer: the family has no italic
     double BoldShift; // drawn a second time this far to the left (no bold in the family), or 0
+    bool Invisible = false;
+};
+
+// A glyph without an outline, shown as a picture.
+struct PdfSurface::GlyphPicture {
+    PdfDocument::Face* Face;
+    quint32 Glyph;
+    double Size;
+    double Dx, Dy; // its origin from the corner Print draws at
 };
 
 struct PdfSurface::DrawnText {
     std::vector<TextPiece> Pieces;
+    std::vector<GlyphPicture> Pictures;
     // The text, when its glyphs do not read as the text one by one (ligatures, reordered
     // marks): text extraction then takes this.
     QString ActualText;
@@ -450,6 +460,10 @@ PdfSurface::DrawnText PdfSurface::Compile(const QString& text)
     double pen = 0; // where the glyph shown next would go without adjustment
     for (const Placed& p : placed) {
         RunFont& rf = fonts[size_t(p.Run)];
+        if (doc_->DrawnAsPicture(rf.Face, p.Glyph)) {
+            drawn.Pictures.push_back({rf.Face, p.Glyph, rf.Size, p.At.x(), p.At.y()});
+            continue;
+        }
         coverage.Note(text, GlyphReads(*doc_, rf, p.Glyph, text, f.Qfont));
 
         const PdfDocument::Glyph code = doc_->Use(rf.Face, p.Glyph);
@@ -475,8 +489,24 @@ PdfSurface::DrawnText PdfSurface::Compile(const QString& text)
     }
     if (piece)
         piece->Show.append(")]");
-    if (!coverage.Whole(text))
+    if (!coverage.Whole(text) || !drawn.Pictures.empty())
         drawn.ActualText = text;
+    if (drawn.Pieces.empty() && !drawn.Pictures.empty()) {
+        // Readers take the text of a span only where it shows a glyph: pictures alone get an
+        // invisible blank of the usual font.
+        QFont usual(OutlineFallbackFamily());
+        usual.setPixelSize(f.Qfont.pixelSize());
+        const QRawFont raw = QRawFont::fromFont(usual);
+        const QList<quint32> blank = raw.glyphIndexesForString(QStringLiteral(" "));
+        if (raw.isValid() && raw.pixelSize() > 0 && !blank.isEmpty()) {
+            const PdfDocument::Glyph code = doc_->Use(doc_->FaceFor(raw), blank.first());
+            const GlyphPicture& first = drawn.Pictures.front();
+            TextPiece carrier{code.Font, raw.pixelSize(), first.Dx, first.Dy, QByteArray("[("), false, 0.0, true};
+            AppendCode(carrier.Show, code.Code, code.Bytes);
+            carrier.Show.append(")]");
+            drawn.Pieces.push_back(carrier);
+        }
+    }
     return drawn;
 }
 
@@ -499,13 +529,15 @@ void PdfSurface::Emit(const DrawnText& drawn)
                 font = p.Font;
                 size = p.Size;
             }
+            if (p.Invisible)
+                c.append("3 Tr ");
             c.append(p.Italic ? "1 0 .3 -1 " : "1 0 0 -1 ");
             AppendPdfNumber(c, pos_.x() + p.Dx - (boldPass ? p.BoldShift : 0.0), 1);
             c.append(' ');
             AppendPdfNumber(c, pos_.y() + p.Dy, 1);
             c.append(" Tm ");
             c.append(p.Show);
-            c.append(" TJ\n");
+            c.append(p.Invisible ? " TJ 0 Tr\n" : " TJ\n");
         }
         c.append("ET\n");
     };
@@ -515,6 +547,15 @@ void PdfSurface::Emit(const DrawnText& drawn)
         c.append(" >> BDC\n");
     }
     pieces(false);
+    if (!drawn.Pictures.empty()) {
+        const QRgb colour = ColorFromRgb(foreColor_, monochrome_).rgb();
+        for (const GlyphPicture& g : drawn.Pictures) {
+            const PdfDocument::Picture picture = doc_->PictureOf(g.Face, g.Glyph, colour, monochrome_);
+            if (picture.Number)
+                ShowImage(picture.Number, QRectF(pos_ + QPointF(g.Dx, g.Dy) + picture.Box.topLeft() * g.Size,
+                                                 picture.Box.size() * g.Size));
+        }
+    }
     if (!drawn.ActualText.isEmpty())
         c.append("EMC\n");
     if (drawn.AnyBold) {
@@ -626,22 +667,25 @@ void PdfSurface::FilledBox(double x1, double y1, double x2, double y2)
 void PdfSurface::DrawImage(const QImage& image, double x1, double y1, double x2, double y2)
 {
     if (Ready() && !image.isNull()) {
-        const QRectF r = QRectF(QPointF(x1, y1), QPointF(x2, y2)).normalized();
         // Pictures keep their colours when the text prints black.
-        const int number = doc_->Image(image);
-        // The unit square with its top row at the rectangle's top: y runs down the page here.
-        QByteArray& out = doc_->Content();
-        out.append("q ");
-        AppendPdfNumber(out, r.width(), 1);
-        out.append(" 0 0 ");
-        AppendPdfNumber(out, -r.height(), 1);
-        out.append(' ');
-        AppendPoint(r.x(), r.bottom());
-        out.append("cm /X");
-        AppendPdfInt(out, number);
-        out.append(" Do Q\n");
+        ShowImage(doc_->Image(image), QRectF(QPointF(x1, y1), QPointF(x2, y2)).normalized());
     }
     pos_ = QPointF(x2, y2);
+}
+
+void PdfSurface::ShowImage(int number, const QRectF& r)
+{
+    // The unit square with its top row at the rectangle's top: y runs down the page here.
+    QByteArray& out = doc_->Content();
+    out.append("q ");
+    AppendPdfNumber(out, r.width(), 1);
+    out.append(" 0 0 ");
+    AppendPdfNumber(out, -r.height(), 1);
+    out.append(' ');
+    AppendPoint(r.x(), r.bottom());
+    out.append("cm /X");
+    AppendPdfInt(out, number);
+    out.append(" Do Q\n");
 }
 
 void PdfSurface::Circle(double cx, double cy, double radius)

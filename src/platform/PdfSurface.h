@@ -101,6 +101,7 @@ protected:
 
 private:
     struct TextPiece;
+    struct GlyphPicture;
     struct DrawnText;
     bool Ready();
     void BeginPage();
@@ -115,6 +116,8 @@ private:
     bool Pen();
     void AppendRect(double x1, double y1, double x2, double y2);
     void AppendPoint(double x, double y);
+    // Draws an image resource of the document into the rectangle.
+    void ShowImage(int number, const QRectF& r);
 
     QPageLayout layout_;
     int orientation_ = 1;

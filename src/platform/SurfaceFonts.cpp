@@ -1,5 +1,7 @@
 #include "platform/SurfaceFonts.h"
 
+#include <QFontInfo>
+#include <QPainterPath>
 #include <QRawFont>
 #include <QTextLayout>
 #include <algorithm>
@@ -10,6 +12,24 @@ namespace {
 std::atomic<quint64> nextSerial{1};
 } // namespace
 
+bool DrawsTextAsOutlines(const QFont& font)
+{
+    const QRawFont raw = QRawFont::fromFont(font);
+    if (!raw.isValid())
+        return true; // nothing known against it
+    for (quint32 glyph : raw.glyphIndexesForString(QStringLiteral("AHaex#0147")))
+        if (glyph != 0 && raw.pathForGlyph(glyph).isEmpty())
+            return false;
+    return true;
+}
+
+QString OutlineFallbackFamily()
+{
+    // The surfaces' own default, by the name of the family it stands for: a family list
+    // passes over a name that fontconfig only substitutes.
+    return QFontInfo(QFont(QStringLiteral("Arial"))).family();
+}
+
 QFont SurfaceFonts::MakeFont() const
 {
     QFont f(name_);
@@ -18,6 +38,15 @@ QFont SurfaceFonts::MakeFont() const
     f.setPixelSize(std::max(1, int(std::lround(size_ * 20.0))));
     f.setBold(bold_);
     f.setItalic(italic_);
+    // Chords and lyrics are never left to a font that cannot draw them as outlines: the
+    // usual font draws what it can, the chosen one the rest (emoji).
+    if (!DrawsTextAsOutlines(f)) {
+        const QString usual = OutlineFallbackFamily();
+        QFont fallback = f;
+        fallback.setFamilies({usual});
+        if (DrawsTextAsOutlines(fallback))
+            f.setFamilies({usual, name_});
+    }
     return f;
 }
 

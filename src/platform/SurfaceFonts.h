@@ -85,6 +85,13 @@ private:
     quint64 serial_ = 0;
 };
 
+// Whether the font draws plain text (Latin letters, digits, '#') as outlines. Bitmap-only
+// fonts (Terminus's) and colour emoji fonts (their digits and '#' are keycap pictures) do not:
+// text in them prints as pictures at best, or at the size of a bitmap made for the screen.
+bool DrawsTextAsOutlines(const QFont& font);
+// The family that draws text a font of the first kind would otherwise draw.
+QString OutlineFallbackFamily();
+
 // The glyphs of one line of text, placed as Print draws it: the font's ascent below the top
 // left corner is the baseline. advance, when given, gets the line's width.
 QList<QGlyphRun> ShapeForPrint(const QString& text, const QFont& font, double ascent, double* advance);

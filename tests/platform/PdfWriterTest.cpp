@@ -7,9 +7,11 @@
 #include "platform/PainterSurface.h"
 #include "platform/PdfDocument.h"
 #include "platform/PdfSurface.h"
+#include "platform/SurfaceFonts.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFontInfo>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -659,4 +661,199 @@ TEST_F(PdfPages, FontDescriptorsCarryTheFontsSlantAndCapHeight)
     ASSERT_TRUE(m.hasMatch());
     EXPECT_NEAR(m.captured(2).toDouble(), qint16(BigEndian16(libOs2, 88)) * 1000.0 / lib.unitsPerEm(), 1.0);
     EXPECT_EQ(m.captured(1).toDouble(), 0.0);
+}
+
+// --- Fonts Qt draws from elsewhere than their tables ------------------------------------------
+
+namespace {
+
+// Whether fontconfig gives the family itself (its package is installed).
+bool HaveFamily(const QString& family)
+{
+    return QFontInfo(QFont(family)).family() == family;
+}
+
+// What pdftoppm says on its standard error while it renders the file at 100 dots per inch.
+QString RenderErrors(const QString& pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("100"), pdf});
+    p.waitForFinished(60000);
+    p.readAllStandardOutput();
+    return QString::fromUtf8(p.readAllStandardError());
+}
+
+struct Drawn {
+    QString Family;
+    bool Bold, Italic;
+    QString Text;
+};
+
+// The texts on a page, one a line at 24 points, written by our writer or Qt's.
+QString WritePage(const QString& path, const std::vector<Drawn>& lines, bool qt)
+{
+    const auto draw = [&](PrinterSurface& s) {
+        s.SetFontSize(24);
+        double y = 1440;
+        for (const Drawn& line : lines) {
+            s.SetFontName(line.Family);
+            s.SetFontBold(line.Bold);
+            s.SetFontItalic(line.Italic);
+            s.SetCurrentX(1440);
+            s.SetCurrentY(y);
+            s.Print(line.Text, false);
+            y += 900;
+        }
+        s.EndDoc();
+    };
+    if (qt) {
+        QPdfWriter writer(path);
+        writer.setResolution(1200);
+        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+        PagedSurface s(&writer);
+        draw(s);
+    } else {
+        FilePdfSurface s(path, QPageSize(QPageSize::A4));
+        draw(s);
+    }
+    return path;
+}
+
+} // namespace
+
+// A variable font prints in the instance Qt draws (the weight asked for, and the regular
+// instance Qt slants itself), at the advances the page uses: the same ink as Qt's writer.
+TEST_F(PdfPages, VariableFontsPrintTheInstanceQtDraws)
+{
+    QFont inter(QStringLiteral("Inter"));
+    inter.setBold(true);
+    if (!HaveFamily(QStringLiteral("Inter")) || QRawFont::fromFont(inter).fontTable("fvar").isEmpty())
+        GTEST_SKIP() << "Inter, a variable font (fonts-inter-variable), is not installed";
+    const struct {
+        Drawn Line;
+        const char* Why;
+    } cases[] = {
+        {{QStringLiteral("Inter"), true, false, QStringLiteral("Bold Inter Title")}, "the bold instance"},
+        {{QStringLiteral("Inter"), false, false, QStringLiteral("Swing low, sweet chariot")}, "the default instance"},
+        {{QStringLiteral("Inter"), false, true, QStringLiteral("C#m7b5 Am G7 Fmaj7")}, "an italic"},
+        {{QStringLiteral("Inter"), true, true, QStringLiteral("Bold italic chorus")}, "a bold italic"},
+    };
+    for (const auto& c : cases) {
+        const QString name = QString::fromLatin1(c.Why).replace(QLatin1Char(' '), QLatin1Char('-'));
+        const QList<QImage> want = Pages(WritePage(dir.filePath(name + QStringLiteral("-qt.pdf")), {c.Line}, true));
+        const QString own = WritePage(dir.filePath(name + QStringLiteral(".pdf")), {c.Line}, false);
+        const QList<QImage> got = Pages(own);
+        ASSERT_EQ(got.size(), 1) << c.Why;
+        ASSERT_EQ(want.size(), 1) << c.Why;
+        const PixelDifference d = Compare(got[0], want[0]);
+        // Edges fall on other pixels where outlines are rounded to other units (Qt's writer
+        // makes them 2048 to the em, ours keep the font's); a wrong weight or slant differs
+        // by a fifth or more.
+        EXPECT_GT(d.Ink, 1000) << c.Why;
+        EXPECT_LT(d.Different, d.Ink / 25 + 10) << c.Why << ": " << d.Different << " of " << d.Ink;
+        int status = -1;
+        RunTool(QStringLiteral("qpdf"), {QStringLiteral("--check"), own}, &status);
+        EXPECT_EQ(status, 0) << c.Why;
+        EXPECT_EQ(RenderErrors(own).toStdString(), "") << c.Why;
+        const QString text = RunTool(QStringLiteral("pdftotext"), {own, QStringLiteral("-")});
+        EXPECT_TRUE(Squeezed(text).contains(Squeezed(c.Line.Text))) << c.Why << ": " << text.toStdString();
+    }
+}
+
+// Bitmap-only fonts and colour emoji fonts have no outlines for a PDF font: plain text in
+// them prints in the usual font, as Qt's writer prints that font, and their own pictures
+// (emoji) print as images that read back as their text. No font without glyphs is embedded.
+TEST_F(PdfPages, FontsWithoutOutlinesStillShowEveryCharacter)
+{
+    const struct {
+        QString Family;
+        QString Text;
+        bool Pictures; // the text is the font's pictures, else plain text
+        const char* Why;
+    } cases[] = {
+        {QStringLiteral("Noto Color Emoji"), QStringLiteral("C#m7b5 G7 Bb9"), false,
+         "a chord font with keycap digits and '#'"},
+        {QStringLiteral("Terminus"), QStringLiteral("Some words here and there"), false, "a bitmap-only text font"},
+        {QStringLiteral("Noto Color Emoji"), QStringLiteral("\U0001F3B8\U0001F3BA"), true, "colour emoji"},
+    };
+    const QString usual = OutlineFallbackFamily();
+    QStringList missing;
+    for (const auto& c : cases) {
+        if (!HaveFamily(c.Family)) {
+            missing << c.Family;
+            continue;
+        }
+        const QString name = QString::fromLatin1(c.Why).left(12).replace(QLatin1Char(' '), QLatin1Char('-'));
+        const QString own =
+            WritePage(dir.filePath(name + QStringLiteral(".pdf")), {{c.Family, false, false, c.Text}}, false);
+        EXPECT_EQ(RenderErrors(own).toStdString(), "") << c.Why;
+        const QString fonts = RunTool(QStringLiteral("pdffonts"), {own});
+        EXPECT_FALSE(fonts.contains(QString(c.Family).remove(QLatin1Char(' ')))) << c.Why << "\n"
+                                                                                 << fonts.toStdString();
+        int status = -1;
+        RunTool(QStringLiteral("qpdf"), {QStringLiteral("--check"), own}, &status);
+        EXPECT_EQ(status, 0) << c.Why;
+        const QString text = RunTool(QStringLiteral("pdftotext"),
+                                     {QStringLiteral("-enc"), QStringLiteral("UTF-8"), own, QStringLiteral("-")});
+        EXPECT_EQ(Squeezed(text), Squeezed(c.Text)) << c.Why;
+
+        const QList<QImage> got = Pages(own);
+        ASSERT_EQ(got.size(), 1) << c.Why;
+        if (!c.Pictures) {
+            // The same ink as the usual font printed by Qt's writer.
+            const QList<QImage> want =
+                Pages(WritePage(dir.filePath(name + QStringLiteral("-qt.pdf")), {{usual, false, false, c.Text}}, true));
+            ASSERT_EQ(want.size(), 1) << c.Why;
+            const PixelDifference d = Compare(got[0], want[0]);
+            EXPECT_GT(d.Ink, 500) << c.Why;
+            EXPECT_LT(d.Different, d.Ink / 50 + 10) << c.Why << ": " << d.Different << " of " << d.Ink;
+            continue;
+        }
+        // Each picture in its place, in its own colours: ink in the left and right half of
+        // the line, some of it strongly coloured.
+        const QImage& page = got[0];
+        const int top = 1440 * 100 / 1440, bottom = top + 24 * 100 / 72 + 10;
+        const int left = 100, middle = left + 24 * 100 / 72, right = left + 2 * 24 * 100 / 72 + 10;
+        int inkLeft = 0, inkRight = 0, coloured = 0;
+        for (int y = top; y < bottom && y < page.height(); ++y)
+            for (int x = left; x < right && x < page.width(); ++x) {
+                const QRgb p = page.pixel(x, y);
+                const bool ink = qRed(p) < 200 || qGreen(p) < 200 || qBlue(p) < 200;
+                (x < middle ? inkLeft : inkRight) += ink;
+                coloured += std::max({qRed(p), qGreen(p), qBlue(p)}) - std::min({qRed(p), qGreen(p), qBlue(p)}) > 80;
+            }
+        EXPECT_GT(inkLeft, 100) << c.Why;
+        EXPECT_GT(inkRight, 100) << c.Why;
+        EXPECT_GT(coloured, 50) << c.Why;
+    }
+    if (!missing.isEmpty())
+        GTEST_SKIP() << "not installed (scripts/install-deps.sh installs them): " << missing.join(", ").toStdString();
+}
+
+// Which fonts are left out for plain text.
+TEST(SurfaceFonts, FontsThatDrawTextAsOutlines)
+{
+    const struct {
+        QString Family;
+        bool Outlines;
+    } cases[] = {
+        {QStringLiteral("Liberation Sans"), true}, // TrueType
+        {QStringLiteral("Comic Neue"), true},      // CFF
+        {QStringLiteral("Inter"), true},           // variable TrueType
+        {QStringLiteral("Terminus"), false},       // bitmaps only
+        {QStringLiteral("Noto Color Emoji"), false},
+    };
+    QStringList missing;
+    for (const auto& c : cases) {
+        if (!HaveFamily(c.Family)) {
+            missing << c.Family;
+            continue;
+        }
+        QFont font(c.Family);
+        font.setPixelSize(200);
+        EXPECT_EQ(DrawsTextAsOutlines(font), c.Outlines) << c.Family.toStdString();
+    }
+    EXPECT_TRUE(DrawsTextAsOutlines(QFont(OutlineFallbackFamily())));
+    if (!missing.isEmpty())
+        GTEST_SKIP() << "not installed (scripts/install-deps.sh installs them): " << missing.join(", ").toStdString();
 }
