@@ -114,6 +114,13 @@ bool Joins(QChar c)
     return j == QChar::Joining_Dual || j == QChar::Joining_Right || j == QChar::Joining_Left;
 }
 
+// A font of a file. The boxes Qt draws for characters no font has come from a raw font with no
+// tables and no family, which must not be asked its name.
+bool IsFontFile(const QRawFont& raw)
+{
+    return raw.isValid() && !raw.fontTable("head").isEmpty();
+}
+
 // The glyphs the font shapes the text to in this run's face.
 QList<quint32> ShapedIn(const RunFont& rf, const QFont& font, const QString& text)
 {
@@ -124,7 +131,7 @@ QList<quint32> ShapedIn(const RunFont& rf, const QFont& font, const QString& tex
     QList<quint32> glyphs;
     for (const QGlyphRun& run : layout.glyphRuns()) {
         const QRawFont raw = run.rawFont();
-        if (raw.familyName() == rf.Raw.familyName() && raw.styleName() == rf.Raw.styleName())
+        if (IsFontFile(raw) && raw.familyName() == rf.Raw.familyName() && raw.styleName() == rf.Raw.styleName())
             glyphs << run.glyphIndexes();
     }
     return glyphs;
@@ -150,6 +157,8 @@ std::optional<quint32> ShapedAlone(const RunFont& rf, const QFont& font, const Q
 // joiners, and read as them.
 void NoteJoiningForms(RunFont& rf, const QFont& font, const QString& text)
 {
+    if (!IsFontFile(rf.Raw))
+        return;
     const QChar zwj(0x200D);
     // A joiner shapes to an invisible glyph of its own, or to the space.
     const QList<quint32> joiners = ShapedIn(rf, font, QString(zwj));

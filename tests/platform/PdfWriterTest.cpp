@@ -499,6 +499,26 @@ TEST_F(PdfPages, ReadBackAsQtWritesThem)
     }
 }
 
+// Arabic letters next to characters no installed font has: the runs Qt leaves without a font
+// are passed over when the joined forms are looked up (a fuzzer's find, which crashed).
+TEST_F(PdfPages, JoinedFormsBesideCharactersNoFontHas)
+{
+    const QString path = dir.filePath(QStringLiteral("joined.pdf"));
+    FilePdfSurface s(path, QPageSize(QPageSize::A4));
+    s.SetFontName(QStringLiteral("Sans Serif"));
+    s.SetFontSize(22);
+    s.SetFontItalic(true);
+    const QString text = QString::fromUtf8("\xe5\xa4\x9f\x9c\xe0\xa9\xba \xd9\x85\xd8\xb1\xd8\xba "
+                                           "\xe3\x81\xae \xd9\x85\xd8\xb1\xdc\x9d\x84\x9e");
+    s.Print(text, true);
+    s.SetFontItalic(false); // the oblique face has no Arabic
+    s.Print(QStringLiteral("مرحبا"), true);
+    s.EndDoc();
+    ASSERT_EQ(s.PagesPrinted(), 1);
+    const QString printed = RunTool(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
+    EXPECT_TRUE(Squeezed(printed).contains(QStringLiteral("مرحبا"))) << printed.toStdString();
+}
+
 TEST_F(PdfPages, DocumentInformationAndRepeatedDocuments)
 {
     const QString path = dir.filePath(QStringLiteral("info.pdf"));
