@@ -95,7 +95,7 @@ struct PrintContext {
     // The fingerings of the instrument's own dictionary, when it is not the guitar.
     const QList<ChordDef>* InstrumentDictionary = nullptr;
     // Where another instrument's dictionary comes from, for a song that names its instrument.
-    std::function<const QList<ChordDef>*(const ::Instrument&)> DictionaryOf;
+    std::function<const QList<ChordDef>*(const ::Instrument&)> DictionaryOf = {};
 
     // This context for one song: a song that names its instrument ({instrument: ukulele})
     // gets that instrument's diagrams, unless the run chose one.

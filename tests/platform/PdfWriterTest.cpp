@@ -24,6 +24,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <functional>
+#include <memory>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -726,16 +728,19 @@ QString WritePage(const QString& path, const std::vector<Drawn>& lines, bool qt)
         }
         s.EndDoc();
     };
+    // Made on the heap: drawing through the base class on a stack object of either kind leads
+    // GCC to a false out-of-bounds warning.
+    std::unique_ptr<QPdfWriter> writer;
+    std::unique_ptr<PrinterSurface> s;
     if (qt) {
-        QPdfWriter writer(path);
-        writer.setResolution(1200);
-        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
-        PagedSurface s(&writer);
-        draw(s);
+        writer = std::make_unique<QPdfWriter>(path);
+        writer->setResolution(1200);
+        writer->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+        s = std::make_unique<PagedSurface>(writer.get());
     } else {
-        FilePdfSurface s(path, QPageSize(QPageSize::A4));
-        draw(s);
+        s = std::make_unique<FilePdfSurface>(path, QPageSize(QPageSize::A4));
     }
+    draw(*s);
     return path;
 }
 

@@ -357,8 +357,9 @@ TEST_F(DirectivesFixture, ASongNamesItsInstrument)
         const DiagramDecision d = ctx.DecidedDiagrams->cbegin().value();
         EXPECT_EQ(d.Source, c.Source) << c.Setting << c.Chosen;
         EXPECT_EQ(asked.isEmpty(), c.Chosen) << c.Setting;
-        if (c.Source != DiagramSource::Piano)
+        if (c.Source != DiagramSource::Piano) {
             EXPECT_EQ(d.Shape.Strings, c.Strings) << c.Setting << c.Chosen;
+        }
         QStringList texts;
         for (const Op& op : page.Ops())
             if (op.Kind == OpKind::Text)
