@@ -62,7 +62,7 @@ bool Program::LoadGlobalDictionary()
     return DictionaryLoaded;
 }
 
-const QList<ChordDef>& Program::InstrumentDictionary(const ::Instrument& instrument)
+QList<ChordDef>& Program::EditInstrumentDictionary(const ::Instrument& instrument)
 {
     const QString key = instrument.Name + QLatin1Char('|') + QString::number(instrument.Strings());
     auto it = instrumentDictionaries_.find(key);
@@ -86,9 +86,9 @@ const QList<ChordDef>& Program::InstrumentDictionary(const ::Instrument& instrum
     return instrumentDictionaries_.emplace(key, std::move(defs)).first->second;
 }
 
-QList<ChordDef>& Program::EditInstrumentDictionary(const ::Instrument& instrument)
+const QList<ChordDef>& Program::InstrumentDictionary(const ::Instrument& instrument)
 {
-    return const_cast<QList<ChordDef>&>(InstrumentDictionary(instrument));
+    return EditInstrumentDictionary(instrument);
 }
 
 bool Program::SaveInstrumentDictionary(const ::Instrument& instrument)
