@@ -10,12 +10,12 @@ packages=(
   librtmidi-dev libfluidsynth-dev libasound2-dev libglib2.0-dev fluidsynth timgm6mb-soundfont
   fonts-liberation2 fonts-dejavu-core fonts-comic-neue
   fonts-sil-padauk fonts-lohit-deva fonts-symbola
-  fonts-inter-variable fonts-terminus-otb fonts-noto-color-emoji
+  fonts-inter-variable fonts-terminus-otb fonts-noto-color-emoji fonts-droid-fallback
   libqpdf-dev qpdf zlib1g-dev libsqlite3-dev
   poppler-utils xvfb xauth
   libqt6svg6 desktop-file-utils appstream shared-mime-info xdg-utils libfile-mimeinfo-perl
   dpkg-dev file
-  clang libclang-rt-14-dev clang-format
+  clang libclang-rt-14-dev clang-format libfreetype-dev
   chromium
 )
 # Node.js runs another program's ChordPro parser in the tests; the machine's own is used when

@@ -1,5 +1,7 @@
 #include "platform/FontSubset.h"
 
+#include <QCache>
+#include <QMutex>
 #include <QPainterPath>
 #include <QRawFont>
 #include <QRect>
@@ -32,6 +34,15 @@ void Put16(QByteArray& b, qsizetype at, quint32 v)
     b[at + 1] = char(v);
 }
 
+void Put32(QByteArray& b, qsizetype at, quint32 v)
+{
+    char* p = b.data() + at;
+    p[0] = char(v >> 24);
+    p[1] = char(v >> 16);
+    p[2] = char(v >> 8);
+    p[3] = char(v);
+}
+
 void Append16(QByteArray& b, quint32 v)
 {
     b.append(char(v >> 8)).append(char(v));
@@ -44,14 +55,15 @@ void Append32(QByteArray& b, quint32 v)
 
 quint32 CheckSum(const QByteArray& data)
 {
+    const auto* p = reinterpret_cast<const uchar*>(data.constData());
+    const qsizetype whole = data.size() & ~qsizetype(3);
     quint32 sum = 0;
-    for (qsizetype i = 0; i < data.size(); i += 4) {
-        quint32 word = 0;
-        for (int k = 0; k < 4; ++k)
-            word = word << 8 | (i + k < data.size() ? uchar(data[i + k]) : 0);
-        sum += word;
-    }
-    return sum;
+    for (qsizetype i = 0; i < whole; i += 4)
+        sum += quint32(p[i]) << 24 | quint32(p[i + 1]) << 16 | quint32(p[i + 2]) << 8 | p[i + 3];
+    quint32 last = 0; // the table is padded with zeros to a whole word
+    for (qsizetype i = whole; i < whole + 4; ++i)
+        last = last << 8 | (i < data.size() ? p[i] : 0);
+    return sum + last;
 }
 
 // Composite glyph flags.
@@ -61,16 +73,19 @@ constexpr quint32 kMoreComponents = 0x0020;
 constexpr quint32 kHaveXYScale = 0x0040;
 constexpr quint32 kHaveTwoByTwo = 0x0080;
 
-// The glyphs a composite glyph is made of.
-std::vector<quint32> Components(const QByteArray& glyph)
+// The glyphs a composite glyph is made of, each with where its id stands in the glyph's data.
+std::vector<std::pair<qsizetype, quint32>> Components(QByteArrayView glyph)
 {
-    std::vector<quint32> out;
-    if (glyph.size() < 10 || qint16(BigEndian16(glyph, 0)) >= 0)
+    std::vector<std::pair<qsizetype, quint32>> out;
+    const auto word = [&](qsizetype at) -> quint32 {
+        return at + 2 <= glyph.size() ? quint32(uchar(glyph[at])) << 8 | uchar(glyph[at + 1]) : 0;
+    };
+    if (glyph.size() < 10 || qint16(word(0)) >= 0)
         return out;
     qsizetype at = 10;
     for (int guard = 0; guard < 1000 && at + 4 <= glyph.size(); ++guard) {
-        const quint32 flags = BigEndian16(glyph, at);
-        out.push_back(BigEndian16(glyph, at + 2));
+        const quint32 flags = word(at);
+        out.emplace_back(at + 2, word(at + 2));
         at += 4 + ((flags & kArgsAreWords) ? 4 : 2);
         if (flags & kHaveScale)
             at += 2;
@@ -99,7 +114,11 @@ QByteArray AssembleSfnt(quint32 version, std::vector<Table> out)
         power *= 2;
         ++log2;
     }
+    qsizetype total = 12 + 16 * qsizetype(n);
+    for (const Table& t : out)
+        total += (t.Data.size() + 3) & ~qsizetype(3);
     QByteArray font;
+    font.reserve(total);
     Append32(font, version);
     Append16(font, n);
     Append16(font, power * 16);
@@ -123,7 +142,7 @@ QByteArray AssembleSfnt(quint32 version, std::vector<Table> out)
 
 } // namespace
 
-QByteArray TrueTypeSubset(const FontTableSource& tables, std::vector<quint32> glyphs)
+QByteArray TrueTypeSubset(const FontTableSource& tables, const std::vector<quint32>& glyphs)
 {
     QByteArray head = tables("head");
     const QByteArray maxp = tables("maxp");
@@ -131,72 +150,69 @@ QByteArray TrueTypeSubset(const FontTableSource& tables, std::vector<quint32> gl
     const QByteArray glyf = tables("glyf");
     const QByteArray hhea = tables("hhea");
     const QByteArray hmtx = tables("hmtx");
-    if (head.size() < 54 || maxp.size() < 6 || glyf.isEmpty() || hhea.isEmpty() || hmtx.isEmpty())
+    if (head.size() < 54 || maxp.size() < 6 || glyf.isEmpty() || hhea.isEmpty() || hmtx.isEmpty() || glyphs.empty() ||
+        glyphs.size() > 65535)
         return {};
     const quint32 count = BigEndian16(maxp, 4);
     const bool longOffsets = BigEndian16(head, 50) == 1;
     if (count == 0 || loca.size() < qsizetype(count + 1) * (longOffsets ? 4 : 2))
         return {};
-    const auto offset = [&](quint32 g) -> qsizetype {
-        return longOffsets ? qsizetype(BigEndian32(loca, qsizetype(g) * 4))
-                           : qsizetype(BigEndian16(loca, qsizetype(g) * 2)) * 2;
-    };
-    const auto glyphData = [&](quint32 g) -> QByteArray {
-        const qsizetype from = offset(g), to = offset(g + 1);
+    const auto glyphData = [&](quint32 g) -> QByteArrayView {
+        if (g >= count)
+            return {};
+        const qsizetype from = longOffsets ? qsizetype(BigEndian32(loca, qsizetype(g) * 4))
+                                           : qsizetype(BigEndian16(loca, qsizetype(g) * 2)) * 2;
+        const qsizetype to = longOffsets ? qsizetype(BigEndian32(loca, qsizetype(g + 1) * 4))
+                                         : qsizetype(BigEndian16(loca, qsizetype(g + 1) * 2)) * 2;
         if (to <= from || from < 0 || to > glyf.size())
             return {};
-        return glyf.mid(from, to - from);
+        return QByteArrayView(glyf).sliced(from, to - from);
     };
 
-    // The glyphs kept, components included (a component may itself be composite).
-    std::vector<bool> keep(count, false);
-    glyphs.push_back(0);
-    while (!glyphs.empty()) {
-        const quint32 g = glyphs.back();
-        glyphs.pop_back();
-        if (g >= count || keep[g])
-            continue;
-        keep[g] = true;
-        for (quint32 c : Components(glyphData(g)))
-            glyphs.push_back(c);
-    }
+    // The subset's glyphs: those asked for in their order, then the components they are made
+    // of (a component may itself be composite), each once, under its new id.
+    std::vector<quint32> kept = glyphs;
+    std::vector<qint32> newId(count, -1);
+    for (size_t i = 0; i < kept.size(); ++i)
+        if (kept[i] < count && newId[kept[i]] < 0)
+            newId[kept[i]] = qint32(i);
+    for (size_t i = 0; i < kept.size(); ++i)
+        for (const auto& [at, c] : Components(glyphData(kept[i])))
+            if (c < count && newId[c] < 0 && kept.size() < 65535) {
+                newId[c] = qint32(kept.size());
+                kept.push_back(c);
+            }
 
-    // The font ends with the last glyph kept; the metrics of glyphs left out are zero, so
-    // that the tables of a large font (CJK) shrink to little once compressed.
-    quint32 last = count - 1;
-    while (last > 0 && !keep[last])
-        --last;
-    const quint32 kept = last + 1;
-    const quint32 longMetrics = std::min(std::max<quint32>(BigEndian16(hhea, 34), 1), kept);
-    QByteArray newGlyf, newLoca;
-    newLoca.reserve(qsizetype(kept + 1) * 4);
-    QByteArray newHmtx(qsizetype(longMetrics) * 4 + qsizetype(kept - longMetrics) * 2, '\0');
-    for (quint32 g = 0; g < kept; ++g) {
-        Append32(newLoca, quint32(newGlyf.size()));
-        const qsizetype metric =
-            g < longMetrics ? qsizetype(g) * 4 : qsizetype(longMetrics) * 4 + (qsizetype(g) - longMetrics) * 2;
-        const int size = g < longMetrics ? 4 : 2;
-        // The last advance listed is also that of every glyph after it (a monospaced font
-        // lists one or a few), used or not itself.
-        const bool shared = g + 1 == longMetrics && kept > longMetrics;
-        if ((keep[g] || shared) && metric + size <= hmtx.size())
-            std::memcpy(newHmtx.data() + metric, hmtx.constData() + metric, size_t(size));
-        if (!keep[g])
+    // Every glyph of the subset lists its own advance and bearing; past the font's list of
+    // advances a glyph takes the last one listed (a monospaced font lists one or a few).
+    const quint32 longMetrics = std::max<quint32>(BigEndian16(hhea, 34), 1);
+    const auto n = quint32(kept.size());
+    QByteArray newGlyf, newLoca(qsizetype(n + 1) * 4, Qt::Uninitialized), newHmtx(qsizetype(n) * 4, '\0');
+    for (quint32 k = 0; k < n; ++k) {
+        Put32(newLoca, qsizetype(k) * 4, quint32(newGlyf.size()));
+        const quint32 g = kept[k];
+        if (g >= count)
             continue;
-        const qsizetype from = offset(g), to = offset(g + 1);
-        if (to > from && from >= 0 && to <= glyf.size())
-            newGlyf.append(glyf.constData() + from, to - from);
+        const qsizetype bearing =
+            g < longMetrics ? qsizetype(g) * 4 + 2 : qsizetype(longMetrics) * 4 + (g - longMetrics) * 2;
+        Put16(newHmtx, qsizetype(k) * 4, BigEndian16(hmtx, qsizetype(std::min(g, longMetrics - 1)) * 4));
+        Put16(newHmtx, qsizetype(k) * 4 + 2, BigEndian16(hmtx, bearing));
+        const QByteArrayView data = glyphData(g);
+        const qsizetype start = newGlyf.size();
+        newGlyf.append(data);
+        for (const auto& [at, c] : Components(data))
+            Put16(newGlyf, start + at, c < count && newId[c] >= 0 ? quint32(newId[c]) : 0);
         while (newGlyf.size() % 4)
             newGlyf.append('\0');
     }
-    Append32(newLoca, quint32(newGlyf.size()));
+    Put32(newLoca, qsizetype(n) * 4, quint32(newGlyf.size()));
 
     Put16(head, 50, 1);                 // long loca offsets
     std::memset(head.data() + 8, 0, 4); // the whole-file checksum is not kept up to date
     QByteArray newHhea = hhea, newMaxp = maxp;
     if (newHhea.size() >= 36)
-        Put16(newHhea, 34, longMetrics);
-    Put16(newMaxp, 4, kept);
+        Put16(newHhea, 34, n);
+    Put16(newMaxp, 4, n);
 
     return AssembleSfnt(0x00010000, {{"cvt ", tables("cvt ")},
                                      {"fpgm", tables("fpgm")},
@@ -307,33 +323,61 @@ struct OutlineTables {
     quint32 MaxAdvance = 0;
 };
 
-OutlineTables BuildOutlines(const QRawFont& units, const std::vector<quint32>& glyphs, quint32 count,
+// One glyph made from Qt's outline: its TrueType data and what the tables say of it.
+struct OutlineGlyph {
+    QByteArray Data;
+    QRect Box;
+    int Points = 0, Contours = 0;
+    quint32 Advance = 0;
+};
+
+OutlineGlyph MakeOutlineGlyph(const QRawFont& units, quint32 g, const QTransform& upright)
+{
+    OutlineGlyph made;
+    const GlyphBuilder built(upright.map(units.pathForGlyph(g)));
+    made.Data = built.Data(made.Box, made.Points);
+    made.Contours = int(built.Contours.size());
+    const QList<QPointF> a = units.advancesForGlyphIndexes(QList<quint32>{g}, QRawFont::UseDesignMetrics);
+    made.Advance = a.isEmpty() ? 0 : quint32(qBound(0, qRound(a.first().x()), 65535));
+    return made;
+}
+
+// The glyphs made lately, shared by the documents of a run: asking Qt for an outline at a
+// size of one pixel per font unit loads and scales the glyph anew each time.
+OutlineGlyph CachedOutlineGlyph(const QRawFont& units, const QByteArray& face, quint32 g, const QTransform& upright)
+{
+    if (face.isEmpty())
+        return MakeOutlineGlyph(units, g, upright);
+    static QMutex lock;
+    static QCache<QByteArray, OutlineGlyph> glyphs(16 * 1024); // kilobytes
+    const QByteArray key = face + '|' + QByteArray::number(upright.m21()) + '|' + QByteArray::number(g);
+    {
+        const QMutexLocker locked(&lock);
+        if (const OutlineGlyph* known = glyphs.object(key))
+            return *known;
+    }
+    OutlineGlyph made = MakeOutlineGlyph(units, g, upright);
+    const QMutexLocker locked(&lock);
+    glyphs.insert(key, new OutlineGlyph(made), 1 + made.Data.size() / 1024);
+    return made;
+}
+
+OutlineTables BuildOutlines(const QRawFont& units, const QByteArray& face, const std::vector<quint32>& glyphs,
                             const QTransform& upright)
 {
     OutlineTables t;
-    size_t next = 0;
-    for (quint32 g = 0; g < count; ++g) {
+    for (quint32 g : glyphs) {
         Append32(t.Loca, quint32(t.Glyf.size()));
-        quint32 advance = 0;
-        int leftBearing = 0; // readers place the outline by it
-        if (next < glyphs.size() && glyphs[next] == g) {
-            ++next;
-            const GlyphBuilder built(upright.map(units.pathForGlyph(g)));
-            QRect box;
-            int points = 0;
-            t.Glyf.append(built.Data(box, points));
-            while (t.Glyf.size() % 4)
-                t.Glyf.append('\0');
-            t.Bounds |= box;
-            leftBearing = box.left();
-            t.MaxPoints = std::max(t.MaxPoints, points);
-            t.MaxContours = std::max(t.MaxContours, int(built.Contours.size()));
-            const QList<QPointF> a = units.advancesForGlyphIndexes(QList<quint32>{g}, QRawFont::UseDesignMetrics);
-            advance = a.isEmpty() ? 0 : quint32(qBound(0, qRound(a.first().x()), 65535));
-        }
-        t.MaxAdvance = std::max(t.MaxAdvance, advance);
-        Append16(t.Hmtx, advance);
-        Append16(t.Hmtx, quint32(leftBearing) & 0xffff);
+        const OutlineGlyph built = CachedOutlineGlyph(units, face, g, upright);
+        t.Glyf.append(built.Data);
+        while (t.Glyf.size() % 4)
+            t.Glyf.append('\0');
+        t.Bounds |= built.Box;
+        t.MaxPoints = std::max(t.MaxPoints, built.Points);
+        t.MaxContours = std::max(t.MaxContours, built.Contours);
+        t.MaxAdvance = std::max(t.MaxAdvance, built.Advance);
+        Append16(t.Hmtx, built.Advance);
+        Append16(t.Hmtx, quint32(built.Box.left()) & 0xffff); // readers place the outline by it
     }
     Append32(t.Loca, quint32(t.Glyf.size()));
     return t;
@@ -394,20 +438,19 @@ QByteArray MaxpTable(const OutlineTables& t, quint32 count)
 
 } // namespace
 
-QByteArray TrueTypeFromOutlines(const QRawFont& font, std::vector<quint32> glyphs, double slant)
+QByteArray TrueTypeFromOutlines(const QRawFont& font, const std::vector<quint32>& glyphs, double slant,
+                                const QByteArray& face)
 {
-    if (!font.isValid() || glyphs.empty())
+    if (!font.isValid() || glyphs.empty() || glyphs.size() > 65535)
         return {};
     const double unitsPerEm = font.unitsPerEm() > 16 ? font.unitsPerEm() : 1000;
     QRawFont units = font;
-    units.setPixelSize(unitsPerEm);
-    glyphs.push_back(0);
-    std::sort(glyphs.begin(), glyphs.end());
-    glyphs.erase(std::unique(glyphs.begin(), glyphs.end()), glyphs.end());
-    const quint32 count = std::min<quint32>(glyphs.back() + 1, 65535);
+    if (units.pixelSize() != unitsPerEm)
+        units.setPixelSize(unitsPerEm);
+    const auto count = quint32(glyphs.size());
 
     // Qt's outlines lean to the right by the slant: x moves by slant * height, y downward.
-    const OutlineTables t = BuildOutlines(units, glyphs, count, QTransform(1, 0, slant, 1, 0, 0));
+    const OutlineTables t = BuildOutlines(units, face, glyphs, QTransform(1, 0, slant, 1, 0, 0));
     return AssembleSfnt(0x00010000, {{"glyf", t.Glyf},
                                      {"head", HeadTable(unitsPerEm, t.Bounds)},
                                      {"hhea", HheaTable(units, t, count)},

@@ -11,7 +11,9 @@
 #include <QMutex>
 #include <QPainterPath>
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <memory>
 #include <zlib.h>
 
 namespace {
@@ -30,28 +32,23 @@ QByteArray SfntTable(const QByteArray& font, const char* tag)
     return {};
 }
 
-// One zlib stream a thread, reset for each PDF stream: setting one up allocates a quarter of
-// a megabyte, and a document packs a stream for every page and font.
+// One zlib stream a thread and level, reset for each PDF stream: setting one up allocates a
+// quarter of a megabyte, and a document packs a stream for every page (one level) and font
+// (another).
 class Deflater {
 public:
+    explicit Deflater(int level) { ready_ = deflateInit(&z_, level) == Z_OK; }
+    Deflater(const Deflater&) = delete;
+    Deflater& operator=(const Deflater&) = delete;
     ~Deflater()
     {
         if (ready_)
             deflateEnd(&z_);
     }
-    QByteArray Pack(const QByteArray& data, int level)
+    QByteArray Pack(const QByteArray& data)
     {
-        if (ready_ && level == level_) {
-            deflateReset(&z_);
-        } else {
-            if (ready_)
-                deflateEnd(&z_);
-            z_ = {};
-            ready_ = deflateInit(&z_, level) == Z_OK;
-            level_ = level;
-            if (!ready_)
-                return {};
-        }
+        if (!ready_ || deflateReset(&z_) != Z_OK)
+            return {};
         QByteArray out(qsizetype(deflateBound(&z_, uLong(data.size()))), Qt::Uninitialized);
         z_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
         z_.avail_in = uInt(data.size());
@@ -65,14 +62,17 @@ public:
 
 private:
     z_stream z_{};
-    int level_ = 0;
     bool ready_ = false;
 };
 
 QByteArray Deflate(const QByteArray& data, int level)
 {
-    thread_local Deflater deflater;
-    return deflater.Pack(data, level);
+    level = std::clamp(level, 1, 9);
+    thread_local std::array<std::unique_ptr<Deflater>, 10> deflaters;
+    std::unique_ptr<Deflater>& deflater = deflaters[size_t(level)];
+    if (!deflater)
+        deflater = std::make_unique<Deflater>(level);
+    return deflater->Pack(data);
 }
 
 void AppendHex(QByteArray& out, quint32 value, int bytes)
@@ -226,6 +226,7 @@ class PdfDocument::Face {
 public:
     QRawFont Raw;
     QByteArray FileKey; // names the font file's face: its tables are the same wherever it prints
+    QByteArray Key;     // and the instance of it, weight and style, as drawn
     QByteArray Name;
     bool TrueType = false; // TrueType outlines of its own; else they are made from Qt's
     bool SynthBold = false, SynthItalic = false;
@@ -234,6 +235,7 @@ public:
     quint32 LongMetrics = 0;
     int Font = 0; // the resource number
     QHash<quint32, Glyph> Glyphs;
+    std::vector<quint32> ByCode{0}; // the glyph of each code, in the order first used; 0 is .notdef
     QHash<quint32, QString> Text;
     QRawFont Units; // a face without TrueType outlines at one pixel per font unit: its advances
 
@@ -384,6 +386,7 @@ PdfDocument::Face* PdfDocument::FaceFor(const QRawFont& font)
     auto face = std::make_unique<Face>();
     face->Raw = font;
     face->FileKey = fileKey;
+    face->Key = key;
     face->SynthBold = synthBold;
     face->SynthItalic = synthItalic;
     QString name = font.familyName();
@@ -435,7 +438,13 @@ PdfDocument::Glyph PdfDocument::Use(Face* face, quint32 glyph)
         const QList<QPointF> a = face->Units.advancesForGlyphIndexes(QList<quint32>{glyph}, QRawFont::UseDesignMetrics);
         advance = a.isEmpty() ? 0.0 : std::round(a.first().x());
     }
-    const Glyph g{face->Font, glyph, 2, advance * 1000.0 / face->UnitsPerEm};
+    // A font has at most 65,535 glyphs; a code past that shows .notdef.
+    quint32 code = 0;
+    if (glyph != 0 && face->ByCode.size() < 65535) {
+        code = quint32(face->ByCode.size());
+        face->ByCode.push_back(glyph);
+    }
+    const Glyph g{face->Font, code, 2, advance * 1000.0 / face->UnitsPerEm};
     face->Glyphs.insert(glyph, g);
     return g;
 }
@@ -632,17 +641,14 @@ int PdfDocument::Image(const QImage& image)
 
 void PdfDocument::WriteFont(Face& face)
 {
-    std::vector<quint32> glyphs;
-    glyphs.reserve(size_t(face.Glyphs.size()));
-    for (auto it = face.Glyphs.cbegin(); it != face.Glyphs.cend(); ++it)
-        glyphs.push_back(it.key());
-    std::sort(glyphs.begin(), glyphs.end());
+    const std::vector<quint32>& glyphs = face.ByCode;
     const QRawFont raw = face.Raw;
     QByteArray program;
     if (face.TrueType)
         program = TrueTypeSubset([&](const char* tag) { return CachedFontTable(raw, face.FileKey, tag); }, glyphs);
     if (program.isEmpty()) // no TrueType outlines, or damaged ones
-        program = TrueTypeFromOutlines(raw, glyphs, face.SynthItalic ? kFreeTypeSlant : 0.0);
+        program = TrueTypeFromOutlines(face.Units.isValid() ? face.Units : raw, glyphs,
+                                       face.SynthItalic ? kFreeTypeSlant : 0.0, face.Key);
 
     const int type0 = NewObject(), cidFont = NewObject(), descriptor = NewObject(), file = NewObject(),
               toUnicode = NewObject();
@@ -657,7 +663,7 @@ void PdfDocument::WriteFont(Face& face)
     StartObject(type0);
     Write(d);
 
-    WriteCidFont(face, glyphs, cidFont, descriptor);
+    WriteCidFont(face, cidFont, descriptor);
     WriteFontDescriptor(face, program, descriptor, file);
 
     QByteArray length("/Length1 ");
@@ -666,33 +672,26 @@ void PdfDocument::WriteFont(Face& face)
         WriteStream(file, length, program, true, 6);
 
     std::vector<std::pair<quint32, QString>> codes;
-    for (quint32 g : glyphs)
-        codes.emplace_back(g, face.Text.value(g));
+    for (size_t code = 0; code < glyphs.size(); ++code)
+        codes.emplace_back(quint32(code), face.Text.value(glyphs[code]));
     WriteStream(toUnicode, QByteArray(), ToUnicodeCMap(codes, 2), true, 6);
 }
 
-void PdfDocument::WriteCidFont(const Face& face, const std::vector<quint32>& glyphs, int id, int descriptor)
+void PdfDocument::WriteCidFont(const Face& face, int id, int descriptor)
 {
-    // Widths of runs of consecutive glyphs.
     QByteArray d = "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /";
     d.append(face.Name).append(" /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>"
                                " /CIDToGIDMap /Identity /FontDescriptor ");
     AppendPdfInt(d, descriptor);
-    d.append(" 0 R /W [");
-    for (size_t i = 0; i < glyphs.size();) {
-        size_t j = i;
-        AppendPdfInt(d, glyphs[i]);
-        d.append(" [");
-        while (j < glyphs.size() && glyphs[j] == glyphs[i] + (j - i)) {
-            if (j > i)
-                d.append(' ');
-            AppendPdfNumber(d, face.Glyphs.value(glyphs[j]).Width);
-            ++j;
-        }
-        d.append("] ");
-        i = j;
+    // The codes run from 1 (0 too when .notdef is shown), in one run of widths.
+    const bool notdef = face.Glyphs.contains(0);
+    d.append(notdef ? " 0 R /W [0 [" : " 0 R /W [1 [");
+    for (size_t code = notdef ? 0 : 1; code < face.ByCode.size(); ++code) {
+        if (code > (notdef ? 0 : 1))
+            d.append(' ');
+        AppendPdfNumber(d, face.Glyphs.value(face.ByCode[code]).Width);
     }
-    d.append("] >>\nendobj\n");
+    d.append("]] >>\nendobj\n");
     StartObject(id);
     Write(d);
 }

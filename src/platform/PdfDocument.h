@@ -25,10 +25,10 @@ QByteArray ToUnicodeCMap(const std::vector<std::pair<quint32, QString>>& codes, 
 
 // A PDF file written from start to end as the pages come: each page's content stream is
 // compressed and written when the page ends, the fonts (subsets of the glyphs used) and the
-// page tree at the end. Every font goes in as a TrueType subset with glyph ids as character
-// ids: its own outlines, or (CFF, Type 1, the instance of a variable font) outlines made from
-// Qt's. Glyphs without outlines (bitmap and colour emoji fonts) go in as pictures. One flat
-// page tree and a classic cross-reference table, so that other tools can append an update to
+// page tree at the end. Every font goes in as a TrueType subset of the glyphs used, numbered
+// in the order first used, the numbers its character ids: its own outlines, or (CFF, Type 1,
+// the instance of a variable font) outlines made from Qt's. Glyphs without outlines (bitmap and colour emoji fonts) go
+// in as pictures. One flat page tree and a classic cross-reference table, so that other tools can append an update to
 // the file.
 class PdfDocument {
 public:
@@ -110,7 +110,7 @@ private:
     void WriteStream(int id, const QByteArray& dictionaryEntries, const QByteArray& data, bool compress, int level);
     void WriteFonts();
     void WriteFont(Face& face);
-    void WriteCidFont(const Face& face, const std::vector<quint32>& glyphs, int id, int descriptor);
+    void WriteCidFont(const Face& face, int id, int descriptor);
     void WriteFontDescriptor(const Face& face, const QByteArray& program, int id, int file);
     void WriteResources();
     void WritePageTree();

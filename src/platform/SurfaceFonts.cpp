@@ -1,6 +1,8 @@
 #include "platform/SurfaceFonts.h"
 
 #include <QFontInfo>
+#include <QHash>
+#include <QMutex>
 #include <QPainterPath>
 #include <QRawFont>
 #include <QTextLayout>
@@ -14,13 +16,29 @@ std::atomic<quint64> nextSerial{1};
 
 bool DrawsTextAsOutlines(const QFont& font)
 {
+    // Asked for each font a document sets up; the answer is the face's, whatever its size.
+    static QMutex lock;
+    static QHash<QString, bool> known;
+    QFont sized = font;
+    sized.setPixelSize(100);
+    const QString key = sized.families().join(QLatin1Char(',')) + QLatin1Char('|') + sized.key();
+    {
+        const QMutexLocker locked(&lock);
+        const auto it = known.constFind(key);
+        if (it != known.constEnd())
+            return *it;
+    }
     const QRawFont raw = QRawFont::fromFont(font);
-    if (!raw.isValid())
-        return true; // nothing known against it
-    for (quint32 glyph : raw.glyphIndexesForString(QStringLiteral("AHaex#0147")))
-        if (glyph != 0 && raw.pathForGlyph(glyph).isEmpty())
-            return false;
-    return true;
+    bool outlines = true; // nothing known against a font with no raw face
+    if (raw.isValid())
+        for (quint32 glyph : raw.glyphIndexesForString(QStringLiteral("AHaex#0147")))
+            if (glyph != 0 && raw.pathForGlyph(glyph).isEmpty())
+                outlines = false;
+    const QMutexLocker locked(&lock);
+    if (known.size() > 1024) // the names of a damaged song
+        known.clear();
+    known.insert(key, outlines);
+    return outlines;
 }
 
 QString OutlineFallbackFamily()

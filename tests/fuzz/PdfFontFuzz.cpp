@@ -11,6 +11,7 @@
 
 #include "platform/FontSubset.h"
 #include "platform/PdfSurface.h"
+#include "platform/SurfaceFonts.h"
 
 #include <QBuffer>
 #include <QFontDatabase>
@@ -21,12 +22,20 @@
 #include <QSet>
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 #include <zlib.h>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
 
 using fuzz::Check;
 
 namespace {
+
+// The sizes the text is printed at: a few, a fractional one among them, as Qt loads a font
+// engine for each.
+constexpr double kSizes[] = {6, 10.5, 20, 34};
 
 // The families the text is printed in.
 std::vector<QString>& Families()
@@ -237,16 +246,42 @@ QByteArray Table(const QByteArray& font, const char* tag)
         const qsizetype at = BigEndian32(font, entry + 8), size = BigEndian32(font, entry + 12);
         Check(at + size <= font.size(), "table inside the font");
         if (font.mid(entry, 4) == QByteArray(tag, 4))
-            return font.mid(at, size);
+            return QByteArray::fromRawData(font.constData() + at, size); // lives as long as the font
     }
     return {};
+}
+
+// FreeType, as Qt and most readers load fonts with it; opened once, as Qt's font loading
+// from data asks fontconfig for its settings each time.
+FT_Library FreeType()
+{
+    static FT_Library library = [] {
+        FT_Library l = nullptr;
+        Check(FT_Init_FreeType(&l) == 0, "FreeType");
+        return l;
+    }();
+    return library;
+}
+
+// The program opens as a TrueType font and every glyph shown loads from it.
+void CheckFontLoads(const QByteArray& program, const QHash<quint32, double>& widths)
+{
+    FT_Face face = nullptr;
+    Check(FT_New_Memory_Face(FreeType(), reinterpret_cast<const FT_Byte*>(program.constData()), FT_Long(program.size()),
+                             0, &face) == 0,
+          "font program loads");
+    bool loads = FT_IS_SFNT(face) && !FT_HAS_MULTIPLE_MASTERS(face);
+    for (auto it = widths.cbegin(); loads && it != widths.cend(); ++it)
+        loads = it.key() >= quint32(face->num_glyphs) ||
+                FT_Load_Glyph(face, FT_UInt(it.key()), FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING) == 0;
+    FT_Done_Face(face);
+    Check(loads, "every glyph shown loads from the font program");
 }
 
 // A CID font as the file describes it: its widths by glyph, and its program.
 void CheckFontProgram(const QByteArray& program, const QHash<quint32, double>& widths)
 {
-    QRawFont loaded(program, 12);
-    Check(loaded.isValid(), "font program loads");
+    CheckFontLoads(program, widths);
     const QByteArray head = Table(program, "head"), hhea = Table(program, "hhea"), maxp = Table(program, "maxp"),
                      hmtx = Table(program, "hmtx"), loca = Table(program, "loca"), glyf = Table(program, "glyf");
     Check(head.size() >= 54 && hhea.size() >= 36 && maxp.size() >= 6 && !loca.isEmpty(), "font tables");
@@ -432,6 +467,20 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     static char* qtArgv[] = {(*argc > 0 ? (*argv)[0] : const_cast<char*>("pdf_font_fuzz")), nullptr};
     new QGuiApplication(qtArgc, qtArgv);
     FindFamilies();
+    // Qt's font cache lets go of the engines no font holds once it has a few hundred, to load
+    // them again when next asked: the fonts the inputs print in are made once and held.
+    static std::vector<std::unique_ptr<SurfaceFonts>> held;
+    for (const QString& family : Families())
+        for (int boldItalic = 0; boldItalic < 4; ++boldItalic)
+            for (double points : kSizes) {
+                auto fonts = std::make_unique<SurfaceFonts>();
+                fonts->SetName(family);
+                fonts->SetSize(points);
+                fonts->SetBold(boldItalic & 1);
+                fonts->SetItalic(boldItalic & 2);
+                fonts->ShapedShort(QStringLiteral("Am7 C#m7b5 G/B"));
+                held.push_back(std::move(fonts));
+            }
     return 0;
 }
 
@@ -441,7 +490,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     const bool bold = data[0] & 1, italic = data[0] & 2;
     const int orientation = data[0] & 4 ? 2 : 1;
-    const double points = 6 + (data[0] >> 3 & 7) * 4; // 6 to 34
+    const double points = kSizes[data[0] >> 3 & 3];
     const int pages = data[0] & 64 ? 2 : 1;
     const bool colour = !(data[0] & 128);
     const std::vector<QString>& families = Families();

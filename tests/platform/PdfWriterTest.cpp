@@ -157,38 +157,58 @@ TEST(FontSubset, KeepsTheGlyphsUsedAndTheirComponents)
     ASSERT_FALSE(accented.isNull()) << "no composite glyph among the accented letters";
     const QChar base = QString(accented).normalized(QString::NormalizationForm_D)[0];
 
+    // The accented letter first: its components come after the glyphs asked for.
     const QByteArray subset = TrueTypeSubset([&font](const char* tag) { return font.fontTable(tag); },
-                                             {GlyphOf(font, QLatin1Char('A')), GlyphOf(font, accented)});
+                                             {0, GlyphOf(font, accented), GlyphOf(font, QLatin1Char('A'))});
     ASSERT_FALSE(subset.isEmpty());
     EXPECT_LT(subset.size(), font.fontTable("glyf").size() / 4) << "the unused outlines are gone";
     QRawFont loaded(subset, 100);
     ASSERT_TRUE(loaded.isValid());
+    EXPECT_EQ(BigEndian16(loaded.fontTable("maxp"), 4), 5u) << ".notdef, the two asked for, the letter and the accent";
 
+    // By the new ids: the order asked for, then the components.
     const struct {
+        quint32 Id;
         QChar Char;
-        bool Kept;
         const char* Why;
     } cases[] = {
-        {QLatin1Char('A'), true, "used"},
-        {accented, true, "used, made of components"},
-        {base, true, "a component of a glyph used"},
-        {QLatin1Char('Z'), false, "not used"},
-        {QLatin1Char('x'), false, "not used"},
+        {1, accented, "used, made of components"},
+        {2, QLatin1Char('A'), "used"},
+        {3, base, "a component of a glyph used"},
     };
     for (const auto& c : cases) {
         const quint32 g = GlyphOf(font, c.Char);
-        const QPainterPath original = font.pathForGlyph(g), kept = loaded.pathForGlyph(g);
-        if (c.Kept) {
-            // At the same glyph id, with its advance.
-            EXPECT_EQ(kept.boundingRect(), original.boundingRect()) << c.Why;
-            EXPECT_EQ(kept.elementCount(), original.elementCount()) << c.Why;
-            EXPECT_EQ(loaded.advancesForGlyphIndexes(QList<quint32>{g}),
-                      font.advancesForGlyphIndexes(QList<quint32>{g}))
-                << c.Why;
-        } else {
-            EXPECT_TRUE(kept.isEmpty()) << c.Why;
-        }
+        const QPainterPath original = font.pathForGlyph(g), kept = loaded.pathForGlyph(c.Id);
+        EXPECT_FALSE(kept.isEmpty()) << c.Why;
+        EXPECT_EQ(kept.boundingRect(), original.boundingRect()) << c.Why;
+        EXPECT_EQ(kept.elementCount(), original.elementCount()) << c.Why;
+        EXPECT_EQ(loaded.advancesForGlyphIndexes(QList<quint32>{c.Id}), font.advancesForGlyphIndexes(QList<quint32>{g}))
+            << c.Why;
     }
+}
+
+// Glyphs far into a large font make a program as small as a few near its start: the ids
+// the subset gives them, not theirs in the font, size its tables.
+TEST(FontSubset, GlyphsFarIntoAFontMakeASmallProgram)
+{
+    const QRawFont font = RawFont(QStringLiteral("Droid Sans Fallback"));
+    const quint32 count = BigEndian16(font.fontTable("maxp"), 4);
+    if (font.fontTable("glyf").isEmpty() || count < 20000)
+        GTEST_SKIP() << "Droid Sans Fallback (a large TrueType font) is not installed";
+    const auto tables = [&font](const char* tag) { return font.fontTable(tag); };
+    const QList<quint32> far = font.glyphIndexesForString(QStringLiteral("\u9f8d\u9e7f"));
+    const QList<quint32> near = font.glyphIndexesForString(QStringLiteral("AB"));
+    ASSERT_GT(far.value(0), 10000u);
+    ASSERT_GT(far.value(1), 10000u);
+    const QByteArray farSubset = TrueTypeSubset(tables, {0, far[0], far[1]});
+    const QByteArray nearSubset = TrueTypeSubset(tables, {0, near[0], near[1]});
+    ASSERT_FALSE(farSubset.isEmpty());
+    EXPECT_LT(farSubset.size(), 8 * 1024) << "not tables as long as the font's";
+    EXPECT_LT(farSubset.size(), nearSubset.size() + 4 * 1024);
+    QRawFont loaded(farSubset, 100);
+    ASSERT_TRUE(loaded.isValid());
+    for (quint32 id : {1u, 2u})
+        EXPECT_EQ(loaded.pathForGlyph(id).boundingRect(), font.pathForGlyph(far[int(id) - 1]).boundingRect()) << id;
 }
 
 // A monospaced font lists few advances: the glyphs after them take the last one's, which
@@ -202,13 +222,13 @@ TEST(FontSubset, GlyphsPastTheFontsAdvancesKeepTheirAdvance)
     const quint32 a = GlyphOf(font, QLatin1Char('A'));
     ASSERT_GT(a, advances) << "'A' takes the advance of the last listed glyph";
 
-    const QByteArray subset = TrueTypeSubset([&font](const char* tag) { return font.fontTable(tag); }, {a});
+    const QByteArray subset = TrueTypeSubset([&font](const char* tag) { return font.fontTable(tag); }, {0, a});
     QRawFont loaded(subset, 100);
     ASSERT_TRUE(loaded.isValid());
     const QList<QPointF> want = font.advancesForGlyphIndexes(QList<quint32>{a}, QRawFont::UseDesignMetrics);
     ASSERT_GT(want.value(0).x(), 0);
-    EXPECT_EQ(loaded.advancesForGlyphIndexes(QList<quint32>{a}, QRawFont::UseDesignMetrics), want);
-    EXPECT_EQ(loaded.pathForGlyph(a).boundingRect(), font.pathForGlyph(a).boundingRect());
+    EXPECT_EQ(loaded.advancesForGlyphIndexes(QList<quint32>{1}, QRawFont::UseDesignMetrics), want);
+    EXPECT_EQ(loaded.pathForGlyph(1).boundingRect(), font.pathForGlyph(a).boundingRect());
 }
 
 // Fonts without TrueType outlines (CFF, Type 1) go in as TrueType outlines made from Qt's.
@@ -217,9 +237,8 @@ TEST(FontSubset, OtherFontsBecomeTrueTypeOutlines)
     const QRawFont cff = RawFont(QStringLiteral("Comic Neue"), 1000);
     if (cff.fontTable("CFF ").isEmpty() || cff.unitsPerEm() != 1000)
         GTEST_SKIP() << "Comic Neue (a CFF font of 1000 units to the em) is not installed";
-    const quint32 g = GlyphOf(cff, QLatin1Char('g')), s = GlyphOf(cff, QLatin1Char('S')),
-                  unused = GlyphOf(cff, QLatin1Char('x'));
-    const QByteArray made = TrueTypeFromOutlines(cff, {g, s});
+    const quint32 g = GlyphOf(cff, QLatin1Char('g')), s = GlyphOf(cff, QLatin1Char('S'));
+    const QByteArray made = TrueTypeFromOutlines(cff, {0, g, s});
     ASSERT_FALSE(made.isEmpty());
     QRawFont loaded(made, 1000);
     ASSERT_TRUE(loaded.isValid());
@@ -227,9 +246,10 @@ TEST(FontSubset, OtherFontsBecomeTrueTypeOutlines)
     // A maxp of version 1.0 is 32 bytes; stricter readers (fonttools) refuse any other size.
     EXPECT_EQ(loaded.fontTable("maxp").size(), 32);
     EXPECT_EQ(loaded.fontTable("maxp").left(4), QByteArray("\x00\x01\x00\x00", 4));
-    for (quint32 glyph : {g, s}) {
+    EXPECT_EQ(BigEndian16(loaded.fontTable("maxp"), 4), 3u) << "only the glyphs asked for";
+    for (auto [glyph, id] : {std::pair{g, 1u}, {s, 2u}}) {
         // Curves within half a unit, points rounded to whole units.
-        const QRectF want = cff.pathForGlyph(glyph).boundingRect(), got = loaded.pathForGlyph(glyph).boundingRect();
+        const QRectF want = cff.pathForGlyph(glyph).boundingRect(), got = loaded.pathForGlyph(id).boundingRect();
         EXPECT_FALSE(got.isEmpty()) << glyph;
         for (auto [a, b] : {std::pair{want.left(), got.left()},
                             {want.right(), got.right()},
@@ -237,7 +257,7 @@ TEST(FontSubset, OtherFontsBecomeTrueTypeOutlines)
                             {want.bottom(), got.bottom()}})
             EXPECT_NEAR(a, b, 1.5) << glyph;
         // The ink in the same places: sample the outline's inside at a grid of points.
-        const QPainterPath a = cff.pathForGlyph(glyph), b = loaded.pathForGlyph(glyph);
+        const QPainterPath a = cff.pathForGlyph(glyph), b = loaded.pathForGlyph(id);
         int same = 0, total = 0;
         for (double x = want.left(); x < want.right(); x += want.width() / 20)
             for (double y = want.top(); y < want.bottom(); y += want.height() / 20) {
@@ -245,10 +265,9 @@ TEST(FontSubset, OtherFontsBecomeTrueTypeOutlines)
                 same += a.contains(QPointF(x, y)) == b.contains(QPointF(x, y));
             }
         EXPECT_GE(same, total * 97 / 100) << glyph;
-        EXPECT_EQ(loaded.advancesForGlyphIndexes(QList<quint32>{glyph}, QRawFont::UseDesignMetrics),
+        EXPECT_EQ(loaded.advancesForGlyphIndexes(QList<quint32>{id}, QRawFont::UseDesignMetrics),
                   cff.advancesForGlyphIndexes(QList<quint32>{glyph}, QRawFont::UseDesignMetrics));
     }
-    EXPECT_TRUE(loaded.pathForGlyph(unused).isEmpty());
 }
 
 // --- Whole pages --------------------------------------------------------------------------
