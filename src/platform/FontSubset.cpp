@@ -1,6 +1,7 @@
 #include "platform/FontSubset.h"
 
 #include <QCache>
+#include <QHash>
 #include <QMutex>
 #include <QPainterPath>
 #include <QRawFont>
@@ -172,14 +173,15 @@ QByteArray TrueTypeSubset(const FontTableSource& tables, const std::vector<quint
     // The subset's glyphs: those asked for in their order, then the components they are made
     // of (a component may itself be composite), each once, under its new id.
     std::vector<quint32> kept = glyphs;
-    std::vector<qint32> newId(count, -1);
+    QHash<quint32, quint32> newId; // by the font's id; a large font's own count would not do
+    newId.reserve(qsizetype(kept.size()));
     for (size_t i = 0; i < kept.size(); ++i)
-        if (kept[i] < count && newId[kept[i]] < 0)
-            newId[kept[i]] = qint32(i);
+        if (!newId.contains(kept[i]))
+            newId.insert(kept[i], quint32(i));
     for (size_t i = 0; i < kept.size(); ++i)
         for (const auto& [at, c] : Components(glyphData(kept[i])))
-            if (c < count && newId[c] < 0 && kept.size() < 65535) {
-                newId[c] = qint32(kept.size());
+            if (c < count && !newId.contains(c) && kept.size() < 65535) {
+                newId.insert(c, quint32(kept.size()));
                 kept.push_back(c);
             }
 
@@ -201,7 +203,7 @@ QByteArray TrueTypeSubset(const FontTableSource& tables, const std::vector<quint
         const qsizetype start = newGlyf.size();
         newGlyf.append(data);
         for (const auto& [at, c] : Components(data))
-            Put16(newGlyf, start + at, c < count && newId[c] >= 0 ? quint32(newId[c]) : 0);
+            Put16(newGlyf, start + at, c < count ? newId.value(c, 0) : 0);
         while (newGlyf.size() % 4)
             newGlyf.append('\0');
     }

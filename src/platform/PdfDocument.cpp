@@ -200,11 +200,13 @@ QByteArray ToUnicodeCMap(const std::vector<std::pair<quint32, QString>>& codes, 
 
 namespace {
 
-// The outline tables of the faces printed lately, shared by the documents of a run: Qt copies
-// a whole table each time it is asked for one, and a large font's outlines run to megabytes.
+// The outline tables of the faces printed lately, and their glyph names, shared by the
+// documents of a run: Qt copies a whole table each time it is asked for one, and a large
+// font's outlines run to megabytes.
 QByteArray CachedFontTable(const QRawFont& raw, const QByteArray& face, const char* tag)
 {
-    if (qstrcmp(tag, "glyf") != 0 && qstrcmp(tag, "loca") != 0 && qstrcmp(tag, "hmtx") != 0)
+    if (qstrcmp(tag, "glyf") != 0 && qstrcmp(tag, "loca") != 0 && qstrcmp(tag, "hmtx") != 0 &&
+        qstrcmp(tag, "post") != 0)
         return raw.fontTable(tag);
     static QMutex lock;
     static QCache<QByteArray, QByteArray> tables(64 * 1024); // kilobytes
@@ -705,7 +707,7 @@ void PdfDocument::WriteFontDescriptor(const Face& face, const QByteArray& progra
     };
     // The slant and the capitals' height are the font's own (post, OS/2), in its units;
     // a face Qt slants itself leans as Qt draws it.
-    const QByteArray post = face.Raw.fontTable("post"), os2 = face.Raw.fontTable("OS/2");
+    const QByteArray post = CachedFontTable(face.Raw, face.FileKey, "post"), os2 = face.Raw.fontTable("OS/2");
     double italicAngle = post.size() >= 8 ? qint32(BigEndian32(post, 4)) / 65536.0 : 0.0;
     if (face.SynthItalic && italicAngle == 0.0)
         italicAngle = -12.0;
