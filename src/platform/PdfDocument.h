@@ -27,9 +27,9 @@ QByteArray ToUnicodeCMap(const std::vector<std::pair<quint32, QString>>& codes, 
 // compressed and written when the page ends, the fonts (subsets of the glyphs used) and the
 // page tree at the end. Every font goes in as a TrueType subset of the glyphs used, numbered
 // in the order first used, the numbers its character ids: its own outlines, or (CFF, Type 1,
-// the instance of a variable font) outlines made from Qt's. Glyphs without outlines (bitmap and colour emoji fonts) go
-// in as pictures. One flat page tree and a classic cross-reference table, so that other tools can append an update to
-// the file.
+// the instance of a variable font) outlines made from Qt's. Glyphs without outlines (bitmap
+// and colour emoji fonts) go in as pictures. One flat page tree and a classic cross-reference
+// table, so that other tools can append an update to the file.
 class PdfDocument {
 public:
     // Writes to a device that is open; compression is zlib's level for the page streams.
