@@ -158,13 +158,14 @@ QByteArray TrueTypeSubset(const FontTableSource& tables, const std::vector<quint
     const bool longOffsets = BigEndian16(head, 50) == 1;
     if (count == 0 || loca.size() < qsizetype(count + 1) * (longOffsets ? 4 : 2))
         return {};
+    const auto offset = [&](quint32 g) -> qsizetype {
+        return longOffsets ? qsizetype(BigEndian32(loca, qsizetype(g) * 4))
+                           : qsizetype(BigEndian16(loca, qsizetype(g) * 2)) * 2;
+    };
     const auto glyphData = [&](quint32 g) -> QByteArrayView {
         if (g >= count)
             return {};
-        const qsizetype from = longOffsets ? qsizetype(BigEndian32(loca, qsizetype(g) * 4))
-                                           : qsizetype(BigEndian16(loca, qsizetype(g) * 2)) * 2;
-        const qsizetype to = longOffsets ? qsizetype(BigEndian32(loca, qsizetype(g + 1) * 4))
-                                         : qsizetype(BigEndian16(loca, qsizetype(g + 1) * 2)) * 2;
+        const qsizetype from = offset(g), to = offset(g + 1);
         if (to <= from || from < 0 || to > glyf.size())
             return {};
         return QByteArrayView(glyf).sliced(from, to - from);

@@ -44,6 +44,18 @@ protected:
     std::optional<QString> AskInput(const QString& prompt, const QString& title, const QString& defaultText) override;
 };
 
+// Shows nothing and takes the default answers: for a second reading, whose messages the first
+// one showed.
+class SilentMessages : public Messages {
+protected:
+    Answer ShowMessage(const QString&, Buttons buttons, Icon, const QString&,
+                       std::optional<Answer> defaultAnswer) override
+    {
+        return DefaultAnswer(buttons, defaultAnswer);
+    }
+    std::optional<QString> AskInput(const QString&, const QString&, const QString&) override { return std::nullopt; }
+};
+
 // Records every message; answers come from a script, else the default answer.
 class RecordingMessages : public Messages {
 public:

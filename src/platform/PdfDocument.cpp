@@ -686,10 +686,12 @@ void PdfDocument::WriteCidFont(const Face& face, int id, int descriptor)
                                " /CIDToGIDMap /Identity /FontDescriptor ");
     AppendPdfInt(d, descriptor);
     // The codes run from 1 (0 too when .notdef is shown), in one run of widths.
-    const bool notdef = face.Glyphs.contains(0);
-    d.append(notdef ? " 0 R /W [0 [" : " 0 R /W [1 [");
-    for (size_t code = notdef ? 0 : 1; code < face.ByCode.size(); ++code) {
-        if (code > (notdef ? 0 : 1))
+    const size_t first = face.Glyphs.contains(0) ? 0 : 1;
+    d.append(" 0 R /W [");
+    AppendPdfInt(d, qint64(first));
+    d.append(" [");
+    for (size_t code = first; code < face.ByCode.size(); ++code) {
+        if (code > first)
             d.append(' ');
         AppendPdfNumber(d, face.Glyphs.value(face.ByCode[code]).Width);
     }

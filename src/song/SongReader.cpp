@@ -696,16 +696,6 @@ namespace {
 void ReadSongTextAs(Song& song, const QString& text, ChordTypeTable& modeTable, Messages& messages, SongSource* source,
                     bool outline);
 
-// Messages of a second reading: the first one showed them.
-class QuietMessages : public Messages {
-protected:
-    Answer ShowMessage(const QString&, Buttons buttons, Icon, const QString&, std::optional<Answer> given) override
-    {
-        return DefaultAnswer(buttons, given);
-    }
-    std::optional<QString> AskInput(const QString&, const QString&, const QString&) override { return std::nullopt; }
-};
-
 } // namespace
 
 void ReadSongText(Song& song, const QString& text, ChordTypeTable& modeTable, Messages& messages, SongSource* source)
@@ -727,7 +717,7 @@ struct SongTextLines::Impl {
     }
     QString Text;
     ChordTypeTable Modes; // a definition read again adds nothing to the program's table
-    QuietMessages Quiet;
+    SilentMessages Quiet; // the first reading showed the messages
     Song Scratch;
     LineSpanCursor Cursor;
     Reader Read;

@@ -32,16 +32,6 @@ inline QByteArray Bytes(const uint8_t* data, size_t size)
 }
 
 // Answers every question with its default and keeps nothing: one lives for the whole run.
-class SilentMessages : public Messages {
-protected:
-    Answer ShowMessage(const QString&, Buttons buttons, Icon, const QString&,
-                       std::optional<Answer> defaultAnswer) override
-    {
-        return DefaultAnswer(buttons, defaultAnswer);
-    }
-    std::optional<QString> AskInput(const QString&, const QString&, const QString&) override { return std::nullopt; }
-};
-
 inline Messages& Quiet()
 {
     static SilentMessages* messages = new SilentMessages;
